@@ -205,26 +205,109 @@ private:
   std::string arrow_;
 };
 
+// The attract loop's credit line, a byte a pixel: its label (the rectangle expectAttractDrawn
+// reads), then the credits and the coins towards the next one ("1/2"), which change with every
+// coin the program counts; left of the blinking coin prompt.
+std::string creditLine(Display* display, Window window) {
+  XSync(display, False);
+  std::string ink;
+  gametest::eachPixel(display, window, 48, 700, 480, 744,
+                      [&](int, int, uint32_t p) { ink += (p & 0x808080) != 0 ? '#' : '.'; });
+  return ink;
+}
+
+// The bookkeeping's play page (2/3): "NUMBER OF GAMES" in row 2, its count right-aligned to cell
+// 44; the story's "NUMBER OF KOUDOU" in row 5, its first plays right-aligned to cell 32 and its
+// continues to cell 44; "NUMBER OF CARD SELL" and "NUMBER OF CARD PLAY" in rows 10 and 11, their
+// counts to cell 44. The title "BOOKKEEPING n/m" has its page digit in cell 12 and the page
+// count (3) in cell 14.
+constexpr int kGamesRow = 2;
+constexpr int kStoryPlaysRow = 5;
+constexpr int kCardsSoldRow = 10;
+constexpr int kCardsPlayedRow = 11;
+constexpr int kPlayCountLast = 44;
+constexpr int kFirstPlayLast = 32;
+constexpr int kTitlePageCount = 14;
+
 }  // namespace
 
-// The operator's test menu: a coin dropped in a session of the game, the test switch hands over
-// to the test mode; there a setting is changed and the bookkeeping counts the coin; after the
-// test mode's EXIT and a restart the setting shows as it was left.
+// The operator's test menu after whole sessions of the game: a guest play paid with two coins and
+// played through (the story's race to its time-up and the after-game steps), then one coin more in
+// the attract loop; the test switch hands over to the test mode. There a setting is changed and
+// the bookkeeping counts exactly those coins (3: in slot 1 and in the total) and the one play (one
+// game, a first play of the story, no continue); after the test mode's EXIT and a restart the
+// setting shows as it was left.
 TEST_F(GameFlowEndToEnd, TheTestMenuKeepsASettingAcrossARestartAndCountsTheCoinsBefore) {
+  // The session's race lasts 8 s: the rival table is read at the program's start, so the program
+  // the fixture started is stopped at once and started again on the shortened table, with the
+  // cabinet's memory as the data tree wrote it (whatever the stopped start-up wrote is gone).
+  {
+    kill(program_, SIGKILL);
+    waitpid(program_, nullptr, 0);
+    program_ = -1;
+    const fs::path made = fs::path(VANTOR_DATATREE_MADE_DIR) / "cabinet-state";
+    const fs::path state = fs::path(run_) / "cabinet-state";
+    std::error_code error;
+    for (const fs::directory_entry& entry : fs::directory_iterator(state)) {
+      if (entry.path().filename() != "cardunit") fs::remove_all(entry.path(), error);
+    }
+    for (const fs::directory_entry& entry : fs::directory_iterator(made)) {
+      if (entry.path().filename() == "cardunit") continue;
+      fs::copy(entry.path(), state / entry.path().filename(), fs::copy_options::recursive, error);
+      ASSERT_FALSE(error) << "restoring " << entry.path() << ": " << error.message();
+    }
+    fs::remove_all(fs::path(run_) / "boot", error);
+    fs::remove(log_, error);
+    shortenStoryRaces(run_, 8);
+    if (HasFatalFailure()) return;
+    from_ = 0;
+    window = 0;
+    startProgram();
+  }
   bootToAttract();
   if (HasFatalFailure()) return;
-  // One coin (two pay a play): the credit service writes its records to the battery-backed
-  // memory, which the test mode reads. A press the program did not see is pressed again.
-  const std::string sram = run_ + "/cabinet-state/bbsram.bin";
-  const std::string sramBefore = fileBytes(sram);
-  for (int attempt = 0; attempt < 3 && fileBytes(sram) == sramBefore; ++attempt) {
-    tap(XK_F12);
-    const auto until = Clock::now() + std::chrono::seconds(8);
-    while (fileBytes(sram) == sramBefore && Clock::now() < until) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  // Coins one at a time, each seen before the next is dropped, so that the count is exact however
+  // loaded the machine (a tap can fall between two frames): the tap again until `seen` says the
+  // program took it.
+  const auto dropACoin = [&](const std::function<bool()>& seen, const char* what) {
+    for (int attempt = 0; attempt < 4; ++attempt) {
+      tap(XK_F12);
+      const auto until = Clock::now() + std::chrono::seconds(8 * kSlowBuild);
+      while (Clock::now() < until) {
+        if (seen()) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      }
     }
+    ADD_FAILURE() << what << " was not seen; flow log:\n" << logText();
+    return false;
+  };
+  const auto creditChanged = [&] {
+    const std::string before = creditLine(display, window);
+    return [&, before] {
+      const std::string now = creditLine(display, window);
+      return now != before && std::count(now.begin(), now.end(), '#') >= 40;
+    };
+  };
+  // The play's two coins: the first changes the credit line, the second too or starts the game.
+  ASSERT_TRUE(dropACoin(creditChanged(), "the first coin"));
+  {
+    const std::function<bool()> changed = creditChanged();
+    ASSERT_TRUE(dropACoin([&] { return logged("regist Game") || changed(); }, "the second coin"));
   }
-  ASSERT_NE(fileBytes(sram), sramBefore) << "the coin was not recorded";
+  ASSERT_TRUE(await({"regist Game", "end Advertise 1", "regist GameEntry", "regist UserEntry"}, 40));
+  // The guest play: no card (START at the insert screen), the new card declined, the car and the
+  // mode shown first (the story), the rival shown first, its race to the time-up, the after-game
+  // steps; the attract loop again.
+  ASSERT_TRUE(await({"regist CreateCard", "end UserEntry 2"}, 60, [&] { tap(XK_Return); }));
+  ASSERT_TRUE(await({"regist CarSelect", "end CreateCard 1"}, 60, [&] { tap(XK_Return); }));
+  ASSERT_TRUE(await({"end CarSelect 0", "regist GameModeSelect", "end GameEntry 0"}, 90, [&] { tap(XK_Return); }));
+  ASSERT_TRUE(await({"regist StoryMode", "regist RivalSelect"}, 90, [&] { tap(XK_Return); }));
+  // (The story's load has taken over two minutes on a machine loaded past its cores.)
+  ASSERT_TRUE(await({"regist StoryRace"}, 240, [&] { tap(XK_Return); }, std::chrono::milliseconds(500)));
+  ASSERT_TRUE(await({"regist GameAfter", "regist Advertise", "end Game 1"}, 180, [&] { tap(XK_Return); }));
+  expectAttractDrawn();
+  // One coin more in the attract loop: counted, not played.
+  ASSERT_TRUE(dropACoin(creditChanged(), "the coin after the session"));
   handOverToTestMode();
   if (HasFatalFailure()) return;
 
@@ -253,8 +336,9 @@ TEST_F(GameFlowEndToEnd, TheTestMenuKeepsASettingAcrossARestartAndCountsTheCoins
   ASSERT_TRUE(menu.enter(kMainTitle));
   EXPECT_NE(fileBytes(eeprom), eepromBefore) << "the changed page was not stored";
 
-  // BOOKKEEPING: the coin page counts the one coin of the session before, in slot 1 and in the
-  // total; its count reads as the digit of the label "COIN 1", slot 2 counts none.
+  // BOOKKEEPING: the coin page counts the three coins, in slot 1 and in the total (each count a
+  // single digit read against the title's page count "3"); slot 2 counts none ("0", unlike the
+  // label digits "1" and "2").
   ASSERT_TRUE(menu.cursorTo(kBookkeepingRow));
   ASSERT_TRUE(menu.enter(kBookkeepingTitle));
   // The coin page: its title and the coin rows down to the total.
@@ -262,15 +346,34 @@ TEST_F(GameFlowEndToEnd, TheTestMenuKeepsASettingAcrossARestartAndCountsTheCoins
                               30 * kSlowBuild);
   const std::string one = menu.cells(kLabelDigit, kCoin1Row, 1);
   const std::string two = menu.cells(kLabelDigit, kCoin2Row, 1);
+  const std::string three = menu.cells(kTitlePageCount, 0, 1);
   ASSERT_FALSE(cellBlank(one));
+  ASSERT_FALSE(cellBlank(three));
   ASSERT_NE(one, two);
-  EXPECT_EQ(menu.cells(kCountLast, kCoin1Row, 1), one) << "COIN 1 does not count 1";
+  ASSERT_NE(three, one);
+  ASSERT_NE(three, two);
+  EXPECT_EQ(menu.cells(kCountLast, kCoin1Row, 1), three) << "COIN 1 does not count 3";
   EXPECT_TRUE(cellBlank(menu.cells(kCountLast - 1, kCoin1Row, 1))) << "COIN 1 counts more than 9";
-  EXPECT_EQ(menu.cells(kCountLast, kTotalCoinsRow, 1), one) << "TOTAL COINS does not count 1";
+  EXPECT_EQ(menu.cells(kCountLast, kTotalCoinsRow, 1), three) << "TOTAL COINS does not count 3";
   EXPECT_TRUE(cellBlank(menu.cells(kCountLast - 1, kTotalCoinsRow, 1)));
-  const std::string slot2 = menu.cells(kCountLast, kCoin2Row, 1);
-  EXPECT_FALSE(cellBlank(slot2));
-  EXPECT_NE(slot2, one) << "COIN 2 counts a coin it never had";
+  const std::string zero = menu.cells(kCountLast, kCoin2Row, 1);
+  EXPECT_FALSE(cellBlank(zero));
+  EXPECT_TRUE(zero != one && zero != two && zero != three) << "COIN 2 counts a coin it never had";
+  EXPECT_TRUE(cellBlank(menu.cells(kCountLast - 1, kCoin2Row, 1)));
+
+  // The play page, the next with the test button (its title differs from the coin page's in the
+  // page digit): one game, one first play of the story and no continue.
+  ASSERT_TRUE(menu.changeCells(0, 0, kBookkeepingTitle));
+  ASSERT_TRUE(menu.waitForPage(kBookkeepingTitle, 10));
+  EXPECT_EQ(menu.cells(12, 0, 1), two) << "the test button did not lead to the play page";
+  EXPECT_EQ(menu.cells(kPlayCountLast, kGamesRow, 1), one) << "NUMBER OF GAMES does not count the one play";
+  EXPECT_TRUE(cellBlank(menu.cells(kPlayCountLast - 1, kGamesRow, 1)));
+  EXPECT_EQ(menu.cells(kFirstPlayLast, kStoryPlaysRow, 1), one) << "the story's first plays do not count the play";
+  EXPECT_TRUE(cellBlank(menu.cells(kFirstPlayLast - 1, kStoryPlaysRow, 1)));
+  EXPECT_EQ(menu.cells(kPlayCountLast, kStoryPlaysRow, 1), zero) << "the story counts a continue never played";
+  // The guest play bought no card and played none.
+  EXPECT_EQ(menu.cells(kPlayCountLast, kCardsSoldRow, 1), zero) << "NUMBER OF CARD SELL counts a card never sold";
+  EXPECT_EQ(menu.cells(kPlayCountLast, kCardsPlayedRow, 1), zero) << "NUMBER OF CARD PLAY counts a guest play";
 
   // The pages go by with the test button, back to the main menu, whose EXIT ends the test mode.
   ASSERT_TRUE(menu.enter(kMainTitle));

@@ -63,6 +63,9 @@ struct CardProgress {
   uint32_t totalRace = 0;
   int32_t cars = 0;
   uint16_t firstCar = cCarSpec::kEmptyCarID;
+  // The story's battle results: per course a word of 4-bit rival cells, and the conquered courses.
+  std::vector<uint32_t> rivalCells;
+  uint32_t conqueredCourses = 0;
   std::vector<uint32_t> attackTimes;  // the time-attack records that hold a time
   std::vector<uint8_t> record;
 };
@@ -106,12 +109,34 @@ CardProgress readCard(const std::string& path) {
   p.cars = record.getCarCount();
   cCarSpec car;
   if (p.cars > 0 && record.getCar(0, car)) p.firstCar = car.nCarID;
+  for (int32_t i = 0; i < cCardRecord::kRivalWords; ++i) p.rivalCells.push_back(record.get(kCF_PROGR_CONQ_RIVALS, i));
+  p.conqueredCourses = record.get(kCF_PROGR_CONQ_COURSES);
   for (int32_t slot = 0; slot < cCardRecord::kRecordSlots; ++slot) {
     sTimeAttackRecord ta;
     record.getTimeAttack(slot, ta);
     if (ta.time != 0 && ta.carID != cCarSpec::kEmptyCarID) p.attackTimes.push_back(ta.time);
   }
   return p;
+}
+
+// The record's bytes of one field (empty when the record is shorter).
+std::vector<uint8_t> fieldBytes(const CardProgress& p, CARD_FIELD id) {
+  const sCardField& f = cCardRecord::kFields[id];
+  if (f.offset + f.size() > p.record.size()) return {};
+  return {p.record.begin() + f.offset, p.record.begin() + f.offset + f.size()};
+}
+
+// The rival cells (course, position) whose 4-bit value differs between two readings.
+std::vector<std::pair<int, int>> changedRivalCells(const CardProgress& a, const CardProgress& b) {
+  std::vector<std::pair<int, int>> cells;
+  for (size_t w = 0; w < a.rivalCells.size() && w < b.rivalCells.size(); ++w) {
+    for (int c = 0; c < 8; ++c) {
+      if (((a.rivalCells[w] >> (4 * c)) & 0xFu) != ((b.rivalCells[w] >> (4 * c)) & 0xFu)) {
+        cells.emplace_back(static_cast<int>(w), c);
+      }
+    }
+  }
+  return cells;
 }
 
 std::string describe(const CardProgress& p) {
@@ -121,6 +146,14 @@ std::string describe(const CardProgress& p) {
                 p.attackTimes.size());
   return text;
 }
+
+// The rival's cut scene: its moving view between the letterbox's bars.
+constexpr gametest::Rect kCutSceneView{0, 96, 1360, 672};
+// The rival's talk: the balloon's first column of the line (right of its second, a count of
+// seconds), and the scene around the balloon (and the line running on below it).
+constexpr gametest::Rect kBalloonText{880, 140, 1076, 268};
+const std::vector<gametest::Rect> kRivalTalkMasks{
+    {0, 96, 1360, 140}, {0, 268, 1360, 672}, {0, 140, 880, 268}, {1076, 140, 1360, 268}};
 
 // The name the name entry makes of six decides on its first cell: six full-width "A"s in
 // Shift-JIS.
@@ -144,12 +177,74 @@ protected:
 
   // From the insert screen on, the story mode's race of a card play, its after-game steps and
   // the attract loop again: the mode select's START takes the story, the rival select and the
-  // talk go on at each START.
-  void storyRaceToTheAttractLoop() {
+  // talk go on at each START. The story's steps in the flow log: the rival's cut scene before
+  // the race (its talk sequence, ended by itself, 0), the race, its result and the rival's talk
+  // after it. With `look`, both are seen on screen first, each played without a START (which
+  // skips a cut): the cut scene by its versus banner over the letterbox, the talk by the rival's
+  // balloon; their golden frames.
+  void storyRaceToTheAttractLoop(bool look) {
     ASSERT_TRUE(await({"regist StoryMode"}, 90, [&] { tap(XK_Return); }));
-    // The story's load has taken over two minutes on a machine loaded past its cores.
-    ASSERT_TRUE(await({"regist StoryRace"}, 240, [&] { tap(XK_Return); }, std::chrono::milliseconds(500)));
+    const size_t story = from_;
+    if (look) {
+      // START until the rival is taken (the story's load begins); the load has taken over two
+      // minutes on a machine loaded past its cores.
+      ASSERT_TRUE(await({"regist StoryLoadResource"}, 120, [&] { tap(XK_Return); }, std::chrono::milliseconds(500)));
+      ASSERT_TRUE(await({"regist RivalTalk"}, 240));
+      const auto talkEnded = [&] { return logged("end RivalTalk 0") || logged("end RivalTalk -1"); };
+      // The cut scene: the race's course with both cars under the letterbox, the versus banner
+      // (the rival's panel with the course and order panels) above it and the explanation panel
+      // below. The scene moves (its camera runs along the course): it is masked; the banner
+      // slides in and holds for the scene's length. The loading screen stands before it.
+      const auto banner = [&] {
+        XSync(display, False);
+        const uint32_t red = gametest::pixelAt(display, window, 600, 48);
+        const uint32_t corner = gametest::pixelAt(display, window, 4, 4);
+        return ((red >> 16) & 0xFF) >= 160 && ((red >> 8) & 0xFF) < 120 && (red & 0xFF) < 120 && (corner & 0xFFFFFF) == 0;
+      };
+      bool shown = false;
+      for (const auto until = Clock::now() + std::chrono::seconds(120 * kSlowBuild);
+           !(shown = banner()) && !talkEnded() && Clock::now() < until;) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+      }
+      EXPECT_TRUE(shown) << "the rival's cut scene never showed its versus banner; flow log:\n" << logText();
+      if (shown) {
+        gametest::expectGoldenFrame(display, window, "story-cut-scene", {kCutSceneView}, {}, true, talkEnded,
+                                    30 * kSlowBuild);
+      }
+      ASSERT_TRUE(await({"regist StoryRace"}, 240, [&] { tap(XK_Return); }, std::chrono::milliseconds(500)));
+      // The race to its time-up; its result (START goes on) and the rival's talk.
+      ASSERT_TRUE(await({"regist StoryResult", "regist RivalTalk"}, 150, [&] {
+        if (!logged("regist RivalTalk")) tap(XK_Return);
+      }));
+      // The talk: the rival's balloon with its line (its second column, a count of seconds that
+      // comes in later, masked), the scene behind it masked. The balloon
+      // fades in with the scene and stands a second or two: in a sanitizer build, whose frames
+      // come too seldom to catch it, its showing is the flow log's.
+      if (kSlowBuild == 1) {
+        bool balloon = false;
+        for (const auto until = Clock::now() + std::chrono::seconds(60);
+             !(balloon = gametest::inkIn(display, window, kBalloonText.x0, kBalloonText.y0, kBalloonText.x1,
+                                         kBalloonText.y1) >= 2000) &&
+             !talkEnded() && Clock::now() < until;) {
+          std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        EXPECT_TRUE(balloon) << "the rival's talk never showed its balloon; flow log:\n" << logText();
+        if (balloon) {
+          gametest::expectGoldenFrame(display, window, "story-rival-talk", kRivalTalkMasks, {kBalloonText}, true,
+                                      talkEnded, 30);
+        }
+      }
+    } else {
+      // The story's load has taken over two minutes on a machine loaded past its cores.
+      ASSERT_TRUE(await({"regist StoryRace"}, 240, [&] { tap(XK_Return); }, std::chrono::milliseconds(500)));
+    }
     ASSERT_TRUE(await({"regist GameAfter", "regist UserExit"}, 150, [&] { tap(XK_Return); }));
+    std::string missing;
+    EXPECT_GE(findInOrder(log(), {"regist StoryLoadResource", "regist RivalTalk", "regist StoryRace", "end RivalTalk 0",
+                                  "regist StoryResult", "end StoryRace 0", "regist RivalTalk", "end RivalTalk 0"},
+                          story, &missing),
+              0)
+        << "the story's cut scene or the rival's talk did not play (no \"" << missing << "\"); flow log:\n" << logText();
     ASSERT_TRUE(
         await({"end UserExit 0", "end GameAfter 0", "regist Advertise", "end Game 1"}, 150, [&] { tap(XK_Return); }));
   }
@@ -160,9 +255,11 @@ protected:
 // A new card: at the insert screen START plays without a card, the new card's offer is taken
 // (up, START) and paid with coins, the card unit draws a card out of its stocker, the avatar is
 // the first one shown, the name is six decides on the name grid's first cell ("Ａ") kept at the
-// entry's time-up, and the card plays the story's race; after the game it is written and comes
-// out. A second session with the same card inserted finds it: the start menu of a known card,
-// no car select (its car is on the card), and the story goes on from its step.
+// entry's time-up, and the card plays the story's race with the rival's cut scene before it and
+// the rival's talk after it (both in the flow log and on screen); after the game it is written
+// and comes out. A second session with the same card inserted finds it: the start menu of a
+// known card showing its points and plays, no car select (its car is on the card), and the story
+// goes on from its step (its round, challenge count and battle results).
 TEST_F(GameFlowCardSessions, ANewCardFromTheStockerKeepsItsProgressForASecondSession) {
   const std::string cards = cardUnitFolder() + "/cards";
   const std::set<std::string> before = cardFiles(cards);
@@ -239,7 +336,7 @@ TEST_F(GameFlowCardSessions, ANewCardFromTheStockerKeepsItsProgressForASecondSes
   // update follows; the mode select takes the story.
   ASSERT_TRUE(await({"regist UserUpdate", "end CarSelect 1", "regist GameModeSelect", "end GameEntry 0"}, 90,
                     [&] { tap(XK_Return); }));
-  storyRaceToTheAttractLoop();
+  storyRaceToTheAttractLoop(true);
   if (HasFatalFailure()) return;
   const CardProgress first = readCard(cardFile);
   ASSERT_TRUE(first.read) << first.error;
@@ -279,7 +376,7 @@ TEST_F(GameFlowCardSessions, ANewCardFromTheStockerKeepsItsProgressForASecondSes
       EXPECT_NE(lines[i], "regist CreateCard") << "the second session offers a new card";
     }
   }
-  storyRaceToTheAttractLoop();
+  storyRaceToTheAttractLoop(false);
   if (HasFatalFailure()) return;
   const CardProgress second = readCard(cardFile);
   ASSERT_TRUE(second.read) << second.error;
@@ -290,12 +387,26 @@ TEST_F(GameFlowCardSessions, ANewCardFromTheStockerKeepsItsProgressForASecondSes
   EXPECT_EQ(second.cars, first.cars);
   EXPECT_EQ(second.firstCar, first.firstCar) << "the second session raced another car";
   EXPECT_EQ(second.totalRace, first.totalRace + 1);
-  // The story goes on from the first session's step (its round kept, one challenge more), the
-  // points add up, and no time record is lost (story races write none).
+  // The story goes on from the first session's step: its round kept (the first session's race,
+  // the story's opening against its final rival, began the first round and opened the rivals
+  // afresh), one challenge more, the story's flags and conquered courses kept, and the rival
+  // the second session raced has its battle result in its cell (lost at the time-up: 1), every
+  // other cell as the first session left it. The points add up.
   EXPECT_EQ(second.storyRounds, first.storyRounds) << "the story's round was not kept";
   EXPECT_EQ(second.challenges, first.challenges + 1) << "the story began again instead of going on";
+  EXPECT_EQ(second.storyFlag, first.storyFlag);
+  EXPECT_EQ(second.conqueredCourses, first.conqueredCourses) << "the conquered courses changed without a win";
+  const std::vector<std::pair<int, int>> battled = changedRivalCells(first, second);
+  ASSERT_EQ(battled.size(), 1u) << "the story's battle results did not carry over (not one rival cell changed)";
+  EXPECT_EQ((second.rivalCells[static_cast<size_t>(battled[0].first)] >> (4 * battled[0].second)) & 0x3u, 1u)
+      << "the rival's cell does not hold the lost battle";
   EXPECT_GT(second.points, first.points) << "the first session's points were lost";
-  EXPECT_GE(second.attackTimes.size(), first.attackTimes.size()) << "time records were lost";
+  // A story race writes no time records to the card (its times are the cabinet's, and a race to
+  // the time-up has none): the time-attack records and their section times stay as they were.
+  EXPECT_EQ(fieldBytes(second, kCF_PROGR_ATTACK_TIME_PACK), fieldBytes(first, kCF_PROGR_ATTACK_TIME_PACK))
+      << "a story session changed the time-attack records";
+  EXPECT_EQ(fieldBytes(second, kCF_PROGR_ATTACK_CAR_ID), fieldBytes(first, kCF_PROGR_ATTACK_CAR_ID));
+  EXPECT_EQ(fieldBytes(second, kCF_EXTRA_TA_SECT_BLOB), fieldBytes(first, kCF_EXTRA_TA_SECT_BLOB));
   expectAttractDrawn();
 }
 
