@@ -60,9 +60,11 @@
 #   COURSE/Ringwood/{tree0,tree1,cull_tree,gallery0,gallery1,gallery2}.path, model_index.txt,
 #                       model_index_reverse.txt  their vertex paths and the model blocks along the
 #                       centre path, ascending and (reverse running) descending (mkgamedata)
-#   COURSE/Ringwood/navi.zfo, select.zfo, CAR/NaviIcon.zfo  the circuit's mini-map top view, its
-#                       course-select model and the mini-map's icon sheet (mkscenedb --navimap,
-#                       --select, --navi-icon); no ".lm" is shipped: the first build bakes it
+#   COURSE/Ringwood/navi.zfo, CAR/NaviIcon.zfo  the circuit's mini-map top view and the
+#                       mini-map's icon sheet (mkscenedb --navimap, --navi-icon); no ".lm" is
+#                       shipped: the first build bakes it
+#   COURSE/<course>/select.zfo  the course-select model of every course the course table names
+#                       one for (mkscenedb --select)
 #   COURSE/Ringwood/{sky,specular,specular_sky,mirrored,mirrored_sky,mountain,diffuse}.zfo  the
 #                       circuit's sky, car- and road-reflection, mountain models and diffuse map,
 #                       named by every environment (mkscenedb --course-extra NAME, --renderer diffuse)
@@ -439,9 +441,15 @@ if [ ! -f "$data/CAR/BoringCube.zfo" ] || [ "$mkscenedb" -nt "$data/CAR/BoringCu
   "$mkscenedb" --car-extras "$data/CAR" "Frost White=F0F0EC,Ember Red=B41418,Night Black=0C0C10" "VTW,KST"
   cars_written=1
 fi
-# The circuit's mini-map top view and course-select model, and the mini-map's icon sheet of the
-# car data.
-for extra in "--navimap:COURSE/Ringwood/navi.zfo" "--select:COURSE/Ringwood/select.zfo" "--navi-icon:CAR/NaviIcon.zfo"; do
+# The circuit's mini-map top view, the mini-map's icon sheet of the car data, and a course-select
+# model for every course the course table names one for (the condition and rival selects show it).
+extras="--navimap:COURSE/Ringwood/navi.zfo --navi-icon:CAR/NaviIcon.zfo"
+for model in $(sed -n 's|^SelectModel = \./data/||p' "$data/COURSE/COURSE_DATA.ini" | tr -d '\r'); do
+  case "$model" in
+    COURSE/*/select.zfo) mkdir -p "$data/$(dirname "$model")" && extras="$extras --select:$model" ;;
+  esac
+done
+for extra in $extras; do
   out="$data/${extra#*:}"
   [ -d "$(dirname "$out")" ] || continue
   if [ ! -f "$out" ] || [ "$mkscenedb" -nt "$out" ]; then

@@ -2,6 +2,7 @@
 // modules, the exec list and the car and rival tables.
 #include "game/screens2d/VostManager.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -290,6 +291,15 @@ bool cVostManager::eraseHandle(int32_t handle) {
     return true;
   }
   return false;
+}
+
+bool cVostManager::moveHandleBefore(int32_t handle, int32_t before) {
+  if (handle < 0 || before < 0 || handle == before) return false;
+  const auto from = std::find(execList.begin(), execList.end(), handle);
+  const auto to = std::find(execList.begin(), execList.end(), before);
+  if (from == execList.end() || to == execList.end()) return false;
+  execList.splice(to, execList, from);
+  return true;
 }
 
 cVostEffect* cVostManager::find(const char* path) const {

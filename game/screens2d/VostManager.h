@@ -64,6 +64,9 @@ public:
   void addExecHandle(int32_t handle) { execList.push_back(handle); }
   // Removes the first occurrence of a handle of 0 or more; false for a negative or absent one.
   bool eraseHandle(int32_t handle);
+  // Moves a handle to just before another in the exec list (the draw order): false when either
+  // is absent or they are one. A backdrop started after the effect it lies behind uses it.
+  bool moveHandleBefore(int32_t handle, int32_t before);
   // The first effect of the exec list whose path equals the text; null when none.
   cVostEffect* find(const char* path) const;
   void load();

@@ -106,6 +106,7 @@ void cVostManager::begin() {
 }
 
 void cVostManager::draw() {
+  _sFiTFontManager* fonts = _sFiTFontManager::_pInstance;
   const cVostEffectManager* table = cVostEffectManager::get();
   if (table != nullptr) {
     for (int32_t handle : snapshot()) {
@@ -116,9 +117,15 @@ void cVostManager::draw() {
       } else {
         e->onDraw();
       }
+      // The effect's texts join the pass right after its own quads, so that the next effect
+      // (a dialog over a screen, say) covers them as it covers the screen's panels: the pass
+      // keeps insertion order, and texts queued for one draw at the end lay every text of the
+      // frame over every quad.
+      if (fonts != nullptr) fonts->draw();
     }
   }
-  if (_sFiTFontManager* fonts = _sFiTFontManager::_pInstance) fonts->draw();
+  // Texts queued outside the effects' draws.
+  if (fonts != nullptr) fonts->draw();
 }
 
 void cVostManager::end() {

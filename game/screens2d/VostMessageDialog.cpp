@@ -5,6 +5,7 @@
 
 #include "game/screens2d/VostEffect.h"
 #include "game/screens2d/VostGameTime.h"
+#include "game/screens2d/VostManager.h"
 #include "game/screens2d/VostPath.h"
 
 namespace {
@@ -155,6 +156,13 @@ void cVostMessageDialog::start() {
     pGrayout->destroy();
   }
   if (bGrayout) pGrayout->initialize(static_cast<long>(kGrayoutTrunk));
+  keepGrayoutBehind();
+}
+
+void cVostMessageDialog::keepGrayoutBehind() {
+  cVostManager* manager = cVostManager::g_pVostManager;
+  if (manager == nullptr || !running(pDialog) || !running(pGrayout)) return;
+  manager->moveHandleBefore(pGrayout->slHandle, pDialog->slHandle);
 }
 
 void cVostMessageDialog::endAt(int32_t grayoutMs) {
@@ -190,6 +198,7 @@ void cVostMessageDialog::startGrayout() {
     slGrayoutEndTime = -1;
   }
   pGrayout->initialize(static_cast<long>(kGrayoutTrunk));
+  keepGrayoutBehind();
 }
 
 void cVostMessageDialog::endGrayout(int32_t ms) {

@@ -110,4 +110,6 @@ private:
   void moveCursor();
   bool hasCursor() const { return slKind == 14 || slKind == 15; }
   void endAt(int32_t grayoutMs);
+  // The gray-out lies behind the box whichever of the two started last.
+  void keepGrayoutBehind();
 };

@@ -1593,15 +1593,24 @@ TEST_F(DataTreeDatabases, SamplePlayerCardsReadThroughTheManager) {
 
 }  // namespace
 
-// The circuit's mini-map top view and course-select model named by the course table, and the
-// mini-map's icon sheet of the car data, are in the tree and load as scene databases; the
-// select model holds the scrolling, "_lake_" and transparent materials the select screen reads.
+// The circuit's mini-map top view, every course's course-select model named by the course
+// table, and the mini-map's icon sheet of the car data, are in the tree and load as scene
+// databases; each select model holds the scrolling, "_lake_" and transparent materials the select screen reads.
 TEST_F(DataTreeDatabases, TheCourseModelsExtraFilesLoad) {
   std::ifstream table("data/COURSE/COURSE_DATA.ini");
   const std::string text((std::istreambuf_iterator<char>(table)), std::istreambuf_iterator<char>());
   EXPECT_NE(text.find("Navimap = ./data/COURSE/Ringwood/navi.zfo"), std::string::npos);
   EXPECT_NE(text.find("SelectModel = ./data/COURSE/Ringwood/select.zfo"), std::string::npos);
-  for (const char* file : {"./data/COURSE/Ringwood/navi.zfo", "./data/COURSE/Ringwood/select.zfo", "./data/CAR/NaviIcon.zfo"}) {
+  std::vector<std::string> files = {"./data/COURSE/Ringwood/navi.zfo", "./data/CAR/NaviIcon.zfo"};
+  // Every course's select model the table names: the condition and rival selects show it.
+  constexpr char kSelectKey[] = "\nSelectModel = ";
+  for (size_t at = text.find(kSelectKey); at != std::string::npos; at = text.find(kSelectKey, at + 1)) {
+    const size_t from = at + std::strlen(kSelectKey);
+    files.push_back(text.substr(from, text.find_first_of("\r\n", from) - from));
+  }
+  EXPECT_GE(files.size(), 2u + 7u) << "the seven courses of the selects each name a select model";
+  for (const std::string& name : files) {
+    const char* file = name.c_str();
     _sSerial::_sSceneDatabase* db = _sSerial::_sSceneDatabase::createFromFile(file, 0, 0);
     ASSERT_NE(db, nullptr) << file;
     EXPECT_GT(db->getShapeHeaderNumber() + db->getTextureNumber(), 0) << file;

@@ -9,6 +9,7 @@
 #include "engine/database/zirn_parameter.h"
 #include "engine/database/zirn_variant.h"
 #include "engine/database/zirn_vertex_array.h"
+#include "engine/scene/zirn_scene.h"
 #include "tools/ddswriter/DdsWriter.h"
 #include "tools/mkscenedb/CubeDatabase.h"
 #include "tools/mkscenedb/SceneDatabaseMaker.h"
@@ -82,7 +83,8 @@ _sSceneDatabase* makeSelectModel() {
     state->shaderName.set(p.shader);
     state->fillType = p.fillType;
     state->opacity = p.opacity;
-    state->cullMode = 0;
+    // No culling: the preview's boxes are seen from every side as the model turns.
+    state->cullMode = _sScene::kCULLMODE_NONE;
     if (std::string(p.shader) == "scroll") {
       state->userParameter.setArraySize(1);
       state->userParameter._pData[0].setName("zuvoSA_scroll");
@@ -115,7 +117,9 @@ _sSceneDatabase* makeColourBox(const char* name, uint32_t colour, const _sVector
   state->setName("ground");
   state->setFullName("ground");
   state->shaderName.set(shader);
-  state->cullMode = 0;
+  // No culling: the sky and the backdrop boxes surround the course and are seen from inside,
+  // the slabs from above; kCULLMODE_CW (0) would drop the front faces.
+  state->cullMode = _sScene::kCULLMODE_NONE;
   // The "bgV" programs multiply the colour map by the vertex colour: a white map lets the
   // vertex colour show, where none would sample whatever texture was bound last.
   constexpr uint32_t kWhiteSize = 4;

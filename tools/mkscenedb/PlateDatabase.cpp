@@ -9,6 +9,7 @@
 
 #include "engine/database/common/zirn_Scene_database.h"
 #include "engine/database/common/zirn_texture_image.h"
+#include "engine/database/zirn_vertex_array.h"
 #include "engine/database/opengl/zirn_texture_gl.h"
 #include "text/CodeUtils.h"
 #include "text/fit/Font.h"
@@ -280,7 +281,19 @@ std::vector<uint8_t> tgaFile(const Sheet& sheet) {
   return out;
 }
 
-_sSerial::_sSceneDatabase* makePlateModel() { return quadModel("LicensePlate", "Tx_plate_dummy", "Tx_plate_dummy.dds", 256, 128); }
+_sSerial::_sSceneDatabase* makePlateModel() {
+  _sSerial::_sSceneDatabase* db = quadModel("LicensePlate", "Tx_plate_dummy", "Tx_plate_dummy.dds", 256, 128);
+  // The plate hangs on the car's tail, read from behind: the quad is turned half about the
+  // vertical, so that its face (and the texture's left edge, at the viewer's left) looks back
+  // along -z. The unturned quad faced forward into the body and read mirrored from behind.
+  _sSerial::_sGeometry* geometry = db->getGeometry(0);
+  auto* v = static_cast<_sSerial::_sVertexPT*>(geometry->vertexArray->getBuffer());
+  for (uint32_t i = 0; i < geometry->vertexNumber; ++i) {
+    v[i].position.x = -v[i].position.x;
+    v[i].position.z = -v[i].position.z;
+  }
+  return db;
+}
 
 _sSerial::_sSceneDatabase* makeStickerModel() { return quadModel("MOT", "Tx_mot", "mot_all_k", 64, 64); }
 

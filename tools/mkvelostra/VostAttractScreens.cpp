@@ -275,7 +275,13 @@ ScreenTable ranking() {
   table.trunks.push_back(panel({1, 2, 3}, {}, 0.0f, -340.0f, 1200.0f, 40.0f, 10));
   // 2 the title: UV key 0, texts 1 to 4; branch 0 the scope lists and branches 1 and 2 the
   // sweep groups (leaf controls 0 to 2, lists 1 to 5).
-  ScreenTrunk title = panel({1, 2, 3}, {uv(0, 4), fit2(1), fit2(2), fit2(3), fit2(4)}, 0.0f, 300.0f, 1000.0f, 80.0f, 11);
+  ScreenTrunk title = panel({1, 2, 3}, {uv(0, 4)}, 0.0f, kRankingTitleY, 1000.0f, 80.0f, 11);
+  // The course, direction, weather and update-date texts each in a place of their own along
+  // the band, left to right (one leaf for all of them would draw them over one another).
+  for (int32_t key = 1; key <= kRankingTitleTexts; ++key) {
+    title.branches[0].leaves.push_back(moduleLeaf({fit2(key)}, kRankingTitleTextX[key - 1], kRankingTitleY + 16.0f,
+                                                  kRankingTitleTextWidth[key - 1], 40.0f, kAttractModuleLeaf + key));
+  }
   title.branches.push_back(sweepBranch(1, {0}, 6));
   title.branches.push_back(sweepBranch(2, {0, 1, 2}, 6));
   table.trunks.push_back(title);

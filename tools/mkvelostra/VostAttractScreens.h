@@ -31,6 +31,12 @@
 namespace mkvelostra {
 
 inline constexpr int32_t kAttractModuleLeaf = 50;
+// The ranking board's title band (trunk 2) and where its texts (keys 1 to 4: course, direction,
+// weather, update date) start along it; the leaf of key k has control kAttractModuleLeaf + k.
+inline constexpr float kRankingTitleY = 300.0f;
+inline constexpr int32_t kRankingTitleTexts = 4;
+inline constexpr float kRankingTitleTextX[kRankingTitleTexts] = {-470.0f, -200.0f, -80.0f, 60.0f};
+inline constexpr float kRankingTitleTextWidth[kRankingTitleTexts] = {260.0f, 110.0f, 130.0f, 420.0f};
 // The logos' and notices' lines, entries of the shared text table (vostWidgetTextTable), in
 // order: the service logo, the middleware logo, the font notice (4 lines), the traffic rule
 // (3), the title (2), the conquered course's celebration (1).

@@ -377,6 +377,97 @@ TEST_F(VostLayerOnMesa, TheDialogsGrayOutDimsTheWholeFrame) {
   manager_->disposeMessageDialog();
 }
 
+// A dialog over a screen: its box covers the screen's text as it covers the screen's quads, and
+// its gray-out lies between the two, dimming the screen, not the box.
+TEST_F(VostLayerOnMesa, ADialogsBoxHidesTheScreensTextAndIsNotDimmed) {
+  // The game's 2D pass draws in the order the layer queues (its render pass keeps insertion
+  // order); the fixture's plain manager is set to do the same.
+  _sSceneManager::get(cRenderer::kSCENE_MANAGER_ID_2D)->setEnableSortPacket(false);
+  cVostEffect* screen = startScreen(writeScreen(glScreen("TEST", "gl")), "AAAA");
+  // Inside the 900 x 320 box, clear of its title (above) and its cursor (below): the screen's
+  // text lands here.
+  constexpr float kInside[4] = {-150.0f, -90.0f, 430.0f, 90.0f};
+  ASSERT_GT(show().ink(kInside[0], kInside[1], kInside[2], kInside[3]), 200) << "the text lies under the box";
+  manager_->createMessageDialog();
+  cVostMessageDialog* d = manager_->getMessageDialog();
+  ASSERT_NE(d, nullptr);
+  d->set(15, false, "q");
+  d->start();
+  const Frame over = show(40);
+  ASSERT_TRUE(screen->setFitText2(kTextKey, "", true));
+  const Frame bare = show(40);
+  const int area = static_cast<int>((kInside[2] - kInside[0]) * (kInside[3] - kInside[1]));
+  ASSERT_EQ(bare.ink(kInside[0], kInside[1], kInside[2], kInside[3]), area) << "the box fills the region";
+  // The pixels of the region that are not what the box alone shows.
+  auto differing = [&](const Frame& f) {
+    int n = 0;
+    for (int y = kH / 2 + static_cast<int>(kInside[1]); y < kH / 2 + static_cast<int>(kInside[3]); ++y) {
+      for (int x = kW / 2 + static_cast<int>(kInside[0]); x < kW / 2 + static_cast<int>(kInside[2]); ++x) {
+        n += rgbAt(f, x, y) == rgbAt(bare, x, y) ? 0 : 1;
+      }
+    }
+    return n;
+  };
+  EXPECT_EQ(differing(over), 0) << "the screen's text shows through the box";
+
+  ASSERT_TRUE(screen->setFitText2(kTextKey, "AAAA", true));
+  d->forceEnd();
+  d->set(15, true, "q");
+  d->start();
+  const Frame dimmed = show(40);
+  EXPECT_EQ(differing(dimmed), 0) << "the box is dimmed or the text shows through it";
+  EXPECT_LT(dimmed.rgba[(8 * kW + 8) * 4], kGrey - 16) << "the screen around the box is dimmed";
+  // The gray-out started again over a running dialog still lies behind its box.
+  d->startGrayout();
+  EXPECT_EQ(differing(show(40)), 0) << "a gray-out started after the box covers it";
+  d->forceEnd();
+  manager_->disposeMessageDialog();
+}
+
+// The ranking board's title band: its course, direction, weather and date texts each draw in
+// a place of their own, none over another.
+TEST_F(VostLayerOnMesa, TheRankingTitlesTextsEachHaveTheirOwnPlace) {
+  // In the game's order (the 2D pass keeps insertion order): the texts over their band.
+  _sSceneManager::get(cRenderer::kSCENE_MANAGER_ID_2D)->setEnableSortPacket(false);
+  cVostData data;
+  data.initialize(VOST_GAMEPATH("A300_ranking_n_R8"));
+  ASSERT_NE(data.getDataInst(), nullptr);
+  cRawVostEffect title;
+  ASSERT_TRUE(title.initialize(data.getDataInst(), 2, 1.0f));
+  show(1);  // the modules are made on the first step
+  constexpr int32_t kTexts = 4;
+  auto only = [&](int32_t shown) {
+    for (int32_t key = 1; key <= kTexts; ++key) EXPECT_TRUE(title.setFitText2(key, key == shown ? "AAAA" : "", true)) << key;
+    return show(20);
+  };
+  const Frame none = only(0);
+  int first[kTexts], last[kTexts];
+  for (int32_t key = 1; key <= kTexts; ++key) {
+    const Frame f = only(key);
+    int& x0 = first[key - 1];
+    int& x1 = last[key - 1];
+    x0 = kW;
+    x1 = -1;
+    for (int y = 0; y < kH; ++y) {
+      for (int x = 0; x < kW; ++x) {
+        if (rgbAt(f, x, y) == rgbAt(none, x, y)) continue;
+        x0 = std::min(x0, x);
+        x1 = std::max(x1, x);
+      }
+    }
+    ASSERT_LE(x0, x1) << "text " << key << " draws";
+  }
+  for (int32_t a = 0; a < kTexts; ++a) {
+    for (int32_t b = a + 1; b < kTexts; ++b) {
+      EXPECT_TRUE(last[a] < first[b] || last[b] < first[a])
+          << "texts " << a + 1 << " (" << first[a] << ".." << last[a] << ") and " << b + 1 << " (" << first[b] << ".."
+          << last[b] << ") overlap";
+    }
+  }
+  title.destroy();
+  data.destroy();
+}
+
 TEST_F(VostLayerOnMesa, FadeOutOverTwentyFramesEndsCoveredAndStaysCovered) {
   startScreen(writeScreen(glScreen("TEST", "gl")), "AAAA");
   ASSERT_GT(show().ink(), 0);

@@ -13,11 +13,13 @@
 
 #include "engine/database/common/zirn_Scene_database.h"
 #include "engine/database/zirn_vertex_array.h"
+#include "engine/scene/zirn_scene.h"
 #include "kormelin/Serializer.h"
 #include "kormelin/System.h"
 #include "platform/tests/TempDir.h"
 #include "tools/mkscenedb/CarDatabase.h"
 #include "tools/mkscenedb/CourseModelDatabases.h"
+#include "tools/mkscenedb/PlateDatabase.h"
 #include "tools/mkscenedb/SceneDatabaseMaker.h"
 #include "tools/mkscenedb/SceneryDatabases.h"
 
@@ -222,7 +224,9 @@ TEST_F(MkSceneDb, TheCourseExtrasAreBoxesOfTheirColourAndBounds) {
     ASSERT_EQ(db->getSkeletonNumber(), 1) << e.name;
     ASSERT_EQ(db->getStateNumber(), 1) << e.name;
     EXPECT_STREQ(db->getState(0)->shaderName.getText(), "bgV");
-    EXPECT_EQ(db->getState(0)->cullMode, 0u) << "seen from inside";
+    // Seen from inside (the sky) or from outside (the slabs, a turning preview) alike: no culling
+    // (0 would cull the front faces).
+    EXPECT_EQ(db->getState(0)->cullMode, _sScene::kCULLMODE_NONE) << e.name;
     // The colour map is white, so the program's map times vertex colour is the vertex colour.
     ASSERT_EQ(db->getState(0)->texture._size, 1) << e.name;
     ASSERT_NE(db->getState(0)->texture[0], nullptr) << e.name;
@@ -257,6 +261,13 @@ TEST_F(MkSceneDb, TheCourseExtrasAreBoxesOfTheirColourAndBounds) {
   EXPECT_NE(db->getState(0)->texture[0], nullptr) << "the written file keeps its map";
   db->destroy();
   EXPECT_EQ(run("--course-extra cloud " + _dir.file("cloud.zfo") + " 2>/dev/null"), 3);
+  // The course-select preview turns before the camera: every side of its boxes is drawn.
+  _sSceneDatabase* select = mkscenedb::makeSelectModel();
+  ASSERT_EQ(select->getStateNumber(), 3);
+  for (int32_t i = 0; i < select->getStateNumber(); ++i) {
+    EXPECT_EQ(select->getState(i)->cullMode, _sScene::kCULLMODE_NONE) << select->getState(i)->getName();
+  }
+  select->unlink();
 }
 
 }  // namespace
@@ -289,4 +300,42 @@ TEST_F(MkSceneDb, TheProgramWritesTheCarsAndTheirLights) {
     db->kill();
   }
   EXPECT_NEAR(length[1], length[0] * mkscenedb::kSecondCarScale, 1e-4f);
+}
+
+// The number plate hangs on the tail and is read from behind, the inspection sticker on the
+// windscreen is read from the front: each quad faces its reader (the first triangle's normal
+// along the way it looks), and its texture runs from the reader's left to the reader's right
+// (behind the car, looking along +z, the right is -x).
+TEST_F(MkSceneDb, ThePlateReadsFromBehindAndTheStickerFromTheFront) {
+  struct Case {
+    const char* name;
+    _sSceneDatabase* (*make)();
+    float facing;  // the z of the face's normal
+  };
+  const Case cases[] = {{"plate", &mkscenedb::makePlateModel, -1.0f}, {"sticker", &mkscenedb::makeStickerModel, 1.0f}};
+  for (const Case& c : cases) {
+    _sSceneDatabase* db = c.make();
+    ASSERT_NE(db, nullptr) << c.name;
+    _sSerial::_sGeometry* g = db->getGeometry(0);
+    ASSERT_GE(g->vertexNumber, 3u) << c.name;
+    const auto* v = static_cast<const _sSerial::_sVertexPT*>(g->vertexArray->getBuffer());
+    const _sSerial::_sDisplayList* list = db->getDisplayList(0);
+    const unsigned short* at = list->index._pData;
+    const _sSerial::_sVertexPT& a = v[at[0]];
+    const _sSerial::_sVertexPT& b = v[at[1]];
+    const _sSerial::_sVertexPT& d = v[at[2]];
+    const float e1[3] = {b.position.x - a.position.x, b.position.y - a.position.y, b.position.z - a.position.z};
+    const float e2[3] = {d.position.x - a.position.x, d.position.y - a.position.y, d.position.z - a.position.z};
+    const float nz = e1[0] * e2[1] - e1[1] * e2[0];
+    EXPECT_GT(nz * c.facing, 0.0f) << c.name << " faces away from its reader";
+    // The reader's right: +x seen from the front, -x from behind.
+    float uAtRight = 0.0f, uAtLeft = 0.0f;
+    for (uint32_t i = 0; i < g->vertexNumber; ++i) {
+      const float right = v[i].position.x * c.facing;
+      if (right > 0.0f) uAtRight = v[i].uv0.x;
+      if (right < 0.0f) uAtLeft = v[i].uv0.x;
+    }
+    EXPECT_GT(uAtRight, uAtLeft) << c.name << " reads mirrored";
+    db->kill();
+  }
 }
