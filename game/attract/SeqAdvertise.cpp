@@ -1,5 +1,6 @@
 #include "game/attract/SeqAdvertise.h"
 
+#include "engine/scene/GL/zirn_gl_objects.h"
 #include "game/app/Application.h"
 #include "game/app/EventDB.h"
 #include "game/app/EventManager.h"
@@ -126,6 +127,11 @@ void seqAdvertise::onCreate(void*) {
   // 4.
   if (cCredit* c = credit(); c != nullptr) c->nCreditMode = kCREDIT_MODE_START;
   bCreated = true;
+  // The GL objects the program holds as each pass begins, in the flow log: a count that climbs
+  // from pass to pass (a play between) is a leak of that kind.
+  char objects[256];
+  zirn::gl_objects_line(objects, sizeof objects);
+  logFlowStep(objects);
   // 5.
   startChild(kPHASE_MAKER_LOGO, s_makers.torvLogo());
   // 6.

@@ -2,6 +2,7 @@
 // the primitive lists' end numbers and replacement.
 #define GL_GLEXT_PROTOTYPES 1
 #include "engine/database/opengl/zirn_display_list_gl.h"
+#include "engine/scene/GL/zirn_gl_objects.h"
 
 #include <GL/gl.h>
 #include <GL/glext.h>
@@ -181,6 +182,7 @@ bool _sDisplayList::initialize() {
     terminate();
     indexBufferSize = static_cast<uint32_t>(index._size);
     glGenBuffers(1, &indexBufferObjectID);
+    zirn::gl_object_made(zirn::gl_object::buffer, indexBufferObjectID);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBufferObjectID);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indexBufferSize * 2), index._pData, GL_STATIC_DRAW);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
@@ -262,7 +264,9 @@ void _sDisplayList::updateIndexBuffer() {
     const uint64_t copy = restartIndexNumber < keep ? restartIndexNumber : keep;
     if (copy > 0) std::memcpy(index._pData, restartIndexBuffer, static_cast<size_t>(copy) * 2);
     glDeleteBuffers(1, &indexBufferObjectID);
+    zirn::gl_object_deleted(zirn::gl_object::buffer, indexBufferObjectID);
     glGenBuffers(1, &indexBufferObjectID);
+    zirn::gl_object_made(zirn::gl_object::buffer, indexBufferObjectID);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBufferObjectID);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(restartIndexNumber * 2), restartIndexBuffer,
                  GL_STATIC_DRAW);
@@ -294,6 +298,7 @@ unsigned int _sDisplayList::getIndexBufferObjectID() const {
 void _sDisplayList::terminate() {
   if (indexBufferObjectID != 0) {
     glDeleteBuffers(1, &indexBufferObjectID);
+    zirn::gl_object_deleted(zirn::gl_object::buffer, indexBufferObjectID);
     indexBufferObjectID = 0;
   }
   _freeWorkArea();

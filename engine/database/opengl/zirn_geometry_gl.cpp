@@ -1,6 +1,7 @@
 // The geometry: registration, the vertex buffer's upload and release.
 #define GL_GLEXT_PROTOTYPES 1
 #include "engine/database/opengl/zirn_geometry_gl.h"
+#include "engine/scene/GL/zirn_gl_objects.h"
 
 #include <GL/gl.h>
 #include <GL/glext.h>
@@ -88,6 +89,7 @@ bool _sGeometry::initialize() {
   // The database runs its set-up again while it is not complete: the earlier buffer goes.
   terminate();
   glGenBuffers(1, &vertexBufferObjectID);
+  zirn::gl_object_made(zirn::gl_object::buffer, vertexBufferObjectID);
   glBindBuffer(GL_ARRAY_BUFFER, vertexBufferObjectID);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(size), data, GL_STATIC_DRAW);
   glBindBuffer(GL_ARRAY_BUFFER, 0);
@@ -101,6 +103,7 @@ bool _sGeometry::initialize(void* data, unsigned long number, unsigned long stri
   vertexSize = static_cast<uint32_t>(vertexNumber * strideSize);
   terminate();
   glGenBuffers(1, &vertexBufferObjectID);
+  zirn::gl_object_made(zirn::gl_object::buffer, vertexBufferObjectID);
   glBindBuffer(GL_ARRAY_BUFFER, vertexBufferObjectID);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertexSize), data, GL_DYNAMIC_DRAW);
   glBindBuffer(GL_ARRAY_BUFFER, 0);
@@ -110,6 +113,7 @@ bool _sGeometry::initialize(void* data, unsigned long number, unsigned long stri
 void _sGeometry::terminate() {
   if (vertexBufferObjectID == 0) return;
   glDeleteBuffers(1, &vertexBufferObjectID);
+  zirn::gl_object_deleted(zirn::gl_object::buffer, vertexBufferObjectID);
   vertexBufferObjectID = 0;
 }
 

@@ -1,5 +1,6 @@
 // The texture: registration, its binding to an image, render targets and pixel uploads.
 #include "engine/database/opengl/zirn_texture_gl.h"
+#include "engine/scene/GL/zirn_gl_objects.h"
 
 #include <GL/gl.h>
 #include <GL/glext.h>
@@ -67,6 +68,7 @@ void _sTexture::terminate() {
     if (glTexture != 0) {
       const GLuint name = glTexture;
       glDeleteTextures(1, &name);
+      zirn::gl_object_deleted(zirn::gl_object::texture, name);
     }
     glTexture = 0;
   }

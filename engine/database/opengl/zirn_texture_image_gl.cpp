@@ -5,6 +5,7 @@
 
 #include "engine/database/common/zirn_Scene_database.h"
 #include "engine/database/common/zirn_texture_image.h"
+#include "engine/scene/GL/zirn_gl_objects.h"
 #include "engine/scene/GL/zirn_opengl_helper.h"
 #include "engine/scene/GL/zirn_opengl_util_tex.h"
 #include "engine/scene/opengl/zirn_render_gl.h"
@@ -44,6 +45,7 @@ void _sTextureImage::terminate(bool freeFile) {
   if (glTexture != 0) {
     const GLuint name = glTexture;
     glDeleteTextures(1, &name);
+    zirn::gl_object_deleted(zirn::gl_object::texture, name);
     glTexture = 0;
   }
   if (freeFile) file.destroy();

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/scene/GL/zirn_gl_objects.h"
 #include "engine/scene/GL/zirn_opengl_helper.h"
 #include "engine/system/Storage.h"
 
@@ -53,6 +54,7 @@ bool glh_util::generateShader_LowLevel(unsigned int target, int length, const ch
   if (!reused) {
     name = 0;
     h.glGenProgramsARB(1, &name);
+    gl_object_made(gl_object::program, name);
   }
   h.glBindProgram(target, name);
   h.glProgramString(target, GL_PROGRAM_FORMAT_ASCII_ARB, length, text);
@@ -62,7 +64,10 @@ bool glh_util::generateShader_LowLevel(unsigned int target, int length, const ch
     *program = name;
     return true;
   }
-  if (*program == 0 && name != 0) h.glDeletePrograms(1, &name);
+  if (*program == 0 && name != 0) {
+    h.glDeletePrograms(1, &name);
+    gl_object_deleted(gl_object::program, name);
+  }
   return false;
 }
 
@@ -101,7 +106,10 @@ bool glh_util::generateShader_HighLevel(unsigned int type, int length, const cha
   GLhandleARB object = *shader;
   const bool reused = object != 0 && objectParameter(object, GL_OBJECT_TYPE_ARB) == GL_SHADER_OBJECT_ARB &&
                       objectParameter(object, GL_OBJECT_SUBTYPE_ARB) == static_cast<GLint>(type);
-  if (!reused) object = create(type);
+  if (!reused) {
+    object = create(type);
+    gl_object_made(gl_object::shader, object);
+  }
   const GLcharARB* strings[1] = {text};
   const GLint lengths[1] = {length};
   source(object, 1, strings, lengths);
@@ -110,7 +118,10 @@ bool glh_util::generateShader_HighLevel(unsigned int type, int length, const cha
     *shader = object;
     return true;
   }
-  if (!reused && object != 0 && remove != nullptr) remove(object);
+  if (!reused && object != 0 && remove != nullptr) {
+    remove(object);
+    gl_object_deleted(gl_object::shader, object);
+  }
   return false;
 }
 

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "engine/scene/GL/zirn_gl_objects.h"
 #include "engine/scene/GL/zirn_opengl_helper.h"
 #include "engine/scene/zirn_dds.h"
 #include "engine/system/Storage.h"
@@ -50,6 +51,7 @@ void setUp(const void* data, uint32_t size, unsigned int& target, unsigned int& 
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   GLuint texture = 0;
   glGenTextures(1, &texture);
+  gl_object_made(gl_object::texture, texture);
   name = texture;
   glBindTexture(target, texture);
   glTexParameteri(target, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/database/opengl/zirn_texture_gl.h"
+#include "engine/scene/GL/zirn_gl_objects.h"
 #include "engine/scene/GL/zirn_opengl_helper.h"
 #include "engine/scene/GL/zirn_opengl_helper_glx.h"
 #include "engine/scene/opengl/zirn_render_gl.h"
@@ -227,6 +228,7 @@ bool _sSceneFrameBuffer::createFrameBuffer(Param* param) {
   GLuint name = 0;
   glh().glGenFramebuffers(1, &name);
   if (name == 0) return false;
+  zirn::gl_object_made(zirn::gl_object::framebuffer, name);
   _ulFrameBuffer = name;
   glh().glBindFramebuffer(GL_FRAMEBUFFER_EXT, name);
   // The attachments are prepared on the active unit behind the renderer's record of the
@@ -265,6 +267,7 @@ bool _sSceneFrameBuffer::createFrameBuffer(Param* param) {
   glh().glBindFramebuffer(GL_FRAMEBUFFER_EXT, _sRender::bk_fb);
   if (!complete) {
     glh().glDeleteFramebuffers(1, &name);
+    zirn::gl_object_deleted(zirn::gl_object::framebuffer, name);
     _ulFrameBuffer = 0;
   }
   return complete;
@@ -313,6 +316,7 @@ void _sSceneFrameBuffer::destroyFrameBuffer() {
     glh().glFramebufferTexture2D(GL_FRAMEBUFFER_EXT, GL_COLOR_ATTACHMENT0_EXT, GL_TEXTURE_2D, 0, 0);
     glh().glBindFramebuffer(GL_FRAMEBUFFER_EXT, after);
     glh().glDeleteFramebuffers(1, &name);
+    zirn::gl_object_deleted(zirn::gl_object::framebuffer, name);
   }
   _ulFrameBuffer = 0;
   // This target is gone: the renderer's record must not name it (a new target may reuse the
@@ -407,12 +411,16 @@ void _sSceneFrameBuffer::copyFrameToTexture(_sSerial::_sTexture* texture, uint32
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, w, h, pixelFormat, pixelType, pixels.data());
     GLuint name = texture->glTexture;
-    if (name != 0) glDeleteTextures(1, &name);
+    if (name != 0) {
+      glDeleteTextures(1, &name);
+      zirn::gl_object_deleted(zirn::gl_object::texture, name);
+    }
     for (uint32_t& unit : _sRender::bk_texture) {
       if (unit == name) unit = 0;
     }
     name = 0;
     glGenTextures(1, &name);
+    zirn::gl_object_made(zirn::gl_object::texture, name);
     texture->glTexture = name;
     if (switched) {
       glBindTexture(GL_TEXTURE_2D, name);

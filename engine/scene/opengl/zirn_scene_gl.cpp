@@ -9,6 +9,7 @@
 
 #include "engine/database/common/zirn_Scene_database.h"
 #include "engine/database/seam/zirn_shader_seam.h"
+#include "engine/scene/GL/zirn_gl_objects.h"
 #include "engine/scene/GL/zirn_opengl_helper.h"
 #include "engine/scene/GL/zirn_opengl_helper_glx.h"
 #include "engine/scene/opengl/zirn_render_gl.h"
@@ -271,11 +272,14 @@ bool _sScene::createOcclusionQuery(unsigned int* id) {
   if (id == nullptr || zirn::g_glh_helper.glGenQueries == nullptr) return false;
   *id = 0;
   zirn::g_glh_helper.glGenQueries(1, id);
+  zirn::gl_objects_made(zirn::gl_object::query, 1, id);
   return *id != 0;
 }
 
 void _sScene::destroyOcclusionQuery(unsigned int id) {
-  if (zirn::g_glh_helper.glDeleteQueries != nullptr) zirn::g_glh_helper.glDeleteQueries(1, &id);
+  if (zirn::g_glh_helper.glDeleteQueries == nullptr) return;
+  zirn::g_glh_helper.glDeleteQueries(1, &id);
+  zirn::gl_object_deleted(zirn::gl_object::query, id);
 }
 
 void _sScene::startOcclusionQuery(unsigned int id) {

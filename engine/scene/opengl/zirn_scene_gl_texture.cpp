@@ -6,6 +6,7 @@
 #include "engine/database/common/zirn_Scene_database.h"
 #include "engine/database/common/zirn_texture_image.h"
 #include "engine/database/opengl/zirn_texture_gl.h"
+#include "engine/scene/GL/zirn_gl_objects.h"
 #include "engine/scene/GL/zirn_opengl_helper.h"
 #include "engine/scene/opengl/zirn_render_gl.h"
 #include "engine/scene/zirn_scene.h"
@@ -25,6 +26,7 @@ GLuint newTextureName() {
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   GLuint name = 0;
   glGenTextures(1, &name);
+  zirn::gl_object_made(zirn::gl_object::texture, name);
   return name;
 }
 

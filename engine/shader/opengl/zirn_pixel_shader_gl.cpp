@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "engine/scene/GL/zirn_gl_objects.h"
 #include "engine/scene/GL/zirn_opengl_helper.h"
 #include "engine/shader/opengl/zirn_shader_constant_table_gl.h"
 #include "engine/shader/opengl/zirn_vertex_shader_gl.h"
@@ -64,12 +65,14 @@ void _sPixelShader::destroy() {
   if (ulProgramID != 0) {
     const GLuint id = ulProgramID;
     h.glDeletePrograms(1, &id);
+    zirn::gl_object_deleted(zirn::gl_object::program, id);
     ulProgramID = 0;
   }
   for (uint32_t& variant : ulFogProgramID) {
     if (variant == 0) continue;
     const GLuint id = variant;
     h.glDeletePrograms(1, &id);
+    zirn::gl_object_deleted(zirn::gl_object::program, id);
     variant = 0;
   }
   if (pProgram != nullptr) {

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "engine/scene/GL/zirn_gl_objects.h"
 #include "engine/scene/GL/zirn_opengl_helper.h"
 #include "engine/shader/opengl/zirn_shader_constant_table_gl.h"
 #include "engine/shader/zirn_shader.h"
@@ -19,6 +20,7 @@ uint32_t zirn::loadArbProgram(uint32_t target, const char* text) {
   const glh_helper& h = g_glh_helper;
   GLuint id = 0;
   h.glGenProgramsARB(1, &id);
+  gl_object_made(gl_object::program, id);
   h.glBindProgram(target, id);
   if (h.is_program_parameters_nv) {
     // Same length, so every other character keeps its position (error positions stay true).
@@ -77,6 +79,7 @@ void _sVertexShader::destroy() {
   if (ulProgramID != 0) {
     const GLuint id = ulProgramID;
     zirn::g_glh_helper.glDeletePrograms(1, &id);
+    zirn::gl_object_deleted(zirn::gl_object::program, id);
     ulProgramID = 0;
   }
   if (pProgram != nullptr) {

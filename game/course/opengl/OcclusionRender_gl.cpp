@@ -3,6 +3,7 @@
 #include <GL/gl.h>
 #include <GL/glext.h>
 
+#include "engine/scene/GL/zirn_gl_objects.h"
 #include "engine/scene/GL/zirn_opengl_helper.h"
 #include "engine/scene/opengl/zirn_render_gl.h"
 #include "game/course/OcclusionRender.h"
@@ -15,10 +16,14 @@ const zirn::glh_helper& glh() { return zirn::g_glh_helper; }
 
 cOcclusionRender::cOccuQuery::cOccuQuery() {
   if (glh().glGenQueries != nullptr) glh().glGenQueries(1, &ulQueryId);
+  zirn::gl_object_made(zirn::gl_object::query, ulQueryId);
 }
 
 cOcclusionRender::cOccuQuery::~cOccuQuery() {
-  if (ulQueryId != 0 && glh().glDeleteQueries != nullptr) glh().glDeleteQueries(1, &ulQueryId);
+  if (ulQueryId != 0 && glh().glDeleteQueries != nullptr) {
+    glh().glDeleteQueries(1, &ulQueryId);
+    zirn::gl_object_deleted(zirn::gl_object::query, ulQueryId);
+  }
   ulQueryId = 0;
 }
 

@@ -4,6 +4,7 @@
 #include <GL/glext.h>
 
 #include "engine/database/zirn_vertex_array.h"
+#include "engine/scene/GL/zirn_gl_objects.h"
 #include "engine/scene/GL/zirn_opengl_helper.h"
 #include "engine/scene/zirn_primitive.h"
 #include "game/util/DynamicVBO.h"
@@ -23,6 +24,7 @@ void cDynamicVBO::initialize(_sSerial::_sVertexArray* array, unsigned long verte
   if (!hasBuffers()) return;
   GLuint name = 0;
   gl().glGenBuffers(1, &name);
+  zirn::gl_object_made(zirn::gl_object::buffer, name);
   ulBuffer = name;
   ulVertexDesc = static_cast<uint32_t>(vertexDesc);
   ulStride = _sPrimitive::getVertexSize(ulVertexDesc);
@@ -51,7 +53,10 @@ void cDynamicVBO::load() {
 void cDynamicVBO::destroy() {
   if (ulBuffer == 0) return;
   GLuint name = ulBuffer;
-  if (gl().glDeleteBuffers != nullptr) gl().glDeleteBuffers(1, &name);
+  if (gl().glDeleteBuffers != nullptr) {
+    gl().glDeleteBuffers(1, &name);
+    zirn::gl_object_deleted(zirn::gl_object::buffer, name);
+  }
   ulBuffer = 0;
   ulCapacity = 0;
 }

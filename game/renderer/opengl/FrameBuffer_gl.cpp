@@ -9,6 +9,7 @@
 #include <GL/glext.h>
 
 #include "engine/database/opengl/zirn_texture_gl.h"
+#include "engine/scene/GL/zirn_gl_objects.h"
 #include "engine/scene/GL/zirn_opengl_helper.h"
 #include "engine/scene/opengl/zirn_render_gl.h"
 #include "game/renderer/FrameBuffer.h"
@@ -74,6 +75,7 @@ void cFrameBuffer::createAABuffer(AA_ID id) {
       colour != nullptr ? static_cast<_sScene::TEXTURE_FORMAT>(colour->format) : param.ulFormat;
   GLuint name = 0;
   glh().glGenRenderbuffers(1, &name);
+  zirn::gl_object_made(zirn::gl_object::renderbuffer, name);
   ulAAColorRenderBuffer = name;
   glh().glBindRenderbuffer(GL_RENDERBUFFER_EXT, name);
   storage(count, samples, _sRender::convertFormat(colourFormat), width, height);
@@ -82,6 +84,7 @@ void cFrameBuffer::createAABuffer(AA_ID id) {
   isAAStencil = depthFormat == GL_DEPTH24_STENCIL8_EXT;
   name = 0;
   glh().glGenRenderbuffers(1, &name);
+  zirn::gl_object_made(zirn::gl_object::renderbuffer, name);
   ulAADepthRenderBuffer = name;
   glh().glBindRenderbuffer(GL_RENDERBUFFER_EXT, name);
   storage(count, samples, depthFormat, width, height);
@@ -89,6 +92,7 @@ void cFrameBuffer::createAABuffer(AA_ID id) {
   // 4. A depth-only store as stencil attachment would leave the twin incomplete.
   name = 0;
   glh().glGenFramebuffers(1, &name);
+  zirn::gl_object_made(zirn::gl_object::framebuffer, name);
   ulAAFrameBuffer = name;
   glh().glBindFramebuffer(GL_FRAMEBUFFER_EXT, name);
   glh().glFramebufferRenderbuffer(GL_FRAMEBUFFER_EXT, GL_COLOR_ATTACHMENT0_EXT, GL_RENDERBUFFER_EXT,
@@ -119,16 +123,19 @@ void cFrameBuffer::destroyAABuffer() {
     if (_sRender::bk_fb == name) _sRender::bk_fb = 0;
     glh().glBindFramebuffer(GL_FRAMEBUFFER_EXT, _sRender::bk_fb);
     glh().glDeleteFramebuffers(1, &name);
+    zirn::gl_object_deleted(zirn::gl_object::framebuffer, name);
     ulAAFrameBuffer = 0;
   }
   if (ulAADepthRenderBuffer != 0) {
     GLuint name = ulAADepthRenderBuffer;
     glh().glDeleteRenderbuffers(1, &name);
+    zirn::gl_object_deleted(zirn::gl_object::renderbuffer, name);
     ulAADepthRenderBuffer = 0;
   }
   if (ulAAColorRenderBuffer != 0) {
     GLuint name = ulAAColorRenderBuffer;
     glh().glDeleteRenderbuffers(1, &name);
+    zirn::gl_object_deleted(zirn::gl_object::renderbuffer, name);
     ulAAColorRenderBuffer = 0;
   }
   ulAASamples = 0;

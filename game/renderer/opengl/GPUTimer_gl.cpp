@@ -2,6 +2,7 @@
 #include <GL/gl.h>
 #include <GL/glext.h>
 
+#include "engine/scene/GL/zirn_gl_objects.h"
 #include "engine/scene/GL/zirn_opengl_helper.h"
 #include "game/renderer/GPUTimer.h"
 
@@ -16,7 +17,9 @@ void cTimerQuery::initialize(uint32_t n) {
   if (n == 0) return;
   pNames = new uint32_t[n]();
   ulCount = n;
-  if (glh().glGenQueries != nullptr) glh().glGenQueries(static_cast<GLsizei>(n), pNames);
+  if (glh().glGenQueries == nullptr) return;
+  glh().glGenQueries(static_cast<GLsizei>(n), pNames);
+  zirn::gl_objects_made(zirn::gl_object::query, static_cast<int32_t>(n), pNames);
 }
 
 void cTimerQuery::beginQuery(uint32_t i) {
@@ -31,7 +34,10 @@ void cTimerQuery::endQuery() {
 
 void cTimerQuery::destroy() {
   if (pNames == nullptr) return;
-  if (glh().glDeleteQueries != nullptr) glh().glDeleteQueries(static_cast<GLsizei>(ulCount), pNames);
+  if (glh().glDeleteQueries != nullptr) {
+    glh().glDeleteQueries(static_cast<GLsizei>(ulCount), pNames);
+    zirn::gl_objects_deleted(zirn::gl_object::query, static_cast<int32_t>(ulCount), pNames);
+  }
   delete[] pNames;
   pNames = nullptr;
   ulCount = 0;

@@ -2,6 +2,7 @@
 #include <GL/glext.h>
 
 #include "engine/database/opengl/zirn_texture_gl.h"
+#include "engine/scene/GL/zirn_gl_objects.h"
 #include "engine/scene/GL/zirn_opengl_helper.h"
 #include "engine/shader/opengl/zirn_shader_manager_gl.h"
 #include "engine/shader/opengl/zirn_vertex_shader_gl.h"
@@ -26,6 +27,7 @@ _sSerial::_sTexture* createLuminanceTexture(int32_t width, int32_t height, const
   }
   GLuint name = 0;
   glGenTextures(1, &name);
+  zirn::gl_object_made(zirn::gl_object::texture, name);
   glBindTexture(GL_TEXTURE_2D, name);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   glPixelStorei(GL_UNPACK_ROW_LENGTH, pitch);

@@ -2,6 +2,7 @@
 #include <GL/gl.h>
 #include <GL/glext.h>
 
+#include "engine/scene/GL/zirn_gl_objects.h"
 #include "engine/scene/GL/zirn_opengl_helper.h"
 #include "game/renderer/OcclusionQuery.h"
 
@@ -20,6 +21,7 @@ void cOcclusionQuery::initialize(uint32_t count) {
   for (uint32_t i = 0; i < count; ++i) {
     GLuint name = 0;
     if (glh().glGenQueries != nullptr) glh().glGenQueries(1, &name);
+    zirn::gl_object_made(zirn::gl_object::query, name);
     pQueries[i].ulName = name;
     pQueries[i].state = sQuery::kSTATE_ID_FREE;
   }
@@ -63,7 +65,10 @@ void cOcclusionQuery::destroy() {
     sQuery& query = pQueries[i];
     if (query.state == sQuery::kSTATE_ID_BEGIN && glh().glEndQuery != nullptr) glh().glEndQuery(GL_SAMPLES_PASSED_ARB);
     GLuint name = query.ulName;
-    if (name != 0 && glh().glDeleteQueries != nullptr) glh().glDeleteQueries(1, &name);
+    if (name != 0 && glh().glDeleteQueries != nullptr) {
+      glh().glDeleteQueries(1, &name);
+      zirn::gl_object_deleted(zirn::gl_object::query, name);
+    }
     query = sQuery{};
   }
   delete[] pQueries;

@@ -10,6 +10,7 @@
 #include "engine/database/opengl/zirn_texture_gl.h"
 #include "engine/database/zirn_shapde_header.h"
 #include "engine/database/zirn_state.h"
+#include "engine/scene/GL/zirn_gl_objects.h"
 #include "engine/scene/GL/zirn_opengl_helper.h"
 #include "engine/scene/opengl/zirn_render_gl.h"
 #include "engine/scene/opengl/zirn_render_model_gl.h"
@@ -330,6 +331,7 @@ void cCubeSceneFrameBuffer::initialize(_sSceneFrameBuffer* frameBuffer) {
   const _sSerial::_sTexture* colour = param.pColorTexture;
   if (colour == nullptr || (colour->textureFlags & _sSerial::_sTexture::kFLAG_CUBEMAP) == 0) return;
   glh().glGenRenderbuffers(1, &aulRenderBuffer[0]);
+  zirn::gl_object_made(zirn::gl_object::renderbuffer, aulRenderBuffer[0]);
   glh().glBindRenderbuffer(GL_RENDERBUFFER_EXT, aulRenderBuffer[0]);
   glh().glRenderbufferStorage(GL_RENDERBUFFER_EXT, GL_DEPTH_COMPONENT24, static_cast<GLsizei>(param.ulWidth),
                            static_cast<GLsizei>(param.ulHeight));
@@ -359,7 +361,10 @@ void cCubeSceneFrameBuffer::destroy() {
     apFaceTexture[i] = nullptr;
   }
   for (uint32_t& name : aulRenderBuffer) {
-    if (name != 0) glh().glDeleteRenderbuffers(1, &name);
+    if (name != 0) {
+      glh().glDeleteRenderbuffers(1, &name);
+      zirn::gl_object_deleted(zirn::gl_object::renderbuffer, name);
+    }
     name = 0;
   }
 }

@@ -223,6 +223,41 @@ inline long openFiles(pid_t pid) {
   return error ? -1 : n;
 }
 
+// The GL objects the program holds, by kind in its order ("textures", "buffers", ...), from the
+// last "gl <kind> <n> ..." line of its flow log (written as each attract pass begins); empty
+// when there is none.
+using GlObjects = std::vector<std::pair<std::string, long>>;
+inline GlObjects lastGlObjects(const std::vector<std::string>& lines) {
+  for (auto line = lines.rbegin(); line != lines.rend(); ++line) {
+    if (line->rfind("gl ", 0) != 0) continue;
+    GlObjects counts;
+    std::istringstream words(line->substr(3));
+    std::string kind;
+    long n = 0;
+    while (words >> kind >> n) counts.emplace_back(kind, n);  // stops at the sequence's name
+    return counts;
+  }
+  return {};
+}
+// The kinds of which `now` holds more than `slack` over `warm` ("textures 40 -> 52, ..."), or
+// of which either has no count; empty when none grew.
+inline std::string glObjectsGrown(const GlObjects& warm, const GlObjects& now, long slack) {
+  std::string grown;
+  if (warm.size() != now.size() || warm.empty()) return "the kinds differ or are missing";
+  for (size_t i = 0; i < warm.size(); ++i) {
+    if (warm[i].first != now[i].first) return "the kinds differ: " + warm[i].first + ", " + now[i].first;
+    if (now[i].second <= warm[i].second + slack) continue;
+    if (!grown.empty()) grown += ", ";
+    grown += now[i].first + " " + std::to_string(warm[i].second) + " -> " + std::to_string(now[i].second);
+  }
+  return grown;
+}
+inline std::string glObjectsText(const GlObjects& counts) {
+  std::string text;
+  for (const auto& [kind, n] : counts) text += (text.empty() ? "" : " ") + kind + " " + std::to_string(n);
+  return text;
+}
+
 class GameFlowEndToEnd : public ::testing::Test {
 protected:
   void SetUp() override {

@@ -575,8 +575,8 @@ INSTANTIATE_TEST_SUITE_P(Files, DamagedDataTree, ::testing::ValuesIn(kDamageCase
                          });
 
 // The attract loop cycling its screens: after the first cycle its resident memory stays within
-// a bound of where it began and its open files do not grow. 10 s here; VANTOR_SOAK_MINUTES
-// runs it longer.
+// a bound of where it began, its open files do not grow and, pass after pass, neither do its GL
+// objects. 10 s here; VANTOR_SOAK_MINUTES runs it longer.
 TEST_F(GameFlowEndToEnd, TheAttractLoopKeepsItsMemoryAndOpenFilesFlat) {
   bootToAttract();
   if (HasFatalFailure()) return;
@@ -609,8 +609,21 @@ TEST_F(GameFlowEndToEnd, TheAttractLoopKeepsItsMemoryAndOpenFilesFlat) {
   EXPECT_LE(*std::max_element(rss.begin(), rss.end()), rss0 + kAnyTimeKiB) << "warm " << rss0 << " KiB";
   EXPECT_LE(lastMax, firstMax + kDriftKiB) << "first third " << firstMax << " KiB, last third " << lastMax << " KiB";
   EXPECT_LE(fdsMax, fds0 + 4) << "open files grew from " << fds0;
-  std::printf("soak %ld s: resident %ld KiB warm, %ld KiB at most, first third %ld, last third %ld; files %ld..%ld\n",
-              seconds, rss0, *std::max_element(rss.begin(), rss.end()), firstMax, lastMax, fds0, fdsMax);
+  // GL objects, as each attract pass begins (the flow log's "gl ..." lines): the first pass
+  // loads what the screens keep, so from the second on no kind more than 8 above the second's.
+  std::vector<GlObjects> passes;
+  for (const std::string& line : log()) {
+    if (line.rfind("gl ", 0) == 0) passes.push_back(lastGlObjects({line}));
+  }
+  ASSERT_FALSE(passes.empty()) << "no \"gl ...\" line in the flow log";
+  EXPECT_GT(passes.front().empty() ? 0 : passes.front().front().second, 0) << "no textures counted at the first pass";
+  for (size_t i = 2; i < passes.size(); ++i) {
+    EXPECT_EQ(glObjectsGrown(passes[1], passes[i], 8), "") << "GL objects grew by pass " << i;
+  }
+  std::printf("soak %ld s: resident %ld KiB warm, %ld KiB at most, first third %ld, last third %ld; files %ld..%ld; "
+              "%zu passes, gl %s\n",
+              seconds, rss0, *std::max_element(rss.begin(), rss.end()), firstMax, lastMax, fds0, fdsMax, passes.size(),
+              glObjectsText(passes.back()).c_str());
   std::printf("resident KiB every 30 s:");
   for (size_t i = 0; i < rss.size(); i += 30) std::printf(" %ld", rss[i]);
   std::printf("\n");

@@ -467,7 +467,9 @@ protected:
 
 // The attract loop and a guest story race, again and again (the full soak at the accelerated
 // clock). After the first round (the warm-up: every screen and the race have loaded what they keep), resident
-// memory stays within a bound of the warm figure and open files do not grow. By default three
+// memory stays within a bound of the warm figure, open files do not grow and the GL objects the
+// program counts (the flow log's "gl ..." line) stay within a few of the warm counts, kind by
+// kind. By default three
 // rounds, the attract loop a few seconds each (a few minutes of wall time); VANTOR_SOAK_FULL=1
 // plays some two hours of game time: 40 rounds, each with the attract loop's whole cycle
 // (about two minutes of game time) and a play (about one and a half).
@@ -483,6 +485,7 @@ TEST_F(GameFlowSoak, TheAttractLoopAndARaceRepeatedKeepMemoryAndOpenFilesFlat) {
   struct Sample {
     long rss;
     long fds;
+    GlObjects gl;  // as the attract pass after the round's play began
   };
   std::vector<Sample> samples;
   const auto started = Clock::now();
@@ -507,8 +510,9 @@ TEST_F(GameFlowSoak, TheAttractLoopAndARaceRepeatedKeepMemoryAndOpenFilesFlat) {
       std::this_thread::sleep_for(std::chrono::milliseconds(200));
       files = std::min(files, openFiles(pid));
     }
-    samples.push_back({residentKiB(pid), files});
-    std::printf("round %d: resident %ld KiB, %ld open files, %.0f s\n", round, samples.back().rss, samples.back().fds,
+    samples.push_back({residentKiB(pid), files, lastGlObjects(log())});
+    std::printf("round %d: resident %ld KiB, %ld open files, gl %s, %.0f s\n", round, samples.back().rss,
+                samples.back().fds, glObjectsText(samples.back().gl).c_str(),
                 std::chrono::duration<double>(Clock::now() - started).count());
   }
   ASSERT_TRUE(running()) << "the program ended during the soak; output:\n" << output();
@@ -528,6 +532,16 @@ TEST_F(GameFlowSoak, TheAttractLoopAndARaceRepeatedKeepMemoryAndOpenFilesFlat) {
   }
   EXPECT_LE(highest, warm.rss + kGrowthKiB) << "warm " << warm.rss << " KiB";
   EXPECT_LE(mostFiles, warm.fds) << "open files grew from " << warm.fds;
+  // GL objects: every round's counts (as the attract pass after its play begins: the race and
+  // its screens gone) within kGlSlack of the warm round's, kind by kind (they come back the
+  // same round after round; a leak of a race's course textures or buffers is hundreds a round).
+  constexpr long kGlSlack = 2;
+  ASSERT_FALSE(warm.gl.empty()) << "no \"gl ...\" line in the flow log";
+  for (size_t i = 1; i < samples.size(); ++i) {
+    EXPECT_EQ(glObjectsGrown(warm.gl, samples[i].gl, kGlSlack), "")
+        << "GL objects grew by round " << i << ": warm " << glObjectsText(warm.gl) << ", now "
+        << glObjectsText(samples[i].gl);
+  }
   if (samples.size() >= 6) {
     const size_t third = samples.size() / 3;
     long firstMax = 0, lastMax = 0;
@@ -535,7 +549,9 @@ TEST_F(GameFlowSoak, TheAttractLoopAndARaceRepeatedKeepMemoryAndOpenFilesFlat) {
     for (size_t i = samples.size() - third; i < samples.size(); ++i) lastMax = std::max(lastMax, samples[i].rss);
     EXPECT_LE(lastMax, firstMax + kDriftKiB) << "first third " << firstMax << " KiB, last third " << lastMax << " KiB";
   }
-  std::printf("soak %d rounds in %.0f s: resident %ld KiB warm, %ld KiB at most (bound +%ld); files %ld..%ld\n", rounds,
-              std::chrono::duration<double>(Clock::now() - started).count(), warm.rss, highest, kGrowthKiB, warm.fds,
-              mostFiles);
+  std::printf(
+      "soak %d rounds in %.0f s: resident %ld KiB warm, %ld KiB at most (bound +%ld); files %ld..%ld; gl %s (bound +%ld "
+      "each)\n",
+      rounds, std::chrono::duration<double>(Clock::now() - started).count(), warm.rss, highest, kGrowthKiB, warm.fds,
+      mostFiles, glObjectsText(warm.gl).c_str(), kGlSlack);
 }

@@ -7,6 +7,7 @@
 
 #include "engine/database/opengl/zirn_texture_gl.h"
 #include "engine/font/fit/zirn_fit_font_cache.h"
+#include "engine/scene/GL/zirn_gl_objects.h"
 #include "engine/scene/opengl/zirn_render_gl.h"
 
 namespace {
@@ -38,6 +39,7 @@ bool _sFiTFontCache::createPageTexture(_sSerial::_sTexture* texture, uint32_t si
   glPixelStorei(GL_UNPACK_ALIGNMENT, 2);
   GLuint name = 0;
   glGenTextures(1, &name);
+  zirn::gl_object_made(zirn::gl_object::texture, name);
   glBindTexture(GL_TEXTURE_2D, name);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP);
