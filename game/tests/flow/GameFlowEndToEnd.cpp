@@ -25,6 +25,7 @@
 #include "game/playerdata/CardRecord.h"
 #include "game/tests/flow/GameFlowDriver.h"
 #include "game/tests/flow/GoldenFrame.h"
+#include "game/util/Backup.h"
 #include "game/util/SettingFile.h"
 
 using namespace gameflowtest;
@@ -407,6 +408,32 @@ protected:
 // texts (the run's time and ranks, which differ from run to run).
 constexpr Rect kRankInBanner{360, 304, 1000, 464};
 constexpr Rect kRankInTexts{660, 370, 1000, 440};
+// A record of the store's ranking tables (the ten best and the car bests) in the image of the
+// battery-backed memory: 48 bytes, the name (20, NUL-terminated), car, area, flags, value, date,
+// three splits and the total time (little-endian words at 24, 28, 32 and 44).
+struct Ranking {
+  std::string name;
+  uint32_t date = 0;
+};
+uint32_t le32(const std::string& bytes, size_t at) {
+  uint32_t v = 0;
+  for (int i = 3; i >= 0; --i) v = v << 8 | static_cast<uint8_t>(bytes[at + static_cast<size_t>(i)]);
+  return v;
+}
+// The records whose total time is `total` ms: wherever the word stands 44 bytes into a record
+// with a terminated name of its own.
+std::vector<Ranking> rankingRecordsWithTime(const std::string& image, uint32_t total) {
+  constexpr size_t kRecord = 48, kName = 20, kTotalAt = 44, kDateAt = 28;
+  std::vector<Ranking> found;
+  for (size_t at = kTotalAt; at + 4 <= image.size(); ++at) {
+    if (le32(image, at) != total) continue;
+    const size_t record = at - kTotalAt;
+    const size_t end = image.find('\0', record);
+    if (end == record || end >= record + kName || record + kRecord > image.size()) continue;
+    found.push_back({image.substr(record, end - record), le32(image, record + kDateAt)});
+  }
+  return found;
+}
 
 }  // namespace
 
@@ -459,6 +486,17 @@ TEST_F(GameFlowTimeAttackCard, ACardTimeAttackDrivenToTheGoalShowsItsRankInAndWr
   }
   EXPECT_GT(best, 60000u) << "no time-attack time on the card after the goal (" << race << ")";
   std::printf("%s; the card's time %u ms\n", race.c_str(), best);
+  // After the play the ranking board comes (with the play's replay, before the attract loop's
+  // next pass of logos) and ends its pages; the store's records it draws from, the cabinet's
+  // battery-backed memory, hold the new time as a record of this run (its date today, not the
+  // defaults').
+  ASSERT_TRUE(await({"regist Ranking", "end Ranking 0"}, 180)) << "no ranking board after the play";
+  const std::vector<Ranking> stored = rankingRecordsWithTime(fileBytes(run_ + "/cabinet-state/bbsram.bin"), best);
+  EXPECT_FALSE(stored.empty()) << "no record of " << best << " ms in the store's ranking tables";
+  for (const Ranking& r : stored) {
+    EXPECT_NE(r.date, cBackup::kDefaultDate) << r.name;
+    EXPECT_FALSE(r.name.empty());
+  }
 }
 
 // ---- faults at start and over time -----------------------------------------------------------

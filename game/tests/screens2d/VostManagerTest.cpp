@@ -101,6 +101,22 @@ TEST_F(VostManagerTest, EraseHandleTakesTheFirstOccurrenceOnly) {
   EXPECT_EQ(manager_->execList, (std::list<int32_t>{9, 4}));
 }
 
+// The draw order is the exec list's: a handle moved before another keeps every other in place;
+// an absent, negative or same handle moves nothing.
+TEST_F(VostManagerTest, MoveHandleBeforePutsOneHandleJustAheadOfAnother) {
+  manager_->execList.clear();
+  for (int32_t h : {1, 2, 3, 4}) manager_->addExecHandle(h);
+  EXPECT_TRUE(manager_->moveHandleBefore(4, 2));
+  EXPECT_EQ(manager_->execList, (std::list<int32_t>{1, 4, 2, 3}));
+  EXPECT_TRUE(manager_->moveHandleBefore(1, 3));
+  EXPECT_EQ(manager_->execList, (std::list<int32_t>{4, 2, 1, 3}));
+  const std::pair<int32_t, int32_t> refused[] = {{5, 1}, {1, 5}, {-1, 1}, {1, -1}, {2, 2}};
+  for (const auto& [handle, before] : refused) {
+    EXPECT_FALSE(manager_->moveHandleBefore(handle, before)) << handle << " before " << before;
+  }
+  EXPECT_EQ(manager_->execList, (std::list<int32_t>{4, 2, 1, 3}));
+}
+
 TEST_F(VostManagerTest, StandingEffectsArePinnedAndTheInitEffectStaysAfterItsLifeEnds) {
   cVostEffect* init = manager_->pInitEffect;
   ASSERT_NE(init, nullptr);
