@@ -46,6 +46,7 @@
 #include "game/devtools/SimpleCourseSelect.h"
 #include "game/playerdata/CourseDB.h"
 #include "game/race_screens/VostResult.h"
+#include "game/renderer/Renderer.h"
 #include "game/sequence/boot/SeqStartup.h"
 #include "kormelin/System.h"
 #include "platform/tests/TempDir.h"
@@ -508,6 +509,7 @@ struct LoadRound {
   int64_t mainCpu = 0;     // the main thread's processor time in it
   int64_t slowestFrame = 0;
   int frames = 0;
+  uint64_t uploadWaits = 0;  // waits for the graphics card after texture uploads
   std::map<std::string, WatchedFile> files;  // what it read, ranges merged
 };
 
@@ -553,6 +555,7 @@ LoadRound loadRace() {
     watchedFiles().clear();
   }
   g_watchOpens = true;
+  const uint64_t waits = cRenderer::getUploadWaits();
   const Clock::time_point start = Clock::now();
   const int64_t cpu = threadNanoseconds();
   p.race->childTerminationHandler(-1, static_cast<long>(code));
@@ -565,6 +568,7 @@ LoadRound loadRace() {
   const int64_t took = nanosecondsSince(start);
   round.mainCpu = threadNanoseconds() - cpu;
   round.frames = frames;
+  round.uploadWaits = cRenderer::getUploadWaits() - waits;
   g_watchOpens = false;
   {
     std::lock_guard<std::mutex> lock(g_watchMutex);
@@ -652,6 +656,7 @@ void BM_RaceLoad(benchmark::State& state) {
     state.counters["load_frames"] = best.frames;
     state.counters["load_frame_wall_ms"] = static_cast<double>(best.wall) / std::max(best.frames, 1) / 1e6;
     state.counters["load_slowest_frame_ms"] = static_cast<double>(best.slowestFrame) / 1e6;
+    state.counters["load_upload_waits"] = static_cast<double>(best.uploadWaits);
     state.counters["files"] = static_cast<double>(best.files.size());
     state.counters["file_MB"] = static_cast<double>(distinctBytes(best.files)) / 1048576.0;
     state.counters["loader_opens"] = static_cast<double>(opens);

@@ -524,6 +524,7 @@ bool cCarModel::onCacheAllResourceTextures(unsigned long budget) {
   }
   const uint32_t start = _sSystem::getTime();
   cRenderer* r = renderer();
+  const cRenderer::cUploadBatch batch;
   while (!cachedTextures.empty()) {
     _sSerial::_sTexture* texture = takeHighest(cachedTextures);
     if (r != nullptr) r->cacheTexture(texture);
@@ -573,6 +574,7 @@ void cCarModel::cacheCombinedShapes() {
   cRenderer* r = renderer();
   if (r == nullptr) return;
   bindPrimary();
+  const cRenderer::cUploadBatch batch;
   for (const _sSerial::_sShape* shape : shapes) {
     if (shape->state != nullptr) {
       for (int32_t t = 0; t < shape->state->texture._size; ++t) {

@@ -170,6 +170,7 @@ void destroyDatabase(_sSerial::_sSceneDatabase*& db) {
 void cacheTextures(_sSerial::_sSceneDatabase* db) {
   cRenderer* renderer = cRenderer::getInstance();
   if (db == nullptr || renderer == nullptr) return;
+  const cRenderer::cUploadBatch batch;
   for (int32_t i = 0; i < db->texture.getSize(); ++i) {
     if (db->texture[i] != nullptr) renderer->cacheTexture(db->texture[i]);
   }

@@ -109,7 +109,10 @@ void cRivalObject::cResource::initialize(const char* entityPath, const char* edg
   }
 
   if (renderer == nullptr || pSceneDatabase == nullptr) return;
-  for (int32_t t = 0; t < pSceneDatabase->texture._size; ++t) renderer->cacheTexture(pSceneDatabase->texture[t]);
+  {
+    const cRenderer::cUploadBatch batch;
+    for (int32_t t = 0; t < pSceneDatabase->texture._size; ++t) renderer->cacheTexture(pSceneDatabase->texture[t]);
+  }
   for (int32_t d = 0; d < pSceneDatabase->displayList._size; ++d) {
     renderer->cacheDisplayList(pSceneDatabase->displayList[d]);
   }

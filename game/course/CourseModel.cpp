@@ -244,6 +244,8 @@ void cCourseModel::initialize(const cCourseData* record, const cPathUtil* center
 bool cCourseModel::createPolling() {
   if (_bCompleted) return true;
   const uint32_t start = _sSystem::getTime();
+  // The textures the steps make resident are waited for once, when the poll ends.
+  const cRenderer::cUploadBatch uploads;
   for (;;) {
     if (createPollingSub(kStepBudgetMs)) {
       _bCompleted = true;

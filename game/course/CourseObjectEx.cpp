@@ -213,6 +213,7 @@ void cCourseObjectEx::initialize(const Args& args) {
     if (args.pDatabase != nullptr) {
       holder.createClones(args.pDatabase);
       if (cRenderer* renderer = cRenderer::getInstance()) {
+        const cRenderer::cUploadBatch batch;
         for (int32_t t = 0; t < args.pDatabase->texture._size; ++t) renderer->cacheTexture(args.pDatabase->texture[t]);
       }
     }

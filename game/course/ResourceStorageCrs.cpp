@@ -28,6 +28,7 @@ bool cResourceStorageCrs::attachShaderDriver(_sSceneDatabase* database, const tS
     }
   }
   if (renderer != nullptr) {
+    const cRenderer::cUploadBatch batch;
     for (int32_t i = 0; i < database->texture._size; ++i) {
       if (database->texture[i] != nullptr) renderer->cacheTexture(database->texture[i]);
     }

@@ -94,6 +94,7 @@ void cVisibleManager::create(const std::vector<cOcclusionRender::Geometry>& geom
       if (databases[h] != nullptr) {
         holder.createClones(databases[h]);
         if (cRenderer* renderer = cRenderer::getInstance()) {
+          const cRenderer::cUploadBatch batch;
           for (int32_t t = 0; t < databases[h]->texture._size; ++t) renderer->cacheTexture(databases[h]->texture[t]);
         }
       }

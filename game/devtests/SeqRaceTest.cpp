@@ -99,6 +99,8 @@ void seqRaceTest::childTerminationHandler(long, long code) {
 
 void seqRaceTest::createResource(unsigned long course) {
   if (pRace == nullptr) return;
+  // The course's and the cars' textures are waited for once, before the first frame.
+  const cRenderer::cUploadBatch uploads;
   pRace->createCourse(static_cast<uint32_t>(course), true);
   auto* crs = dynamic_cast<cCourse*>(pRace->pCourse);
   cCourseCollision* road = crs != nullptr ? crs->getCollision() : nullptr;
@@ -239,6 +241,7 @@ void seqRaceTest::makeGamePack() {
 }
 
 void seqRaceTest::startRunning() {
+  const cRenderer::cUploadBatch uploads;
   makeGamePack();
   initializeUI();
   registCourseLightToUI();

@@ -34,6 +34,7 @@ void cTireMarkManager::initialize() {
   if (pDatabase != nullptr) {
     pDatabase->deleteTextureFile();
     cRenderer* renderer = cRenderer::getInstance();
+    const cRenderer::cUploadBatch batch;
     for (int32_t i = 0; i < pDatabase->getTextureNumber(); ++i) {
       if (renderer != nullptr && pDatabase->getTexture(i) != nullptr) renderer->cacheTexture(pDatabase->getTexture(i));
     }

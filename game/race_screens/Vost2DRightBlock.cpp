@@ -173,6 +173,7 @@ void cVost2DRightBlock::initRivalFace() {
   if (pRivalFaceDB == nullptr) return;
   pRivalFaceDB->deleteTextureFile();
   if (cRenderer* renderer = cRenderer::getInstance()) {
+    const cRenderer::cUploadBatch batch;
     for (int32_t t = 0; t < pRivalFaceDB->texture._size; ++t) renderer->cacheTexture(pRivalFaceDB->texture[t]);
   }
 }

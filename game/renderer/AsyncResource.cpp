@@ -421,6 +421,7 @@ void cAsyncVelkDataInst::postLoad(VelkDataInst* instance) {
     if (kind == kKindTexture) {
       if (renderer == nullptr) continue;
       const int32_t n = database->getTextureNumber();
+      const cRenderer::cUploadBatch batch;
       for (int32_t t = 0; t < n; ++t) {
         if (database->getTexture(t) != nullptr) renderer->cacheTexture(database->getTexture(t));
       }

@@ -226,6 +226,7 @@ void cModelObject::cacheTexture() {
   // Without its post effects the renderer has nothing to draw a texture with (and no graphics
   // may be up at all): there is nothing to make resident.
   if (renderer == nullptr || renderer->getPostEffect() == nullptr) return;
+  const cRenderer::cUploadBatch batch;
   for (_sSerial::_sTexture* texture : collectTextures()) renderer->cacheTexture(texture);
 }
 

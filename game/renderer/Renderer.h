@@ -145,7 +145,22 @@ public:
   // ---- Uploads ----
   // Draws the texture (the tone textures; a display list) once off-screen so that the driver
   // uploads it; blocks until the GPU has finished. The colour mask is fully on afterwards.
+  // Inside a cUploadBatch the wait is the batch's: every texture is drawn at once and the
+  // card is waited for once, when the outermost batch ends, before anything can draw with them.
   void cacheTexture(_sSerial::_sTexture* texture);
+  // A scope whose cacheTexture calls share one wait for the graphics card. A load step caches
+  // whole databases of textures; waiting after each texture leaves the card idle between
+  // them and costs one round trip to its threads (a frame's worth on a busy machine) each.
+  // Batches nest: the outermost one waits, and only when a texture was drawn in it.
+  class cUploadBatch {
+  public:
+    cUploadBatch();
+    ~cUploadBatch();
+    cUploadBatch(const cUploadBatch&) = delete;
+    cUploadBatch& operator=(const cUploadBatch&) = delete;
+  };
+  // The waits for the card the uploads have made so far (cacheTexture alone, or batches).
+  static uint64_t getUploadWaits();
   void cacheTextures();
   void cacheDisplayList(_sSerial::_sDisplayList* displayList);
   // Class-wide forwarders to the scene's texture makers (sizes as 16-bit values).

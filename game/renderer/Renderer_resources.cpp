@@ -418,6 +418,19 @@ void cRenderer::createShaders() {
 
 // ---- Uploads ----------------------------------------------------------------------------
 
+namespace {
+// The open upload batches (main thread only, as all GL work) and whether one of their
+// textures still waits for the card.
+int32_t g_uploadBatchDepth = 0;
+bool g_uploadWaitOwed = false;
+uint64_t g_uploadWaits = 0;
+
+void uploadWait() {
+  ++g_uploadWaits;
+  renderer_gl::flushEmptyDraw();
+}
+}  // namespace
+
 void cRenderer::cacheTexture(_sTexture* texture) {
   const _sSceneFrameBuffer* primary = _sScene::_pPrimaryFrameBuffer;
   // 1.
@@ -436,8 +449,22 @@ void cRenderer::cacheTexture(_sTexture* texture) {
   if (pPostEffect != nullptr && texture != nullptr) pPostEffect->drawTexture(texture);
   _sRender::setColorMask(true, true, true, true);
   // 5.
-  renderer_gl::flushEmptyDraw();
+  if (g_uploadBatchDepth > 0) {
+    g_uploadWaitOwed = true;
+    return;
+  }
+  uploadWait();
 }
+
+cRenderer::cUploadBatch::cUploadBatch() { ++g_uploadBatchDepth; }
+
+cRenderer::cUploadBatch::~cUploadBatch() {
+  if (--g_uploadBatchDepth > 0 || !g_uploadWaitOwed) return;
+  g_uploadWaitOwed = false;
+  uploadWait();
+}
+
+uint64_t cRenderer::getUploadWaits() { return g_uploadWaits; }
 
 bool cRenderer::writeToFile(_sSceneFrameBuffer* frameBuffer, const char* baseName) const {
   if (frameBuffer == nullptr || baseName == nullptr) {

@@ -78,6 +78,7 @@ void cPathObject::takeDatabase(_sSerial::_sSceneDatabase* database) {
   if (database == nullptr) return;
   sceneDatabase.createClones(database);
   if (cRenderer* renderer = cRenderer::getInstance()) {
+    const cRenderer::cUploadBatch batch;
     for (int32_t t = 0; t < database->texture._size; ++t) renderer->cacheTexture(database->texture[t]);
   }
 }

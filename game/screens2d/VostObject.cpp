@@ -159,6 +159,7 @@ void cVostObject::switchResource(long resourceId, const char* path) {
   }
   cRenderer* renderer = cRenderer::getInstance();
   if (renderer == nullptr) return;
+  const cRenderer::cUploadBatch batch;
   for (int32_t i = 0; i < database->texture.getSize(); ++i) renderer->cacheTexture(database->texture[i]);
 }
 

@@ -1,7 +1,8 @@
 // The frame cycle on the tests' Mesa with the renderer set up whole: the passes a frame opens
 // for each switch, the callbacks installed on them, and a quad queued on the main pass read back
 // from the window through the glare and the final combine, or copied unchanged with the post
-// effects off.
+// effects off; and the texture uploads of a load step, alone and batched, read back from the
+// window's alpha before the next frame.
 #include <gtest/gtest.h>
 
 #include <GL/gl.h>
@@ -9,7 +10,10 @@
 
 #include <unistd.h>
 
+#include <cstdint>
+#include <cstring>
 #include <functional>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -424,4 +428,91 @@ TEST_F(RendererFrameOnMesa, TheColorMaskCallbackWritesTheMaskItCarries) {
   }
 }
 
+// A load step's uploads, alone and in a batch: each texture is drawn off-screen into the alpha
+// of the window's corner (the colour writes masked), alone each upload waits for the card, in
+// nested batches the outermost one waits once at its end, and the frame drawn after the batch is
+// the frame drawn after the uploads that each waited.
+TEST_F(RendererFrameOnMesa, BatchedUploadsDrawIntoTheAlphaAndWaitOnceBeforeTheFrame) {
+  GLint alphaBits = 0;
+  cRender::setRenderTarget(nullptr, true);
+  glGetIntegerv(GL_ALPHA_BITS, &alphaBits);
+  ASSERT_GT(alphaBits, 0) << "the window keeps no alpha to see the uploads' draws in";
+  renderer_->bEnablePostEffect = false;
+
+  // Alpha 0x40 and then 0xC8: the last draw is the one the corner keeps.
+  std::vector<_sSerial::_sTexture*> textures;
+  for (const uint32_t alpha : {0x40u, 0xC8u}) {
+    auto* t = static_cast<_sSerial::_sTexture*>(_sSerial::_sTexture::getClassObject()->_create());
+    cRenderer::createTexture(t, 4, 4, _sScene::kTEXTUREFORMAT_RGBA8);
+    auto* p = static_cast<uint8_t*>(t->lockImage(nullptr, 0));
+    for (int i = 0; i < 16; ++i) {
+      const uint8_t texel[4] = {0xFF, 0xFF, 0xFF, static_cast<uint8_t>(alpha)};
+      std::memcpy(p + 4 * i, texel, 4);
+    }
+    t->unlockImage(0);
+    textures.push_back(t);
+  }
+  // The window's colour without its alpha, row 0 at the bottom.
+  auto colourOnly = [](std::vector<uint8_t> rgba) {
+    for (size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 0;
+    return rgba;
+  };
+
+  struct Mode {
+    const char* name;
+    bool batched;
+    uint64_t waits;
+  };
+  std::vector<uint8_t> afterAlone;
+  for (const Mode mode : {Mode{"alone", false, 2}, Mode{"batched", true, 1}}) {
+    SCOPED_TRACE(mode.name);
+    cRender::setRenderTarget(nullptr, true);
+    glClearColor(10 / 255.0f, 20 / 255.0f, 30 / 255.0f, 0.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    const uint64_t before = cRenderer::getUploadWaits();
+    GLint viewport[4] = {};
+    {
+      std::optional<cRenderer::cUploadBatch> load;
+      if (mode.batched) load.emplace();
+      for (_sSerial::_sTexture* t : textures) {
+        std::optional<cRenderer::cUploadBatch> step;
+        if (mode.batched) step.emplace();
+        renderer_->cacheTexture(t);
+      }
+      glGetIntegerv(GL_VIEWPORT, viewport);
+      if (mode.batched) {
+        EXPECT_EQ(cRenderer::getUploadWaits(), before) << "no wait while the outer batch stands";
+      }
+    }
+    EXPECT_EQ(cRenderer::getUploadWaits(), before + mode.waits);
+    EXPECT_EQ(viewport[2], windowWidth() / 4);
+    EXPECT_EQ(viewport[3], windowHeight() / 4);
+
+    std::vector<uint8_t> rgba(static_cast<size_t>(windowWidth()) * windowHeight() * 4);
+    glReadPixels(0, 0, windowWidth(), windowHeight(), GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    struct Probe {
+      int x, y, alpha;
+    };
+    const int insideX = viewport[0] + viewport[2] / 2;
+    const int insideY = viewport[1] + viewport[3] / 2;
+    for (const Probe probe : {Probe{insideX, insideY, 0xC8}, Probe{viewport[0] + viewport[2] + 10, insideY, 0}}) {
+      SCOPED_TRACE(testing::Message() << probe.x << "," << probe.y);
+      const uint8_t* px = at(rgba, probe.x, probe.y);
+      EXPECT_EQ(px[0], 10) << "the uploads write no colour";
+      EXPECT_EQ(px[1], 20);
+      EXPECT_EQ(px[2], 30);
+      EXPECT_NEAR(px[3], probe.alpha, 1);
+    }
+    const std::vector<uint8_t> next = colourOnly(frame());
+    if (!mode.batched) {
+      afterAlone = next;
+    } else {
+      EXPECT_TRUE(next == afterAlone) << "the frame after the batch is the frame after the uploads alone";
+    }
+  }
+  for (_sSerial::_sTexture* t : textures) {
+    cRenderer::destroyTexture(t);
+    t->unlink();
+  }
+}
 }  // namespace

@@ -2,7 +2,8 @@
 // (the include's defines choosing the program text, the car samplers moved onto their units,
 // a fresh compiled file loaded without a compile and a forced compile ignoring it), the
 // material's depth bias read back from GL, a vertex buffer written through the utility and
-// read back, and our DXT5 blocks decoded by Mesa beside libsquish.
+// read back, our DXT5 blocks decoded by Mesa beside libsquish, and the count of the waits for
+// the card that texture uploads make alone and in nested batches.
 #include <gtest/gtest.h>
 #include <squish.h>
 
@@ -32,6 +33,7 @@
 #include "engine/tests/MesaFixture.h"
 #include "engine/tests/TestDisplay.h"
 #include "game/renderer/DXTBlock.h"
+#include "game/renderer/Renderer.h"
 #include "game/renderer/RendererUtility.h"
 #include "game/renderer/ShaderDriver.h"
 #include "game/renderer/ShaderUtility.h"
@@ -136,6 +138,7 @@ protected:
 };
 class ShaderDriverDepthBiasOnMesa : public RendererOnMesa {};
 class DxtBlockOnMesa : public RendererOnMesa {};
+class UploadBatchOnMesa : public RendererOnMesa {};
 
 TEST_F(ShaderUtilityOnMesa, DriverCompilesByTheCacheRules) {
   vantortest::TempDir dir("driver-");
@@ -420,6 +423,40 @@ TEST_F(DxtBlockOnMesa, OurBlocksDecodeAsLibsquishDecodesThem) {
   for (size_t i = 0; i < mesa.size(); ++i) worst = std::max(worst, std::abs(int(mesa[i]) - int(theirs[i])));
   EXPECT_LE(worst, 8) << "Mesa and libsquish differ by more than one 5-bit step";
   glDeleteTextures(1, &tex);
+}
+
+// The textures a load step makes resident share one wait for the card: alone each upload waits,
+// inside batches (nested as a load's steps nest) the outermost batch waits once at its end, and
+// a batch without an upload does not wait; the colour writes are fully on again either way.
+TEST_F(UploadBatchOnMesa, UploadsInABatchWaitOnceAtTheOutermostEnd) {
+  cRenderer renderer;
+  _sSerial::_sTexture texture;
+  auto writesAll = [] {
+    GLboolean mask[4] = {};
+    glGetBooleanv(GL_COLOR_WRITEMASK, mask);
+    return mask[0] && mask[1] && mask[2] && mask[3];
+  };
+  const uint64_t before = cRenderer::getUploadWaits();
+  renderer.cacheTexture(&texture);
+  renderer.cacheTexture(&texture);
+  EXPECT_EQ(cRenderer::getUploadWaits() - before, 2u) << "each upload alone waits";
+  EXPECT_TRUE(writesAll());
+  {
+    const cRenderer::cUploadBatch outer;
+    for (int i = 0; i < 3; ++i) renderer.cacheTexture(&texture);
+    {
+      const cRenderer::cUploadBatch inner;
+      renderer.cacheTexture(&texture);
+    }
+    EXPECT_EQ(cRenderer::getUploadWaits() - before, 2u) << "an inner batch leaves the wait to the outer one";
+    EXPECT_TRUE(writesAll());
+  }
+  EXPECT_EQ(cRenderer::getUploadWaits() - before, 3u) << "the outermost batch waits once";
+  { const cRenderer::cUploadBatch empty; }
+  EXPECT_EQ(cRenderer::getUploadWaits() - before, 3u) << "a batch without an upload does not wait";
+  renderer.cacheTexture(&texture);
+  EXPECT_EQ(cRenderer::getUploadWaits() - before, 4u) << "after the batches, an upload waits again";
+  EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
 }  // namespace
