@@ -4,7 +4,8 @@
 # screens show. It builds the flow tests in BUILD_DIR (default build/release) and runs the ctest
 # cases matching PATTERN (default: every end-to-end play, GameFlow*) with VANTOR_REWRITE_GOLDEN=1, so
 # each named point stores this run's frame in place of the old one. Look at the new frames
-# (pnmtopng or any PPM viewer) and the git diff before committing them.
+# (pnmtopng or any PPM viewer) and the git diff before committing them. A frame that still
+# matches its stored one keeps it, so only the screens that changed are rewritten.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$here/build/release}
@@ -12,5 +13,5 @@ pattern=${2:-'^GameFlow[A-Za-z]*[.]'}
 [ -f "$build/CMakeCache.txt" ] || { echo "no configured build in $build (see the README's build lines)" >&2; exit 2; }
 cmake --build "$build" --target flow_tests
 cd "$build"
-VANTOR_REWRITE_GOLDEN=1 ctest -R "$pattern" --output-on-failure
+VANTOR_REWRITE_GOLDEN=1 ctest -R "$pattern" -j"${VANTOR_JOBS:-$(nproc)}" --output-on-failure
 git -C "$here" status --short -- game/tests/flow/golden

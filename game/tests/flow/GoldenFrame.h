@@ -214,11 +214,18 @@ inline std::string describeGoldenDiff(const GoldenDiff& diff) {
 inline ::testing::AssertionResult matchesGolden(const GoldenImage& got, const std::string& path,
                                                 const std::vector<Rect>& masks, const std::string& failed) {
   if (got.empty()) return ::testing::AssertionFailure() << "the window could not be read for " << path;
+  const GoldenImage want = readGolden(path);
   if (rewritingGoldenFrames()) {
+    // A frame that still matches keeps its file: a refresh of every play rewrites only the
+    // screens that changed, and the diff shows just those.
+    if (!want.empty()) {
+      const GoldenDiff same = compareGolden(got, want, masks);
+      if (same.sameShape && same.over == 0) return ::testing::AssertionSuccess();
+    }
     if (!writeGolden(path, got)) return ::testing::AssertionFailure() << "cannot write " << path;
+    std::printf("rewrote %s\n", path.c_str());
     return ::testing::AssertionSuccess();
   }
-  const GoldenImage want = readGolden(path);
   if (want.empty()) {
     return ::testing::AssertionFailure() << "no golden frame " << path << " (tools/refresh-golden.sh writes it)";
   }

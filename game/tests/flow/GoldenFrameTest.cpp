@@ -178,3 +178,42 @@ TEST(GoldenFrame, TheFileRoundTripsAndDamagedOnesReadAsNone) {
 }
 
 }  // namespace
+
+namespace {
+
+// A refresh (VANTOR_REWRITE_GOLDEN=1) keeps a stored frame that still matches, byte for byte,
+// and writes one that does not match, or is not there yet.
+TEST(GoldenFrame, ARefreshRewritesOnlyTheFramesThatChanged) {
+  const vantortest::TempDir temp{"golden-refresh-"};
+  ASSERT_TRUE(temp.made());
+  const GoldenImage want = stored("mode-select.ppm");
+  if (want.empty()) return;
+  const std::string path = temp.path() + "/frame.ppm";
+  ASSERT_TRUE(gametest::writeGolden(path, want));
+  const auto bytes = [&] {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  };
+  const std::string original = bytes();
+  ASSERT_EQ(setenv("VANTOR_REWRITE_GOLDEN", "1", 1), 0);
+  // Within the tolerance: kept.
+  GoldenImage rounded = want;
+  for (uint8_t& c : rounded.rgb) c = static_cast<uint8_t>(c > 127 ? c - 1 : c + 1);
+  EXPECT_TRUE(gametest::matchesGolden(rounded, path, {}, ""));
+  EXPECT_EQ(bytes(), original) << "a frame that still matches was rewritten";
+  // A region gone: written.
+  GoldenImage changed = want;
+  paint(changed, {want.originX, want.originY, want.originX + want.scale * 8, want.originY + want.scale * 8}, 0xFF00FF);
+  EXPECT_TRUE(gametest::matchesGolden(changed, path, {}, ""));
+  EXPECT_EQ(gametest::readGolden(path).rgb, changed.rgb);
+  // Not there yet: written.
+  const std::string fresh = temp.path() + "/new.ppm";
+  EXPECT_TRUE(gametest::matchesGolden(want, fresh, {}, ""));
+  EXPECT_EQ(gametest::readGolden(fresh).rgb, want.rgb);
+  unsetenv("VANTOR_REWRITE_GOLDEN");
+  // Without the refresh the changed frame is now the one that matches.
+  EXPECT_TRUE(gametest::matchesGolden(changed, path, {}, ""));
+  EXPECT_FALSE(gametest::matchesGolden(want, path, {}, ""));
+}
+
+}  // namespace
