@@ -2,7 +2,8 @@
 // quads (two body parts, a plate light, a headlight cone) held by a model that is never
 // built. Drawn through its combined object it shows what its body objects show, inside the
 // parts; with the headlights on the plate light and the cone show, with them off they do not;
-// a colour painted over the body changes its pixels and nothing else.
+// a colour painted over the body changes its pixels and nothing else. The data tree's car:
+// the rear plate and the inspection sticker read upright where they are seen.
 #include <gtest/gtest.h>
 
 #include <GL/gl.h>
@@ -18,8 +19,11 @@
 #include "engine/database/zirn_shapde_header.h"
 #include "engine/database/zirn_shape.h"
 #include "engine/database/zirn_state.h"
+#include "engine/database/zirn_vertex_array.h"
 #include "engine/scene/zirn_model.h"
 #include "game/carmodel/CarModel.h"
+#include "game/carmodel/MOTTexture.h"
+#include "game/carmodel/NumberPlateTexture.h"
 #include "game/carmodel/CarObjectCombiner.h"
 #include "game/carmodel/ShadowCarObjectCombiner.h"
 #include "game/carmodel/CarState.h"
@@ -333,3 +337,142 @@ TEST_F(CarModelTreeGLTest, PaintingColourOneChangesTheBodyPixels) {
 }
 
 }  // namespace
+
+namespace {
+
+// Pearson's correlation of two equally long series; 0 when either is flat.
+double correlation(const std::vector<double>& a, const std::vector<double>& b) {
+  const double n = static_cast<double>(a.size());
+  double ma = 0, mb = 0;
+  for (size_t i = 0; i < a.size(); ++i) ma += a[i] / n, mb += b[i] / n;
+  double ab = 0, aa = 0, bb = 0;
+  for (size_t i = 0; i < a.size(); ++i) {
+    ab += (a[i] - ma) * (b[i] - mb);
+    aa += (a[i] - ma) * (a[i] - ma);
+    bb += (b[i] - mb) * (b[i] - mb);
+  }
+  return aa > 0 && bb > 0 ? ab / std::sqrt(aa * bb) : 0.0;
+}
+
+}  // namespace
+
+// The rear plate as the race's chase camera sees it (straight behind the car and a little above)
+// and as a turning view sees it from behind on the left, and the inspection sticker on the
+// windscreen as the garage sees it, from the front on the left: each text reads upright, left to
+// right. Each texel of the drawn texture has the place a reader expects it on the car (the
+// texture's left edge at the reader's left: +x for a reader behind the car, -x for one in
+// front; its top row at the top); the frame's brightness over those places follows the texture
+// as drawn, and not the texture mirrored, upside down or turned (a text reading right to left
+// or upside down follows one of those instead).
+TEST_F(CarModelTreeGLTest, ThePlateAndTheStickerReadUprightWhereTheyAreSeen) {
+  model_->setEnableCombinedObject(false);
+  cCarState state = carmodel_test::referenceCarPose(0.0f);
+  model_->update(&state, true);
+  struct View {
+    const char* name;
+    _sSerial::_sVector3d offset;  // the camera from the text's centre
+  };
+  struct Case {
+    const char* name;
+    uint16_t part;
+    const cPartsTexture* texture;
+    _sSerial::_sSceneDatabase* (*model)();
+    float reader;     // the z of the way the text faces: -1 the tail's, +1 the front's
+    uint32_t margin;  // texels left out at the edges (the sticker's frame reads every way alike)
+    View views[2];
+  };
+  const Case cases[] = {
+      {"rear plate", cCarModel::kCATEGORY_NUMBER_PLATE_REAR, model_->numberPlateTexture.get(), &mkscenedb::makePlateModel,
+       -1.0f, 2, {{"the chase camera", {0.0f, 0.4f, -2.2f}}, {"behind on the left", {1.3f, 0.5f, -1.9f}}}},
+      {"sticker", cCarModel::kCATEGORY_MOT, model_->motTexture.get(), &mkscenedb::makeStickerModel, 1.0f, 8,
+       {{"in front", {0.0f, 1.6f, 2.2f}}, {"in front on the left", {1.4f, 1.6f, 1.9f}}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    cCarObject* object = nullptr;
+    for (cCarObject* o : model_->bodyObjects) {
+      if (o->usPartsID == c.part) object = o;
+    }
+    ASSERT_NE(object, nullptr);
+    ASSERT_NE(c.texture, nullptr);
+    _sSerial::_sTexture* texture = c.texture->getTexture();
+    ASSERT_NE(texture, nullptr);
+    const uint32_t tw = texture->width, th = texture->height;
+    std::vector<uint8_t> texels;
+    if (const auto* p = static_cast<const uint8_t*>(texture->lockImage(nullptr, 0))) texels.assign(p, p + static_cast<size_t>(tw) * th * 4);
+    texture->unlockImage(0);
+    ASSERT_EQ(texels.size(), static_cast<size_t>(tw) * th * 4);
+    // The quad's size from the writer's model, whichever way it is laid out.
+    float halfW = 0.0f, halfH = 0.0f;
+    {
+      _sSerial::_sSceneDatabase* quad = c.model();
+      _sSerial::_sGeometry* g = quad->getGeometry(0);
+      const auto* v = static_cast<const _sSerial::_sVertexPT*>(g->vertexArray->getBuffer());
+      for (uint32_t i = 0; i < g->vertexNumber; ++i) {
+        halfW = std::max(halfW, std::abs(v[i].position.x));
+        halfH = std::max(halfH, std::abs(v[i].position.y));
+      }
+      quad->kill();
+    }
+    ASSERT_GT(halfW, 0.0f);
+    ASSERT_GT(halfH, 0.0f);
+    const _sSerial::_sMatrix34& m = *object->getWorldMatrixPtr();
+    const _sSerial::_sVector3d centre = {m.m[0][3], m.m[1][3], m.m[2][3]};
+    // The reader's left: +x behind the car, -x in front of it.
+    const float left = -c.reader;
+    for (const View& view : c.views) {
+      SCOPED_TRACE(view.name);
+      camera_.vPosition = {centre.x + view.offset.x, centre.y + view.offset.y, centre.z + view.offset.z};
+      camera_.vInterest = centre;
+      const float length = std::sqrt(view.offset.x * view.offset.x + view.offset.y * view.offset.y + view.offset.z * view.offset.z);
+      camera_.vDirection = {-view.offset.x / length, -view.offset.y / length, -view.offset.z / length};
+      camera_.setLookAt();
+      const std::vector<uint8_t> rgba = frame([&] { model_->draw(); });
+      // Where the text shows: the frame without it differs there (the sticker stands half
+      // inside the cabin, behind the roof and the windscreen's frame).
+      object->bVisible = false;
+      const std::vector<uint8_t> without = frame([&] { model_->draw(); });
+      object->bVisible = true;
+      // Brightness of the frame where each sampled texel belongs, and of the texel as drawn and
+      // as each wrong reading would put it there.
+      std::vector<double> seen;
+      std::vector<double> readings[4];  // as drawn, mirrored, upside down, turned
+      size_t samples = 0;
+      auto texelAt = [&](uint32_t x, uint32_t y) {
+        const uint8_t* t = &texels[(static_cast<size_t>(y) * tw + x) * 4];
+        return (t[0] + t[1] + t[2]) / 3.0;
+      };
+      const uint32_t step = std::max<uint32_t>(1, tw / 85);
+      for (uint32_t y = c.margin; y + c.margin < th; y += step) {
+        for (uint32_t x = c.margin; x + c.margin < tw; x += step) {
+          const float u = (static_cast<float>(x) + 0.5f) / static_cast<float>(tw);
+          const float v = (static_cast<float>(y) + 0.5f) / static_cast<float>(th);
+          const _sSerial::_sVector3d p = {centre.x + left * halfW * (1.0f - 2.0f * u), centre.y + halfH * (1.0f - 2.0f * v),
+                                          centre.z};
+          int px = 0, py = 0;
+          carmodel_test::projectToWindow(camera_, windowWidth(), windowHeight(), p, &px, &py);
+          ASSERT_TRUE(px >= 0 && py >= 0 && px < windowWidth() && py < windowHeight()) << "the text is in view";
+          const size_t at = (static_cast<size_t>(py) * windowWidth() + px) * 4;
+          const uint8_t* pixel = &rgba[at];
+          ++samples;
+          bool shown = false;
+          for (int k = 0; k < 3; ++k) shown = shown || std::abs(pixel[k] - without[at + k]) > 24;
+          if (!shown) continue;
+          seen.push_back((pixel[0] + pixel[1] + pixel[2]) / 3.0);
+          readings[0].push_back(texelAt(x, y));
+          readings[1].push_back(texelAt(tw - 1 - x, y));
+          readings[2].push_back(texelAt(x, th - 1 - y));
+          readings[3].push_back(texelAt(tw - 1 - x, th - 1 - y));
+        }
+      }
+      EXPECT_GT(seen.size(), samples / 4) << "the text is in sight";
+      const double upright = correlation(seen, readings[0]);
+      EXPECT_GT(upright, 0.6) << "the frame shows the text where a reader expects it";
+      const char* const wrong[4] = {"", "mirrored", "upside down", "turned"};
+      for (int k = 1; k < 4; ++k) {
+        const double r = correlation(seen, readings[k]);
+        EXPECT_LT(r, upright - 0.15) << "the text reads " << wrong[k] << " (" << r << " against " << upright << ")";
+      }
+    }
+  }
+}

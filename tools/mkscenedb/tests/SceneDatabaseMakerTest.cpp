@@ -305,7 +305,7 @@ TEST_F(MkSceneDb, TheProgramWritesTheCarsAndTheirLights) {
 // The number plate hangs on the tail and is read from behind, the inspection sticker on the
 // windscreen is read from the front: each quad faces its reader (the first triangle's normal
 // along the way it looks), and its texture runs from the reader's left to the reader's right
-// (behind the car, looking along +z, the right is -x).
+// (behind the car, looking along +z, the right is -x) and from the top down.
 TEST_F(MkSceneDb, ThePlateReadsFromBehindAndTheStickerFromTheFront) {
   struct Case {
     const char* name;
@@ -336,6 +336,10 @@ TEST_F(MkSceneDb, ThePlateReadsFromBehindAndTheStickerFromTheFront) {
       if (right < 0.0f) uAtLeft = v[i].uv0.x;
     }
     EXPECT_GT(uAtRight, uAtLeft) << c.name << " reads mirrored";
+    // Texture row 0, the top of the drawn text, is v 0: the quad's top edge holds it.
+    for (uint32_t i = 0; i < g->vertexNumber; ++i) {
+      EXPECT_FLOAT_EQ(v[i].uv0.y, v[i].position.y > 0.0f ? 0.0f : 1.0f) << c.name << " vertex " << i << " stands upside down";
+    }
     db->kill();
   }
 }
