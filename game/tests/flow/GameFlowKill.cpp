@@ -8,6 +8,11 @@
 // device's own reader (which completes or drops a journal) and the records' CRC checks: every
 // record whole, holding the old value or the new one; and the program started again reaches
 // the attract loop and counts the next coin.
+// The same for a card play's card write (the card unit's card file, read with the unit's card
+// file reader and the game's record check, and the card copies the game keeps in the backup
+// memory meanwhile; the card taken again at the next card entry) and for the attract loop's
+// copy of the replay stock into the game's temporary folder (each ghost file its source whole,
+// read by the ghost reader, and the game's choice of a replay ghost never a temporary).
 #include <gtest/gtest.h>
 
 #include <poll.h>
@@ -33,6 +38,7 @@
 #include "cabinet/board/DeviceImage.h"
 #include "cabinet/cardunit/CardFile.h"
 #include "game/app/Race.h"
+#include "game/app/TempDirectory.h"
 #include "game/carsim/GhostResource.h"
 #include "game/playerdata/CardIF.h"
 #include "game/tests/flow/GameFlowDriver.h"
@@ -214,8 +220,8 @@ StoredCard readStoredCard(const std::string& path) {
 }
 
 // The records the card-copy region keeps of card writes not confirmed (the game checks a record
-// in before the unit writes it and erases it once the unit answered), each with the game's
-// record check; the region as read (a copy of its data).
+// in once it posted the write and erases it once the unit answered), each with the game's
+// record check, read from a copy of the region's data.
 struct KeptCardWrite {
   uint32_t cardId;
   int recordCheck;
@@ -376,7 +382,13 @@ TEST_F(GameFlowEndToEndKill, KillsMidWriteLeaveTheBackupMemoryWholeAndTheGameBoo
       // One coin at most (the retaps only follow a tap that wrote nothing).
       EXPECT_TRUE(now.book.totalCoin == last.book.totalCoin || now.book.totalCoin == last.book.totalCoin + 1)
           << where << ": coins " << last.book.totalCoin << " -> " << now.book.totalCoin;
-      EXPECT_GE(now.credit[0].credit, last.credit[0].credit) << where;
+      // The credits grow by the coin, unless the coin completed a play's cost: the attract loop
+      // takes the play's two credits in the coin's frame.
+      constexpr uint32_t kPlayCost = 2;
+      EXPECT_TRUE(now.credit[0].credit >= last.credit[0].credit ||
+                  (now.book.totalCoin == last.book.totalCoin + 1 &&
+                   now.credit[0].credit + kPlayCost == last.credit[0].credit + 1u))
+          << where << ": credits " << int(last.credit[0].credit) << " -> " << int(now.credit[0].credit);
       for (size_t r = 0; r < now.regions.size(); ++r) EXPECT_TRUE(now.regions[r]) << where << ": region " << r;
       last = now;
     }
@@ -479,9 +491,11 @@ TEST_F(GameFlowEndToEndKill, KillsMidCardWriteLeaveTheCardWholeAndItIsAcceptedAg
   int landed[2][3] = {};  // [program alone, with the card unit][before, inside, after]
   for (int point = 0; point < points; ++point) {
     const std::string where = "seed " + std::to_string(kSeed) + ", point " + std::to_string(point);
-    // Every other point the power cut: the program and the card unit's service together.
+    // Every other point the power cut: the program and the card unit's service together, within
+    // the unit's two replacements of the card file (under a millisecond); the program alone
+    // within its own part around them, the card copy checked in and erased again.
     const bool powerCut = point % 2 == 1;
-    const uint32_t us = random() % 12000;
+    const uint32_t us = powerCut ? random() % 1000 : random() % 12000;
     FileChanges changes(cardFolder(), cardName + ".tmp.", true);
     ASSERT_TRUE(changes.ok());
     const std::string before = fileBytes(cardPath);
@@ -602,8 +616,9 @@ int ghostFilesIn(const std::string& folder) {
 // appears. Before each point the stock is emptied, so that the replay of the second attract
 // pass copies it; the temporaries earlier kills left stay. After each kill every ghost file
 // of the stock is whole (the bytes of its source, read by the ghost reader) and a temporary is
-// never one of them; started again, the program boots to the attract loop, and after the
-// last kill it replays a ghost of the stock it finds. The seed and the point are in every
+// never one of them, and the game's own choice of a replay ghost hands out none but whole
+// ones; started again, the program boots to the attract loop (and in the full run, after the
+// last kill, it replays a ghost of the stock it finds). The seed and the point are in every
 // failure's message.
 TEST_F(GameFlowEndToEndKill, KillsMidReplayStockCopyLeaveWholeGhostsAndTheReplayRunsAgain) {
   constexpr uint32_t kSeed = 3313;
@@ -664,6 +679,20 @@ TEST_F(GameFlowEndToEndKill, KillsMidReplayStockCopyLeaveWholeGhostsAndTheReplay
                 std::chrono::duration<double>(Clock::now() - started).count());
     std::fflush(stdout);
     EXPECT_EQ(now.damaged, "") << where << ": ghost files of the stock not whole (" << landingName(l) << ")";
+    // The game's own choice of a replay ghost (the next start's first replay asks it for one
+    // of the stock, each index in turn) hands out whole ghosts only, never a temporary.
+    cTempDirectory::set(ghosts().c_str());
+    for (int32_t n = 0; n < cRace::kGhostFiles; ++n) {
+      const char* chosen = cGhostResource::getReplayStock(n);
+      if (chosen == nullptr) continue;
+      const std::string path = chosen;
+      EXPECT_EQ(path.find(".tmp."), std::string::npos) << where << ": the replay would take " << path;
+      const std::string bytes = fileBytes(path);
+      cGhostResource ghost;
+      EXPECT_TRUE(ghost.loadFromMemory(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()))
+          << where << ": the replay would take " << path << ", which the ghost reader refuses";
+    }
+    cTempDirectory::set(nullptr);
     startAgain();
     bootToAttract();
     if (HasFatalFailure()) {
@@ -672,8 +701,14 @@ TEST_F(GameFlowEndToEndKill, KillsMidReplayStockCopyLeaveWholeGhostsAndTheReplay
     }
     if (HasFailure()) break;
   }
-  // The program started after the last kill replays a ghost of the stock that kill left (or
-  // copies it again where the ghost it picks is missing), and plays it on.
+  // In the full run the program started after the last kill replays a ghost of the stock that
+  // kill left (or copies it again where the ghost it picks is missing), and plays it on: one
+  // more minute of the attract loop's two passes.
+  if (!faultFull()) {
+    std::printf("replay stock kills (seed %u): %d before, %d inside, %d after the copy\n", kSeed, landed[0], landed[1],
+                landed[2]);
+    return;
+  }
   toTheReplay(nullptr, "after the kills");
   if (HasFatalFailure()) return;
   const auto until = Clock::now() + std::chrono::seconds(10);
