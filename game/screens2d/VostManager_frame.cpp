@@ -117,14 +117,11 @@ void cVostManager::draw() {
       } else {
         e->onDraw();
       }
-      // The effect's texts join the pass right after its own quads, so that the next effect
-      // (a dialog over a screen, say) covers them as it covers the screen's panels: the pass
-      // keeps insertion order, and texts queued for one draw at the end lay every text of the
-      // frame over every quad.
-      if (fonts != nullptr) fonts->draw();
     }
   }
-  // Texts queued outside the effects' draws.
+  // The frame's texts once, after every effect's quads: screens make their backdrops as effects
+  // after those holding their texts (the ranking board's, say), and a text queued with its own
+  // effect's quads would go under them.
   if (fonts != nullptr) fonts->draw();
 }
 

@@ -209,23 +209,30 @@ inline std::string describeGoldenDiff(const GoldenDiff& diff) {
   return text.str();
 }
 
+// A refresh's step for one frame: the stored file stays when `got` still matches it (so that a
+// refresh of every play rewrites only the screens that changed), and is written from `got`
+// otherwise; `written` says which. False when the file cannot be written.
+inline bool refreshGolden(const std::string& path, const GoldenImage& got, const std::vector<Rect>& masks,
+                          bool* written) {
+  *written = false;
+  if (got.empty()) return false;
+  const GoldenImage stored = readGolden(path);
+  const GoldenDiff same = compareGolden(got, stored, masks);
+  if (!stored.empty() && same.sameShape && same.over == 0) return true;
+  *written = true;
+  return writeGolden(path, got);
+}
+
 // The image matches its golden file, or (VANTOR_REWRITE_GOLDEN=1) is written as the new one.
 // `failed` receives the fresh frame beside the golden one for a look.
 inline ::testing::AssertionResult matchesGolden(const GoldenImage& got, const std::string& path,
                                                 const std::vector<Rect>& masks, const std::string& failed) {
   if (got.empty()) return ::testing::AssertionFailure() << "the window could not be read for " << path;
-  const GoldenImage want = readGolden(path);
   if (rewritingGoldenFrames()) {
-    // A frame that still matches keeps its file: a refresh of every play rewrites only the
-    // screens that changed, and the diff shows just those.
-    if (!want.empty()) {
-      const GoldenDiff same = compareGolden(got, want, masks);
-      if (same.sameShape && same.over == 0) return ::testing::AssertionSuccess();
-    }
     if (!writeGolden(path, got)) return ::testing::AssertionFailure() << "cannot write " << path;
-    std::printf("rewrote %s\n", path.c_str());
     return ::testing::AssertionSuccess();
   }
+  const GoldenImage want = readGolden(path);
   if (want.empty()) {
     return ::testing::AssertionFailure() << "no golden frame " << path << " (tools/refresh-golden.sh writes it)";
   }
@@ -299,9 +306,13 @@ inline void expectGoldenFrame(Display* display, Window window, const std::string
       writeGolden(failed + "-full2.ppm", grabGolden(display, window, kWindowRect, 1));
       return;
     }
+    // A part that still matches its stored frame keeps it: a refresh of every play rewrites
+    // only the screens that changed, and the diff shows just those.
     for (const Part& part : parts) {
-      EXPECT_TRUE(writeGolden(golden + part.file, grabGolden(display, window, part.rect, part.scale)))
+      bool written = false;
+      EXPECT_TRUE(refreshGolden(golden + part.file, grabGolden(display, window, part.rect, part.scale), masks, &written))
           << golden + part.file;
+      if (written) std::printf("rewrote %s%s\n", point.c_str(), part.file.c_str());
     }
     return;
   }

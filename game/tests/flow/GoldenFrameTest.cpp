@@ -181,8 +181,8 @@ TEST(GoldenFrame, TheFileRoundTripsAndDamagedOnesReadAsNone) {
 
 namespace {
 
-// A refresh (VANTOR_REWRITE_GOLDEN=1) keeps a stored frame that still matches, byte for byte,
-// and writes one that does not match, or is not there yet.
+// A refresh keeps a stored frame that still matches, byte for byte, and writes one that does
+// not match, or is not there yet.
 TEST(GoldenFrame, ARefreshRewritesOnlyTheFramesThatChanged) {
   const vantortest::TempDir temp{"golden-refresh-"};
   ASSERT_TRUE(temp.made());
@@ -195,25 +195,31 @@ TEST(GoldenFrame, ARefreshRewritesOnlyTheFramesThatChanged) {
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   };
   const std::string original = bytes();
-  ASSERT_EQ(setenv("VANTOR_REWRITE_GOLDEN", "1", 1), 0);
+  bool written = true;
   // Within the tolerance: kept.
   GoldenImage rounded = want;
   for (uint8_t& c : rounded.rgb) c = static_cast<uint8_t>(c > 127 ? c - 1 : c + 1);
-  EXPECT_TRUE(gametest::matchesGolden(rounded, path, {}, ""));
+  EXPECT_TRUE(gametest::refreshGolden(path, rounded, {}, &written));
+  EXPECT_FALSE(written);
   EXPECT_EQ(bytes(), original) << "a frame that still matches was rewritten";
   // A region gone: written.
   GoldenImage changed = want;
   paint(changed, {want.originX, want.originY, want.originX + want.scale * 8, want.originY + want.scale * 8}, 0xFF00FF);
-  EXPECT_TRUE(gametest::matchesGolden(changed, path, {}, ""));
+  EXPECT_TRUE(gametest::refreshGolden(path, changed, {}, &written));
+  EXPECT_TRUE(written);
   EXPECT_EQ(gametest::readGolden(path).rgb, changed.rgb);
+  // Masked, the same change is no change.
+  EXPECT_TRUE(gametest::refreshGolden(path, want, {{want.originX, want.originY, want.originX + want.scale * 8,
+                                                     want.originY + want.scale * 8}}, &written));
+  EXPECT_FALSE(written);
   // Not there yet: written.
   const std::string fresh = temp.path() + "/new.ppm";
-  EXPECT_TRUE(gametest::matchesGolden(want, fresh, {}, ""));
+  EXPECT_TRUE(gametest::refreshGolden(fresh, want, {}, &written));
+  EXPECT_TRUE(written);
   EXPECT_EQ(gametest::readGolden(fresh).rgb, want.rgb);
-  unsetenv("VANTOR_REWRITE_GOLDEN");
-  // Without the refresh the changed frame is now the one that matches.
-  EXPECT_TRUE(gametest::matchesGolden(changed, path, {}, ""));
-  EXPECT_FALSE(gametest::matchesGolden(want, path, {}, ""));
+  // Nothing grabbed: nothing written.
+  EXPECT_FALSE(gametest::refreshGolden(fresh, GoldenImage{}, {}, &written));
+  EXPECT_FALSE(written);
 }
 
 }  // namespace
