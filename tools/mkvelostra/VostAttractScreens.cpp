@@ -285,16 +285,21 @@ ScreenTable ranking() {
   title.branches.push_back(sweepBranch(1, {0}, 6));
   title.branches.push_back(sweepBranch(2, {0, 1, 2}, 6));
   table.trunks.push_back(title);
-  // 3 to 6 the boards: their rows' name (two lines), information (three lines) and layer keys.
+  // 3 to 6 the boards: their rows' name (two lines), information (three lines) and layer keys,
+  // each row in a place of its own: two columns, the rows down each (one leaf for all of them
+  // would draw every row over the first).
   const int32_t rows[] = {10, 11, 12, 8};
   for (int32_t n = 0; n < 4; ++n) {
-    std::vector<Mom> chain;
+    ScreenTrunk board = panel({1, 2, 3}, {}, 0.0f, 0.0f, 1100.0f, 500.0f, 12 + n);
+    const int32_t perColumn = (rows[n] + 1) / 2;
     for (int32_t r = 0; r < rows[n]; ++r) {
-      chain.push_back(array2(3 * r, 2));
-      chain.push_back(array2(3 * r + 1, 3));
-      chain.push_back(layers(3 * r + 2, 4));
+      const float x = r < perColumn ? -kRankingColumnX : kRankingColumnX;
+      const float y = kRankingFirstRowY - kRankingRowStep * static_cast<float>(r % perColumn);
+      board.branches[0].leaves.push_back(
+          moduleLeaf({array2(3 * r, 2)}, x - 300.0f, y, 260.0f, 48.0f, kAttractModuleLeaf + 1 + 2 * r));
+      board.branches[0].leaves.push_back(moduleLeaf({array2(3 * r + 1, 3), layers(3 * r + 2, 4)}, x - 20.0f, y, 300.0f,
+                                                    72.0f, kAttractModuleLeaf + 2 + 2 * r));
     }
-    ScreenTrunk board = panel({1, 2, 3}, chain, 0.0f, 0.0f, 1100.0f, 500.0f, 12 + n);
     board.branches.push_back(sweepBranch(1, {0}, 5));
     board.branches.push_back(sweepBranch(2, {0}, 5));
     table.trunks.push_back(board);

@@ -37,6 +37,12 @@ inline constexpr float kRankingTitleY = 300.0f;
 inline constexpr int32_t kRankingTitleTexts = 4;
 inline constexpr float kRankingTitleTextX[kRankingTitleTexts] = {-470.0f, -200.0f, -80.0f, 60.0f};
 inline constexpr float kRankingTitleTextWidth[kRankingTitleTexts] = {260.0f, 110.0f, 130.0f, 420.0f};
+// The boards' rows (trunks 3 to 6): two columns centred kRankingColumnX either side of the
+// middle, the rows of each from kRankingFirstRowY down in steps of kRankingRowStep (a row's
+// name is two lines, its information three, 24 apart).
+inline constexpr float kRankingColumnX = 340.0f;
+inline constexpr float kRankingFirstRowY = 200.0f;
+inline constexpr float kRankingRowStep = 80.0f;
 // The logos' and notices' lines, entries of the shared text table (vostWidgetTextTable), in
 // order: the service logo, the middleware logo, the font notice (4 lines), the traffic rule
 // (3), the title (2), the conquered course's celebration (1).

@@ -71,14 +71,13 @@ constexpr Rect kGaragePanel{830, 164, 1230, 516};
 constexpr Rect kShopQuestion{240, 240, 950, 350};
 // The garage's floor with its cars, which load after the screen is in. The sanitizer build
 // loads them so much slower that the garage's own count-down (31 s) may take the car first:
-// there the frames are compared around the floor (around what the shop question's box leaves
-// of it).
+// there the frames are compared around the floor. The shop question is about its box: the
+// floor around the box is masked in every build (the car on it, dimmed by the gray-out, may
+// still be loading when the question comes).
 const std::vector<Rect> kGarageMasks =
     kSlowBuild > 1 ? std::vector<Rect>{{1340, 54, 1360, 86}, {0, 240, 830, 710}, {530, 150, 830, 240}}
                    : std::vector<Rect>{{1340, 54, 1360, 86}};
-const std::vector<Rect> kShopQuestionMasks =
-    kSlowBuild > 1 ? std::vector<Rect>{{1340, 54, 1360, 86}, {0, 544, 830, 710}, {0, 150, 230, 544}, {530, 150, 830, 224}}
-                   : std::vector<Rect>{{1340, 54, 1360, 86}};
+const std::vector<Rect> kShopQuestionMasks{{1340, 54, 1360, 86}, {0, 544, 830, 710}, {0, 150, 230, 544}, {530, 150, 830, 224}};
 
 // The current car (its index in the garage) of the record on a card file; -1 when the file
 // holds no record.
@@ -486,11 +485,14 @@ TEST_F(GameFlowTimeAttackCard, ACardTimeAttackDrivenToTheGoalShowsItsRankInAndWr
   }
   EXPECT_GT(best, 60000u) << "no time-attack time on the card after the goal (" << race << ")";
   std::printf("%s; the card's time %u ms\n", race.c_str(), best);
-  // After the play the ranking board comes (with the play's replay, before the attract loop's
-  // next pass of logos) and ends its pages; the store's records it draws from, the cabinet's
+  // The attract loop's ranking board after the play (the view change takes the pass from its
+  // movie, replay or title straight to it; on the board it would turn the pages, so no more
+  // once it is in) shows its pages and ends; the store's records it draws from, the cabinet's
   // battery-backed memory, hold the new time as a record of this run (its date today, not the
   // defaults').
-  ASSERT_TRUE(await({"regist Ranking", "end Ranking 0"}, 180)) << "no ranking board after the play";
+  ASSERT_TRUE(await({"regist Ranking", "end Ranking 0"}, 300, [&] {
+    if (!logged("regist Ranking")) tap(XK_Shift_L);
+  })) << "no ranking board after the play";
   const std::vector<Ranking> stored = rankingRecordsWithTime(fileBytes(run_ + "/cabinet-state/bbsram.bin"), best);
   EXPECT_FALSE(stored.empty()) << "no record of " << best << " ms in the store's ranking tables";
   for (const Ranking& r : stored) {

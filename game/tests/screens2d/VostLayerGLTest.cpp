@@ -463,6 +463,46 @@ TEST_F(VostLayerOnMesa, TheRankingTitlesTextsEachHaveTheirOwnPlace) {
   data.destroy();
 }
 
+// The ranking boards' rows: each row's name draws in a place of its own, none over another's.
+TEST_F(VostLayerOnMesa, TheRankingBoardsRowsEachHaveTheirOwnPlace) {
+  _sSceneManager::get(cRenderer::kSCENE_MANAGER_ID_2D)->setEnableSortPacket(false);
+  cVostData data;
+  data.initialize(VOST_GAMEPATH("A300_ranking_n_R8"));
+  ASSERT_NE(data.getDataInst(), nullptr);
+  cRawVostEffect board;  // the top ten: trunk 3, ten rows, the name's key 3 r
+  ASSERT_TRUE(board.initialize(data.getDataInst(), 3, 1.0f));
+  show(1);
+  constexpr int32_t kRows = 10;
+  auto only = [&](int32_t shown) {
+    for (int32_t r = 0; r < kRows; ++r) EXPECT_TRUE(board.setFitTextArray2(3 * r, 0, r == shown ? "AAAA" : "", true)) << r;
+    return show(20);
+  };
+  const Frame none = only(-1);
+  struct Box {
+    int x0 = kW, y0 = kH, x1 = -1, y1 = -1;
+  } boxes[kRows];
+  for (int32_t r = 0; r < kRows; ++r) {
+    const Frame f = only(r);
+    Box& b = boxes[r];
+    for (int y = 0; y < kH; ++y) {
+      for (int x = 0; x < kW; ++x) {
+        if (rgbAt(f, x, y) == rgbAt(none, x, y)) continue;
+        b = {std::min(b.x0, x), std::min(b.y0, y), std::max(b.x1, x), std::max(b.y1, y)};
+      }
+    }
+    ASSERT_LE(b.x0, b.x1) << "row " << r << "'s name draws";
+  }
+  for (int32_t a = 0; a < kRows; ++a) {
+    for (int32_t b = a + 1; b < kRows; ++b) {
+      const Box& p = boxes[a];
+      const Box& q = boxes[b];
+      EXPECT_TRUE(p.x1 < q.x0 || q.x1 < p.x0 || p.y1 < q.y0 || q.y1 < p.y0) << "rows " << a << " and " << b << " overlap";
+    }
+  }
+  board.destroy();
+  data.destroy();
+}
+
 TEST_F(VostLayerOnMesa, FadeOutOverTwentyFramesEndsCoveredAndStaysCovered) {
   startScreen(writeScreen(glScreen("TEST", "gl")), "AAAA");
   ASSERT_GT(show().ink(), 0);
