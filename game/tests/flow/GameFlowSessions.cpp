@@ -212,15 +212,10 @@ protected:
                                     30 * kSlowBuild);
       }
       ASSERT_TRUE(await({"regist StoryRace"}, 240, [&] { tap(XK_Return); }, std::chrono::milliseconds(500)));
-      // The race to its time-up; its result (START goes on) and the rival's talk. START skips a
-      // cut of the talk, and the talk comes a moment after the result's START: the taps are
-      // seconds apart, so that none falls on the talk's first frames.
-      ASSERT_TRUE(await(
-          {"regist StoryResult", "regist RivalTalk"}, 150,
-          [&] {
-            if (!logged("regist RivalTalk")) tap(XK_Return);
-          },
-          std::chrono::milliseconds(5000)));
+      // The race to its time-up; its result, which ends by its own time, and the rival's talk.
+      // No START here: the talk comes the moment the result ends, and a START on its first
+      // frames would skip its cut.
+      ASSERT_TRUE(await({"regist StoryResult", "regist RivalTalk"}, 150));
       // The talk: the rival's balloon with its line (its second column, a count of seconds that
       // comes in later, masked), the scene behind it masked. The balloon
       // fades in with the scene and stands a second or two: in a sanitizer build, whose frames
