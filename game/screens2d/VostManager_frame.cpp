@@ -106,7 +106,6 @@ void cVostManager::begin() {
 }
 
 void cVostManager::draw() {
-  _sFiTFontManager* fonts = _sFiTFontManager::_pInstance;
   const cVostEffectManager* table = cVostEffectManager::get();
   if (table != nullptr) {
     for (int32_t handle : snapshot()) {
@@ -122,7 +121,7 @@ void cVostManager::draw() {
   // The frame's texts once, after every effect's quads: screens make their backdrops as effects
   // after those holding their texts (the ranking board's, say), and a text queued with its own
   // effect's quads would go under them.
-  if (fonts != nullptr) fonts->draw();
+  if (_sFiTFontManager* fonts = _sFiTFontManager::_pInstance) fonts->draw();
 }
 
 void cVostManager::end() {

@@ -55,15 +55,21 @@ Bytes ddsOf(uint32_t width, uint32_t height, uint32_t colour) {
 }
 
 // The quad model with its one texture renamed, resized and on an image of its own name.
+// Each vertex of the quad model's one geometry.
+template <class F>
+void eachQuadVertex(_sSerial::_sSceneDatabase* db, F f) {
+  _sSerial::_sGeometry* geometry = db->getGeometry(0);
+  auto* v = static_cast<_sSerial::_sVertexPT*>(geometry->vertexArray->getBuffer());
+  for (uint32_t i = 0; i < geometry->vertexNumber; ++i) f(v[i]);
+}
+
 _sSerial::_sSceneDatabase* quadModel(const char* name, const char* textureName, const char* imageName, uint32_t width,
                                      uint32_t height) {
   _sSerial::_sSceneDatabase* db = makeQuad(false);
   // Texture row 0 (the top of what the program draws into the plate and the sticker) is v 0:
   // the quad's top edge takes v 0 and its bottom edge v 1, so that its text stands upright.
   // The plain quad runs v up its height and showed the plate's rows upside down.
-  _sSerial::_sGeometry* geometry = db->getGeometry(0);
-  auto* v = static_cast<_sSerial::_sVertexPT*>(geometry->vertexArray->getBuffer());
-  for (uint32_t i = 0; i < geometry->vertexNumber; ++i) v[i].uv0.y = 0.5f - v[i].position.y;
+  eachQuadVertex(db, [](_sSerial::_sVertexPT& v) { v.uv0.y = 0.5f - v.position.y; });
   db->setName(name);
   db->setFullName(name);
   _sSerial::_sTexture* texture = db->getTexture(0);
@@ -293,12 +299,10 @@ _sSerial::_sSceneDatabase* makePlateModel() {
   // vertical, so that its face (and the texture's left edge, at the viewer's left) looks back
   // along -z. The unturned quad faced forward into the body and read mirrored from behind.
   // (The turn keeps the texture's top at the quad's top.)
-  _sSerial::_sGeometry* geometry = db->getGeometry(0);
-  auto* v = static_cast<_sSerial::_sVertexPT*>(geometry->vertexArray->getBuffer());
-  for (uint32_t i = 0; i < geometry->vertexNumber; ++i) {
-    v[i].position.x = -v[i].position.x;
-    v[i].position.z = -v[i].position.z;
-  }
+  eachQuadVertex(db, [](_sSerial::_sVertexPT& v) {
+    v.position.x = -v.position.x;
+    v.position.z = -v.position.z;
+  });
   return db;
 }
 

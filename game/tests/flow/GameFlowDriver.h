@@ -65,6 +65,11 @@ inline constexpr int kSlowBuild = 1;
 
 // The card the card play inserts: a current card with its data (the data tree's first sample).
 inline constexpr const char* kSampleCard = "5a000001";
+// VANTOR_FAULT_FULL=1: the fault legs run all their cases and points, not only CI's few.
+inline bool faultFull() {
+  const char* full = std::getenv("VANTOR_FAULT_FULL");
+  return full != nullptr && std::strcmp(full, "1") == 0;
+}
 // The program's status when its sequence tree ended by itself (the test switch's hand-over).
 inline constexpr int kHandOverStatus = 3;
 

@@ -26,6 +26,7 @@
 #include "game/tests/flow/GameFlowDriver.h"
 #include "game/tests/flow/GoldenFrame.h"
 #include "game/util/Backup.h"
+#include "game/util/Ranker.h"
 #include "game/util/SettingFile.h"
 
 using namespace gameflowtest;
@@ -407,29 +408,16 @@ protected:
 // texts (the run's time and ranks, which differ from run to run).
 constexpr Rect kRankInBanner{360, 304, 1000, 464};
 constexpr Rect kRankInTexts{660, 370, 1000, 440};
-// A record of the store's ranking tables (the ten best and the car bests) in the image of the
-// battery-backed memory: 48 bytes, the name (20, NUL-terminated), car, area, flags, value, date,
-// three splits and the total time (little-endian words at 24, 28, 32 and 44).
-struct Ranking {
-  std::string name;
-  uint32_t date = 0;
-};
-uint32_t le32(const std::string& bytes, size_t at) {
-  uint32_t v = 0;
-  for (int i = 3; i >= 0; --i) v = v << 8 | static_cast<uint8_t>(bytes[at + static_cast<size_t>(i)]);
-  return v;
-}
-// The records whose total time is `total` ms: wherever the word stands 44 bytes into a record
-// with a terminated name of its own.
-std::vector<Ranking> rankingRecordsWithTime(const std::string& image, uint32_t total) {
-  constexpr size_t kRecord = 48, kName = 20, kTotalAt = 44, kDateAt = 28;
-  std::vector<Ranking> found;
-  for (size_t at = kTotalAt; at + 4 <= image.size(); ++at) {
-    if (le32(image, at) != total) continue;
-    const size_t record = at - kTotalAt;
-    const size_t end = image.find('\0', record);
-    if (end == record || end >= record + kName || record + kRecord > image.size()) continue;
-    found.push_back({image.substr(record, end - record), le32(image, record + kDateAt)});
+// The records of the store's ranking tables (the ten best and the car bests) in the image of
+// the battery-backed memory whose total time is `total` ms and whose name is a terminated one:
+// wherever such a record stands (the tables' places follow the car and course tables).
+std::vector<cRanker> rankingRecordsWithTime(const std::string& image, uint32_t total) {
+  std::vector<cRanker> found;
+  for (size_t at = 0; at + cRanker::kRecordSize <= image.size(); ++at) {
+    cRanker r;
+    std::memcpy(&r, image.data() + at, cRanker::kRecordSize);
+    if (r.ulTotal != total || !r.isValid() || std::memchr(r.strName, '\0', cRanker::kNameSize) == nullptr) continue;
+    found.push_back(r);
   }
   return found;
 }
@@ -493,12 +481,9 @@ TEST_F(GameFlowTimeAttackCard, ACardTimeAttackDrivenToTheGoalShowsItsRankInAndWr
   ASSERT_TRUE(await({"regist Ranking", "end Ranking 0"}, 300, [&] {
     if (!logged("regist Ranking")) tap(XK_Shift_L);
   })) << "no ranking board after the play";
-  const std::vector<Ranking> stored = rankingRecordsWithTime(fileBytes(run_ + "/cabinet-state/bbsram.bin"), best);
+  const std::vector<cRanker> stored = rankingRecordsWithTime(fileBytes(run_ + "/cabinet-state/bbsram.bin"), best);
   EXPECT_FALSE(stored.empty()) << "no record of " << best << " ms in the store's ranking tables";
-  for (const Ranking& r : stored) {
-    EXPECT_NE(r.date, cBackup::kDefaultDate) << r.name;
-    EXPECT_FALSE(r.name.empty());
-  }
+  for (const cRanker& r : stored) EXPECT_NE(r.ulDate, cBackup::kDefaultDate) << r.strName;
 }
 
 // ---- faults at start and over time -----------------------------------------------------------
@@ -537,8 +522,7 @@ const DamageCase kDamageCases[] = {
 class DamagedDataTree : public GameFlowEndToEnd, public ::testing::WithParamInterface<DamageCase> {
 protected:
   void SetUp() override {
-    const char* full = std::getenv("VANTOR_FAULT_FULL");
-    if (!GetParam().inCI && (full == nullptr || std::strcmp(full, "1") != 0)) GTEST_SKIP() << "VANTOR_FAULT_FULL=1 runs it";
+    if (!GetParam().inCI && !faultFull()) GTEST_SKIP() << "VANTOR_FAULT_FULL=1 runs it";
     GameFlowEndToEnd::SetUp();
   }
   void prepareRun() override {

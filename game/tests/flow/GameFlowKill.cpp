@@ -49,11 +49,6 @@ using namespace gameflowtest;
 
 namespace {
 
-bool faultFull() {
-  const char* full = std::getenv("VANTOR_FAULT_FULL");
-  return full != nullptr && std::strcmp(full, "1") == 0;
-}
-
 // The battery-backed memory as the next start finds it.
 struct StoredBackup {
   bool creditData = false;  // a copy of the record passed its check
