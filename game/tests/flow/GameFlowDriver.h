@@ -341,6 +341,9 @@ protected:
     return std::system(line.c_str());
   }
 
+  // The road driver's looks in the last drive, a line each (driveReport).
+  std::vector<std::string> driveLog_;
+  int turnArounds_ = 0;
   // The end of the program's output (its last 1500 bytes: a failure's message stays within the
   // tail of a CI log).
   std::string output() const {
@@ -420,6 +423,8 @@ protected:
     ASSERT_NE(window, 0u);
     roaddrive::RoadDriver driver(
         display, window, [&](KeySym key, bool down) { press(key, down); }, roaddrive::traceSpeed(trace));
+    driveLog_.clear();
+    driver.setLog([&](const std::string& line) { driveLog_.push_back(line); });
     const bool ended = driver.driveUntil(
         [&] {
           if (!running()) return true;
@@ -428,9 +433,39 @@ protected:
           return false;
         },
         std::chrono::seconds(1500 * kSlowBuild));
+    turnArounds_ = driver.turnArounds();
     ASSERT_TRUE(ended) << "the race did not end in " << 1500 * kSlowBuild << " s of driving (" << driver.looks()
-                       << " looks, " << roaddrive::traceSummary(trace) << "); flow log:\n" << logText();
+                       << " looks, " << roaddrive::traceSummary(trace) << ")\n"
+                       << driveReport(trace) << "flow log:\n"
+                       << logText();
     ASSERT_TRUE(running()) << "the program ended in the race; flow log:\n" << logText() << "output:\n" << output();
+  }
+
+  // What the last drive did, for a failure's message: the race trace's player lines (a second
+  // each: course position and speed) and the driver's looks (its aim, the road's far row, the
+  // speed it thought the car had and the keys it held), the first and the last of each in full
+  // and every tenth between, where a stuck car or a lost road shows.
+  std::string driveReport(const std::string& trace) const {
+    auto sampled = [](const std::vector<std::string>& lines, size_t ends) {
+      std::string text;
+      for (size_t i = 0; i < lines.size(); ++i)
+        if (i < ends || i + ends >= lines.size() || i % 10 == 0) text += "  " + lines[i] + "\n";
+      return text;
+    };
+    std::vector<std::string> seconds;
+    for (const std::string& line : readLines(trace)) {
+      int second = 0, slot = -1;
+      double x, y, z, position, speed;
+      if (std::sscanf(line.c_str(), "%d %d %la %la %la %la %la", &second, &slot, &x, &y, &z, &position, &speed) == 7 &&
+          slot == 0) {
+        char text[96];
+        std::snprintf(text, sizeof text, "%4d s: at %7.1f m, %5.1f km/h", second, position, speed);
+        seconds.push_back(text);
+      }
+    }
+    return "the race, a line a second:\n" + sampled(seconds, 15) + "the driver's looks (" +
+           std::to_string(driveLog_.size()) + ", turned round " + std::to_string(turnArounds_) +
+           " times):\n" + sampled(driveLog_, 30);
   }
 
   // A card play from the boot: the attract loop, a play paid, the sample card inserted at the

@@ -444,7 +444,7 @@ TEST_F(GameFlowTimeAttackCard, ACardTimeAttackDrivenToTheGoalShowsItsRankInAndWr
   driveToTheGoal(trace_);
   if (HasFatalFailure()) return;
   const std::string race = roaddrive::traceSummary(trace_);
-  EXPECT_NE(race.find(", 3 laps completed"), std::string::npos) << race;
+  EXPECT_NE(race.find(", 3 laps completed"), std::string::npos) << race << "\n" << driveReport(trace_);
   ASSERT_TRUE(await({"regist TAResult"}, 120)) << race;
   // The banner of the new best comes once the times are counted, and stands for seven seconds
   // of the result's time.

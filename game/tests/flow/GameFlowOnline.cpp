@@ -339,8 +339,6 @@ TEST_F(GameFlowOnline, AnOnlineTimeAttackAtItsTimeUpIsNotRanked) {
 // asked for at the result (VIEW CHANGE), chosen at the photo select and uploaded: the stand-in's
 // picture folder holds it as the compressed picture (upright, 240 x 320) whose digest the cabinet
 // sent. The continue declined, the user exit updates the record and writes the card.
-// Disabled until the road driver brings the car round the circuit: it does not get round the
-// first curve yet, so the race ends at its time-up (run it with --gtest_also_run_disabled_tests).
 TEST_F(GameFlowOnline, AnOnlineTimeAttackDrivenToTheGoalIsRankedAndItsPhotoUploaded) {
   if (kSlowBuild > 1) GTEST_SKIP() << "the road driver steers by the frames it reads: a sanitizer build draws too few";
   clearTheSampleCardsTimes();
@@ -363,7 +361,8 @@ TEST_F(GameFlowOnline, AnOnlineTimeAttackDrivenToTheGoalIsRankedAndItsPhotoUploa
   const int shownRank = std::stoi(raceEnd[1]);
   ASSERT_NE(shownRank, 0) << "the race ended without a rank: at its time-up (the car did not reach the goal) or with "
                              "its rank check failed; "
-                          << roaddrive::traceSummary(trace_) << "; servers:\n"
+                          << roaddrive::traceSummary(trace_) << "\n"
+                          << driveReport(trace_) << "servers:\n"
                           << (stopLauncher(), serversLog()) << "flow log:\n"
                           << logText();
   declineTheContinueAndExit(true);

@@ -15,6 +15,10 @@
 // view is the start's presentation, not the road. A player's view behind the car (its body hides
 // the road ahead) is changed with VIEW CHANGE to one from the car first.
 //
+// The course position in the trace says which way round the car goes: found going the wrong way
+// (turned round at a wall, or where the road was lost), it is turned round at full lock at a crawl
+// until the position rises again.
+//
 // The choice is a pure function of one captured frame and the speed (RoadFrame -> RoadKeys), so
 // it is tested on drawn frames; RoadDriver applies it to the window tens of times a second.
 // It steers from what each frame shows, not from timing (the wheel ramps while a key is held and
@@ -227,9 +231,41 @@ inline bool captureFrame(Display* display, Window window, RoadFrame& frame) {
   });
 }
 
-// The player's speed (km/h) from a race trace file (lines "<second> <slot> <x> <y> <z> <course
-// position> <speed>", the floats in %a): the last line of slot 0, or -1 when there is none.
-inline std::function<float()> traceSpeed(std::string path) {
+// The race trace's last line of the player: its second of race time, the car's course position
+// (metres from the line) and speed (km/h); second -1 (and speed -1) before the race's first line.
+struct TraceReading {
+  int second = -1;
+  float position = 0.0f;
+  float speed = -1.0f;
+};
+
+// Whether the car goes round the circuit the wrong way, from its course position a trace line
+// (a second) after another: the position falls, or jumps up by most of a lap (the line crossed
+// backwards). A fall by most of a lap is the line crossed forwards; a car standing still, or
+// moving less than a metre, is not judged.
+inline bool wentBackwards(float before, float after) {
+  constexpr float kLapJump = 100.0f;
+  const float moved = after - before;
+  if (moved > kLapJump) return true;
+  if (moved < -kLapJump) return false;
+  return moved < -1.0f;
+}
+
+// The keys that turn a car heading the wrong way round: the wheel to the right at full lock (the
+// way the circuit turns) at a crawl, until the course position rises again.
+inline RoadKeys turnAroundKeys(float speed) {
+  RoadKeys keys;
+  keys.right = true;
+  keys.aim = kWidth;
+  keys.wanted = 15.0f;
+  keys.gas = speed < keys.wanted - 3.0f;
+  keys.brake = speed > keys.wanted + 10.0f;
+  return keys;
+}
+
+// The player's last trace line from a race trace file (lines "<second> <slot> <x> <y> <z> <course
+// position> <speed>", the floats in %a): the last line of slot 0.
+inline std::function<TraceReading()> traceSpeed(std::string path) {
   return [path] {
     std::ifstream in(path);
     std::string line, last;
@@ -241,8 +277,8 @@ inline std::function<float()> traceSpeed(std::string path) {
     int second, slot;
     if (last.empty() ||
         std::sscanf(last.c_str(), "%d %d %la %la %la %la %la", &second, &slot, &x, &y, &z, &position, &speed) != 7)
-      return -1.0f;
-    return static_cast<float>(speed);
+      return TraceReading{};
+    return TraceReading{second, static_cast<float>(position), static_cast<float>(speed)};
   };
 }
 
@@ -276,8 +312,8 @@ inline std::string traceSummary(const std::string& path) {
 class RoadDriver {
 public:
   using Press = std::function<void(KeySym, bool)>;
-  // `speed`: the player's speed in km/h, below 0 before the race's first second (traceSpeed).
-  RoadDriver(Display* display, Window window, Press press, std::function<float()> speed)
+  // `speed`: the player's last trace line (traceSpeed), second -1 before the race's first.
+  RoadDriver(Display* display, Window window, Press press, std::function<TraceReading()> speed)
       : display_(display), window_(window), press_(std::move(press)), speed_(std::move(speed)) {}
   void setLog(std::function<void(const std::string&)> log) { log_ = std::move(log); }
   // Called with every look's frame and keys (a failure's last frames can be kept from it).
@@ -292,8 +328,11 @@ public:
     // by the keys held since at rough rates of the car's (gas, coasting, brake), so that the gas
     // is let go before a whole second overshoots the speed wanted. The rates are per second of
     // race time, which on the frame clock of a loaded machine passes slower than the wall's: the
-    // trace's lines tell how fast it passes.
-    float speed = -1.0f, lastRaw = -2.0f, racePerWall = 1.0f;
+    // trace's lines tell how fast it passes. Every new line sets the speed again, also one with
+    // the same speed as the last (a car stopped at a wall: the guess would run on from 0 and
+    // hold the gas back).
+    float speed = -1.0f, racePerWall = 1.0f, lastPosition = 0.0f;
+    int lastSecond = -2, backwardsLines = 0;
     auto lastRead = start - std::chrono::seconds(1);
     auto lastLook = start;
     auto lastLine = start;
@@ -304,16 +343,31 @@ public:
       if (speed >= 0.0f) speed = std::max(0.0f, speed + dt * (held_.gas ? 24.0f : held_.brake ? -40.0f : -4.0f));
       if (now - lastRead > std::chrono::milliseconds(100)) {
         lastRead = now;
-        const float raw = speed_();
-        if (raw != lastRaw) {
-          if (lastRaw >= 0.0f) {
+        const TraceReading reading = speed_();
+        if (reading.second != lastSecond) {
+          if (lastSecond >= 0) {
             const float wall = std::chrono::duration<float>(now - lastLine).count();
-            racePerWall = std::clamp(1.0f / std::max(wall, 0.01f), 0.05f, 1.5f);
+            const int seconds = std::max(1, reading.second - lastSecond);
+            racePerWall = std::clamp(static_cast<float>(seconds) / std::max(wall, 0.01f), 0.05f, 1.5f);
           }
+          // Two lines in a row going backwards: the car has turned round (spun at a wall, or
+          // turned back where the road was lost) and follows the road the wrong way; it is
+          // turned round again until it goes forwards.
+          if (lastSecond >= 0) {
+            if (wentBackwards(lastPosition, reading.position)) {
+              ++backwardsLines;
+            } else if (reading.position != lastPosition) {
+              backwardsLines = 0;
+            }
+          }
+          const bool turning = backwardsLines >= 2;
+          if (turning && !turning_) ++turnArounds_;
+          turning_ = turning;
           lastLine = now;
-          speed = raw;
+          lastSecond = reading.second;
+          lastPosition = reading.position;
+          speed = reading.speed;
         }
-        lastRaw = raw;
       }
       XSync(display_, False);
       // Until the race's first second the view is the start's presentation, not the road.
@@ -325,20 +379,22 @@ public:
         // A player's saved view may be the one behind the car, whose body hides the road ahead:
         // VIEW CHANGE turns it to the view from the car. The change blends the two views for a
         // moment (a press during the blend is not taken), on a loaded machine's frame clock for
-        // seconds: each press is given time to show before another.
+        // seconds: each press is given time to show before another, on the wall's clock and
+        // the race's (a new trace line, a second of race time, well past the blend).
         if (viewChanges_ < kViewChanges && carInView(frame)) {
-          if (now > nextViewChange_) {
+          if (now > nextViewChange_ && lastSecond > viewChangeSecond_) {
             releaseAll();
             press_(XK_Shift_L, true);
             std::this_thread::sleep_for(std::chrono::milliseconds(150));
             press_(XK_Shift_L, false);
             ++viewChanges_;
+            viewChangeSecond_ = lastSecond;
             nextViewChange_ = std::chrono::steady_clock::now() + std::chrono::seconds(4);
           }
           std::this_thread::sleep_for(std::chrono::milliseconds(20));
           continue;
         }
-        const RoadKeys keys = chooseKeys(frame, speed, aim_);
+        const RoadKeys keys = turning_ ? turnAroundKeys(speed) : chooseKeys(frame, speed, aim_);
         aim_ = keys.aim;
         set(XK_Left, keys.left, held_.left);
         set(XK_Right, keys.right, held_.right);
@@ -348,9 +404,10 @@ public:
         if (hook_) hook_(frame, keys);
         if (log_) {
           char line[160];
-          std::snprintf(line, sizeof line, "%7.2f aim %4d far %3d speed %5.1f wanted %4.1f %s%s%s%s",
+          std::snprintf(line, sizeof line, "%7.2f aim %4d far %3d speed %5.1f wanted %4.1f %s%s%s%s%s",
                         std::chrono::duration<double>(now - start).count(), keys.aim, keys.far, speed, keys.wanted,
-                        keys.left ? "L" : "-", keys.right ? "R" : "-", keys.gas ? "G" : "-", keys.brake ? "B" : "-");
+                        keys.left ? "L" : "-", keys.right ? "R" : "-", keys.gas ? "G" : "-", keys.brake ? "B" : "-",
+                        turning_ ? " turning round" : "");
           log_(line);
         }
       }
@@ -361,9 +418,13 @@ public:
   }
   long looks() const { return looks_; }
   int viewChanges() const { return viewChanges_; }
+  // How many times the car was found going the wrong way and turned round.
+  int turnArounds() const { return turnArounds_; }
 
 private:
-  static constexpr int kViewChanges = 3;
+  // Two views (behind the car, from it): a press taken at the end of a blend turns the view
+  // back, so a few more than one are allowed.
+  static constexpr int kViewChanges = 5;
 
   void releaseAll() {
     set(XK_Left, false, held_.left);
@@ -380,7 +441,7 @@ private:
   Display* display_;
   Window window_;
   Press press_;
-  std::function<float()> speed_;
+  std::function<TraceReading()> speed_;
   std::function<void(const std::string&)> log_;
   std::function<void(const RoadFrame&, const RoadKeys&)> hook_;
   RoadKeys held_{};
@@ -388,6 +449,9 @@ private:
   int aim_ = -1;
   int viewChanges_ = 0;
   std::chrono::steady_clock::time_point nextViewChange_{};
+  int viewChangeSecond_ = -1;
+  bool turning_ = false;
+  int turnArounds_ = 0;
 };
 
 }  // namespace roaddrive

@@ -124,4 +124,31 @@ TEST(RoadDriverRoad, TheCarsOwnBodyInTheViewIsSeen) {
   EXPECT_TRUE(roaddrive::carInView(frame));
 }
 
+// The wrong way round, from the course position a second after another: a fall within the lap,
+// or a rise by most of a lap (the line crossed backwards); not the fall of a lap's end, nor a
+// car standing or barely creeping.
+TEST(RoadDriverHeading, TheWrongWayIsTheCoursePositionFalling) {
+  struct Step {
+    float before, after;
+    bool backwards;
+  };
+  for (const Step& step : {Step{40.0f, 45.0f, false}, Step{45.0f, 40.0f, true}, Step{155.0f, 2.0f, false},
+                           Step{2.0f, 155.0f, true}, Step{80.0f, 80.0f, false}, Step{80.0f, 79.5f, false},
+                           Step{117.7f, 116.4f, true}})
+    EXPECT_EQ(roaddrive::wentBackwards(step.before, step.after), step.backwards) << step.before << " -> " << step.after;
+}
+
+// Turning round: full lock to the right, the gas to a crawl and the brake above it.
+TEST(RoadDriverHeading, TurningRoundCrawlsAtFullLock) {
+  const RoadKeys slow = roaddrive::turnAroundKeys(0.0f);
+  EXPECT_TRUE(slow.right);
+  EXPECT_FALSE(slow.left);
+  EXPECT_TRUE(slow.gas);
+  EXPECT_FALSE(slow.brake);
+  const RoadKeys fast = roaddrive::turnAroundKeys(35.0f);
+  EXPECT_TRUE(fast.right);
+  EXPECT_FALSE(fast.gas);
+  EXPECT_TRUE(fast.brake);
+}
+
 }  // namespace
