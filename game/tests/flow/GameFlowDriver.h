@@ -453,15 +453,13 @@ protected:
       return text;
     };
     std::vector<std::string> seconds;
+    roaddrive::TraceReading reading;
     for (const std::string& line : readLines(trace)) {
-      int second = 0, slot = -1;
-      double x, y, z, position, speed;
-      if (std::sscanf(line.c_str(), "%d %d %la %la %la %la %la", &second, &slot, &x, &y, &z, &position, &speed) == 7 &&
-          slot == 0) {
-        char text[96];
-        std::snprintf(text, sizeof text, "%4d s: at %7.1f m, %5.1f km/h", second, position, speed);
-        seconds.push_back(text);
-      }
+      if (!roaddrive::playerLine(line, reading)) continue;
+      char text[96];
+      std::snprintf(text, sizeof text, "%4d s: at %7.1f m, %5.1f km/h", reading.second,
+                    static_cast<double>(reading.position), static_cast<double>(reading.speed));
+      seconds.push_back(text);
     }
     return "the race, a line a second:\n" + sampled(seconds, 15) + "the driver's looks (" +
            std::to_string(driveLog_.size()) + ", turned round " + std::to_string(turnArounds_) +

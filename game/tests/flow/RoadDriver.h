@@ -263,22 +263,27 @@ inline RoadKeys turnAroundKeys(float speed) {
   return keys;
 }
 
-// The player's last trace line from a race trace file (lines "<second> <slot> <x> <y> <z> <course
-// position> <speed>", the floats in %a): the last line of slot 0.
+// One line of a race trace ("<second> <slot> <x> <y> <z> <course position> <speed>", the floats
+// in %a) read as the player's: false for another slot's line or one that does not read.
+inline bool playerLine(const std::string& line, TraceReading& reading) {
+  int second = 0, slot = -1;
+  double x, y, z, position, speed;
+  if (std::sscanf(line.c_str(), "%d %d %la %la %la %la %la", &second, &slot, &x, &y, &z, &position, &speed) != 7 ||
+      slot != 0)
+    return false;
+  reading = TraceReading{second, static_cast<float>(position), static_cast<float>(speed)};
+  return true;
+}
+
+// The player's last trace line from a race trace file.
 inline std::function<TraceReading()> traceSpeed(std::string path) {
   return [path] {
     std::ifstream in(path);
-    std::string line, last;
-    while (std::getline(in, line)) {
-      int second = 0, slot = -1;
-      if (std::sscanf(line.c_str(), "%d %d", &second, &slot) == 2 && slot == 0) last = line;
-    }
-    double x, y, z, position, speed;
-    int second, slot;
-    if (last.empty() ||
-        std::sscanf(last.c_str(), "%d %d %la %la %la %la %la", &second, &slot, &x, &y, &z, &position, &speed) != 7)
-      return TraceReading{};
-    return TraceReading{second, static_cast<float>(position), static_cast<float>(speed)};
+    std::string line;
+    TraceReading last, reading;
+    while (std::getline(in, line))
+      if (playerLine(line, reading)) last = reading;
+    return last;
   };
 }
 
@@ -287,22 +292,17 @@ inline std::function<TraceReading()> traceSpeed(std::string path) {
 inline std::string traceSummary(const std::string& path) {
   std::ifstream in(path);
   std::string line;
-  int second = -1, laps = 0;
-  double position = -1.0, speed = 0.0;
+  TraceReading last, reading;
+  int laps = 0;
   while (std::getline(in, line)) {
-    int s = 0, slot = -1;
-    double x, y, z, p, v;
-    if (std::sscanf(line.c_str(), "%d %d %la %la %la %la %la", &s, &slot, &x, &y, &z, &p, &v) != 7 || slot != 0)
-      continue;
-    if (position >= 0.0 && p < position - 100.0) ++laps;
-    second = s;
-    position = p;
-    speed = v;
+    if (!playerLine(line, reading)) continue;
+    if (last.second >= 0 && reading.position < last.position - 100.0f) ++laps;
+    last = reading;
   }
-  if (second < 0) return "no race trace at " + path;
+  if (last.second < 0) return "no race trace at " + path;
   char text[160];
-  std::snprintf(text, sizeof text, "race trace: second %d, course position %.1f, %.1f km/h, %d laps completed", second,
-                position, speed, laps);
+  std::snprintf(text, sizeof text, "race trace: second %d, course position %.1f, %.1f km/h, %d laps completed",
+                last.second, static_cast<double>(last.position), static_cast<double>(last.speed), laps);
   return text;
 }
 

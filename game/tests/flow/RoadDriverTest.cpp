@@ -4,7 +4,12 @@
 // case says which way the wheel must go and whether the gas or the brake is wanted.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <string>
 
 #include "game/tests/flow/RoadDriver.h"
 
@@ -149,6 +154,35 @@ TEST(RoadDriverHeading, TurningRoundCrawlsAtFullLock) {
   EXPECT_TRUE(fast.right);
   EXPECT_FALSE(fast.gas);
   EXPECT_TRUE(fast.brake);
+}
+
+// The race trace as the driver reads it: the player's lines only (another car's, and a line cut
+// short, passed over), its last line the speed and position, each fall past the line a lap.
+TEST(RoadDriverTrace, ThePlayersLinesGiveTheLastReadingAndTheLaps) {
+  const std::string path = testing::TempDir() + "/road-driver-trace-" + std::to_string(::getpid()) + ".txt";
+  {
+    std::ofstream out(path);
+    char line[160];
+    const float positions[] = {3.0f, 80.0f, 155.0f, 2.0f, 150.0f, 1.0f, 152.0f, 0.5f, 0.9f};
+    int second = 0;
+    for (float position : positions) {
+      std::snprintf(line, sizeof line, "%d 0 %a %a %a %a %a\n", second, 1.0, 2.0, 3.0, static_cast<double>(position),
+                    30.0 + second);
+      out << line;
+      std::snprintf(line, sizeof line, "%d 1 %a %a %a %a %a\n", second, 1.0, 2.0, 3.0, 500.0, 99.0);
+      out << line;
+      ++second;
+    }
+    out << "9 0 0x1p+0 0x1p+1\n";
+  }
+  const roaddrive::TraceReading last = roaddrive::traceSpeed(path)();
+  EXPECT_EQ(last.second, 8);
+  EXPECT_FLOAT_EQ(last.position, 0.9f);
+  EXPECT_FLOAT_EQ(last.speed, 38.0f);
+  EXPECT_EQ(roaddrive::traceSummary(path), "race trace: second 8, course position 0.9, 38.0 km/h, 3 laps completed");
+  std::remove(path.c_str());
+  EXPECT_EQ(roaddrive::traceSpeed(path)().second, -1);
+  EXPECT_EQ(roaddrive::traceSummary(path), "no race trace at " + path);
 }
 
 }  // namespace
