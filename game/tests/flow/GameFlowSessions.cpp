@@ -222,13 +222,21 @@ protected:
       // come too seldom to catch it, its showing is the flow log's.
       if (kSlowBuild == 1) {
         bool balloon = false;
-        for (const auto until = Clock::now() + std::chrono::seconds(60);
-             !(balloon = gametest::inkIn(display, window, kBalloonText.x0, kBalloonText.y0, kBalloonText.x1,
-                                         kBalloonText.y1) >= 2000) &&
-             !talkEnded() && Clock::now() < until;) {
+        int most = -1, reads = 0;
+        const auto looked = Clock::now();
+        for (const auto until = looked + std::chrono::seconds(60); Clock::now() < until;) {
+          const int ink =
+              gametest::inkIn(display, window, kBalloonText.x0, kBalloonText.y0, kBalloonText.x1, kBalloonText.y1);
+          most = std::max(most, ink);
+          ++reads;
+          if ((balloon = ink >= 2000) || talkEnded()) break;
           std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
-        EXPECT_TRUE(balloon) << "the rival's talk never showed its balloon; flow log:\n" << logText();
+        EXPECT_TRUE(balloon) << "the rival's talk never showed its balloon (the most ink " << most << " of 2000 in "
+                             << reads << " reads over "
+                             << std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - looked).count()
+                             << " ms); flow log:\n"
+                             << logText();
         if (balloon) {
           gametest::expectGoldenFrame(display, window, "story-rival-talk", kRivalTalkMasks, {kBalloonText}, true,
                                       talkEnded, 30);
