@@ -54,7 +54,6 @@ Bytes ddsOf(uint32_t width, uint32_t height, uint32_t colour) {
   return ddswriter::bgra8File(ddswriter::bgra8(width, height, 1), [colour](uint32_t, uint32_t, uint32_t, uint32_t) { return colour; });
 }
 
-// The quad model with its one texture renamed, resized and on an image of its own name.
 // Each vertex of the quad model's one geometry.
 template <class F>
 void eachQuadVertex(_sSerial::_sSceneDatabase* db, F f) {
@@ -63,6 +62,7 @@ void eachQuadVertex(_sSerial::_sSceneDatabase* db, F f) {
   for (uint32_t i = 0; i < geometry->vertexNumber; ++i) f(v[i]);
 }
 
+// The quad model with its one texture renamed, resized and on an image of its own name.
 _sSerial::_sSceneDatabase* quadModel(const char* name, const char* textureName, const char* imageName, uint32_t width,
                                      uint32_t height) {
   _sSerial::_sSceneDatabase* db = makeQuad(false);

@@ -159,15 +159,19 @@ struct RoadKeys {
 inline constexpr int kHorizonRow = 395;
 inline constexpr int kAimRow = 470;
 
+// The gas and the brake that hold `wanted` km/h at `speed`: the gas a little below it, the brake
+// well above it (coasting between).
+inline void holdSpeed(RoadKeys& keys, float speed, float wanted) {
+  keys.wanted = wanted;
+  keys.gas = speed < wanted - 3.0f;
+  keys.brake = speed > wanted + 10.0f;
+}
+
 // The keys for a frame at `speed` km/h; `lastAim` is the last look's aim (-1: none).
 inline RoadKeys chooseKeys(const RoadFrame& frame, float speed, int lastAim = -1) {
   const std::vector<RoadRow> road = followRoad(frame);
   RoadKeys keys;
-  auto gasTo = [&](float wanted) {
-    keys.wanted = wanted;
-    keys.gas = speed < wanted - 3.0f;
-    keys.brake = speed > wanted + 10.0f;
-  };
+  auto gasTo = [&](float wanted) { holdSpeed(keys, speed, wanted); };
   if (road.size() < 4) {
     // No road in view: the car faces a wall or the roadside. Turn the way the circuit turns
     // (to the right) and creep.
@@ -257,9 +261,7 @@ inline RoadKeys turnAroundKeys(float speed) {
   RoadKeys keys;
   keys.right = true;
   keys.aim = kWidth;
-  keys.wanted = 15.0f;
-  keys.gas = speed < keys.wanted - 3.0f;
-  keys.brake = speed > keys.wanted + 10.0f;
+  holdSpeed(keys, speed, 15.0f);
   return keys;
 }
 
