@@ -117,6 +117,7 @@ void cDemoController::beginInitialization(cRival* rival, cDemoScenario* scenario
   pLoading = new LOADING;
   pLoading->groundHeight = cDemoDatabase::getGroundHeight(course);
   slCutCount = 0;
+  slSkipReported = -1;
   selectBox(0);
 }
 

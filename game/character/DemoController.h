@@ -167,6 +167,7 @@ private:
   StepFn pfnPreplay = nullptr;
   StepFn pfnPostplay = nullptr;
   int32_t slStepCounter = 0;
+  int32_t slSkipReported = -1;  // the last cut said to be passed over for want of data
   uint32_t flags = 0;
   cDemoCutArray cuts;
   LOADING* pLoading = nullptr;

@@ -1,5 +1,6 @@
 // cDemoController's playing: the clock, the cut switches, the opening and closing fades, the
 // skip button, the close request and the closing snapshot.
+#include <cstdio>
 #include <cstring>
 
 #include "engine/font/zirn_font_manager.h"
@@ -128,6 +129,13 @@ void cDemoController::tick() {
 
   const bool fromPack = (flags & kFLAG_PACK) != 0;
   const bool skipPlay = fromPack && !cut->isValid();
+  if (skipPlay && cuts.slCurrent != slSkipReported) {
+    // A cut without its data shows nothing for its stand-in length: say so once, since on
+    // screen it is only a blank pause.
+    slSkipReported = cuts.slCurrent;
+    std::fprintf(stderr, "cut scene: cut %d of %d has no frames or camera track; passed over in %d frames\n",
+                 static_cast<int>(cuts.slCurrent) + 1, static_cast<int>(slCutCount), static_cast<int>(kInvalidCutFrames));
+  }
   const long length = skipPlay ? kInvalidCutFrames : cut->getFrameCount();
   const long last = length - 1;
   if (bClockStarted) {

@@ -62,6 +62,7 @@ void cDemoController::initialize(cRival* rival, cDemoScenario* scenario, const c
   cuts.destroy();
   cuts.slCurrent = -1;
   groundHeight = cDemoDatabase::getGroundHeight(course);
+  slSkipReported = -1;
   initResourcePackage(rival, scenario);
   const bool fadeIn = scenario != nullptr && (scenario->getFlags() & cDemoScenario::kFLAG_FADE_IN) != 0;
   pfnPreplay = fadeIn ? &cDemoController::fnPreplay_fadeIn : &cDemoController::fnPreplay_firstFrame;

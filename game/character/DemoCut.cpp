@@ -14,6 +14,7 @@
 #include "engine/system/System.h"
 #include "game/app/GameSession.h"
 #include "game/app/Race.h"
+#include "game/app/Timer.h"
 #include "game/app/seam/RaceCourse.h"
 #include "game/camera/CameraChannel.h"
 #include "game/camera/CameraInterface.h"
@@ -34,6 +35,21 @@ cCameraChannel* mainChannel() {
 }
 
 _sSceneManager* sceneManager(int32_t id) { return _sSceneManager::get(static_cast<uint32_t>(id)); }
+
+// The black fades count frames of the display's cadence (60 Hz times the frame interval): one
+// step a frame, and as many as a long frame held, so that on a machine too slow for the cadence
+// a fade keeps pace with the cut's clock, which runs on game time, and does not still veil the
+// scene (and its balloons) when the clock has moved on. A frame is never less than one step.
+int32_t fadeSteps() {
+  constexpr int64_t kMostSteps = 255;  // a fade of any length is over long before
+  if (cTimer::isPaused()) return 1;
+  const int64_t elapsed =
+      static_cast<int32_t>(static_cast<uint32_t>(cTimer::_nFrameTime) - static_cast<uint32_t>(cTimer::_nPrev));
+  const int64_t interval = std::max<int64_t>(1, _sSystem::ulIntervalCount);
+  // Rounded to the nearest frame: a frame a little late is still one.
+  const int64_t steps = (elapsed * 60 + 500 * interval) / (1000 * interval);
+  return static_cast<int32_t>(std::clamp<int64_t>(steps, 1, kMostSteps));
+}
 
 // The negated back axis of a view matrix (the viewing direction), normalised.
 _sSerial::_sVector3d viewDirection(const _sSerial::_sMatrix34& view) {
@@ -399,7 +415,7 @@ void cDemoCut::play(long frame, bool stepping) {
       }
     }
   }
-  stepFade();
+  for (int32_t n = fadeSteps(); n > 0 && slFadeLength != 0; --n) stepFade();
   if (isWet()) {
     for (cDemoRain& drop : aRain) drop.update(pCamera, cDemoDatabase::courseIndex);
   }

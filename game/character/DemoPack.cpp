@@ -398,6 +398,10 @@ cDemoCutPack* cDemoPack::endCutLoad() {
       buffer = loadBuffer;
       real = std::min<size_t>(loadFile->getRealSize(), static_cast<size_t>(loadSize));
     } else {
+      if (loadBuffer != nullptr) {
+        std::fprintf(stderr, "cut scene: cut %d of box %s was not read (file state %d); it stays empty\n",
+                     static_cast<int>(loadCut_), loadName, static_cast<int>(loadFile->getState()));
+      }
       delete[] loadBuffer;
     }
     loadFile->close();

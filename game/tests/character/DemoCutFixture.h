@@ -61,6 +61,10 @@ protected:
     setClock(1000);
     window_[0] = _sSystem::ulWindowSizeX;
     window_[1] = _sSystem::ulWindowSizeY;
+    // Cut scenes play at 30 Hz, the frame interval the talk sets: the 30 Hz clock of the
+    // cases below is the cadence, one fade step a frame.
+    interval_ = _sSystem::ulIntervalCount;
+    _sSystem::ulIntervalCount = 2;
     _sSystem::ulWindowSizeX = 640;
     _sSystem::ulWindowSizeY = 480;
     writeCharacters();
@@ -85,6 +89,7 @@ protected:
     cTimer::_bIsPaused = savedPaused_;
     _sSystem::ulWindowSizeX = window_[0];
     _sSystem::ulWindowSizeY = window_[1];
+    _sSystem::ulIntervalCount = interval_;
     CharacterSceneFixture::TearDown();
   }
 
@@ -166,6 +171,7 @@ protected:
   std::vector<int32_t> saved_;
   bool savedPaused_ = false;
   uint32_t window_[2] = {};
+  uint32_t interval_ = 0;
   std::vector<int32_t> rivalCounter_ = {0, 0};
 };
 

@@ -11,9 +11,11 @@
 #include <vector>
 
 #include "engine/node/zirn_scene_node.h"
+#include "engine/system/System.h"
 #include "game/app/Actor.h"
 #include "game/app/GameSession.h"
 #include "game/app/Race.h"
+#include "game/app/Timer.h"
 #include "game/carmodel/CarModel.h"
 #include "game/character/DemoCut.h"
 #include "game/character/DemoCutArray.h"
@@ -30,6 +32,9 @@ protected:
     DemoCutFixture::SetUp();
     makeScene();
     preloader_.initialize(scene_.get());
+    // Frames at the display's cadence unless a case says otherwise: one fade step a frame.
+    _sSystem::ulIntervalCount = 1;
+    frameLasting(16);
   }
   void TearDown() override {
     cut_.terminate();
@@ -61,6 +66,12 @@ protected:
     renderer_test::pollUntil([&] { return s == state || s == cDemoCut::kLOAD_PACK_END || s == cDemoCut::kLOAD_LOOSE_END; },
                              [&] { s = cut_.doBgLoad(); });
     return s;
+  }
+
+  // The game clock's last frame took ms.
+  static void frameLasting(int32_t ms) {
+    cTimer::_nPrev = 1000;
+    cTimer::_nFrameTime = 1000 + ms;
   }
 
   cGameSession session_;
@@ -149,6 +160,44 @@ TEST_F(DemoCut, TheSameFrameTwiceStartsNoSecondFade) {
   cut_.play(0, false);
   EXPECT_EQ(cut_.getFadeOpacity(), 0);
   EXPECT_EQ(cut_.getFadeRate(), 254);
+}
+
+// A fade counts frames of the display's cadence: on a machine whose frames come late it takes
+// as many steps as each frame lasted, so that it is over when the cut's clock (game time) says.
+TEST_F(DemoCut, AFadeKeepsPaceWithFramesThatComeLate) {
+  struct Case {
+    const char* what;
+    uint32_t interval;
+    int32_t frameMs;
+    int32_t plays;  // to the end of a fade-in of 20
+  } const cases[] = {
+      {"60 Hz at its cadence", 1, 17, 20},
+      {"30 Hz at its cadence", 2, 33, 20},
+      {"30 Hz, a frame a little late", 2, 45, 20},
+      {"60 Hz, frames four times as long", 1, 67, 5},
+      {"30 Hz, frames of a quarter second", 2, 250, 3},
+      {"a frame of a minute", 1, 60000, 1},
+      {"a clock that went back", 1, -500, 20},
+  };
+  cut_.initialize(scene_.get(), &preloader_, 0.0f);
+  for (const Case& c : cases) {
+    _sSystem::ulIntervalCount = c.interval;
+    frameLasting(c.frameMs);
+    cut_.setFade(255, -20);
+    int32_t plays = 0;
+    while (cut_.getFadeOpacity() != 0 && plays < 40) cut_.play(plays++, false);
+    EXPECT_EQ(plays, c.plays) << c.what;
+    EXPECT_EQ(cut_.getFadeRate(), 255) << c.what << ": the fade is over";
+  }
+  // A paused clock still steps once a frame.
+  _sSystem::ulIntervalCount = 1;
+  cTimer timer;
+  cTimer::pause();
+  frameLasting(1000);
+  cut_.setFade(0, 10);
+  cut_.play(0, false);
+  EXPECT_EQ(cut_.getFadeOpacity(), 25) << "one step of ten";
+  cTimer::resume();
 }
 
 TEST_F(DemoCut, RainFallsOnlyInWetWeather) {

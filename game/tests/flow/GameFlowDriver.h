@@ -353,6 +353,14 @@ protected:
     const std::string all = text.str();
     return all.size() > 1500 ? "..." + all.substr(all.size() - 1500) : all;
   }
+  // The program's output lines that hold `text`, all of them.
+  std::string outputLines(const std::string& text) const {
+    std::string lines;
+    for (const std::string& line : readLines(run_ + "/vantor.txt")) {
+      if (line.find(text) != std::string::npos) lines += line + "\n";
+    }
+    return lines;
+  }
   std::vector<std::string> log() const { return readLines(log_); }
   // The flow log's last 16 lines (with how many came before them).
   std::string logText() const {

@@ -222,21 +222,27 @@ protected:
       // come too seldom to catch it, its showing is the flow log's.
       if (kSlowBuild == 1) {
         bool balloon = false;
-        int most = -1, reads = 0;
+        int most = -1, reads = 0, brightest = -1;
         const auto looked = Clock::now();
         for (const auto until = looked + std::chrono::seconds(60); Clock::now() < until;) {
-          const int ink =
-              gametest::inkIn(display, window, kBalloonText.x0, kBalloonText.y0, kBalloonText.x1, kBalloonText.y1);
+          int ink = 0;
+          gametest::eachPixel(display, window, kBalloonText.x0, kBalloonText.y0, kBalloonText.x1, kBalloonText.y1,
+                              [&](int, int, uint32_t p) {
+                                const int low = std::min({int(p >> 16 & 0xFF), int(p >> 8 & 0xFF), int(p & 0xFF)});
+                                brightest = std::max(brightest, low);
+                                if (low >= 200) ++ink;
+                              });
           most = std::max(most, ink);
           ++reads;
           if ((balloon = ink >= 2000) || talkEnded()) break;
           std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
-        EXPECT_TRUE(balloon) << "the rival's talk never showed its balloon (the most ink " << most << " of 2000 in "
+        EXPECT_TRUE(balloon) << "the rival's talk never showed its balloon (the most ink " << most << " of 2000, the brightest " << brightest << ", in "
                              << reads << " reads over "
                              << std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - looked).count()
                              << " ms); flow log:\n"
-                             << logText();
+                             << logText() << "\nthe cut player's lines:\n"
+                             << outputLines("cut scene:");
         if (balloon) {
           gametest::expectGoldenFrame(display, window, "story-rival-talk", kRivalTalkMasks, {kBalloonText}, true,
                                       talkEnded, 30);
