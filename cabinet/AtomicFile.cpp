@@ -1,7 +1,10 @@
 // Whole-file replacement through a flushed temporary file and a rename.
 #include "cabinet/AtomicFile.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -31,6 +34,30 @@ std::string folderOf(const std::string& path) {
 
 }  // namespace
 
+void removeStaleTemporaries(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  const std::string prefix = (slash == std::string::npos ? path : path.substr(slash + 1)) + ".tmp.";
+  DIR* folder = ::opendir(folderOf(path).c_str());
+  if (folder == nullptr) return;
+  const int fd = ::dirfd(folder);
+  while (const dirent* entry = ::readdir(folder)) {
+    const std::string name = entry->d_name;
+    if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0) continue;
+    const std::string digits = name.substr(prefix.size());
+    if (digits.size() > 9 || digits.find_first_not_of("0123456789") != std::string::npos) continue;
+    const pid_t pid = static_cast<pid_t>(std::stol(digits));
+    // Our own is the writer's to replace; a live process (or one we may not signal) is writing.
+    if (pid <= 0 || pid == ::getpid()) continue;
+    if (::kill(pid, 0) == 0 || errno != ESRCH) continue;
+    struct stat st {};
+    if (::fstatat(fd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid()) {
+      continue;
+    }
+    ::unlinkat(fd, name.c_str(), 0);
+  }
+  ::closedir(folder);
+}
+
 bool writeFileAtomically(const std::string& path, const void* data, size_t size,
                          const std::function<void(int piece)>& beforePiece) {
   auto piece = [&](int p) {
@@ -38,6 +65,7 @@ bool writeFileAtomically(const std::string& path, const void* data, size_t size,
   };
   // The temporary name is unique per process, so two writers never share one.
   const std::string temporary = path + ".tmp." + std::to_string(::getpid());
+  removeStaleTemporaries(path);
   piece(kATOMIC_WRITE_TEMPORARY);
   const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
   if (fd < 0) return false;

@@ -19,7 +19,13 @@ enum ATOMIC_WRITE_PIECE : int {
   kATOMIC_WRITE_PIECES = 4,
 };
 
-// False (the old file untouched, the temporary one removed) when any step fails.
+// Removes the temporaries of path that writers killed during their replacement left beside it
+// ("<path>.tmp.<process id>" of a process no longer running): regular files of our own only,
+// never through a link, and never a running writer's.
+void removeStaleTemporaries(const std::string& path);
+
+// False (the old file untouched, the temporary one removed) when any step fails. Stale
+// temporaries of the file go first.
 bool writeFileAtomically(const std::string& path, const void* data, size_t size,
                          const std::function<void(int piece)>& beforePiece = {});
 

@@ -12,10 +12,12 @@
 #include <gtest/gtest.h>
 #include <sys/ipc.h>
 #include <sys/shm.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 
 namespace {
@@ -116,6 +118,34 @@ TEST(CardFile, SaveIsAtomicAndLoadChecksTheLength) {
   EXPECT_FALSE(d.load(dir.file("missing"), &error));
   // A folder that cannot take the temporary file leaves nothing behind and says so.
   EXPECT_FALSE(arcade::writeFileAtomically(dir.file("no/such/folder/x"), "a", 1));
+}
+
+// A writer killed during its replacement left its temporary: the next replacement of the file
+// removes it, and leaves a running writer's, another file's, a link and a name that is no
+// process alone.
+TEST(CardFile, AReplacementRemovesTheTemporariesOfKilledWriters) {
+  vantortest::TempDir dir("card-temporaries-");
+  const std::string path = dir.file("card.vcard");
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) ::_exit(0);
+  ASSERT_EQ(::waitpid(child, nullptr, 0), child);
+  const std::string dead = path + ".tmp." + std::to_string(child);
+  const std::string running = path + ".tmp." + std::to_string(::getppid());
+  const std::string other = dir.file("other.vcard.tmp." + std::to_string(child));
+  const std::string link = path + ".tmp.999999999";
+  const std::string notAProcess = path + ".tmp.12x";
+  for (const std::string& f : {dead, running, other, notAProcess}) std::ofstream(f) << "half";
+  ASSERT_EQ(::symlink(dir.file("target").c_str(), link.c_str()), 0);
+  std::ofstream(dir.file("target")) << "kept";
+  ASSERT_TRUE(arcade::writeFileAtomically(path, "whole", 5));
+  EXPECT_FALSE(std::filesystem::exists(dead)) << "the killed writer's temporary";
+  for (const std::string& f : {running, other, notAProcess, dir.file("target")}) {
+    EXPECT_TRUE(std::filesystem::exists(f)) << f;
+  }
+  EXPECT_TRUE(std::filesystem::is_symlink(link)) << "a link is never taken for a temporary";
+  std::ifstream in(path);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "whole");
 }
 
 TEST(CardUnitService, MailboxIsOwnerOnlyAndGoesWithTheService) {

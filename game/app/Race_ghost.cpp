@@ -12,6 +12,7 @@
 #include <cstring>
 #include <string>
 
+#include "cabinet/AtomicFile.h"
 #include "game/app/Actor.h"
 #include "game/app/GameSession.h"
 #include "game/app/NetLiveRaceInfo.h"
@@ -100,8 +101,10 @@ bool copyFile(const std::string& source, const std::string& target) {
   struct stat ts {};
   if (::lstat(target.c_str(), &ts) == 0 && (!S_ISREG(ts.st_mode) || ts.st_uid != ::geteuid())) return false;
   const std::string temporary = target + ".tmp." + std::to_string(::getpid());
-  // A temporary of an earlier process of the same id, killed during its copy (in a sticky
-  // folder only our own can be removed; anything else makes the exclusive create fail).
+  // Temporaries of copies killed before: of other processes, and of an earlier one of the same
+  // id (in a sticky folder only our own can be removed; anything else makes the exclusive
+  // create fail).
+  arcade::removeStaleTemporaries(target);
   ::unlink(temporary.c_str());
   bool ok = false;
   {

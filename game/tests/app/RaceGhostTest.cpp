@@ -8,6 +8,7 @@
 #include <poll.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -402,9 +403,17 @@ TEST_F(RaceGhost, TheStockIsCopiedIntoTheTemporaryDirectory) {
                                    {3, "three", 04755},     {4, "four", 0600},
                                    {5, "", 0644},           {7, "seven", 0444}};
   for (const File& f : files) writeFile(source.file(cRace::_szGhostFileName[f.index]), f.text, f.mode);
-  // An older copy of 4 that is longer than the new one.
+  // An older copy of 4 that is longer than the new one, and the temporary of a copy of it killed
+  // before (its process gone).
   writeFile(target.file(std::string("04_") + cRace::_szGhostFileName[4]), "an older and longer ghost", 0600);
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) ::_exit(0);
+  ASSERT_EQ(::waitpid(child, nullptr, 0), child);
+  const std::string stale = target.file(std::string("04_") + cRace::_szGhostFileName[4] + ".tmp." + std::to_string(child));
+  writeFile(stale, "a cut gho", 0600);
   EXPECT_EQ(cRace::copyReplayStock((source.path() + "/").c_str(), (target.path() + "/").c_str()), 6);
+  EXPECT_FALSE(std::filesystem::exists(stale)) << "the killed copy's temporary";
   for (const File& f : files) {
     char name[64];
     std::snprintf(name, sizeof name, "%02d_%s", f.index, cRace::_szGhostFileName[f.index]);

@@ -518,7 +518,12 @@ TEST_F(GameFlowEndToEndKill, KillsMidCardWriteLeaveTheCardWholeAndItIsAcceptedAg
     const std::string journal = state() + "/bbsram.bin.journal";
     const bool journalHeld = fs::exists(journal) && fs::file_size(journal, error) > 0;
     Landing l = fileBytes(cardPath) == before ? Landing::kBefore : Landing::kAfter;
-    if (left.size() > leftBefore.size() || now.state == arcade::cardunit::kCARD_UNFINISHED || !kept.empty() ||
+    // A temporary that was not there before the play (a replacement removes those of writers
+    // killed before it).
+    const bool newTemporary = std::any_of(left.begin(), left.end(), [&](const std::string& name) {
+      return std::find(leftBefore.begin(), leftBefore.end(), name) == leftBefore.end();
+    });
+    if (newTemporary || now.state == arcade::cardunit::kCARD_UNFINISHED || !kept.empty() ||
         journalHeld) {
       l = Landing::kInside;
     }
@@ -609,7 +614,7 @@ int ghostFilesIn(const std::string& folder) {
 // temporary folder when it holds no ghost (each file through a flushed temporary renamed over
 // the target), interrupted by a SIGKILL at a seeded moment after the copy's first temporary
 // appears. Before each point the stock is emptied, so that the replay of the second attract
-// pass copies it; the temporaries earlier kills left stay. After each kill every ghost file
+// pass copies it; the copy removes the temporaries earlier kills left. After each kill every ghost file
 // of the stock is whole (the bytes of its source, read by the ghost reader) and a temporary is
 // never one of them, and the game's own choice of a replay ghost hands out none but whole
 // ones; started again, the program boots to the attract loop (and in the full run, after the
@@ -653,7 +658,6 @@ TEST_F(GameFlowEndToEndKill, KillsMidReplayStockCopyLeaveWholeGhostsAndTheReplay
       const std::string name = it->path().filename().string();
       if (name.size() > 4 && name.compare(name.size() - 4, 4, ".gst") == 0) fs::remove(it->path(), error);
     }
-    const size_t temporariesBefore = readStoredStock(ghosts(), source).temporaries.size();
     const uint32_t us = random() % 30000;
     FileChanges changes(ghosts(), "", true);
     ASSERT_TRUE(changes.ok());
@@ -661,12 +665,16 @@ TEST_F(GameFlowEndToEndKill, KillsMidReplayStockCopyLeaveWholeGhostsAndTheReplay
     toTheReplay(&changes, where);
     if (HasFatalFailure()) return;
     waitMicroseconds(us);
+    // The copy removes the temporaries that earlier kills left: only the killed program's own
+    // tells that it was cut inside a copy.
+    const std::string own = ".tmp." + std::to_string(program_);
     killProgram();
     const StoredStock now = readStoredStock(ghosts(), source);
-    const Landing l = now.whole == 0 && now.temporaries.size() == temporariesBefore
-                          ? Landing::kBefore
-                          : (now.whole == shipped && now.temporaries.size() == temporariesBefore ? Landing::kAfter
-                                                                                                 : Landing::kInside);
+    const bool cut = std::any_of(now.temporaries.begin(), now.temporaries.end(), [&](const std::string& name) {
+      return name.size() >= own.size() && name.compare(name.size() - own.size(), own.size(), own) == 0;
+    });
+    const Landing l = now.whole == 0 && !cut ? Landing::kBefore
+                                             : (now.whole == shipped && !cut ? Landing::kAfter : Landing::kInside);
     ++landed[static_cast<int>(l)];
     std::printf("%s: replay stock, kill %u us after the first temporary: %s the copy (%d of %d ghosts whole, %zu "
                 "temporaries; %.0f s to the copy)\n",
