@@ -9,6 +9,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <ctime>
 
 namespace arcade {
 
@@ -35,6 +36,7 @@ std::string folderOf(const std::string& path) {
 }  // namespace
 
 void removeStaleTemporaries(const std::string& path) {
+  constexpr time_t kStaleSeconds = 10;
   const size_t slash = path.rfind('/');
   const std::string prefix = (slash == std::string::npos ? path : path.substr(slash + 1)) + ".tmp.";
   DIR* folder = ::opendir(folderOf(path).c_str());
@@ -44,7 +46,7 @@ void removeStaleTemporaries(const std::string& path) {
     const std::string name = entry->d_name;
     if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0) continue;
     const std::string digits = name.substr(prefix.size());
-    if (digits.size() > 9 || digits.find_first_not_of("0123456789") != std::string::npos) continue;
+    if (digits.size() > 9 || digits[0] == '0' || digits.find_first_not_of("0123456789") != std::string::npos) continue;
     const pid_t pid = static_cast<pid_t>(std::stol(digits));
     // Our own is the writer's to replace; a live process (or one we may not signal) is writing.
     if (pid <= 0 || pid == ::getpid()) continue;
@@ -53,6 +55,9 @@ void removeStaleTemporaries(const std::string& path) {
     if (::fstatat(fd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid()) {
       continue;
     }
+    // Untouched for a while as well: a new writer that was given the dead one's process id
+    // has just created (or truncated) it.
+    if (st.st_mtime > ::time(nullptr) - kStaleSeconds) continue;
     ::unlinkat(fd, name.c_str(), 0);
   }
   ::closedir(folder);

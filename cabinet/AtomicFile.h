@@ -20,8 +20,8 @@ enum ATOMIC_WRITE_PIECE : int {
 };
 
 // Removes the temporaries of path that writers killed during their replacement left beside it
-// ("<path>.tmp.<process id>" of a process no longer running): regular files of our own only,
-// never through a link, and never a running writer's.
+// ("<path>.tmp.<process id>" of a process no longer running, untouched for ten seconds):
+// regular files of our own only, never through a link, and never a running writer's.
 void removeStaleTemporaries(const std::string& path);
 
 // False (the old file untouched, the temporary one removed) when any step fails. Stale

@@ -16,6 +16,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -121,8 +122,8 @@ TEST(CardFile, SaveIsAtomicAndLoadChecksTheLength) {
 }
 
 // A writer killed during its replacement left its temporary: the next replacement of the file
-// removes it, and leaves a running writer's, another file's, a link and a name that is no
-// process alone.
+// removes it, and leaves a running writer's, another file's, a link, names that are no process
+// and one written a moment ago alone.
 TEST(CardFile, AReplacementRemovesTheTemporariesOfKilledWriters) {
   vantortest::TempDir dir("card-temporaries-");
   const std::string path = dir.file("card.vcard");
@@ -135,14 +136,21 @@ TEST(CardFile, AReplacementRemovesTheTemporariesOfKilledWriters) {
   const std::string other = dir.file("other.vcard.tmp." + std::to_string(child));
   const std::string link = path + ".tmp.999999999";
   const std::string notAProcess = path + ".tmp.12x";
-  for (const std::string& f : {dead, running, other, notAProcess}) std::ofstream(f) << "half";
+  const std::string leadingZero = path + ".tmp.0" + std::to_string(child);
+  const std::string fresh = dir.file("fresh.vcard.tmp." + std::to_string(child));
+  const auto aMinuteAgo = std::filesystem::file_time_type::clock::now() - std::chrono::minutes(1);
+  for (const std::string& f : {dead, running, other, notAProcess, leadingZero, fresh}) {
+    std::ofstream(f) << "half";
+    if (f != fresh) std::filesystem::last_write_time(f, aMinuteAgo);
+  }
   ASSERT_EQ(::symlink(dir.file("target").c_str(), link.c_str()), 0);
-  std::ofstream(dir.file("target")) << "kept";
   ASSERT_TRUE(arcade::writeFileAtomically(path, "whole", 5));
   EXPECT_FALSE(std::filesystem::exists(dead)) << "the killed writer's temporary";
-  for (const std::string& f : {running, other, notAProcess, dir.file("target")}) {
-    EXPECT_TRUE(std::filesystem::exists(f)) << f;
-  }
+  for (const std::string& f : {running, other, notAProcess, leadingZero}) EXPECT_TRUE(std::filesystem::exists(f)) << f;
+  // A temporary of a process that is gone but written a moment ago may be a new writer's that
+  // was given the same process id.
+  ASSERT_TRUE(arcade::writeFileAtomically(dir.file("fresh.vcard"), "whole", 5));
+  EXPECT_TRUE(std::filesystem::exists(fresh)) << "a temporary written a moment ago";
   EXPECT_TRUE(std::filesystem::is_symlink(link)) << "a link is never taken for a temporary";
   std::ifstream in(path);
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "whole");

@@ -36,21 +36,6 @@ cCameraChannel* mainChannel() {
 
 _sSceneManager* sceneManager(int32_t id) { return _sSceneManager::get(static_cast<uint32_t>(id)); }
 
-// The black fades count frames of the display's cadence (60 Hz times the frame interval): one
-// step a frame, and as many as a long frame held, so that on a machine too slow for the cadence
-// a fade keeps pace with the cut's clock, which runs on game time, and does not still veil the
-// scene (and its balloons) when the clock has moved on. A frame is never less than one step.
-int32_t fadeSteps() {
-  constexpr int64_t kMostSteps = 255;  // a fade of any length is over long before
-  if (cTimer::isPaused()) return 1;
-  const int64_t elapsed =
-      static_cast<int32_t>(static_cast<uint32_t>(cTimer::_nFrameTime) - static_cast<uint32_t>(cTimer::_nPrev));
-  const int64_t interval = std::max<int64_t>(1, _sSystem::ulIntervalCount);
-  // Rounded to the nearest frame: a frame a little late is still one.
-  const int64_t steps = (elapsed * 60 + 500 * interval) / (1000 * interval);
-  return static_cast<int32_t>(std::clamp<int64_t>(steps, 1, kMostSteps));
-}
-
 // The negated back axis of a view matrix (the viewing direction), normalised.
 _sSerial::_sVector3d viewDirection(const _sSerial::_sMatrix34& view) {
   _sSerial::_sVector3d d = {-view.m[2][0], -view.m[2][1], -view.m[2][2]};
@@ -364,6 +349,27 @@ void cDemoCut::inactivate() {
 
 bool cDemoCut::isValid() const { return slFrameCount > 0 && pCamera != nullptr && pCamera->getResource().isValid(); }
 
+// The black fades count frames of the display's cadence (a frame is 1/60 s times the frame
+// interval): one step a frame, and as many as a long frame held, so that on a machine too slow
+// for the cadence a fade keeps pace with the cut's clock, which runs on game time, and does not
+// still veil the scene (and its balloons) when the clock has moved on. The time a frame held
+// beyond its whole steps is kept for the next, and a frame is never less than one step: what
+// that lends is paid back, so that a late frame and an early one are two steps, as at the
+// cadence.
+int32_t cDemoCut::takeFadeSteps() {
+  // A frame of this many steps (a minute's) is the end of any fade a scene is made of.
+  constexpr int64_t kMostSteps = 3600;
+  if (cTimer::isPaused()) return 1;
+  const int64_t elapsed =
+      static_cast<int32_t>(static_cast<uint32_t>(cTimer::_nFrameTime) - static_cast<uint32_t>(cTimer::_nPrev));
+  // In sixtieths of a millisecond: a step is 1000 times the interval of them.
+  const int64_t step = 1000 * std::clamp<int64_t>(_sSystem::ulIntervalCount, 1, 60);
+  const int64_t held = fadeHeld + elapsed * 60;
+  const int64_t steps = std::clamp<int64_t>(held / step, 1, kMostSteps);
+  fadeHeld = std::clamp<int64_t>(held - steps * step, -step, step);
+  return static_cast<int32_t>(steps);
+}
+
 void cDemoCut::stepFade() {
   if (slFadeLength == 0) return;
   // In 64 bits: a fade record may give a length near the 32-bit limit.
@@ -410,12 +416,16 @@ void cDemoCut::play(long frame, bool stepping) {
       const int32_t length = static_cast<int32_t>(std::min<long>(r, INT32_MAX));
       if ((fadeFlags & DEMO::FADE::kFLAG_IN) != 0) {
         slFadeLength = slFadeCounter = -length;
+        fadeHeld = 0;
       } else if ((fadeFlags & DEMO::FADE::kFLAG_OUT) != 0) {
         slFadeLength = slFadeCounter = length;
+        fadeHeld = 0;
       }
     }
   }
-  for (int32_t n = fadeSteps(); n > 0 && slFadeLength != 0; --n) stepFade();
+  if (slFadeLength != 0) {
+    for (int32_t n = takeFadeSteps(); n > 0 && slFadeLength != 0; --n) stepFade();
+  }
   if (isWet()) {
     for (cDemoRain& drop : aRain) drop.update(pCamera, cDemoDatabase::courseIndex);
   }

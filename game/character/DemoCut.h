@@ -153,6 +153,7 @@ public:
   void setFade(uint8_t opacity, int32_t length) {
     fadeColor = _sSerial::_sColor8::fromARGB(opacity, 0, 0, 0);
     slFadeLength = slFadeCounter = length;
+    fadeHeld = 0;
   }
   uint8_t getFadeOpacity() const { return fadeColor.getAlpha(); }
 
@@ -185,6 +186,7 @@ public:
   _sSerial::_sColor8 fadeColor = {0};  // black; the alpha is the fade's opacity
   int32_t slFadeCounter = 0;
   int32_t slFadeLength = 0;
+  int64_t fadeHeld = 0;  // game time the running fade's frames held beyond their steps (1/60 ms)
 
 private:
   void destroyCharacters();
@@ -206,6 +208,7 @@ private:
   void loadLooseVelostra(const cDemoContents& contents, int32_t i);
   void applyNamedCutRule();
   void stepFade();
+  int32_t takeFadeSteps();
   void fnBgLoad_init();
   void fnBgLoad_camera();
   void fnBgLoad_light();

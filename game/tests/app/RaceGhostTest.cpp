@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -412,6 +413,7 @@ TEST_F(RaceGhost, TheStockIsCopiedIntoTheTemporaryDirectory) {
   ASSERT_EQ(::waitpid(child, nullptr, 0), child);
   const std::string stale = target.file(std::string("04_") + cRace::_szGhostFileName[4] + ".tmp." + std::to_string(child));
   writeFile(stale, "a cut gho", 0600);
+  std::filesystem::last_write_time(stale, std::filesystem::file_time_type::clock::now() - std::chrono::minutes(1));
   EXPECT_EQ(cRace::copyReplayStock((source.path() + "/").c_str(), (target.path() + "/").c_str()), 6);
   EXPECT_FALSE(std::filesystem::exists(stale)) << "the killed copy's temporary";
   for (const File& f : files) {

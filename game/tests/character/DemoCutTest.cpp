@@ -163,35 +163,39 @@ TEST_F(DemoCut, TheSameFrameTwiceStartsNoSecondFade) {
 }
 
 // A fade counts frames of the display's cadence: on a machine whose frames come late it takes
-// as many steps as each frame lasted, so that it is over when the cut's clock (game time) says.
+// as many steps as they lasted, so that it is over when the cut's clock (game time) says; at
+// the cadence, with its jitter, one a frame.
 TEST_F(DemoCut, AFadeKeepsPaceWithFramesThatComeLate) {
   struct Case {
     const char* what;
     uint32_t interval;
-    int32_t frameMs;
-    int32_t plays;  // to the end of a fade-in of 20
+    std::vector<int32_t> frameMs;  // the frames' lengths, over and over
+    int32_t plays;                 // to the end of a fade-in of 20
   } const cases[] = {
-      {"60 Hz at its cadence", 1, 17, 20},
-      {"30 Hz at its cadence", 2, 33, 20},
-      {"30 Hz, a frame a little late", 2, 45, 20},
-      {"60 Hz, frames four times as long", 1, 67, 5},
-      {"30 Hz, frames of a quarter second", 2, 250, 3},
-      {"a frame of a minute", 1, 60000, 1},
-      {"a clock that went back", 1, -500, 20},
+      {"60 Hz at its cadence", 1, {16, 17, 17}, 20},
+      {"30 Hz at its cadence", 2, {33, 33, 34}, 20},
+      {"60 Hz, a late frame and an early one", 1, {25, 8}, 20},
+      {"30 Hz, a late frame and an early one", 2, {50, 17}, 20},
+      {"30 Hz, every frame a third late", 2, {45}, 15},
+      {"60 Hz, frames four times as long", 1, {67}, 5},
+      {"30 Hz, frames of a quarter second", 2, {250}, 3},
+      {"a frame of a minute", 1, {60000}, 1},
+      {"a clock that went back", 1, {-500}, 20},
   };
   cut_.initialize(scene_.get(), &preloader_, 0.0f);
   for (const Case& c : cases) {
     _sSystem::ulIntervalCount = c.interval;
-    frameLasting(c.frameMs);
     cut_.setFade(255, -20);
     int32_t plays = 0;
-    while (cut_.getFadeOpacity() != 0 && plays < 40) cut_.play(plays++, false);
+    while (cut_.getFadeOpacity() != 0 && plays < 40) {
+      frameLasting(c.frameMs[static_cast<size_t>(plays) % c.frameMs.size()]);
+      cut_.play(plays++, false);
+    }
     EXPECT_EQ(plays, c.plays) << c.what;
     EXPECT_EQ(cut_.getFadeRate(), 255) << c.what << ": the fade is over";
   }
   // A paused clock still steps once a frame.
   _sSystem::ulIntervalCount = 1;
-  cTimer timer;
   cTimer::pause();
   frameLasting(1000);
   cut_.setFade(0, 10);
