@@ -36,15 +36,18 @@ bool deadlinePassed(uint32_t deadline) {
 cMatchInterfaceStoreNet::cMatchInterfaceStoreNet() = default;
 
 cMatchInterfaceStoreNet::~cMatchInterfaceStoreNet() {
-  if (!jobDesc.isFinished()) {
-    {
-      Locked lock(jobDesc);
-      slProgress = kPROGRESS_LEFT;
-    }
-    for (int i = 0; i < 301 && !jobDesc.isFinished(); ++i) network::networkSleep(10);
-  }
+  stopMatching();
   cleanup();
   destroyClient();
+}
+
+void cMatchInterfaceStoreNet::stopMatching() {
+  if (jobDesc.isFinished()) return;
+  {
+    Locked lock(jobDesc);
+    slProgress = kPROGRESS_LEFT;
+  }
+  for (int i = 0; i < 301 && !jobDesc.isFinished(); ++i) network::networkSleep(10);
 }
 
 bool cMatchInterfaceStoreNet::isStoreNetworkHealthy() const {

@@ -57,6 +57,10 @@ protected:
   virtual uint32_t ownAddress() const;   // host order
   virtual uint32_t pairAddress() const;  // host order
   virtual void setStoreMatchMode(bool on);
+  // Ends a running matching job and waits for it (some 3 s at most). The job calls the hooks
+  // above to its end: a class that answers for them stops it in its own destructor, before
+  // its part is gone.
+  void stopMatching();
 
 private:
   void setProgress(int32_t progress);

@@ -45,6 +45,9 @@ public:
   std::atomic<int> matchModeOn{0};
   std::atomic<int> matchModeOff{0};
 
+  // The job calls the hooks below to its end.
+  ~StoreNet() override { stopMatching(); }
+
 protected:
   bool isStoreNetworkHealthy() const override { return healthy; }
   bool isPrimarySeat() const override { return true; }
