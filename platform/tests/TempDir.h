@@ -5,6 +5,7 @@
 
 #include <stdlib.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -19,9 +20,16 @@ public:
   explicit TempDir(const std::string& prefix) {
     std::error_code ec;
     const std::filesystem::path base = std::filesystem::temp_directory_path(ec);
-    if (ec) return;
+    if (ec) {
+      why_ = "no temporary folder: " + ec.message();
+      return;
+    }
     std::string pattern = (base / (prefix + "XXXXXX")).string();
-    if (mkdtemp(pattern.data()) != nullptr) path_ = pattern;
+    if (mkdtemp(pattern.data()) != nullptr) {
+      path_ = pattern;
+    } else {
+      why_ = "cannot make " + pattern + ": " + std::error_code(errno, std::generic_category()).message();
+    }
   }
   ~TempDir() {
     if (path_.empty()) return;
@@ -31,8 +39,9 @@ public:
   TempDir(const TempDir&) = delete;
   TempDir& operator=(const TempDir&) = delete;
 
-  // False when the folder could not be made.
+  // False when the folder could not be made; why() then says why (a full disk, say).
   bool made() const { return !path_.empty(); }
+  const std::string& why() const { return why_; }
   // The folder, without a trailing '/'.
   const std::string& path() const { return path_; }
   std::string file(const std::string& name) const { return path_ + "/" + name; }
@@ -53,6 +62,7 @@ public:
 
 private:
   std::string path_;
+  std::string why_;
 };
 
 }  // namespace vantortest

@@ -143,15 +143,11 @@ protected:
       GTEST_SKIP() << "this machine refuses a private user and network namespace (unshare: " << reason
                    << "); the two cabinets need one each";
     }
-    const fs::path made = VANTOR_DATATREE_MADE_DIR;
-    ASSERT_TRUE(fs::is_directory(made / "data")) << "no data tree in " << made << " (the fixture vantor_datatree_make)";
+    // The launcher's copies for the seats keep the source's links to the made tree's kit packs.
     source_ = temp_.path() + "/source";
-    fs::create_directories(source_);
-    for (const char* entry : {"data", "shader", "vantor.ini", "renderer.ini", "cabinet-state"}) {
-      std::error_code error;
-      fs::copy(made / entry, fs::path(source_) / entry, fs::copy_options::recursive, error);
-      ASSERT_FALSE(error) << "copying " << entry << ": " << error.message();
-    }
+    packsPrint_ = linkedPacksPrint();
+    const std::string made = makeRunFolder(source_);
+    ASSERT_TRUE(made.empty()) << made;
     shortenBattleRaces(source_, kRaceSeconds);
     if (HasFatalFailure()) return;
     server_ = std::make_unique<TwoScreenServer>(temp_.path() + "/xvfb.log");
@@ -195,6 +191,10 @@ protected:
     stopProcessGroup(launcher_, launcher_, GroupStop::kWholeGroup, std::chrono::seconds(20));
     launcher_ = -1;
     server_.reset();
+    if (!packsPrint_.empty()) {
+      const std::string changed = firstChangedLine(packsPrint_, linkedPacksPrint());
+      EXPECT_TRUE(changed.empty()) << "the cabinets wrote into the made tree's kit packs through their links: " << changed;
+    }
   }
 
   // The launcher's mode and what is set up in its work folder before it starts.
@@ -362,6 +362,7 @@ protected:
   const vantortest::TempDir temp_{"game-flow-battle-"};
   std::unique_ptr<TwoScreenServer> server_;
   std::string source_;
+  std::string packsPrint_;  // linkedPacksPrint when the source run folder was made
   std::array<Seat, kSeats> seats_;
   int keyBase_ = 0;  // seat N's card unit listens on keyBase_ + N - 1
   pid_t launcher_ = -1;

@@ -210,6 +210,89 @@ inline void shortenStoryRaces(const std::string& run, int seconds) {
   ASSERT_TRUE(file.save(path.c_str())) << path;
 }
 
+// The run folder as tools/mkdata.sh leaves it (the data tree, the shader sources, the two
+// settings files and the cabinet's state: the card unit's stocker and sample cards), made in `to`
+// from the made tree. The kit packs, most of the tree's bytes and read only by the program, are
+// links to the made tree's files rather than copies: the flow runs go side by side, and a copy
+// each would put gigabytes into the temporary folder at once. A case that changes a linked file
+// replaces it (removes the link first), never writes through it; a copy of a run folder keeps
+// the links (fs::copy_options::copy_symlinks). Empty on success, else what failed.
+inline const char* const kLinkedPacks[] = {"VELOSTRA", "VELOSTRA.xaf"};
+inline std::string makeRunFolder(const fs::path& to) {
+  const fs::path made = fs::absolute(VANTOR_DATATREE_MADE_DIR);
+  if (!fs::is_directory(made / "data")) return "no data tree in " + made.string() + " (the fixture vantor_datatree_make)";
+  std::error_code error;
+  fs::create_directories(to / "data", error);
+  if (error) return "making " + (to / "data").string() + ": " + error.message();
+  for (const char* entry : {"shader", "vantor.ini", "renderer.ini", "cabinet-state"}) {
+    fs::copy(made / entry, to / entry, fs::copy_options::recursive, error);
+    if (error) return std::string("copying ") + entry + ": " + error.message();
+  }
+  for (const fs::directory_entry& entry : fs::directory_iterator(made / "data")) {
+    const std::string name = entry.path().filename().string();
+    const fs::path target = to / "data" / name;
+    const bool linked = std::find_if(std::begin(kLinkedPacks), std::end(kLinkedPacks),
+                                     [&](const char* pack) { return name == pack; }) != std::end(kLinkedPacks);
+    if (!linked) {
+      fs::copy(entry.path(), target, fs::copy_options::recursive, error);
+    } else if (!entry.is_directory()) {
+      fs::create_symlink(entry.path(), target, error);
+    } else {
+      // A folder of links: a case may still replace one file of the pack without touching the rest.
+      fs::create_directory(target, error);
+      for (auto it = fs::recursive_directory_iterator(entry.path()); !error && it != fs::recursive_directory_iterator();
+           ++it) {
+        const fs::path inside = target / fs::relative(it->path(), entry.path());
+        if (it->is_directory()) {
+          fs::create_directory(inside, error);
+        } else {
+          fs::create_symlink(it->path(), inside, error);
+        }
+      }
+    }
+    if (error) return "copying data/" + name + ": " + error.message();
+  }
+  return "";
+}
+
+// The size and time of each made-tree file that run folders link to, a line each: unchanged
+// after a run, or a run wrote through a link into every other run's data.
+inline std::string linkedPacksPrint() {
+  const fs::path data = fs::path(VANTOR_DATATREE_MADE_DIR) / "data";
+  std::string print;
+  const auto add = [&](const fs::path& file) {
+    std::error_code error;
+    const auto size = fs::file_size(file, error);
+    const auto time = fs::last_write_time(file, error).time_since_epoch().count();
+    print += file.string() + " " + std::to_string(size) + " " + std::to_string(time) + "\n";
+  };
+  for (const char* pack : kLinkedPacks) {
+    const fs::path path = data / pack;
+    if (!fs::is_directory(path)) {
+      add(path);
+      continue;
+    }
+    std::vector<fs::path> files;
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(path)) {
+      if (!entry.is_directory()) files.push_back(entry.path());
+    }
+    std::sort(files.begin(), files.end());
+    for (const fs::path& file : files) add(file);
+  }
+  return print;
+}
+// The first line of `after` that differs from `before`, empty when none does.
+inline std::string firstChangedLine(const std::string& before, const std::string& after) {
+  std::istringstream a(before), b(after);
+  std::string x, y;
+  while (true) {
+    const bool gotX = static_cast<bool>(std::getline(a, x));
+    const bool gotY = static_cast<bool>(std::getline(b, y));
+    if (!gotX && !gotY) return "";
+    if (x != y || gotX != gotY) return gotY ? y : "(" + x + " is gone)";
+  }
+}
+
 // A process's resident memory (KiB) and its open files, from /proc; -1 when it cannot be read.
 inline long residentKiB(pid_t pid) {
   std::ifstream in("/proc/" + std::to_string(pid) + "/status");
@@ -267,18 +350,11 @@ class GameFlowEndToEnd : public ::testing::Test {
 protected:
   void SetUp() override {
     REQUIRE_TEST_DISPLAY();
-    ASSERT_TRUE(temp_.made());
-    const fs::path made = VANTOR_DATATREE_MADE_DIR;
-    ASSERT_TRUE(fs::is_directory(made / "data")) << "no data tree in " << made << " (the fixture vantor_datatree_make)";
+    ASSERT_TRUE(temp_.made()) << temp_.why();
     run_ = temp_.path() + "/run";
-    fs::create_directories(run_);
-    // The run folder as tools/mkdata.sh leaves it: the data tree, the shader sources, the two
-    // settings files and the cabinet's state (the card unit's stocker and sample cards).
-    for (const char* entry : {"data", "shader", "vantor.ini", "renderer.ini", "cabinet-state"}) {
-      std::error_code error;
-      fs::copy(made / entry, fs::path(run_) / entry, fs::copy_options::recursive, error);
-      ASSERT_FALSE(error) << "copying " << entry << ": " << error.message();
-    }
+    packsPrint_ = linkedPacksPrint();
+    const std::string made = makeRunFolder(run_);
+    ASSERT_TRUE(made.empty()) << made;
     prepareRun();
     if (HasFatalFailure() || IsSkipped()) return;
     display_ = std::make_unique<gametest::PrivateDisplay>(temp_.path() + "/xvfb");
@@ -304,6 +380,10 @@ protected:
       *pid = -1;
     }
     display_.reset();
+    if (!packsPrint_.empty()) {
+      const std::string changed = firstChangedLine(packsPrint_, linkedPacksPrint());
+      EXPECT_TRUE(changed.empty()) << "the run wrote into the made tree's kit packs through its links: " << changed;
+    }
   }
 
   // What a case changes in the run folder before anything starts (a damaged file).
@@ -532,6 +612,8 @@ protected:
   const vantortest::TempDir temp_{"game-flow-"};
   std::unique_ptr<gametest::PrivateDisplay> display_;
   std::string run_;
+  // The linked kit packs' sizes and times when the run folder was made (linkedPacksPrint).
+  std::string packsPrint_;
   std::string log_;
   std::string cardKey_;
   pid_t program_ = -1;

@@ -194,7 +194,7 @@ protected:
   // (its service runs on through both plays, and no card is used).
   void prepareRun() override {
     std::error_code error;
-    fs::copy(run_, run_ + ".start", fs::copy_options::recursive, error);
+    fs::copy(run_, run_ + ".start", fs::copy_options::recursive | fs::copy_options::copy_symlinks, error);
     ASSERT_FALSE(error) << "copying the run folder: " << error.message();
   }
   // The program ended, the run folder put back as prepareRun kept it (the card unit's state
@@ -211,7 +211,8 @@ protected:
       const std::string name = entry.path().filename().string();
       if (name == "cabinet-state") continue;
       fs::remove_all(fs::path(run_) / name, error);
-      fs::copy(entry.path(), fs::path(run_) / name, fs::copy_options::recursive, error);
+      fs::copy(entry.path(), fs::path(run_) / name, fs::copy_options::recursive | fs::copy_options::copy_symlinks,
+               error);
       ASSERT_FALSE(error) << "restoring " << name << ": " << error.message();
     }
     for (const fs::directory_entry& entry : fs::directory_iterator(fs::path(run_) / "cabinet-state")) {
@@ -541,8 +542,11 @@ protected:
       std::mt19937 random(static_cast<uint32_t>(std::hash<std::string>()(c.file)));
       bytes[random() % bytes.size()] ^= static_cast<char>(0xFF);
     }
+    // A new file in the link's place: writing through it would damage the made tree's pack.
+    fs::remove(file);
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    ASSERT_TRUE(out.good()) << file;
   }
 };
 

@@ -42,16 +42,12 @@ protected:
     ASSERT_TRUE(temp_.made());
     std::string reason;
     if (!namespacesAllowed(&reason)) GTEST_SKIP() << "no private user and network namespace: " << reason;
-    const fs::path made = VANTOR_DATATREE_MADE_DIR;
-    ASSERT_TRUE(fs::is_directory(made / "data")) << "no data tree in " << made << " (the fixture vantor_datatree_make)";
-    // The launcher's source run folder: the data tree as tools/mkdata.sh leaves it.
+    // The launcher's source run folder: the data tree as tools/mkdata.sh leaves it (the
+    // launcher's copies for the seats keep its links).
     source_ = temp_.path() + "/source";
-    fs::create_directories(source_);
-    for (const char* entry : {"data", "shader", "vantor.ini", "renderer.ini", "cabinet-state"}) {
-      std::error_code error;
-      fs::copy(made / entry, fs::path(source_) / entry, fs::copy_options::recursive, error);
-      ASSERT_FALSE(error) << "copying " << entry << ": " << error.message();
-    }
+    packsPrint_ = linkedPacksPrint();
+    const std::string made = makeRunFolder(source_);
+    ASSERT_TRUE(made.empty()) << made;
     // The story races end at their time-up after 8 s (the play reaches its user exit soon).
     shortenStoryRaces(source_, 8);
     if (HasFatalFailure()) return;

@@ -11,6 +11,8 @@
 #include <GL/glext.h>
 #include <sys/stat.h>
 
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -45,11 +47,11 @@ protected:
     REQUIRE_TEST_DISPLAY();
     SceneDatabaseFramework::SetUp();
     started_ = true;
-    ASSERT_TRUE(temp_.made());
+    ASSERT_TRUE(temp_.made()) << temp_.why();
     const std::string data = temp_.file("data");
-    ASSERT_EQ(::mkdir(data.c_str(), 0700), 0);
-    ASSERT_EQ(::mkdir((data + "/RENDERER").c_str(), 0700), 0);
-    ASSERT_EQ(::mkdir((data + "/TEST").c_str(), 0700), 0);
+    for (const std::string& folder : {data, data + "/RENDERER", data + "/TEST"}) {
+      ASSERT_EQ(::mkdir(folder.c_str(), 0700), 0) << folder << ": " << std::strerror(errno);
+    }
     ASSERT_TRUE(mkscenedb::writeQuadLit(data + "/TEST/quad_lit.zfo"));
     std::string error;
     ASSERT_TRUE(mkgameshaders::writeDriverPrograms(data, &error)) << error;
