@@ -101,11 +101,15 @@ protected:
     const std::string ini = temp_.file("vantor.ini");
     const std::string err = temp_.file("stderr.txt");
     const pid_t parent = getpid();
+    // The card unit's mailbox key is machine-wide: one of this run's own, so that a cabinet
+    // running on the machine (./run.sh, another test's card unit) neither answers nor vanishes.
+    const std::string cardKey = std::to_string(70000 + parent % 20000);
     pid_ = fork();
     if (pid_ == 0) {
       prctl(PR_SET_PDEATHSIG, SIGKILL);
       if (getppid() != parent || chdir(folder.c_str()) != 0) _exit(127);
       setenv("ZUVO_DIR", shaders_.c_str(), 1);
+      setenv("VANTOR_CARDUNIT_KEY", cardKey.c_str(), 1);
       FILE* out = std::freopen(err.c_str(), "w", stderr);
       (void)out;
       char* argv[] = {const_cast<char*>(VANTOR_STANDIN_PROGRAM), const_cast<char*>("-i"), const_cast<char*>(ini.c_str()),
