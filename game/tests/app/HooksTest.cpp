@@ -178,9 +178,7 @@ protected:
   pid_t start(const std::vector<std::string>& args, const std::vector<EnvChange>& env = {}) {
     const std::string err = temp_.path() + "/stderr.txt";
     const pid_t parent = getpid();
-    // The card unit's mailbox key is machine-wide: one of this run's own, so that a cabinet
-    // running on the machine (./run.sh, another test's card unit) neither answers nor vanishes.
-    const std::string cardKey = std::to_string(70000 + parent % 20000);
+    const std::string cardKey = gametest::ownCardUnitKey();
     const pid_t pid = fork();
     if (pid == 0) {
       // Killed with the test process, however that ends.

@@ -101,9 +101,7 @@ protected:
     const std::string ini = temp_.file("vantor.ini");
     const std::string err = temp_.file("stderr.txt");
     const pid_t parent = getpid();
-    // The card unit's mailbox key is machine-wide: one of this run's own, so that a cabinet
-    // running on the machine (./run.sh, another test's card unit) neither answers nor vanishes.
-    const std::string cardKey = std::to_string(70000 + parent % 20000);
+    const std::string cardKey = gametest::ownCardUnitKey();
     pid_ = fork();
     if (pid_ == 0) {
       prctl(PR_SET_PDEATHSIG, SIGKILL);

@@ -1,8 +1,10 @@
 // An X server of a test's own (tools/xvfb-fixture.sh in a folder of the test's), with DISPLAY
 // pointed at it while the object lives. The program's window is titled "Vantor", which the
 // engine's own program test looks for on the shared test display: tests that open that window
-// run on a server of their own.
+// run on a server of their own. Also the card unit mailbox key of a test's own.
 #pragma once
+
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -45,5 +47,10 @@ private:
   bool hadDisplay_ = false;
   bool up_ = false;
 };
+
+// A card unit mailbox key of this test process's own, for the program it starts: the key is
+// machine-wide, and on the default one a cabinet running beside the test (./run.sh, another
+// test's card unit) would answer for the program's card unit, or vanish under it.
+inline std::string ownCardUnitKey() { return std::to_string(70000 + getpid() % 20000); }
 
 }  // namespace gametest
