@@ -1,0 +1,1 @@
+// A library made only of archives linked whole still needs one source of its own.
