@@ -18,12 +18,15 @@ jobs=${VANTOR_JOBS:-$(nproc)}
 stage_name=
 stage_start=$SECONDS
 stage_times=()
+free_space() { df -Ph . | awk 'NR == 2 { print $4 }'; }
 stage() { # <name>: ends the stage before, starts <name>
   local now=$SECONDS
   [ -n "$stage_name" ] && stage_times+=("$(printf '%5ds  %s' $((now - stage_start)) "$stage_name")")
   stage_name=$1
   stage_start=$now
-  [ -n "$stage_name" ] && echo "== $stage_name ($(date +%T), ${now}s in)"
+  # The free space goes with each stage: a build machine's disk has filled before, and a full
+  # disk fails a compile, a link or a test in ways that do not say so.
+  [ -n "$stage_name" ] && echo "== $stage_name ($(date +%T), ${now}s in, $(free_space) free)"
   return 0
 }
 launcher=()
