@@ -88,8 +88,8 @@ function(vantor_library name)
     # The fuzz build makes a hundred programs, most over the game library. Linked whole into
     # each, with their sanitizer and coverage code, they came to tens of gigabytes and filled
     # a build machine's disk; as one shared library per folder, each program holds only its
-    # own unit. The archive's users link the library folders it depends on, so every object
-    # is in one library only, and the static records still register when the library loads.
+    # own unit. A folder's library links the libraries of the folders it depends on, so every
+    # object is in one library only; the static records register when their library loads.
     add_library(${name} SHARED ${PROJECT_SOURCE_DIR}/cmake/Empty.cpp)
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
     target_link_libraries(${name} PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${name}-archive>"
