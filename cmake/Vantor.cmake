@@ -7,6 +7,12 @@ set(VANTOR_WARNINGS -Wall -Wextra)
 if(VANTOR_WERROR)
   list(APPEND VANTOR_WARNINGS -Werror)
 endif()
+# GCC before 13, at -O3 (the Release build of ./bench.sh), warns -Wrestrict inside the C++
+# library's own std::string code for a plain `"." + name`: an overlap of 2^63 bytes that no
+# caller can make. Left on, it failed that build in fourteen units of the tools and benchmarks.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+  list(APPEND VANTOR_WARNINGS $<$<CONFIG:Release>:-Wno-restrict>)
+endif()
 
 include(Xvfb)  # vantor_display_tests: the private X server of the tests that need a display
 
