@@ -90,12 +90,13 @@ function(vantor_library name)
   target_include_directories(${name}-archive PUBLIC ${PROJECT_SOURCE_DIR})
   target_compile_options(${name}-archive PRIVATE ${VANTOR_WARNINGS})
   target_link_libraries(${name}-archive PUBLIC ${ARG_DEPENDS} ${ARG_SYSTEM_DEPENDS})
-  if(VANTOR_FUZZ)
-    # The fuzz build makes a hundred programs, most over the game library. Linked whole into
-    # each, with their sanitizer and coverage code, they came to tens of gigabytes and filled
-    # a build machine's disk; as one shared library per folder, each program holds only its
-    # own unit. A folder's library links the libraries of the folders it depends on, so every
-    # object is in one library only; the static records register when their library loads.
+  if(VANTOR_FUZZ OR VANTOR_SANITIZE)
+    # The fuzz and sanitizer builds make a hundred programs, most over the game library.
+    # Linked whole into each, with their sanitizer code, they came to tens of gigabytes (the
+    # sanitizer tree alone to 25) and filled a build machine's disk; as one shared library per
+    # folder, each program holds only its own units. A folder's library links the libraries of
+    # the folders it depends on, so every object is in one library only; the static records
+    # register when their library loads.
     add_library(${name} SHARED ${PROJECT_SOURCE_DIR}/cmake/Empty.cpp)
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
     target_link_libraries(${name} PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${name}-archive>"

@@ -1,8 +1,11 @@
 // The test menus allocate nothing while ticking or drawing: a 30-row page of every kind, its
 // root ticked with keys that move the cursor and change values and drawn through the cabinet's
 // drawer into the overlay's queue, while the platform heap's blocks are counted. The count
-// comes from the linker's wrap of memalign (the heap's allocation call, which the program's
-// operator new uses), on this thread only.
+// comes from memalign (the heap's allocation call, which the program's operator new uses),
+// defined here in the program over the C library's, on this thread only. A definition in the
+// program is the one that every caller binds to, in its own objects and in shared libraries
+// alike (the sanitizer build links the libraries shared), where a linker wrap would reach the
+// program's own objects only.
 #include "engine/system/Fix.h"
 #include "game/testmode/TclStandardDraw.h"
 #include "game/testmode/TclSystem.h"
@@ -10,6 +13,9 @@
 #include "game/tests/testmode/ThirtyRowPage.h"
 
 #include <gtest/gtest.h>
+
+#include <dlfcn.h>
+#include <malloc.h>
 
 #include <cstddef>
 #include <new>
@@ -20,10 +26,12 @@ namespace {
 thread_local long g_heapBlocks = 0;
 }  // namespace
 
-extern "C" void* __real_memalign(size_t alignment, size_t size);
-extern "C" void* __wrap_memalign(size_t alignment, size_t size) {
+// The next definition is the C library's, or the sanitizer runtime's that checks it.
+extern "C" void* memalign(size_t alignment, size_t size) noexcept {
+  using Memalign = void* (*)(size_t, size_t);
+  static const auto next = reinterpret_cast<Memalign>(dlsym(RTLD_NEXT, "memalign"));
   ++g_heapBlocks;
-  return __real_memalign(alignment, size);
+  return next(alignment, size);
 }
 
 using testmode_test::ThirtyRowPage;
