@@ -45,8 +45,15 @@ void closeBatch(CloseBatch* batch) {
   int* const last = first + batch->count;
   std::sort(first, last);
   // Every number in a run of consecutive ones is a closed handle's descriptor, so one call
-  // releases the run and nothing else. A system without the call closes them one by one.
+  // releases the run and nothing else. A system without the call closes them one by one, and
+  // so does the ThreadSanitizer build: that sanitizer does not see close_range, takes the
+  // descriptors as still open and reports the next thread given one of their numbers as racing
+  // with this thread's open.
+#if defined(__SANITIZE_THREAD__)
+  static std::atomic<bool> noCloseRange{true};
+#else
   static std::atomic<bool> noCloseRange{false};
+#endif
   for (int* run = first; run != last;) {
     int* end = run + 1;
     while (end != last && *end == end[-1] + 1) ++end;
