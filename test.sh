@@ -3,8 +3,27 @@
 # and UndefinedBehaviorSanitizer, the tests of the libraries that run threads under
 # ThreadSanitizer, then each fuzz target once over its corpus (when clang is present). Warnings
 # in the project's own code are errors. Exits non-zero on any failure.
+#
+#   ./test.sh                   every group: release, asan, tsan, fuzz
+#   ./test.sh --only <group>    one group alone (its build and its tests)
+#
+# VANTOR_TEST_BUDGET=<seconds> (.ci/run sets it) bounds the run: the release group always runs
+# whole and first; each later group runs whole, or not at all when the time it is expected to
+# take does not fit in what is left. Its line says which group was left out and why.
 set -euo pipefail
 cd "$(dirname "$0")"
+only=
+while [ $# -gt 0 ]; do
+  case $1 in
+    --only) only=${2:-}; shift 2 || { echo "--only needs a group: release, asan, tsan or fuzz" >&2; exit 2; } ;;
+    *) echo "unknown option $1 (./test.sh [--only release|asan|tsan|fuzz])" >&2; exit 2 ;;
+  esac
+done
+case $only in
+  "" | release | asan | tsan | fuzz) ;;
+  *) echo "unknown group $only: release, asan, tsan or fuzz" >&2; exit 2 ;;
+esac
+budget=${VANTOR_TEST_BUDGET:-0}
 tools/install-deps.sh
 # Cached objects are shared by every clone of the project, wherever it lies.
 export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=1 CCACHE_MAXSIZE=${CCACHE_MAXSIZE:-40G}
@@ -44,44 +63,82 @@ configure() { # <dir> <extra cmake args...>
   cmake -S . -B "$dir" "${g[@]}" "${launcher[@]}" -DVANTOR_DEBUG_INFO=lines "$@" >/dev/null
 }
 
-stage "release build"
-configure build/release -DCMAKE_BUILD_TYPE=RelWithDebInfo
-cmake --build build/release -j"$jobs"
-stage "release tests"
-(cd build/release && ctest -j"$jobs" --output-on-failure --timeout 300)
-
-stage "sanitizer build"
-configure build/asan -DCMAKE_BUILD_TYPE=Debug -DVANTOR_SANITIZE=ON -DVANTOR_BENCH=OFF
-cmake --build build/asan -j"$jobs"
-stage "sanitizer tests"
-(cd build/asan && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-  ctest -j"$jobs" --output-on-failure --timeout 600)
-
-# Only the libraries that run threads, and only their tests: the build makes thread_tests and
-# ctest runs the cases labelled "threads". That build compiles only the test sources that can
-# hold such cases (vantor_thread_tests in cmake/Vantor.cmake), so first the cases it labels are
-# checked against the release build's: the same list, case for case.
-stage "thread sanitizer build"
-configure build/tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVANTOR_TSAN=ON -DVANTOR_BENCH=OFF
-cmake --build build/tsan -j"$jobs" --target thread_tests
-# (A parameter printed into a name as its bytes may differ between builds: it counts as "object".)
-thread_cases() {
-  (cd "$1" && ctest -N -L threads | sed -n 's/^ *Test *#[0-9]*: //p' |
-    sed 's/  # GetParam() = .*//; s/[0-9]*-byte object <[^>]*>/object/' | sort)
+# Each later group's expected length, as a share (in percent) of the release group's on the
+# same machine and cache: the sanitizer group rebuilds every unit and runs every case slower,
+# the thread group builds and runs a tenth of the cases, the fuzz group builds the readers with
+# clang and runs each corpus once. Measured on 15 cores with a warm compiler cache (release
+# group 1179 s: sanitizer group 1559 s, thread group 143 s, fuzz group 63 s, the fuzz build
+# 286 s cold), rounded up for a cold cache.
+declare -A share=([asan]=150 [tsan]=30 [fuzz]=40)
+release_seconds=0
+left_out=()
+wanted() { # <group>: whether this run runs <group>
+  local group=$1
+  if [ -n "$only" ]; then
+    [ "$only" = "$group" ]
+    return
+  fi
+  [ "$group" = release ] && return 0
+  [ "$budget" -gt 0 ] || return 0
+  local expected=$((release_seconds * ${share[$group]} / 100)) remaining=$((budget - SECONDS))
+  if [ "$expected" -gt "$remaining" ]; then
+    echo "== $group group left out: expected to take ${expected}s, ${remaining}s left of the ${budget}s budget"
+    left_out+=("$group (expected ${expected}s, ${remaining}s left)")
+    return 1
+  fi
+  return 0
 }
-if ! diff <(thread_cases build/release) <(thread_cases build/tsan) >build/tsan/thread-cases.diff; then
-  echo "the ThreadSanitizer build does not have the release build's thread cases (< release, > tsan):"
-  cat build/tsan/thread-cases.diff
-  exit 1
-fi
-echo "$(thread_cases build/tsan | wc -l) thread cases, the same as the release build's"
-stage "thread sanitizer tests"
-# Races inside libraries built without ThreadSanitizer are not ours (tools/tsan-suppressions.txt).
-tsan_suppressions="$PWD/tools/tsan-suppressions.txt"
-(cd build/tsan && TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1:suppressions=$tsan_suppressions \
-  ctest -j"$jobs" -L threads --output-on-failure --timeout 600)
 
-if command -v clang++ >/dev/null; then
+if wanted release; then
+  stage "release build"
+  configure build/release -DCMAKE_BUILD_TYPE=RelWithDebInfo
+  cmake --build build/release -j"$jobs"
+  stage "release tests"
+  (cd build/release && ctest -j"$jobs" --output-on-failure --timeout 300)
+  release_seconds=$SECONDS
+fi
+
+if wanted asan; then
+  stage "sanitizer build"
+  configure build/asan -DCMAKE_BUILD_TYPE=Debug -DVANTOR_SANITIZE=ON -DVANTOR_BENCH=OFF
+  cmake --build build/asan -j"$jobs"
+  stage "sanitizer tests"
+  (cd build/asan && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+    ctest -j"$jobs" --output-on-failure --timeout 600)
+fi
+
+if wanted tsan; then
+  # Only the libraries that run threads, and only their tests: the build makes thread_tests and
+  # ctest runs the cases labelled "threads". That build compiles only the test sources that can
+  # hold such cases (vantor_thread_tests in cmake/Vantor.cmake), so first the cases it labels are
+  # checked against the release build's: the same list, case for case.
+  stage "thread sanitizer build"
+  configure build/tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVANTOR_TSAN=ON -DVANTOR_BENCH=OFF
+  cmake --build build/tsan -j"$jobs" --target thread_tests
+  # (A parameter printed into a name as its bytes may differ between builds: it counts as "object".)
+  thread_cases() {
+    (cd "$1" && ctest -N -L threads | sed -n 's/^ *Test *#[0-9]*: //p' |
+      sed 's/  # GetParam() = .*//; s/[0-9]*-byte object <[^>]*>/object/' | sort)
+  }
+  if [ ! -f build/release/CTestTestfile.cmake ]; then
+    echo "no release build to compare the thread cases with (./test.sh --only release makes it)"
+  elif ! diff <(thread_cases build/release) <(thread_cases build/tsan) >build/tsan/thread-cases.diff; then
+    echo "the ThreadSanitizer build does not have the release build's thread cases (< release, > tsan):"
+    cat build/tsan/thread-cases.diff
+    exit 1
+  else
+    echo "$(thread_cases build/tsan | wc -l) thread cases, the same as the release build's"
+  fi
+  stage "thread sanitizer tests"
+  # Races inside libraries built without ThreadSanitizer are not ours (tools/tsan-suppressions.txt).
+  tsan_suppressions="$PWD/tools/tsan-suppressions.txt"
+  (cd build/tsan && TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1:suppressions=$tsan_suppressions \
+    ctest -j"$jobs" -L threads --output-on-failure --timeout 600)
+fi
+
+if ! command -v clang++ >/dev/null; then
+  [ -n "$only" ] && [ "$only" = fuzz ] && { echo "the fuzz group needs clang++" >&2; exit 1; }
+elif wanted fuzz; then
   stage "fuzz build"
   configure build/fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
     -DVANTOR_FUZZ=ON -DVANTOR_TESTS=OFF -DVANTOR_BENCH=OFF
@@ -91,4 +148,9 @@ if command -v clang++ >/dev/null; then
 fi
 stage ""
 printf '%s\n' "${stage_times[@]}"
-echo "== all tests passed in ${SECONDS}s"
+if [ ${#left_out[@]} -gt 0 ]; then
+  printf '== left out for the budget: %s\n' "${left_out[@]}"
+  echo "== every test run passed in ${SECONDS}s; ./test.sh --only <group> runs a group left out"
+else
+  echo "== all tests passed in ${SECONDS}s"
+fi
