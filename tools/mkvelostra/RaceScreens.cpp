@@ -36,7 +36,9 @@ void showCell(ScreenLeaf& l) {
 
 // Block corners (centres of the first rows).
 constexpr float kLeftX = -560.0f;
-constexpr float kRightX = 560.0f;
+// The right block stands in far enough that its names (a rival's full name, a car's) end inside the
+// window.
+constexpr float kRightX = 440.0f;
 constexpr float kTopY = 330.0f;
 
 ScreenLeaf leafAt(int32_t id, float x, float y, std::vector<Mom> moms, int32_t pattern = 20, float w = kCell,
