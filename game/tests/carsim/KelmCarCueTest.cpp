@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "engine/math/zirn_random_core.h"
+#include "game/app/Actor.h"
 #include "game/app/AppModules.h"
 #include "game/app/Application.h"
-#include "game/app/Actor.h"
 #include "game/app/GameSession.h"
 #include "game/app/Race.h"
 #include "game/app/seam/AppSound.h"

@@ -130,7 +130,6 @@ TEST_F(KelmCarRaceTrace, FullThrottleInATimeAttackRace) {
   }
 }
 
-
 // The advice after a lost race reads the race's log. Both races hold the accelerator down (past
 // 0.9) and stab the brake in one frame of 100 (past 0.8, with the accelerator: 1 % of the time),
 // which passes the advice's throttle, braking and pedal tests, so that the car's totals decide:
@@ -144,7 +143,8 @@ TEST_F(KelmCarRaceTrace, TheRaceLogCarriesTheTotalsThatChooseTheCorneringAndStee
   cCourseCollision plane;
   {
     coursewriter::RoadMesh m;
-    roadmeshes::grid(m, 175, 300, 4.0f, gridroad::flat, [](int, int) { return gridroad::kRoad; }, -500.0f, -1100.0f);
+    roadmeshes::grid(
+        m, 175, 300, 4.0f, gridroad::flat, [](int, int) { return gridroad::kRoad; }, -500.0f, -1100.0f);
     ASSERT_TRUE(gridroad::load(plane, dir, m));
   }
   struct Case {
@@ -176,15 +176,17 @@ TEST_F(KelmCarRaceTrace, TheRaceLogCarriesTheTotalsThatChooseTheCorneringAndStee
     // The wall and steering totals stop with the race; the log holds the race record's six.
     EXPECT_EQ(log.afEvaluation[cRaceLogger::kEVAL_CORNERING], w.fScoreWall);
     EXPECT_EQ(log.afEvaluation[cRaceLogger::kEVAL_STEERING], w.fScoreSteer);
-    for (int i = 0; i < cRaceLogger::kEvaluations; ++i) EXPECT_EQ(log.afEvaluation[i], race.afDrivingEvaluation[i]) << i;
+    for (int i = 0; i < cRaceLogger::kEvaluations; ++i) {
+      EXPECT_EQ(log.afEvaluation[i], race.afDrivingEvaluation[i]) << i;
+    }
     for (long row : {0L, 2L}) {
       cVostContinue_Advice advice;
       advice.startDisp(row, &log);
       EXPECT_TRUE(advice.bCommon) << "row " << row;
-      EXPECT_EQ(advice.slAdvice, c.advice) << "row " << row << ": wall " << w.fScoreWall << ", steering "
-                                           << w.fScoreSteer << ", full throttle "
-                                           << log.afShare[cRaceLogger::kSHARE_FULL_ACCEL] << ", hard braking "
-                                           << log.afShare[cRaceLogger::kSHARE_HARD_BRAKE];
+      EXPECT_EQ(advice.slAdvice, c.advice)
+          << "row " << row << ": wall " << w.fScoreWall << ", steering " << w.fScoreSteer << ", full throttle "
+          << log.afShare[cRaceLogger::kSHARE_FULL_ACCEL] << ", hard braking "
+          << log.afShare[cRaceLogger::kSHARE_HARD_BRAKE];
     }
     session_.destroyRace();
   }
