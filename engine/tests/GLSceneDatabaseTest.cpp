@@ -3,7 +3,7 @@
 // in pieces through the staged callbacks, each drawn with plain GL from the database's own
 // buffers and texture (the texel at the centre, the clear colour at the corners); two separate
 // images of one database fed at once and in part; a set-up that fails part-way frees the
-// buffers it made.
+// buffers it made; a geometry that cannot be set up leaves the others set up and drawn.
 // gtest before Xlib, whose macros (None, Bool) collide with its names.
 #include <gtest/gtest.h>
 
@@ -19,8 +19,10 @@
 #include <vector>
 
 #include "engine/database/seam/zirn_shader_seam.h"
+#include "engine/scene/GL/zirn_opengl_helper.h"
 #include "engine/scene/opengl/zirn_render_gl.h"
 #include "engine/shader/opengl/zirn_shader_manager_gl.h"
+#include "engine/shader/opengl/zirn_vertex_shader_gl.h"
 #include "engine/system/WorkerPool.h"
 #include "engine/tests/SceneDatabaseSupport.h"
 #include "engine/tests/ShaderTree.h"
@@ -359,6 +361,78 @@ TEST_F(GLSceneDatabase, ASetUpThatFailsPartWayFreesWhatItMade) {
   EXPECT_NE(db->getTextureImage(0)->getGLTexture(), 0u);
   db->destroy();
   EXPECT_FALSE(glIsBuffer(vbo));
+}
+
+// A geometry whose vertices cannot be uploaded (no vertex array) among good ones: the set-up
+// warns naming it, gives it no buffer and goes on, so the database is complete and its quad
+// is drawn; the broken geometry's list, drawn through the renderer's binding, draws nothing.
+TEST_F(GLSceneDatabase, AGeometryThatCannotBeSetUpDrawsNothingAndTheRestIsDrawn) {
+  _sSceneDatabase* src = mkscenedb::makeQuad(false);
+  _sSerial::_sGeometry* quad = src->getGeometry(0);
+  _sSerial::_sDisplayList* quadList = src->getDisplayList(0);
+  quad->link();
+  quadList->link();
+  // The hollow geometry first, so that the quad's comes after it.
+  src->createGeometry(2);
+  src->geometry.set(1, quad);
+  _sSerial::_sGeometry* hollow = src->getGeometry(0);
+  hollow->setName("hollow");
+  hollow->vertexDesc = quad->vertexDesc;
+  hollow->vertexNumber = quad->vertexNumber;
+  hollow->strideSize = quad->strideSize;
+  hollow->vertexSize = quad->vertexSize;
+  src->createDisplayList(2);
+  src->displayList.set(1, quadList);
+  _sSerial::_sDisplayList* hollowList = src->getDisplayList(0);
+  hollowList->setName("hollow");
+  hollowList->geometry = hollow;
+  hollowList->index.setArraySize(4);
+  for (int i = 0; i < 4; ++i) hollowList->index._pData[i] = static_cast<unsigned short>(i);
+  hollowList->createPrimitiveList(1);
+  _sSerial::_sPrimitiveList* strip = hollowList->primitiveList[0];
+  strip->primitiveType = _sSerial::_sPrimitiveList::kPRIMITIVETYPE_TRIANGLESTRIP;
+  strip->primitiveNumber = 2;
+  strip->indexNumber = 4;
+  strip->endNumber = 3;
+  strip->vertexNumber = 4;
+  quad->unlink();
+  quadList->unlink();
+  Bytes bytes = image(src);
+  src->unlink();
+
+  testing::internal::CaptureStderr();
+  _sSceneDatabase* db = load(bytes);
+  const std::string warning = testing::internal::GetCapturedStderr();
+  ASSERT_NE(db, nullptr);
+  EXPECT_NE(warning.find("geometry hollow"), std::string::npos) << warning;
+  EXPECT_NE(warning.find("quad"), std::string::npos) << "the database is named: " << warning;
+  ASSERT_EQ(db->getGeometry(0)->vertexArray, nullptr);
+  EXPECT_EQ(db->getGeometry(0)->vertexBufferObjectID, 0u);
+  EXPECT_NE(db->getGeometry(1)->vertexBufferObjectID, 0u);
+  EXPECT_NE(db->getDisplayList(0)->indexBufferObjectID, 0u) << "the lists after the geometries are set up";
+  expectQuad(db, "the good quad");
+
+  // The hollow list through the renderer: nothing drawn, and no GL error.
+  const GLuint program = zirn::loadArbProgram(
+      GL_VERTEX_PROGRAM_ARB, "!!ARBvp1.0\nMOV result.position, vertex.attrib[0];\nMOV result.color, 1;\nEND\n");
+  ASSERT_NE(program, 0u);
+  _sVertexAttribute attributes{};
+  for (auto& e : attributes.entry) e.index = -1;
+  attributes.entry[_sVertexAttribute::kPosition].index = 0;
+  glClearColor(0, 0, 0, 1);
+  glClear(GL_COLOR_BUFFER_BIT);
+  glEnable(GL_VERTEX_PROGRAM_ARB);
+  zirn::g_glh_helper.glBindProgram(GL_VERTEX_PROGRAM_ARB, program);
+  _sRender::loadDisplayList(db->getDisplayList(0), &attributes);
+  glDisable(GL_VERTEX_PROGRAM_ARB);
+  zirn::g_glh_helper.glDeletePrograms(1, &program);
+  EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+  unsigned char centre[4] = {};
+  glReadPixels(32, 32, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, centre);
+  EXPECT_EQ(centre[0], 0);
+  EXPECT_EQ(centre[1], 0);
+  EXPECT_EQ(centre[2], 0);
+  db->destroy();
 }
 
 // With primitive restart on, a list drawing from a buffer whose owner keeps its unconverted

@@ -377,6 +377,29 @@ TEST_F(RenderBinding, InstancesDrawOncePerMatrixAndTheHookOwnsTheArrays) {
   _sRender::setSetVertexElementCallBack(nullptr, nullptr);
 }
 
+// A geometry without a buffer (one that could not be set up) has no arrays GL could read: its
+// list draws nothing and points no attribute at a client address, unless the vertex-element
+// hook places the arrays itself.
+TEST_F(RenderBinding, AGeometryWithoutABufferDrawsOnlyThroughTheHook) {
+  _attributes.entry[_sVertexAttribute::kPosition].index = 0;
+  _sDisplayList* l = list(4, 0x1, 12);
+  addRun(l, _sPrimitiveList::kPRIMITIVETYPE_TRIANGLESTRIP, 0, 4, 0, 3);
+  l->geometry->vertexBufferObjectID = 0;
+  recgl::g_calls.clear();
+  _sRender::loadDisplayList(l, &_attributes);
+  EXPECT_EQ(count("drawRangeElements"), 0u);
+  EXPECT_EQ(count("vertexAttribPointer"), 0u);
+  EXPECT_EQ(count("enableVertexAttribArray"), 0u);
+
+  static int hooked = 0;
+  hooked = 0;
+  _sRender::setSetVertexElementCallBack([](void*) { ++hooked; }, nullptr);
+  _sRender::loadDisplayList(l, &_attributes);
+  _sRender::setSetVertexElementCallBack(nullptr, nullptr);
+  EXPECT_EQ(hooked, 1);
+  EXPECT_EQ(count("drawRangeElements"), 1u);
+}
+
 TEST_F(RenderBinding, TheInverseWorldMatrixAndTheScreenMatrices) {
   _sSerial::_sMatrix34 world = _sSerial::_sMatrix34::unit;
   world.m[0][0] = 2.0f;

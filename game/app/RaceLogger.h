@@ -21,10 +21,19 @@ public:
     kSHARE_MEAN_ACCEL = 4,
     kSHARE_MEAN_BRAKE = 5,
   };
-  // The evaluation totals the player's car program copies in at the goal (each 0 or below, the
-  // lower the worse); the driving advice reads these two.
+  // The evaluation totals the player's car program copies in when its run ends, in the order
+  // of the race's driving evaluation: score, lead, line, wall, steering, drift. The driving
+  // advice reads the wall total as its cornering total and the steering total (both only ever
+  // fall from 0, the lower the worse).
   static constexpr int32_t kEvaluations = 6;
-  enum EVALUATION : int32_t { kEVAL_CORNERING = 0, kEVAL_STEERING = 1 };
+  enum EVALUATION : int32_t {
+    kEVAL_SCORE = 0,
+    kEVAL_LEAD = 1,
+    kEVAL_LINE = 2,
+    kEVAL_CORNERING = 3,
+    kEVAL_STEERING = 4,
+    kEVAL_DRIFT = 5,
+  };
 
   cRaceLogger() { clear(); }
   virtual ~cRaceLogger() = default;

@@ -193,7 +193,6 @@ public:
   static constexpr int32_t kSoftValues = 11;
   static constexpr int32_t kNoTick = -1000000;
   static constexpr int32_t kStoryHold = 30;
-  static constexpr uint32_t kSTORY_NIGHT = 0x20000000u;
   // Spec flag bits read by the set-up.
   static constexpr uint32_t kSPEC_FLAG_TURBO = 1u << 16;
   static constexpr uint32_t kSPEC_FLAG_SUPERCHARGER = 1u << 17;
@@ -368,7 +367,7 @@ public:
   caPlayAudio* pTyreOutVoice{};
   int32_t slWallHitHold{}, slWallHitTimer{}, slWallHitCount{};
   int32_t slRivalHitHold{}, slRivalHitTimer{}, slRivalHitCount{};
-  uint32_t ulStoryEvents{};
+  // The story event bits are the program's ulStoryEvents.
 
   // The sound step at the end of a frame: the engine sound's voices (only when the car has
   // one), the blow-off latch, the road, wall and car cues, the area, scrape, wind, tyre and

@@ -38,6 +38,8 @@ void cKelmCar::changeCondition(long condition) {
       if (cRace* race = session != nullptr ? session->pRace : nullptr) {
         const float scores[6] = {w.fScore, w.fScoreLead, w.fScoreLine, w.fScoreWall, w.fScoreSteer, w.fScoreDrift};
         std::copy(std::begin(scores), std::end(scores), race->afDrivingEvaluation);
+        // The race's log keeps them for the driving advice after the race.
+        std::copy(std::begin(scores), std::end(scores), race->logger.afEvaluation);
       }
       break;
     }

@@ -43,10 +43,14 @@ constexpr uint32_t kSTATE_LIGHTS = 0x1, kSTATE_AFTERFIRE = 0x2, kSTATE_MISFIRE =
 constexpr uint32_t kSPEC_SHIFT_CUES = 1u << 15;
 constexpr uint32_t kATTR_WALL = 0x8000;
 
-// Story event bits.
-constexpr uint32_t kEVENT_JUMP = 0x1, kEVENT_ATTACK_GUTTER = 0x2, kEVENT_ATTACK_PLAYER = 0x4, kEVENT_ATTACK_RIVAL = 0x8;
-constexpr uint32_t kEVENT_GUTTER = 0x10;
-constexpr uint32_t kEVENT_OVERTAKE_1 = 0x40000000u, kEVENT_OVERTAKE_2 = 0x80000000u;
+// Story event bits of the program's word: the car's own events, and the lead changes the
+// rival's spoken lines mark (the player behind, the player ahead).
+constexpr uint32_t kEVENT_JUMP = iCarProgram::kCONDITION_JUMP;
+constexpr uint32_t kEVENT_ATTACK_GUTTER = iCarProgram::kCONDITION_ATTACK_GUTTER;
+constexpr uint32_t kEVENT_ATTACK_PLAYER = iCarProgram::kCONDITION_ATTACK_PLAYER;
+constexpr uint32_t kEVENT_ATTACK_RIVAL = iCarProgram::kCONDITION_ATTACK_RIVAL;
+constexpr uint32_t kEVENT_GUTTER = iCarProgram::kSTORY_GUTTER;
+constexpr uint32_t kEVENT_OVERTAKE_1 = iCarProgram::kNOTICE_BEHIND, kEVENT_OVERTAKE_2 = iCarProgram::kNOTICE_AHEAD;
 
 // Result slots of the car state: the body, four tyres, four corners.
 constexpr int32_t kResultBody = 0;

@@ -363,8 +363,6 @@ void cKelmCar::tick(unsigned long time) {
   stepWheelSpin();
   stepSound();
   cCarProgram::tick(time);
-  // The rival's lead-change notices last one tick of the player's car.
-  ulNoticeFlags &= ~iCarProgram::kNOTICE_MASK;
 }
 
 void cKelmCar::execKelmCar() {

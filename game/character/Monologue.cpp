@@ -351,8 +351,8 @@ void cMonologue::notifyOvertakeStatus(long pos) {
   const cActor* own = pRace != nullptr ? pRace->getLocalActor() : nullptr;
   iCarProgram* program = own != nullptr ? own->pCarProgram : nullptr;
   if (program == nullptr || program->slKind != iCarProgram::kKIND_PLAYER_CAR) return;
-  if (pos == 1) program->ulNoticeFlags |= iCarProgram::kNOTICE_BEHIND;
-  if (pos == 2) program->ulNoticeFlags |= iCarProgram::kNOTICE_AHEAD;
+  if (pos == 1) program->ulStoryEvents |= iCarProgram::kNOTICE_BEHIND;
+  if (pos == 2) program->ulStoryEvents |= iCarProgram::kNOTICE_AHEAD;
 }
 
 void cMonologue::execRace() {

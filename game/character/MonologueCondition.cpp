@@ -65,8 +65,8 @@ void cMonologueCondition::initialize() {
 }
 
 void cMonologueCondition::execute() {
-  const uint32_t rival = pRivalProgram != nullptr ? pRivalProgram->ulTechniqueFlags : 0;
-  const uint32_t player = pPlayerProgram != nullptr ? pPlayerProgram->ulTechniqueFlags : 0;
+  const uint32_t rival = pRivalProgram != nullptr ? pRivalProgram->ulStoryEvents : 0;
+  const uint32_t player = pPlayerProgram != nullptr ? pPlayerProgram->ulStoryEvents : 0;
   struct Step {
     uint32_t word;
     uint32_t bit;

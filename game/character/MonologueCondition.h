@@ -1,7 +1,7 @@
 // cMonologueCondition: the player's situation the rival's spoken lines are chosen by: the car
 // and its groups, the tune count, the results against the story rivals, the weather, the
 // player's sex (gathered when the race is prepared), and six technique flags refreshed every
-// frame from the two car programs' technique words. A line's condition (MONOLOGUE::CONDITION)
+// frame from the two car programs' story event words. A line's condition (MONOLOGUE::CONDITION)
 // is a list of tests {function, operator, operand} joined by connectors 6 (AND) and 7 (OR),
 // folded left to right.
 #pragma once

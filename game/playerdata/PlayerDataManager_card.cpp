@@ -39,8 +39,9 @@ void cPlayerDataManager::applyCardDataBasicOnly(cPlayerData* data) {
   cPlayerData* d = target(data);
   if (d == nullptr) return;
   const cCardRecord c = card();
-  // Area indices past the table read as its last record, the unknown area.
-  d->homeAreaID = static_cast<uint8_t>(std::min<uint32_t>(c.get(kCF_BASIC_HOME_AREA_ID) & 0xFF, 53));
+  // The card's own value, also one past the table: its name is looked up capped at the unknown
+  // area, and the card is written back with what it held.
+  d->homeAreaID = static_cast<uint8_t>(c.get(kCF_BASIC_HOME_AREA_ID) & 0xFF);
   char name[cPlayerData::kNameSize];
   c.getText(kCF_BASIC_DRIVER_NAME, name, sizeof name);
   d->setDriverName(name);

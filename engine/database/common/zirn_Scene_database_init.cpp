@@ -1,5 +1,6 @@
 // The scene database's table of loaded databases and its initialisation: the slot, the
 // imports resolved within the bank, the name, image sharing, the GL objects and the shaders.
+#include <cstdio>
 #include <map>
 #include <set>
 #include <string>
@@ -13,6 +14,8 @@
 
 namespace {
 const _sShaderSeam* g_pShaderSeam = nullptr;
+
+const char* orEmpty(const char* text) { return text != nullptr ? text : ""; }
 }  // namespace
 
 const _sShaderSeam* sShaderSeam_install(const _sShaderSeam* seam) {
@@ -171,7 +174,15 @@ bool _sSceneDatabase::updateDatabase(unsigned long bank, unsigned long id) {
   }
   for (int32_t i = 0; i < geometry._size; ++i) {
     _sGeometry* g = geometry._pData[i];
-    if (g != nullptr && !g->initialize()) return false;
+    // A geometry whose vertices cannot be uploaded keeps no buffer and draws nothing; the
+    // rest of the database is still set up and drawn.
+    if (g != nullptr && !g->initialize()) {
+      std::fprintf(stderr,
+                   "scene database %s: geometry %s (number %d) has no vertex array or one shorter than its %u "
+                   "bytes; it draws nothing\n",
+                   orEmpty(getName()), orEmpty(g->getName()), static_cast<int>(i),
+                   static_cast<unsigned>(g->vertexSize));
+    }
   }
   for (int32_t i = 0; i < displayList._size; ++i) {
     _sDisplayList* d = displayList._pData[i];

@@ -326,6 +326,9 @@ void _sRender::unsetVertexAttr() { disableMaskedAttributes(); }
 void _sRender::loadDisplayList(const _sSerial::_sDisplayList* list, const _sVertexAttribute* attributes) {
   if (list == nullptr || list->geometry == nullptr) return;
   const _sSerial::_sGeometry* geometry = list->geometry;
+  // Without a buffer the attribute offsets below would be read as client addresses: a geometry
+  // that could not be set up draws nothing. A vertex-element hook places the arrays itself.
+  if (geometry->vertexBufferObjectID == 0 && pSetVertexElementCallbackProc == nullptr) return;
   // 1, 2.
   if (attributes == nullptr) attributes = _sShaderManager::getVertexAttr();
   gl().bindBuffer(GL_ARRAY_BUFFER, geometry->vertexBufferObjectID);

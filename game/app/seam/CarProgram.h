@@ -41,15 +41,20 @@ public:
 
   static constexpr int32_t kKIND_PLAYER_CAR = 2;
 
-  // Driving techniques shown lately, read by the rival's spoken lines: on the player's car bits
-  // 2 to 5, on a rival's bits 0 and 1. No driving event sets them yet, so they read as clear.
-  uint32_t ulTechniqueFlags = 0;
-  // Notices to the player's car, set by the rival's spoken lines when the lead changes (bit 30
-  // the player fell behind, bit 31 the player got ahead) and cleared by the player's next tick.
+  // The story event word, one for the car's own events and the notices it is given. The
+  // player's car sets, in its story-mode tick, bits 0 to 3 (the kCONDITION_ bits: a jump,
+  // slippery ground, getting ahead at night without lights, being overtaken by a rival driving
+  // without lights) and bit 4 (a tyre in the gutter), each on its own event, and keeps bit 29
+  // on a night course. The rival's spoken lines read bits 2 to 5 of the player's word (bits 0
+  // and 1 of a rival's) as the techniques shown, and mark the lead changes in bits 30 (the
+  // player fell behind) and 31 (the player got ahead), which the player's next story tick
+  // consumes.
+  static constexpr uint32_t kSTORY_GUTTER = 1u << 4;
+  static constexpr uint32_t kSTORY_NIGHT = 1u << 29;
   static constexpr uint32_t kNOTICE_BEHIND = 1u << 30;
   static constexpr uint32_t kNOTICE_AHEAD = 1u << 31;
   static constexpr uint32_t kNOTICE_MASK = kNOTICE_BEHIND | kNOTICE_AHEAD;
-  uint32_t ulNoticeFlags = 0;
+  uint32_t ulStoryEvents = 0;
 
   int32_t slKind = 0;
   cCarState** ppCarState = nullptr;  // the actor's slot of its current car state

@@ -10,17 +10,22 @@
 #include <vector>
 
 #include "engine/math/zirn_random_core.h"
+#include "game/app/Actor.h"
 #include "game/app/AppModules.h"
 #include "game/app/Application.h"
 #include "game/app/GameSession.h"
+#include "game/app/Race.h"
 #include "game/app/seam/AppSound.h"
 #include "game/carmodel/CarState.h"
 #include "game/carsim/KelmCar.h"
 #include "game/carsim/KelmCarTables.h"
+#include "game/carsim/seam/RivalLights.h"
+#include "game/character/Monologue.h"
 #include "game/sound/CueSheet.h"
 #include "game/sound/EngineSound.h"
 #include "game/sound/inc/cuesheet.h"
 #include "game/tests/carsim/CarCueFixture.h"
+#include "game/tests/fakes/RaceFakes.h"
 #include "game/tests/sound/SoundFixture.h"
 
 namespace {
@@ -491,6 +496,68 @@ TEST_F(KelmCarCues, StoryCountersCountASpellOfContactOnce) {
   car_.pWork->bCarHit = 1;
   frame();
   EXPECT_EQ(car_.slRivalHitCount, 1);
+}
+
+// A computer rival's program as the player's car sees it: its kind and its lights-off flag.
+class LightsRival : public race_fakes::FakeProgram, public iRivalLights {
+public:
+  LightsRival() { slKind = cCarProgram::kKIND_RIVAL; }
+  bool isLightsOff() const override { return lightsOff; }
+  bool lightsOff = false;
+};
+
+// Each story event bit of the player's word is set by its own event, in a race against a
+// computer rival whose lead changes the rival's spoken lines mark in the same word.
+TEST_F(KelmCarCues, EachStoryEventBitIsSetByItsOwnEvent) {
+  cGameSession session;
+  cRace race(0);
+  session.pRace = &race;
+  race.slLocalSlot = 0;
+  race.apActor[0] = new cActor(nullptr, nullptr);
+  race.apActor[0]->pCarProgram = &car_;  // the fixture's car; taken back below
+  auto* rival = new LightsRival();
+  race.apActor[1] = new cActor(nullptr, rival);
+  car_.slActorIndex = 0;
+  car_.slSessionMode = cGameSession::kSESSION_MODE_STORY;
+  cMonologue lines;
+  lines.initialize();
+  ASSERT_EQ(lines.pRace, &race);
+  enum Lead { kNone, kBehind, kAhead };
+  struct Case {
+    const char* what;
+    bool night, lightsUp, rivalLightsOff;
+    Lead lead;
+    bool jump, slippery, gutter;
+    uint32_t bits;  // of bits 0 to 4
+  };
+  const Case cases[] = {
+      {"a jump", false, true, false, kNone, true, false, false, 0x01},
+      {"slippery ground", false, true, false, kNone, false, true, false, 0x02},
+      {"ahead at night without lights", true, false, false, kAhead, false, false, false, 0x04},
+      {"ahead at night with lights", true, true, false, kAhead, false, false, false, 0},
+      {"ahead by day without lights", false, false, false, kAhead, false, false, false, 0},
+      {"night without lights, no lead change", true, false, true, kNone, false, false, false, 0},
+      {"overtaken by a rival without lights", false, true, true, kBehind, false, false, false, 0x08},
+      {"overtaken by a rival with lights", false, true, false, kBehind, false, false, false, 0},
+      {"a tyre in the gutter", false, true, false, kNone, false, false, true, 0x10},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    car_.ulStoryEvents = c.night ? iCarProgram::kSTORY_NIGHT : 0u;
+    state_.flags = c.lightsUp ? 0x1u : 0u;
+    rival->lightsOff = c.rivalLightsOff;
+    car_.geoOwn.ucState = c.jump ? CAR_GEO::kSTATE_JUMP : uint8_t{0};
+    car_.pWork->bSlippery = c.slippery ? 1 : 0;
+    car_.pWork->bGutter = c.gutter ? 1 : 0;
+    if (c.lead != kNone) lines.notifyOvertakeStatus(c.lead == kBehind ? 1 : 2);
+    frame();
+    EXPECT_EQ(car_.ulStoryEvents & 0x1Fu, c.bits);
+    EXPECT_EQ(car_.ulStoryEvents & iCarProgram::kNOTICE_MASK, 0u) << "the marks are consumed";
+    EXPECT_EQ(car_.getConditionFlags(), c.bits & 0xFu);
+  }
+  lines.terminate();
+  race.apActor[0]->pCarProgram = nullptr;
+  session.pRace = nullptr;
 }
 
 }  // namespace

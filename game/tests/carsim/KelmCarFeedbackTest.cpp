@@ -268,13 +268,18 @@ TEST_F(KelmCarFeedback, TheGoalHandsTheSixScoresToTheRaceInOrder) {
   session_.pRace = &race;
   for (long condition : {5L, 6L}) {
     std::fill(std::begin(race.afDrivingEvaluation), std::end(race.afDrivingEvaluation), 0.0f);
+    race.logger.clear();
     car_.changeCondition(condition);
-    for (int i = 0; i < 6; ++i)
+    for (int i = 0; i < 6; ++i) {
       EXPECT_EQ(race.afDrivingEvaluation[i], static_cast<float>(i + 1)) << condition << " " << i;
+      EXPECT_EQ(race.logger.afEvaluation[i], static_cast<float>(i + 1)) << "the race's log, " << condition << " " << i;
+    }
   }
   std::fill(std::begin(race.afDrivingEvaluation), std::end(race.afDrivingEvaluation), 0.0f);
+  race.logger.clear();
   car_.changeCondition(10);
   EXPECT_EQ(race.afDrivingEvaluation[0], 0.0f) << "a suspension is no goal";
+  EXPECT_EQ(race.logger.afEvaluation[0], 0.0f);
   session_.pRace = nullptr;
 }
 

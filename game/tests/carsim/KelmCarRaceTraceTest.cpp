@@ -2,7 +2,9 @@
 // race sets it up, counts it down (condition 3, then 4 at the start signal) and ticks it with
 // its race time; the frames advance the game clock as 60 Hz does (1000 n / 60). A full-throttle
 // run twice gives the same trace bit for bit, its samples match the golden file, and the race
-// pace is that of a race car (the rubber band runs).
+// pace is that of a race car (the rubber band runs). The race's log carries the car's
+// evaluation totals to the driving advice: a race into the circuit's walls gives the cornering
+// advice, one of heavy steering on an open plane the steering advice.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -17,8 +19,10 @@
 #include "game/carsim/KelmCarTables.h"
 #include "game/course/CourseCollision.h"
 #include "game/course/RoadCollision.h"
+#include "game/race_screens/VostContinueDialog.h"
 #include "game/tests/app/RaceFixture.h"
 #include "game/tests/carsim/GoldenTrace.h"
+#include "game/tests/carsim/GridRoad.h"
 #include "game/tests/carsim/TraceUi.h"
 #include "tools/coursewriter/RoadWriter.h"
 
@@ -33,6 +37,7 @@ protected:
     ASSERT_TRUE(tree_.ready);
     readSettings("[Harrow_Dry_Forward]\nTimeTable = 30,12,10,8\n");
     tInterfaceSupport<cUi>::pInstance = &ui_;
+    driver_.car.nCarID = 0;
   }
 
   struct Trace {
@@ -43,30 +48,41 @@ protected:
     float topSpeed = 0.0f;
   };
 
-  Trace run(int frames) {
-    Trace t;
+  // The time-attack race on the circuit's course with the player car on a road, armed to count
+  // down; the car is the race's. Three laps of the course's checkpoints outlast the time limit.
+  cKelmCar* makeRace(cCourseCollision& road, bool laps) {
     _sRandom::initRandMT(4357);
     cKelmCar::fTickTime = 0.0f;
     ui_.set(0, 0, 0, 0);
     auto course = std::make_unique<race_fakes::FakeCourse>();
     course->loadPoints(circuit_.center);
     course->checkpoints = {60.0f, 120.0f};
+    if (laps) {
+      course->type = iRaceCourse::kCOURSE_TYPE_LAP;
+      course->laps = 3;
+      course->checkpoints = {60.0f, 100.0f, 60.0f};
+    }
     course->key = 0;
     world_.nextCourse = std::move(course);
     session_.createRace(1, cGameSession::kSESSION_MODE_TIME_ATTACK, 0, nullptr);
     cRace& race = *session_.pRace;
     race.createCourse(0, false);
-    race_fakes::FakeCharacter driver;
-    driver.car.nCarID = 0;
     auto* car = new cKelmCar(kCAR_DRIVE_MODE_PLAYER, nullptr);
-    car->pRoad = &collision_;
-    race.addActor(0, new cActor(&driver, car));
+    car->pRoad = &road;
+    race.addActor(0, new cActor(&driver_, car));
     race.combineTexture();
     race.combineCarObject();
     race.initCarProgram();
     race.initEffect(false);
     race.raceReady();
     arm(race, 3000);
+    return car;
+  }
+
+  Trace run(int frames) {
+    Trace t;
+    cKelmCar* car = makeRace(collision_, false);
+    cRace& race = *session_.pRace;
     const cCarState* state = race.getActor(0)->pCurrentCarState;
     for (int n = 0; n < frames; ++n) {
       frame(race, 1000 * (n + 1) / 60 - 1000 * n / 60);
@@ -94,6 +110,7 @@ protected:
   cCourseCollision& collision_ = tree_.collision;
   golden::GoldenCarDB cars_;
   TraceUi ui_;
+  race_fakes::FakeCharacter driver_;
 };
 
 TEST_F(KelmCarRaceTrace, FullThrottleInATimeAttackRace) {
@@ -110,6 +127,68 @@ TEST_F(KelmCarRaceTrace, FullThrottleInATimeAttackRace) {
     golden::write({{"race", a.samples}});
   } else {
     golden::compare("race", a.samples);
+  }
+}
+
+// The advice after a lost race reads the race's log. Both races hold the accelerator down (past
+// 0.9) and stab the brake in one frame of 100 (past 0.8, with the accelerator: 1 % of the time),
+// which passes the advice's throttle, braking and pedal tests, so that the car's totals decide:
+// into the circuit's walls without steering the cornering advice; on an open plane with the
+// wheel thrown from lock to lock every three frames, which keeps the car off any wall, the
+// steering advice. The first rival's row takes a steering total down to -200, the second
+// course's rows down to -350.
+TEST_F(KelmCarRaceTrace, TheRaceLogCarriesTheTotalsThatChooseTheCorneringAndSteeringAdvice) {
+  vantortest::TempDir dir("vantor-plane-");
+  ASSERT_TRUE(dir.made());
+  cCourseCollision plane;
+  {
+    coursewriter::RoadMesh m;
+    roadmeshes::grid(
+        m, 175, 300, 4.0f, gridroad::flat, [](int, int) { return gridroad::kRoad; }, -500.0f, -1100.0f);
+    ASSERT_TRUE(gridroad::load(plane, dir, m));
+  }
+  struct Case {
+    const char* what;
+    cCourseCollision* road;
+    bool weave;
+    int32_t advice;
+  };
+  const Case cases[] = {
+      {"into the walls", &collision_, false, 2},
+      {"heavy steering", &plane, true, 4},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_TRUE(c.road->attach()) << "the road queries read the current road";
+    cKelmCar* car = makeRace(*c.road, true);
+    cRace& race = *session_.pRace;
+    // Until the time is up and the car has been told so.
+    int n = 0;
+    for (; n < 2400 && !car->bFinished; ++n) {
+      frame(race, 1000 * (n + 1) / 60 - 1000 * n / 60);
+      const int8_t steer = c.weave ? static_cast<int8_t>((n / 3) % 2 != 0 ? 127 : -127) : int8_t{0};
+      if (race.slState >= cRace::kRACE_STATE_RACING) ui_.set(240, n % 100 == 0 ? 230 : 0, steer, 0);
+    }
+    ASSERT_TRUE(car->bFinished) << "the race ended in " << n << " frames";
+    ASSERT_EQ(race.slAbortReason, cRace::kABORT_REASON_TIME_UP);
+    const cRaceLogger& log = race.logger;
+    const CAR_WORK& w = *car->pWork;
+    // The wall and steering totals stop with the race; the log holds the race record's six.
+    EXPECT_EQ(log.afEvaluation[cRaceLogger::kEVAL_CORNERING], w.fScoreWall);
+    EXPECT_EQ(log.afEvaluation[cRaceLogger::kEVAL_STEERING], w.fScoreSteer);
+    for (int i = 0; i < cRaceLogger::kEvaluations; ++i) {
+      EXPECT_EQ(log.afEvaluation[i], race.afDrivingEvaluation[i]) << i;
+    }
+    for (long row : {0L, 2L}) {
+      cVostContinue_Advice advice;
+      advice.startDisp(row, &log);
+      EXPECT_TRUE(advice.bCommon) << "row " << row;
+      EXPECT_EQ(advice.slAdvice, c.advice)
+          << "row " << row << ": wall " << w.fScoreWall << ", steering " << w.fScoreSteer << ", full throttle "
+          << log.afShare[cRaceLogger::kSHARE_FULL_ACCEL] << ", hard braking "
+          << log.afShare[cRaceLogger::kSHARE_HARD_BRAKE];
+    }
+    session_.destroyRace();
   }
 }
 

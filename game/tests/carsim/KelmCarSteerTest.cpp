@@ -7,6 +7,7 @@
 #include <cstring>
 #include <vector>
 
+#include "game/app/GameSession.h"
 #include "game/carsim/KelmCar.h"
 #include "game/carsim/KelmCarTables.h"
 #include "game/input/Ui.h"
@@ -240,17 +241,15 @@ TEST_F(KelmCarSteer, TheFirstTickStepsTheShortestTimeAndAnEarlierTimeOneSecond) 
   EXPECT_FLOAT_EQ(w.fDt, 1.0f);
 }
 
-TEST_F(KelmCarSteer, ATickClearsTheLeadChangeNoticesAndKeepsTheOtherBitsAndTheTechniques) {
-  EXPECT_EQ(car_.ulTechniqueFlags, 0u);
-  EXPECT_EQ(car_.ulNoticeFlags, 0u);
-  car_.ulTechniqueFlags = 0x3Cu;
-  car_.ulNoticeFlags = iCarProgram::kNOTICE_BEHIND | 0x5u;
+TEST_F(KelmCarSteer, AStoryTickConsumesTheLeadChangeNoticesAndKeepsTheOtherBits) {
+  EXPECT_EQ(car_.ulStoryEvents, 0u);
+  car_.slSessionMode = cGameSession::kSESSION_MODE_STORY;
+  car_.ulStoryEvents = iCarProgram::kNOTICE_BEHIND | 0x3Du;
   car_.tick(4000);
-  EXPECT_EQ(car_.ulNoticeFlags, 0x5u);
-  EXPECT_EQ(car_.ulTechniqueFlags, 0x3Cu);
-  car_.ulNoticeFlags |= iCarProgram::kNOTICE_AHEAD;
+  EXPECT_EQ(car_.ulStoryEvents, 0x3Du);
+  car_.ulStoryEvents |= iCarProgram::kNOTICE_AHEAD;
   car_.tick(4016);
-  EXPECT_EQ(car_.ulNoticeFlags, 0x5u);
+  EXPECT_EQ(car_.ulStoryEvents, 0x3Du);
 }
 
 TEST_F(KelmCarSteer, ABrakeStabAtALockKicksTheCar) {

@@ -103,11 +103,11 @@ TEST_F(MonologueCondition, TechniqueFlagsCountDownFromTheFrameTheirBitWasSeen) {
   FakeProgram player, rival;
   c_.pPlayerProgram = &player;
   c_.pRivalProgram = &rival;
-  player.ulTechniqueFlags = (1u << 3) | (1u << 2);
-  rival.ulTechniqueFlags = 1u << 0;
+  player.ulStoryEvents = (1u << 3) | (1u << 2);
+  rival.ulStoryEvents = 1u << 0;
   c_.execute();
-  player.ulTechniqueFlags = 0;
-  rival.ulTechniqueFlags = 0;
+  player.ulStoryEvents = 0;
+  rival.ulStoryEvents = 0;
   EXPECT_TRUE(c_.evalPlayerTechnique(342, 0));
   int frames = 0;
   while (c_.evalPlayerTechnique(342, 0) && frames < 1000) {

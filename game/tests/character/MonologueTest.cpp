@@ -1,7 +1,8 @@
 // The rival's spoken lines over a scripted race: a fake course and lead distance, scripted lap,
 // checkpoint and race states, the game clock paused at each frame's time, and the sound kit's
 // channel stream as the voice player (the test plays each started part as a stream of known
-// length and records the starts).
+// length and records the starts). One race has the player's own car on a night course, whose
+// story event word takes the lead changes the lines mark and gives back the techniques.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -13,7 +14,11 @@
 #include "game/app/Application.h"
 #include "game/app/GameSession.h"
 #include "game/app/Race.h"
+#include "game/app/RivalSceneHelper.h"
 #include "game/app/Timer.h"
+#include "game/carmodel/CarState.h"
+#include "game/carsim/KelmCar.h"
+#include "game/carsim/seam/RivalLights.h"
 #include "game/character/Monologue.h"
 #include "game/race_screens/Vost2DRightBlock.h"
 #include "game/race_screens/VostGamePack.h"
@@ -157,7 +162,7 @@ TEST_F(Monologue, ALeadChangeStopsThePlayingLineAndStartsItsOwnWithin250Frames) 
   const int32_t changed = now_;
   frame(now_);
   now_ += kFrameMs;
-  EXPECT_NE(player_->ulNoticeFlags & iCarProgram::kNOTICE_AHEAD, 0u);
+  EXPECT_NE(player_->ulStoryEvents & iCarProgram::kNOTICE_AHEAD, 0u);
   // The playing line was stopped at once and the music is still lowered: the lead-change line
   // starts in the same frame.
   ASSERT_EQ(starts_.size(), 2u);
@@ -340,6 +345,86 @@ TEST_F(Monologue, LineFilesAreCheckedBeforeUse) {
   ASSERT_TRUE(demowriter::writeFile(dir_.file("abc_def_1"), good));
   r.initialize(dir_.file("abc_def_1").c_str(), true);
   EXPECT_STREQ(r.getBaseName(), "abc_def");
+}
+
+// A computer rival that drives without lights.
+class LightsOffRival : public FakeProgram, public iRivalLights {
+public:
+  LightsOffRival() { slKind = cCarProgram::kKIND_RIVAL; }
+  bool isLightsOff() const override { return true; }
+};
+
+// A story race on a night course with the player's own car, driven without lights, against a
+// rival without lights: the lead changes the lines mark in the car's word become its
+// techniques (getting ahead: bit 2, being overtaken: bit 3), the lines keyed on them (339 and
+// 342) are the ones chosen after those changes, and the scene judging after the race sees
+// ATTACK_PLAYER and ATTACK_RIVAL.
+TEST_F(Monologue, TheOvertakesOfAStoryRaceAreThePlayersTechniquesForTheLinesAndTheScenes) {
+  auto* course = static_cast<FakeCourse*>(race_->pCourse);
+  course->key = 0x00100002u;  // course 2, dry, night
+  session_.ulModeWord = (session_.ulModeWord & ~0xFFu) | cGameSession::kSESSION_MODE_STORY;
+  delete race_->apActor[0];
+  delete race_->apActor[1];
+  auto* car = new cKelmCar(kCAR_DRIVE_MODE_PLAYER, nullptr);
+  race_->apActor[0] = new cActor(nullptr, car);
+  race_->apActor[1] = new cActor(nullptr, new LightsOffRival());
+  cCarState state;
+  state.init();
+  cCarState* slot = &state;
+  car->ppCarState = &slot;
+  car->pCourse = course;
+  car->slActorIndex = 0;
+  car->init(0);
+  ASSERT_EQ(car->slSessionMode, cGameSession::kSESSION_MODE_STORY);
+  ASSERT_NE(car->ulStoryEvents & iCarProgram::kSTORY_NIGHT, 0u);
+  state.flags = 0;  // lights down
+
+  // Each periodic set: a line keyed on a technique of the player's and a plain one.
+  const uint32_t periodic = kEverywhere | (1u << 8);
+  auto keyed = [&](int row, int32_t key) {
+    demowriter::Line technique = line(periodic, "R_" + std::to_string(row) + "t");
+    technique.condition = {261, 0, key};
+    return lines("R" + std::to_string(row) + "/R", {technique, line(periodic, "R_" + std::to_string(row) + "0")});
+  };
+  race_->fGap = -20.0f;
+  start({{0, lines("R0/R", {line(kEverywhere, "R_00")})},
+         {1, keyed(1, 342)},
+         {2, keyed(2, 339)},
+         {3, lines("R3/R", {line(kEverywhere, "R_30")})},
+         {4, lines("R4/R", {line(kEverywhere, "R_40")})}});
+  bool aheadSeen = false, behindSeen = false;
+  for (; now_ <= 80000; now_ += kFrameMs) {
+    if (now_ == 20000) race_->fGap = 15.0f;   // the player gets ahead
+    if (now_ == 45008) race_->fGap = -60.0f;  // the rival overtakes
+    frame(now_);
+    car->tick(static_cast<unsigned long>(now_));
+    if (now_ == 20000) aheadSeen = (car->ulStoryEvents & iCarProgram::kCONDITION_ATTACK_PLAYER) != 0;
+    if (now_ == 45008) behindSeen = (car->ulStoryEvents & iCarProgram::kCONDITION_ATTACK_RIVAL) != 0;
+    EXPECT_EQ(car->ulStoryEvents & iCarProgram::kNOTICE_MASK, 0u) << "the marks last until the car's tick";
+  }
+  EXPECT_TRUE(aheadSeen) << "getting ahead at night without lights";
+  EXPECT_TRUE(behindSeen) << "overtaken by a rival without lights";
+  std::string trace;
+  for (const Start& st : starts_) trace += std::to_string(st.time) + " " + std::to_string(st.row) + " " + st.cue + "\n";
+  // Behind from the start, the plain line; after each change its technique's line.
+  bool keyedAhead = false, keyedBehind = false;
+  for (const Start& st : starts_) {
+    if (st.row == 1 && st.time < 20000) {
+      EXPECT_EQ(st.cue, "R_10") << trace;
+    }
+    if (st.row == 2) keyedAhead = keyedAhead || st.cue == "R_2t";
+    if (st.row == 1 && st.time > 45008) keyedBehind = keyedBehind || st.cue == "R_1t";
+  }
+  EXPECT_TRUE(keyedAhead) << trace;
+  EXPECT_TRUE(keyedBehind) << trace;
+
+  race_->slState = cRace::kRACE_STATE_GOAL;
+  cRivalSceneHelper scenes;
+  scenes.update(true, false);
+  EXPECT_TRUE(scenes.isSucceeded("ATTACK_PLAYER"));
+  EXPECT_TRUE(scenes.isSucceeded("ATTACK_RIVAL"));
+  EXPECT_FALSE(scenes.isSucceeded("ATTACK_GUTTER"));
+  car->ppCarState = nullptr;
 }
 
 TEST_F(Monologue, GoldenTraceOfAScriptedRace) {

@@ -615,6 +615,25 @@ TEST_F(Manager, PrintCardFillsTheFace) {
   EXPECT_EQ(card_.issuer, "");
 }
 
+// A home area past the table is the card's own value: reading the card keeps it and writing the
+// card back leaves it (and its print mark) alone; only its name is that of the unknown area.
+TEST_F(Manager, AHomeAreaPastTheTableIsKeptAndNamedAsTheUnknownArea) {
+  Bytes r = onlineRecord();
+  r.u16(0x008, 60);
+  setImage(r);
+  manager_->applyCardData(nullptr);
+  manager_->applyCardDataEx(nullptr);
+  EXPECT_EQ(player_->homeAreaID, 60);
+  manager_->printFlags = 0;
+  manager_->syncCardData(0);
+  EXPECT_EQ(manager_->printFlags & cPlayerDataManager::kPRINT_HOME_AREA, 0u);
+  EXPECT_EQ(manager_->card().get(kCF_BASIC_HOME_AREA_ID), 60u);
+  cJobDesc job;
+  manager_->printCard(&job);
+  EXPECT_EQ(card_.homeArea, "\x81\x96\x81\x96\x81\x96") << "the unknown area's name";
+  EXPECT_EQ(card_.prints.back() & cPlayerDataManager::kPRINT_HOME_AREA, 0u);
+}
+
 // ---- The flows of a play ----
 
 class Flows : public Manager {

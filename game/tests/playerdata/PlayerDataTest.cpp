@@ -285,7 +285,8 @@ TEST_F(CardRecordMap, OutOfRangeCardBytes) {
   manager_->applyCardData(nullptr);
   EXPECT_EQ(player_->garage.count, 3);
   EXPECT_EQ(player_->garage.current, 2);
-  EXPECT_EQ(player_->homeAreaID, 53);
+  EXPECT_EQ(player_->homeAreaID, 200) << "the card's value, named as the unknown area";
+  EXPECT_STREQ(cPrefNameDB::getPrefName(player_->homeAreaID), cPrefNameDB::getPrefName(cPrefNameDB::kUnknownPref));
   EXPECT_EQ(std::strlen(player_->driverName), 13u);
   EXPECT_EQ(player_->drvPoint, 0);
   EXPECT_EQ(player_->rivalStatus.slNewlyConquered, 0x5A5A) << "twelve words at most";
