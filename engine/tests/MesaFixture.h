@@ -148,6 +148,7 @@ public:
   ::testing::AssertionResult up() {
     _sScene::initializeGraph(nullptr);
     if ((_sSystem::ulFlags & _sSystem::kFLAG_GRAPHICS_UP) == 0) return ::testing::AssertionFailure() << "no GL context";
+    up_ = true;
     _sScene::initializeShader();
     if (_sScene::pShaderManager == nullptr) return ::testing::AssertionFailure() << "no shader manager";
     while (glGetError() != GL_NO_ERROR) {
@@ -155,7 +156,12 @@ public:
     return ::testing::AssertionSuccess();
   }
   void down() {
-    const bool graphics = (_sSystem::ulFlags & _sSystem::kFLAG_GRAPHICS_UP) != 0;
+    // The scene database fixtures clear the system flags in their own tear-down, often before
+    // this runs: the graphics that up() brought up still go, or the engine would go on naming
+    // the window's context after its display is closed, and a later test of the process that
+    // makes a frame buffer without a window would take it for a live one.
+    const bool graphics = up_ || (_sSystem::ulFlags & _sSystem::kFLAG_GRAPHICS_UP) != 0;
+    up_ = false;
     _sScene::terminateShader();
     if (graphics) _sScene::terminateGraph();
     sWinProc_DestroyWindow();
@@ -167,6 +173,7 @@ public:
 
 private:
   ZuvoDir zuvo_;
+  bool up_ = false;
 };
 
 // The window and its GL context alone, for the tests that drive a _sShaderManager themselves:

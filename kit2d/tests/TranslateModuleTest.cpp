@@ -191,6 +191,37 @@ TEST_F(TranslateModule, DrawSideTypesMarkTheModuleDrawPhase) {
   EXPECT_EQ(chainModule(t, 2)->_flags & (kVelmFlagBit0 | kVelmFlagBit1), 0u);
 }
 
+// The accel kind reads its type from its own block, after the counter kind: every type on a leaf
+// placed at (5, 0, 0) and turned a quarter about x, under a camera turned a quarter about z. By
+// the third frame the counter is 2 and the offset 0.5 x 2^2 x (0, 1, 0) = (0, 2, 0).
+TEST_F(TranslateModule, AccelTakesEachTypeFromItsBlock) {
+  defaultCamera_.mtxView = _sSerial::_sMatrix34::unit;
+  defaultCamera_.mtxView.m[0][0] = 0.0f;
+  defaultCamera_.mtxView.m[0][1] = 1.0f;
+  defaultCamera_.mtxView.m[1][0] = -1.0f;
+  defaultCamera_.mtxView.m[1][1] = 0.0f;
+  const Mom place = moduleOf(0, translateNormalBlock({5, 0, 0}, 2));
+  const Mom turn = moduleOf(20, rotateNormalBlock({90, 0, 0}));
+  struct Case {
+    int32_t type;
+    KfVector expected;
+    bool drawSide;
+  } cases[] = {{0, {5, 0, 2, 0}, false},  {1, {5, 2, 0, 0}, false},  {2, {0, 2, 0, 0}, false},
+               {3, {3, 0, 0, 0}, false},  {4, {-2, 0, 0, 0}, false}, {5, {5, 0, 0, 0}, true},
+               {6, {5, 0, 0, 0}, true},   {7, {5, 0, 0, 0}, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.type);
+    // Counter kind 0 sits where a misread type would be the local one.
+    VelkTrunk* t = start({place, turn, moduleOf(2, translateAccelBlock({0, 1, 0}, 0, c.type))});
+    const std::vector<KfVector> got = translations(t, 3);
+    expectTrace({got.back()}, {c.expected}, 1e-4f);
+    const _velkMomBase* accel = chainModule(t, 2);
+    ASSERT_NE(accel, nullptr);
+    EXPECT_EQ((accel->_callState & kVelkMomDraws) != 0, c.drawSide);
+    EXPECT_EQ((accel->_flags & kVelmFlagBit0) != 0, c.drawSide);
+  }
+}
+
 TEST_F(TranslateModule, SinWithAPeriodOf0StaysOnItsCentre) {
   // 360 / 0 names no angle; the sine is taken as 0.
   VelkTrunk* t = start({moduleOf(6, translateSinBlock(Sine{0, {1, 2, 4}, {3, 6, 8}, 30}, 0, 2))});

@@ -1,7 +1,7 @@
 // Car select through the sequence manager on scripted frames: one table of input scripts to the
 // car that goes into the garage (maker, car, colour, gearbox, slot, serial, team sticker word,
 // bookkeeping, cues heard); the plates of card and cardless plays; the preload priorities; the
-// lamps while the steps run and after.
+// lamps while the steps run and after; the guide put back on leaving.
 #include "game/attract/SeqCarSelect.h"
 
 #include <gtest/gtest.h>
@@ -17,6 +17,7 @@
 #include "game/carmodel/NumberPlate.h"
 #include "game/carmodel/CarSelector.h"
 #include "game/screens2d/VostEffect.h"
+#include "game/screens2d/VostGuide.h"
 #include "game/tests/attract/CarSelectFlowFixture.h"
 #include "game/util/BookKeeping.h"
 
@@ -246,6 +247,22 @@ TEST_F(SeqCarSelectFlow, TheLampsBlinkFromTheMakerStepUntilTheCarIsDecided) {
   EXPECT_EQ(cUi::lightPatternMask[0], seqCarSelect::kLampMask);
   runOut(500);
   EXPECT_EQ(cUi::lightPatternMask[0], 0u);
+}
+
+// The steps show the guide's pattern 2 of type 0; leaving puts the guide back on pattern 0.
+TEST_F(SeqCarSelectFlow, LeavingPutsTheGuideBackOnItsFirstPattern) {
+  cVostGuide* guide = manager_->getGuide();
+  ASSERT_NE(guide, nullptr);
+  guide->startGuide(1, 0x10003);
+  auto* seq = start(new seqCarSelect(0));
+  ASSERT_TRUE(reach(seq, seqCarSelect::kPHASE_MAKER));
+  EXPECT_EQ(guide->getType(), 0);
+  EXPECT_TRUE(vostlayer_test::VostScreenFixture::listInForce(*guide->getGuideEffect(), 2, 0, 1));
+  runOut(500);
+  ASSERT_FALSE(alive());
+  EXPECT_EQ(guide->getType(), 0);
+  ASSERT_NE(guide->getGuideEffect()->getTrunk(), nullptr);
+  EXPECT_TRUE(vostlayer_test::VostScreenFixture::listInForce(*guide->getGuideEffect(), 0, 0, 1));
 }
 
 TEST(SeqCarSelectPriorities, MakersAtBothEndsComeFirst) {

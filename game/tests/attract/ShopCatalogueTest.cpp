@@ -2,7 +2,8 @@
 // shop's display order, locks and reached steps; the accessory and aero shops' lists (a missing
 // category left out, the transmission pair at 70 000 points); which entries may be bought;
 // paying at the money edges; tuning and parts purchases with their flag bits, locks and stock
-// answers; the cursor to the next step.
+// answers; the rival faces and texts of the paint and parts entries; the cursor to the next
+// step.
 #include "game/attract/ShopCatalogue.h"
 
 #include <gtest/gtest.h>
@@ -148,6 +149,55 @@ TEST_F(ShopCatalogue, AListLeftOutBeforeTheTransmissionLetsNoOtherListTakeItsPla
   EXPECT_EQ(screen.apParts[3][0], list(2).at(0)) << "the stickers in the sticker tab's list";
   EXPECT_EQ(screen.apParts[5][0], list(4).at(0)) << "the paint where the screen shows it without other parts";
   shop_.screen = nullptr;
+}
+
+// A colour's entry and a parts offer's entry carry their two rival faces and texts: each text
+// the localized one, else the table's, else "rival 1" and "rival 2".
+TEST_F(ShopCatalogue, PaintAndPartsEntriesCarryBothRivals) {
+  shop_.kind = kACCESSORY;
+  cCarColor& colour = *car_->colors.at(1);
+  cCarPartsShop& offer = *car_->shop.front();  // 0x0201, the first entry of category 2
+  ASSERT_EQ(offer.nPartID, 0x0201);
+  colour.ulValue6 = 11;
+  colour.ulValue7 = 12;
+  offer.slValue2 = 21;
+  offer.slValue4 = 22;
+  auto text = [](const char* t) { return t != nullptr ? tablevalue::copyText(t) : tablevalue::OwnedText(); };
+  struct Case {
+    const char* local;  // null: none
+    const char* base;
+    const char* want;   // null: the default
+  } cases[] = {{"local", "table", "local"}, {"", "table", "table"}, {nullptr, "table", "table"},
+               {"", "", nullptr},           {nullptr, nullptr, nullptr}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << (c.local ? c.local : "-") << "/" << (c.base ? c.base : "-"));
+    auto with = [&](const char* t, const char* suffix) {
+      return t != nullptr && t[0] != '\0' ? text((std::string(t) + suffix).c_str()) : text(t);
+    };
+    colour.pszLocalText3 = with(c.local, " 1");
+    colour.pszText3 = with(c.base, " 1");
+    colour.pszLocalText5 = with(c.local, " 2");
+    colour.pszText5 = with(c.base, " 2");
+    offer.pszLocalText3 = with(c.local, " 1");
+    offer.pszText3 = with(c.base, " 1");
+    offer.pszLocalText5 = with(c.local, " 2");
+    offer.pszText5 = with(c.base, " 2");
+    catalogue_.initPartsShopData(shop_);
+    ASSERT_EQ(list(5).slCategoryType, kCategoryPaint);
+    ASSERT_EQ(list(0).slCategoryType, 2);
+    const std::string want1 = c.want != nullptr ? std::string(c.want) + " 1" : "rival 1";
+    const std::string want2 = c.want != nullptr ? std::string(c.want) + " 2" : "rival 2";
+    for (const sShopPartsData* e : {list(5).at(1), list(0).at(0)}) {
+      ASSERT_NE(e->pszRivalText1, nullptr);
+      ASSERT_NE(e->pszRivalText2, nullptr);
+      EXPECT_EQ(std::string(e->pszRivalText1), want1);
+      EXPECT_EQ(std::string(e->pszRivalText2), want2);
+    }
+    EXPECT_EQ(list(5).at(1)->slRivalFace1, 11);
+    EXPECT_EQ(list(5).at(1)->slRivalFace2, 12);
+    EXPECT_EQ(list(0).at(0)->slRivalFace1, 21);
+    EXPECT_EQ(list(0).at(0)->slRivalFace2, 22);
+  }
 }
 
 TEST_F(ShopCatalogue, TheAeroShopKeepsOnlyItsCategories) {

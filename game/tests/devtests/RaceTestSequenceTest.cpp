@@ -2,7 +2,8 @@
 // in the course selection with its own session; escape there ends it at once; with a card in
 // the unit the first escape ejects and only a later one ends it; escape during a camera blend
 // is ignored; the view key alternates the onboard view (with the mirror) and the back view, its
-// Ctrl form goes to the viewer camera without counting; two test cars (Tab held) swap with N,
+// Ctrl form goes to the viewer camera without counting; with a renderer, the view key's mirror
+// pass and car specular map by the number of cars; two test cars (Tab held) swap with N,
 // the parked one not stepping; H toggles the head lights of the own car, with Ctrl the other's.
 #include <algorithm>
 #include <cstdio>
@@ -31,6 +32,7 @@
 #include "game/playerdata/CardIF.h"
 #include "game/renderer/Renderer.h"
 #include "game/tests/devtests/DevTestFixture.h"
+#include "kormelin/System.h"
 
 namespace {
 
@@ -206,6 +208,58 @@ TEST_F(RaceTestRun, TheViewKeyAlternatesOnboardAndBackViewAndCtrlGoesToTheViewer
     if (renderer != nullptr && !p.ctrl) {
       EXPECT_EQ(renderer->bDrawBackMirror, p.camera == 0);
     }
+  }
+}
+
+// The race test with a renderer published, one without graphics (the effects are built on the
+// class system's objects); the sequences leave before it goes.
+class RaceTestWithRenderer : public RaceTestRun {
+protected:
+  void SetUp() override {
+    kormelin::System::initializeSystem(0, nullptr);
+    RaceTestRun::SetUp();
+    cRenderer::_pInstance = &renderer_;
+  }
+  void TearDown() override {
+    RaceTestRun::TearDown();
+    cRenderer::_pInstance = nullptr;
+    kormelin::System::terminateSystem();
+  }
+  cRenderer renderer_;
+};
+
+// The onboard view turns the mirror pass on and the car specular map off when the race has one
+// car, and leaves the map as it was with two; the back view turns the mirror off and the map
+// on. Before each key the map is put the other way round from what the view should leave.
+TEST_F(RaceTestWithRenderer, TheViewKeySetsTheMirrorAndTheCarSpecularMapByTheCarCount) {
+  struct Case {
+    const char* name;
+    bool twoCars;
+    int presses;  // 1: onboard, 2: back again
+    bool before;
+    bool after;
+  };
+  const Case cases[] = {{"onboard, one car", false, 1, true, false},  {"onboard, two cars, on", true, 1, true, true},
+                        {"onboard, two cars, off", true, 1, false, false}, {"back view, one car", false, 2, false, true},
+                        {"back view, two cars", true, 2, false, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    seqRaceTest* test = start();
+    ASSERT_NE(test, nullptr);
+    choose(test, c.twoCars ? std::vector<unsigned long>{XK_Tab} : std::vector<unsigned long>{});
+    ASSERT_NE(test->getRace(), nullptr);
+    ASSERT_EQ(test->getRace()->slActorCount, c.twoCars ? 2 : 1);
+    for (int i = 0; i < c.presses; ++i) {
+      renderer_.setEnableDrawCarSpecularMap(c.before);
+      step(cUi::kBTN_VIEW);
+      run(20);
+    }
+    const bool onboard = c.presses == 1;
+    EXPECT_EQ(channel_->slActive, onboard ? test->getOnboardCamera() : test->getBackViewCamera());
+    EXPECT_EQ(renderer_.bDrawBackMirror, onboard);
+    EXPECT_EQ(renderer_.isEnableDrawCarSpecularMap(), c.after);
+    escape();
+    ASSERT_FALSE(alive());
   }
 }
 

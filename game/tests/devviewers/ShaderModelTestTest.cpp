@@ -1,25 +1,33 @@
 // The shader model test without a renderer or data: the panel's initial states and what they
 // drive every tick (the car turns 0.005 radians a tick, Shift toggles the turn, Escape ends),
-// a car without a lamp hinge leaving the slider inert; the car file lists of the checks (side
-// suffixes, parts without a name, lower-case colour files, a name added once); and the text of
-// the checks going through the line sink.
+// a car without a lamp hinge leaving the slider inert. With its car in the car table on the
+// display-less renderer: the render tree's lamp hinge, opened by the slider. The car file lists
+// of the checks (side suffixes, parts without a name, lower-case colour files, a name added
+// once); and the text of the checks going through the line sink.
 #include <gtest/gtest.h>
 
 #include <X11/keysym.h>
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "game/carmodel/CarBuilder.h"
+#include "game/carmodel/CarRenderObj.h"
 #include "game/carmodel/CarState.h"
 #include "game/devviewers/ResourceChecker.h"
 #include "game/devviewers/SeqShaderModelTest.h"
 #include "game/playerdata/CarDB.h"
 #include "game/playerdata/CarData.h"
 #include "game/renderer/ResourceStorage.h"
+#include "game/devviewers/SimpleCharacter.h"
+#include "game/renderer/RenderNode.h"
+#include "game/tests/carmodel/CarBuilderFixture.h"
 #include "game/tests/devtests/DevTestFixture.h"
 #include "game/util/ui/UIBasicControls.h"
 #include "game/util/ui/UISlider.h"
@@ -69,6 +77,106 @@ TEST_F(ShaderModelTest, WithoutADebuggerTheCarIsHiddenTheLocatorsShownAndTheCarT
   step();
   step();
   EXPECT_EQ(manager_.getSequence(handle), nullptr);
+}
+
+// The test's own car, 0x0301, in the car table (maker 3 holds two cars): a body whose
+// retractable-lamp locator hinges a lamp pod by 90 degrees, the car's default set of the two,
+// and its wheel geometry; the renderer is the display-less one.
+class ShaderModelCar : public carmodel_test::CarBuilderFixture {
+protected:
+  void SetUp() override {
+    CarBuilderFixture::SetUp();
+    db_.unpublish();
+    db_.nMakerCount = 4;
+    db_.carCounts = {1, 1, 1, 2};
+    for (int m = 1; m < 4; ++m) db_.carLists.emplace_back(new cCarData[m == 3 ? 2 : 1]);
+    db_.carLists[1][0].pDefaultSpec->nCarID = 0x0100;
+    db_.carLists[2][0].pDefaultSpec->nCarID = 0x0200;
+    db_.carLists[3][0].pDefaultSpec->nCarID = 0x0300;
+    cCarData& car = shaderCar();
+    car.pszCode = tablevalue::copyText("TESTCAR");  // the fixture's car folder
+    car.pDefaultSpec->nCarID = seqShaderModelTest::kCarID;
+    car.pDefaultSpec->CarFlags = 0x21;
+    car.pSoftParam = std::make_unique<float[]>(cCarData::kSoftParamCount);
+    const float wheels[4] = {1.0f, 0.9f, 1.3f, 1.2f};
+    std::memcpy(car.pSoftParam.get(), wheels, sizeof wheels);
+    auto noSet = std::make_unique<cCarParts>();  // the first record is no set
+    noSet->ulID = 0x7FFE;
+    car.parts.push_back(std::move(noSet));
+    for (const auto& [id, name] : {std::pair<uint16_t, const char*>{0x4101, "body"}, {0x5001, "lamp_pod"}}) {
+      auto p = std::make_unique<cCarParts>();
+      p->ulID = id;
+      p->ulAttribute = cCarBuilder::kFLAG_HAS_LOCATOR;
+      std::snprintf(p->szName, sizeof p->szName, "%s", name);
+      car.parts.push_back(std::move(p));
+    }
+    auto set = std::make_unique<cCarParts>();
+    set->ulID = 0xFE01;
+    set->nMemberCount = 2;
+    set->tail.aMembers[0] = 0x4101;
+    set->tail.aMembers[1] = 0x5001;
+    set->tail.aMembers[2] = 0xFF00;
+    car.partsSets.push_back(std::move(set));
+    db_.publish();
+    writePart(part(0x4101, cCarBuilder::kFLAG_HAS_LOCATOR, "body", {{"Locator_RetracL", {0x4101, 0x5001, 0, 90}, {0, 1, 1.5f}}}));
+    writePart(part(0x5001, cCarBuilder::kFLAG_HAS_LOCATOR, "lamp_pod"));
+  }
+  cCarData& shaderCar() { return db_.carLists[3][1]; }
+};
+
+// With its car in the table the test builds the car's render tree, finds the lamp hinge and
+// turns it about x by the slider's share of the hinge's 90 degrees every tick.
+TEST_F(ShaderModelCar, TheSliderOpensTheRetractableLamps) {
+  seqShaderModelTest test;
+  test.onCreate(nullptr);
+  ASSERT_NE(test.getCarRenderObj(), nullptr);
+  EXPECT_EQ(test.getCharacter()->getCurrentCar()->nCarID, seqShaderModelTest::kCarID);
+  EXPECT_EQ(test.getCharacter()->getCurrentCar()->CarFlags, 0x21);
+  cRenderNullNode* opener = test.getOpenerNode();
+  ASSERT_NE(opener, nullptr);
+  EXPECT_STREQ(opener->getName(), "<opener>");
+  ASSERT_EQ(opener->getChildNumber(), 1);
+  EXPECT_STREQ(opener->getChild(0)->getName(), "lamp_pod");
+  EXPECT_NEAR(test.getOpenerAngle(), 1.5707963f, 1e-5f);
+  EXPECT_TRUE(test.getOpenRatioUI()->isEnableReactUser());
+  // The wheels stand where the car's geometry puts them.
+  const cCarState& state = *test.getCarState();
+  const float want[4][3] = {{1.0f, 0, 1.3f}, {-1.0f, 0, 1.3f}, {0.9f, 0, -1.2f}, {-0.9f, 0, -1.2f}};
+  for (int w = 0; w < 4; ++w) {
+    EXPECT_FLOAT_EQ(state.tirePosition[w].x, want[w][0]) << w;
+    EXPECT_FLOAT_EQ(state.tirePosition[w].z, want[w][2]) << w;
+  }
+  test.getRotateModelUI()->setCheck(false);  // the body stays put; only the lamps move
+  for (const float ratio : {0.0f, 0.5f, 1.0f, 0.25f}) {
+    SCOPED_TRACE(ratio);
+    test.getOpenRatioUI()->setValue(ratio);
+    test.onTick(nullptr);
+    test.onUpdate(nullptr);
+    const float t = ratio * 1.5707963f;
+    const _sSerial::_sMatrix34& m = opener->getLocalMatrix();
+    EXPECT_FLOAT_EQ(m.m[0][0], 1.0f);
+    EXPECT_NEAR(m.m[1][1], std::cos(t), 1e-5f);
+    EXPECT_NEAR(m.m[1][2], -std::sin(t), 1e-5f);
+    EXPECT_NEAR(m.m[2][1], std::sin(t), 1e-5f);
+    EXPECT_NEAR(m.m[2][2], std::cos(t), 1e-5f);
+    // The pod under the hinge turns with it in the world.
+    const _sSerial::_sMatrix34* pod = opener->getChild(0)->getWorldMatrix();
+    ASSERT_NE(pod, nullptr);
+    EXPECT_NEAR(pod->m[2][1], std::sin(t), 1e-5f);
+  }
+  // "show model" draws the car's parts.
+  clearQueues();
+  test.onDraw(nullptr);
+  EXPECT_TRUE(queuedModels(cRenderer::kSCENE_MANAGER_ID_MAIN).empty());
+  test.getShowModelUI()->setCheck(true);
+  test.onDraw(nullptr);
+  std::vector<std::string> drawn;
+  for (_sModel* model : queuedModels(cRenderer::kSCENE_MANAGER_ID_MAIN)) drawn.emplace_back(model->getName());
+  EXPECT_NE(std::find(drawn.begin(), drawn.end(), "lamp_pod"), drawn.end());
+  EXPECT_NE(std::find(drawn.begin(), drawn.end(), "body"), drawn.end());
+  test.onExit(nullptr);
+  EXPECT_EQ(test.getCarRenderObj(), nullptr);
+  EXPECT_EQ(test.getOpenerNode(), nullptr);
 }
 
 // A car table of one maker with one car, its code and parts set by the test.

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "game/tests/effect/EffectSupport.h"
@@ -375,30 +376,59 @@ TEST_F(RaceLighter, AWetDayClipsTheShadowsAndEveryOtherConditionDrawsThem) {
 }
 
 // By day a car's brightness is the road's baked colour under its body, else a quarter of it
-// under each wheel on the road; unitary shading when it casts no shadow. At night 255.
+// under each wheel on the road; unitary shading when it casts no shadow. At night 255. The
+// vertices of triangle 0 are baked kBodyColour and the rest kRoadColour, so the body and the
+// wheels can stand on roads of their own brightness.
 TEST_F(RaceLighter, BrightnessComesFromTheRoadUnderTheCar) {
+  constexpr uint32_t kBodyColour = 0xFF20C012u;
+  const _cRoadCollision* road = cGetCurrentRoad();
+  const uint32_t vertices = road->count(_cRoadCollision::kTABLE_VERTEX);
+  int32_t first[3];
+  std::memcpy(first, road->record(_cRoadCollision::kTABLE_TRIANGLE, 0), sizeof first);
+  std::vector<uint32_t> colours(vertices, kRoadColour);
+  for (const int32_t v : first) colours[static_cast<uint32_t>(v)] = kBodyColour;
+  // A triangle away from triangle 0: none of its corners baked kBodyColour.
+  int32_t away = -1;
+  for (uint32_t t = 1; t < road->count(_cRoadCollision::kTABLE_TRIANGLE) && away < 0; ++t) {
+    int32_t corner[3];
+    std::memcpy(corner, road->record(_cRoadCollision::kTABLE_TRIANGLE, t), sizeof corner);
+    if (std::none_of(corner, corner + 3, [&](int32_t v) { return colours[static_cast<uint32_t>(v)] == kBodyColour; })) {
+      away = static_cast<int32_t>(t);
+    }
+  }
+  ASSERT_GE(away, 0);
+  std::vector<uint8_t> lm(4 + 4 * vertices);
+  std::memcpy(lm.data(), &vertices, 4);
+  std::memcpy(lm.data() + 4, colours.data(), 4 * vertices);
+  ASSERT_TRUE(courseModel()->_pLuminanceMesh->deserialize(lm.data(), lm.size()));
+
   buildScene(1);
   chase(0);
   cCarState& s = states_[0];
-  auto hit = [](cCrsColliResult& r) {
+  auto hit = [](cCrsColliResult& r, int32_t triangle) {
     r.bHit = true;
-    r.slTriangle = 0;
+    r.slTriangle = triangle;
   };
+  constexpr uint32_t kBody = kBodyColour & 0xFFu;
+  constexpr uint32_t kRoad = kRoadColour & 0xFFu;
   struct Case {
     const char* name;
-    int body;    // 1: the body's hit is valid
-    int wheels;  // this many wheel hits valid
+    int32_t body;    // the body's triangle, -1 off the road
+    int wheels;      // this many wheels on the road
+    int32_t wheel;   // on this triangle
     uint32_t want;
   };
-  const Case cases[] = {{"on the body", 1, 4, kRoadColour & 0xFFu},
-                        {"two wheels", 0, 2, 2 * ((kRoadColour & 0xFFu) >> 2)},
-                        {"four wheels", 0, 4, 4 * ((kRoadColour & 0xFFu) >> 2)},
-                        {"off the road", 0, 0, 0}};
+  const Case cases[] = {{"the body's own road, not the wheels'", 0, 4, away, kBody},
+                        {"the body on the road, its wheels off it", away, 0, 0, kRoad},
+                        {"the body beside its wheels", away, 4, 0, kRoad},
+                        {"two wheels", -1, 2, away, 2 * (kRoad >> 2)},
+                        {"four wheels", -1, 4, 0, 4 * (kBody >> 2)},
+                        {"off the road", -1, 0, 0, 0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     for (auto& r : s.collision) r = cCrsColliResult();
-    if (c.body != 0) hit(s.collision[0]);
-    for (int w = 0; w < c.wheels; ++w) hit(s.collision[1 + w]);
+    if (c.body >= 0) hit(s.collision[0], c.body);
+    for (int w = 0; w < c.wheels; ++w) hit(s.collision[1 + w], c.wheel);
     models_[0]->setBrightness(7);
     lighter_.lightCar(&scene_);
     EXPECT_EQ(models_[0]->brightness, c.want);
