@@ -2,8 +2,8 @@
 // view's watcher and set-up check; and, through the sequence manager on the race core's fixture
 // (recording course, car models and screens), the super-play replay of a writer ghost of the
 // circuit (its phase timeline, the race clock's fixed step, the window of a stock replay, a
-// signal ending it, the ghost without a car, a golden trace of both cars over the first 600
-// race ticks) and the live view fed with the caster's packets (goal, lost packets, a stopped
+// signal ending it, the ghost without a car, the main light kept from the race's lighter on a
+// night course, a golden trace of both cars over the first 600 race ticks) and the live view fed with the caster's packets (goal, lost packets, a stopped
 // cast, signals, one car, refused set-ups).
 #include <gtest/gtest.h>
 
@@ -290,6 +290,30 @@ TEST_F(SuperPlay, AGhostWithoutACarEndsInItsLoadStep) {
   EXPECT_FALSE(alive());
   EXPECT_EQ(s->getCamera(), nullptr);
   EXPECT_EQ(lastResult(), 0);
+}
+
+// The replay aims the main light itself: on a night course the race's lighter is never let aim
+// it from the camera, from the loading to the final fade.
+TEST_F(SuperPlay, ANightReplayNeverLetsTheLighterAimTheMainLightFromTheCamera) {
+  ghost_.ulCourseID = (ghost_.ulCourseID & ~0x00F00000u) | 0x00100000u;
+  seqSuperPlay* s = start(seqSuperPlay::kGHOSTTYPE_LAST_RACE);
+  int lit = 0, fromCamera = 0;
+  bool night = false;
+  for (int i = 0; i < 10000 && alive(); ++i) {
+    step();
+    // The race owns the lighter and the course: read them while it lives.
+    if (!alive() || s->pRace == nullptr || world_.lighter == nullptr) continue;
+    night = night || (world_.course != nullptr && ((world_.course->getCourseKey() >> 20) & 0xFu) == 1u);
+    for (const std::string& call : world_.lighter->calls) {
+      lit += call == "course-" ? 1 : 0;
+      fromCamera += call == "course+" ? 1 : 0;
+    }
+    world_.lighter->calls.clear();
+  }
+  EXPECT_FALSE(alive()) << "the replay ran to its end";
+  EXPECT_TRUE(night) << "on a night course";
+  EXPECT_GT(lit, 1000) << "the course is lit every race frame";
+  EXPECT_EQ(fromCamera, 0);
 }
 
 TEST_F(SuperPlay, TheStockWindowIsNinetySecondsAtTheDrawnShare) {
