@@ -94,6 +94,9 @@ void seqReplayBase::resetRenderState() const {
   if (renderer == nullptr) return;
   renderer->bDrawBackMirror = false;
   renderer->setEnableDrawSun(false);
+  renderer->bCameraCut = false;
+  // The replay director switched depth of field on every frame: the next screen is drawn sharp.
+  renderer->bEnableDOF = false;
   renderer->setTone(1.0f, 1.0f, 1.0f);
 }
 

@@ -76,6 +76,8 @@ public:
   void updateEffect(cRace*) {}
   // Cuts the race effects' trails when the active replay or live director switched shots.
   void drawEffect(cRace* race);
+  // Switches off what the replay turned on in the renderer: the back mirror, the sun, the
+  // directors' camera cut and depth of field; the tone back to neutral.
   void resetRenderState() const;
   // The overlay's end, its five screens' destruction and its deletion.
   void releaseOverlay();

@@ -314,6 +314,9 @@ void seqSuperPlay::aimNightLight() const {
 
 void seqSuperPlay::onDraw(void*) {
   if (slPhase < kPHASE_LOAD_RESOURCE || pRace == nullptr) return;
+  // The replay aims the main light itself (on a night course, below): the race's lighter must
+  // never aim it from the camera, whichever camera films.
+  pRace->bCourseRelight = false;
   if (pRace->pCourse != nullptr && isNightCourse(pRace->pCourse->getCourseKey())) aimNightLight();
   drawEffect(pRace);
   pRace->draw();

@@ -10,6 +10,7 @@
 #include "game/app/GameDB.h"
 #include "game/app/GameSession.h"
 #include "game/app/Race.h"
+#include "game/app/seam/AppSound.h"
 #include "game/app/seam/RaceCourse.h"
 #include "game/input/Ui.h"
 #include "game/playerdata/CarSpec.h"
@@ -27,6 +28,7 @@
 #include "game/util/Config.h"
 #include "game/util/System.h"
 #include "kit2d/math/qet_matrix.h"
+#include "platform/media/SoundKit.h"
 
 namespace battleresult {
 
@@ -130,6 +132,21 @@ const cGameSetting* settings() {
 
 bool startPressed() { return seqcommon::isStartPressed(); }
 
+// The music player has a song under way: from reading the stream's header to playing out the
+// decoded tail. Stopped, played to its end, failed or absent leaves the player free.
+bool isMusicPlaying() {
+  const cApplication* app = cApplication::pInst;
+  iAppSound* sound = iAppSound::get();
+  if (app == nullptr || sound == nullptr || app->pMusicADX == nullptr) return false;
+  switch (sound->getStatusADX(app->pMusicADX)) {
+    case ADXT_STAT_DECINFO:
+    case ADXT_STAT_PREP:
+    case ADXT_STAT_PLAYING:
+    case ADXT_STAT_DECEND: return true;
+    default: return false;
+  }
+}
+
 }  // namespace
 
 seqBattleResult::~seqBattleResult() {
@@ -188,7 +205,8 @@ void seqBattleResult::onCreate(void*) {
       r->setTypeDefault();
     }
   }
-  if (bNet) {
+  // A song still under way (the race's win or lose song) is left to play: no result song then.
+  if (bNet && !isMusicPlaying()) {
     const cApplication* app = cApplication::pInst;
     seqcommon::playSong(seqcommon::kSONG_MUSIC, "SONG:RESULT01", app != nullptr ? app->ucVolumeExtra[0] : 0, true);
   }

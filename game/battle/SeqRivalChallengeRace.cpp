@@ -127,11 +127,15 @@ void seqRivalChallengeRace::tickInitialize() {
     sys->Backup.getBookKeeping().incChooseCourseST(pRace != nullptr ? pRace->getRivalCharaID() : -1);
     sys->Backup.update();
   }
-  // An aura on either car: its start cue, faded out while standing.
+  // Each car with an aura shows it through the opening; an aura on either car also plays its
+  // start cue, faded out while standing.
   bool aura = false;
   for (int32_t i = 0; pRace != nullptr && i < cRace::kSlots; ++i) {
-    const cActor* a = pRace->getActor(i);
-    if (a != nullptr && cEffectManager::getCarAuraID(a->pCharacter) != 0) aura = true;
+    cActor* a = pRace->getActor(i);
+    if (a == nullptr) continue;
+    const bool has = cEffectManager::getCarAuraID(a->pCharacter) != 0;
+    if (a->pCurrentCarState != nullptr) a->pCurrentCarState->bAura = has;
+    aura = aura || has;
   }
   if (aura) {
     cApplication* app = cApplication::pInst;
@@ -214,6 +218,10 @@ void seqRivalChallengeRace::tickStartBanner() {
     pRace->slClockOffset = 0;
   }
   if (pack != nullptr) pack->onDrawStanding((optionByte() & 0x3u) == kCONFIG_SHOW_MAP);
+  for (int32_t i = 0; pRace != nullptr && i < cRace::kSlots; ++i) {
+    cActor* a = pRace->getActor(i);
+    if (a != nullptr && a->pCurrentCarState != nullptr) a->pCurrentCarState->bAura = false;
+  }
   setViewMode((optionByte() & kCONFIG_ONBOARD) != 0 ? kVIEW_ONBOARD : kVIEW_BACK, 0);
   bLampsArmed = false;
   setPhase(kPHASE_STANDING);

@@ -8,7 +8,8 @@
 // windows whether the shot ends and which mode follows (drawn with rand(); the modes draw
 // with the MT generator), tries the cut on a scratch camera against obstacle boxes round the
 // cars, repairs a running shot that a car blocks, keeps the near clip clear of the ground and
-// gives the renderer its depth-of-field focus.
+// gives the renderer its depth-of-field focus. A frame that switches shots raises the
+// renderer's camera-cut flag, which stays up until the replay clears it.
 #pragma once
 
 #include <cstdint>
@@ -390,8 +391,9 @@ public:
   // first rear path shot. focus (0 or 1) picks the filmed car. May be called again.
   void initialize(const iRaceCourse* course, cActor* car0, cActor* car1, const char* useName, int32_t focus);
   // A frame: car positions, distance to go, corner ahead, the shot decision and cut, the shot
-  // itself, the ground near clip, the obstacle repair and the depth of field. Paused: only the
-  // near clip. Without any car state only the view is rebuilt.
+  // itself, the ground near clip, the obstacle repair, the depth of field and, on a shot switch,
+  // the renderer's camera cut. Paused: only the near clip. Without any car state only the view
+  // is rebuilt.
   void update(bool bPause) override;
   // Unloads the edge paths and frees the corner list (the current corners go with it).
   void terminate();

@@ -202,6 +202,9 @@ void cSuperPlayCamera::update(bool bPause) {
 
   slFramesInShot = bShotChanged ? 0 : slFramesInShot + 1;
   if (slFramesSinceCorner < 99999) ++slFramesSinceCorner;
-  if (cRenderer* renderer = cRenderer::getInstance()) renderer->bEnableDOF = true;
+  if (cRenderer* renderer = cRenderer::getInstance()) {
+    renderer->bEnableDOF = true;
+    if (bShotChanged) renderer->bCameraCut = true;
+  }
   setDOFParams(*appCarState[getFocusSlot()], v3Position, fNear, fFar, fFovY);
 }

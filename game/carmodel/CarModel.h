@@ -135,6 +135,7 @@ public:
   void create(long projLightIndex, unsigned long shadowMap, bool paint, bool allColors, bool loadNow,
               void* storage, _sSerial::_sTexture* userTeamSticker, unsigned short baseSortGroup,
               bool cacheShapes) override;
+  void setCarSpec(const cCarSpec* carSpec) override { spec = carSpec; }
   // Appends a command; a full queue is first drained by update(null, false). Without a queue
   // (before create, after destroy) nothing is stored.
   void postCommand(COMMAND_ID command, unsigned long param, long param2) override;

@@ -444,6 +444,9 @@ public:
   bool bReducedAfterGlare = false;
   bool bEnablePostEffect = true;
   bool bEnableDOF = false;
+  // Set by the automatic camera directors on every frame they switch shots; the replay's
+  // teardown clears it.
+  bool bCameraCut = false;
   float fDOFFocus = 0.1f;
   float fDOFFactor = -7.0f;
   float fDOFBlur = 0.003f;

@@ -31,6 +31,11 @@ namespace {
 
 constexpr int32_t kBgmVolumeByte = 0;
 
+// The course code's time of day, bits 20 to 23.
+constexpr uint32_t kTIME_DAY = 0;
+constexpr uint32_t kTIME_NIGHT = 1;
+uint32_t timeBits(uint32_t courseKey) { return (courseKey >> 20) & 0xFu; }
+
 cGameSession* session() { return cGameSession::_pInstance; }
 cVostManager* vost() { return cVostManager::g_pVostManager; }
 cCameraChannel* mainChannel() {
@@ -153,13 +158,15 @@ void seqStoryEnding::buildEndingRace() {
   kept.pCourse = nullptr;
   pEndingRace->createCourseCore();
   const uint32_t key = pEndingRace->pCourse != nullptr ? pEndingRace->pCourse->getCourseKey() : 0;
-  if (((key >> 20) & 0xFu) != 1u) pEndingRace->bCourseRelight = true;
+  if (timeBits(key) != kTIME_NIGHT) pEndingRace->bCourseRelight = true;
   const int32_t cars = pGhost != nullptr ? (pGhost->slCarNum < 2 ? pGhost->slCarNum : 2) : 0;
   for (int32_t i = 0; i < cars; ++i) {
     apChara[i] = new cGhostCharacter(&pGhost->aPlayerInfo[i]);
     apChara[i]->createAvatarTexture();
     apChara[i]->car = pGhost->aPlayerInfo[i].carSpec;
     apActor[i] = new cActor(apChara[i], new cGhostCar(pGhost, i));
+    // The kept model reads the recorded car from now on: the story race's drivers are gone.
+    if (kept.apCarModel[i] != nullptr) kept.apCarModel[i]->setCarSpec(&apChara[i]->car);
     apActor[i]->pCarModel = kept.apCarModel[i];
     kept.apCarModel[i] = nullptr;
     pEndingRace->addActor(i, apActor[i]);
@@ -251,7 +258,7 @@ void seqStoryEnding::onUpdate(void*) {
   if ((slPhase != kPHASE_REPLAY && slPhase != kPHASE_FADE_OUT) || pEndingRace == nullptr) return;
   pEndingRace->update();
   const uint32_t key = pEndingRace->pCourse != nullptr ? pEndingRace->pCourse->getCourseKey() : 0;
-  const bool wetDay = (key & 0x1u) != 0 ? false : ((key >> 24) & 0xFu) == 1u;
+  const bool wetDay = timeBits(key) == kTIME_DAY && ((key >> 24) & 0xFu) == 1u;
   for (cActor* a : apActor) {
     iCarModel* m = a != nullptr ? a->pCarModel : nullptr;
     if (m == nullptr) continue;
@@ -269,7 +276,7 @@ void seqStoryEnding::onDraw(void*) {
   if ((slPhase == kPHASE_REPLAY || slPhase == kPHASE_FADE_OUT) && pEndingRace != nullptr) {
     const uint32_t key = pEndingRace->pCourse != nullptr ? pEndingRace->pCourse->getCourseKey() : 0;
     cRenderer* renderer = cRenderer::getInstance();
-    if ((key & 0x2u) != 0 && renderer != nullptr && pCamera != nullptr) {
+    if (timeBits(key) == kTIME_NIGHT && renderer != nullptr && pCamera != nullptr) {
       renderer->setLightDirection(cRenderer::kLIGHT_0, nightLight(pCamera->v3Position));
     }
     pEndingRace->draw();

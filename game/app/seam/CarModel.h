@@ -50,6 +50,9 @@ public:
   // Builds the model for a slot (the remaining arguments belong to the car model).
   virtual void create(long slot, unsigned long kind, bool a, bool b, bool c, void* resourceStorage,
                       _sSerial::_sTexture* teamSticker, unsigned short variant, bool d) = 0;
+  // The car record the model reads (not owned); a built model handed to another driver takes
+  // that driver's record.
+  virtual void setCarSpec(const cCarSpec* spec) = 0;
   virtual void setTimeOfDay(uint32_t timeOfDay) = 0;
   virtual void setWeather(uint32_t weather) = 0;
   // The user team sticker image (not owned) the model's build fits; set before create.

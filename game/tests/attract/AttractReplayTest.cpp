@@ -2,8 +2,9 @@
 // view's watcher and set-up check; and, through the sequence manager on the race core's fixture
 // (recording course, car models and screens), the super-play replay of a writer ghost of the
 // circuit (its phase timeline, the race clock's fixed step, the window of a stock replay, a
-// signal ending it, the ghost without a car, a golden trace of both cars over the first 600
-// race ticks) and the live view fed with the caster's packets (goal, lost packets, a stopped
+// signal ending it, the ghost without a car, the main light kept from the race's lighter on a
+// night course, the renderer left without depth of field or camera cut, a golden trace of both
+// cars over the first 600 race ticks) and the live view fed with the caster's packets (goal, lost packets, a stopped
 // cast, signals, one car, refused set-ups).
 #include <gtest/gtest.h>
 
@@ -23,6 +24,8 @@
 #include "game/attract/SeqLiveRace.h"
 #include "game/attract/SeqSuperPlay.h"
 #include "game/attract/UDPVLWatcher.h"
+#include "game/camera/CameraInterface.h"
+#include "game/renderer/Renderer.h"
 #include "game/carsim/StreamCar.h"
 #include "game/network/StoreMonitor.h"
 #include "game/network/UDPClient.h"
@@ -140,10 +143,8 @@ protected:
     RaceFixture::SetUp();
     // The director's hand-made camera set is an object of the framework.
     kormelin::System::initializeSystem(0, nullptr);
-    ghostwriter::GhostSpec spec = ghostwriter::defaultGhosts(0)[0].spec;
-    spec.maxFrames = 3000;
-    const ghostwriter::Bytes file = ghostwriter::ghostFile(coursewriter::makeCircuit(), spec);
-    ASSERT_TRUE(ghost_.loadFromMemory(file.data(), file.size()));
+    loadGhost();
+    if (HasFatalFailure()) return;
     app_.ghost = &ghost_;
     manager_ = std::make_unique<cSequenceManager>();
     parent_ = new Parent();
@@ -154,6 +155,13 @@ protected:
     manager_.reset();
     RaceFixture::TearDown();
     while (kormelin::System::isRunning()) kormelin::System::terminateSystem();
+  }
+  // The recording of the circuit's race, 3000 frames; a replayed race leaves the ghost spent.
+  void loadGhost() {
+    ghostwriter::GhostSpec spec = ghostwriter::defaultGhosts(0)[0].spec;
+    spec.maxFrames = 3000;
+    const ghostwriter::Bytes file = ghostwriter::ghostFile(coursewriter::makeCircuit(), spec);
+    ASSERT_TRUE(ghost_.loadFromMemory(file.data(), file.size()));
   }
   seqSuperPlay* start(seqSuperPlay::GHOSTTYPE type) {
     auto* s = new seqSuperPlay(type);
@@ -290,6 +298,72 @@ TEST_F(SuperPlay, AGhostWithoutACarEndsInItsLoadStep) {
   EXPECT_FALSE(alive());
   EXPECT_EQ(s->getCamera(), nullptr);
   EXPECT_EQ(lastResult(), 0);
+}
+
+// The replay aims the main light itself: on a night course the race's lighter is never let aim
+// it from the camera, from the loading to the final fade.
+TEST_F(SuperPlay, ANightReplayNeverLetsTheLighterAimTheMainLightFromTheCamera) {
+  ghost_.ulCourseID = (ghost_.ulCourseID & ~0x00F00000u) | 0x00100000u;
+  seqSuperPlay* s = start(seqSuperPlay::kGHOSTTYPE_LAST_RACE);
+  int lit = 0, fromCamera = 0;
+  bool night = false;
+  for (int i = 0; i < 10000 && alive(); ++i) {
+    step();
+    // The race owns the lighter and the course: read them while it lives.
+    if (!alive() || s->pRace == nullptr || world_.lighter == nullptr) continue;
+    night = night || (world_.course != nullptr && ((world_.course->getCourseKey() >> 20) & 0xFu) == 1u);
+    for (const std::string& call : world_.lighter->calls) {
+      lit += call == "course-" ? 1 : 0;
+      fromCamera += call == "course+" ? 1 : 0;
+    }
+    world_.lighter->calls.clear();
+  }
+  EXPECT_FALSE(alive()) << "the replay ran to its end";
+  EXPECT_TRUE(night) << "on a night course";
+  EXPECT_GT(lit, 1000) << "the course is lit every race frame";
+  EXPECT_EQ(fromCamera, 0);
+}
+
+// The replay director turns depth of field on and raises the camera cut on the renderer while
+// it films; a replay that ends, by itself or by a signal, leaves the renderer with neither, so
+// the screen after it is drawn sharp.
+TEST_F(SuperPlay, TheReplayLeavesNeitherDepthOfFieldNorACameraCutOnTheRenderer) {
+  auto renderer = std::make_unique<cRenderer>();
+  cCameraInterface cameras;
+  cameras.slMainChannel = cameras.attach(cCameraInterface::kMainSceneManager);
+  struct Back {
+    cRenderer* renderer = cRenderer::_pInstance;
+    ~Back() {
+      cRenderer::_pInstance = renderer;
+      cCameraInterface::_pInstance = nullptr;
+      cAppModules::get().cameras.pSeam = nullptr;
+    }
+  } back;
+  cRenderer::_pInstance = renderer.get();
+  cCameraInterface::_pInstance = &cameras;
+  cAppModules::get().cameras.pSeam = cameras.getAppSeam();
+  for (const bool signalled : {false, true}) {
+    SCOPED_TRACE(signalled ? "ended by a signal" : "ran to its end");
+    renderer->bEnableDOF = renderer->bCameraCut = false;
+    ASSERT_NO_FATAL_FAILURE(loadGhost());
+    seqSuperPlay* s = start(seqSuperPlay::kGHOSTTYPE_LAST_RACE);
+    ASSERT_TRUE(until(s, seqSuperPlay::kPHASE_RACE));
+    bool dof = false, cut = false;
+    for (int i = 0; i < 600 && alive(); ++i) {
+      step();
+      dof = dof || renderer->bEnableDOF;
+      cut = cut || renderer->bCameraCut;
+    }
+    ASSERT_TRUE(alive());
+    EXPECT_TRUE(dof) << "the director films with depth of field";
+    EXPECT_TRUE(cut) << "and has switched shots";
+    if (signalled) manager_->relaySignal(parentSlot_, parentSlot_, 1, nullptr);
+    for (int i = 0; i < 10000 && alive(); ++i) step();
+    ASSERT_FALSE(alive());
+    step();  // the next screen's frame
+    EXPECT_FALSE(renderer->bEnableDOF) << "the next frame is drawn without depth of field";
+    EXPECT_FALSE(renderer->bCameraCut);
+  }
 }
 
 TEST_F(SuperPlay, TheStockWindowIsNinetySecondsAtTheDrawnShare) {

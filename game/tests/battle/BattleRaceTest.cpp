@@ -7,8 +7,11 @@
 
 #include <memory>
 
+#include "game/app/Rival.h"
 #include "game/app/Sequence.h"
 #include "game/battle/SeqNetRace.h"
+#include "game/battle/SeqRivalChallengeRace.h"
+#include "game/effect/EffectManager.h"
 #include "game/battle/SeqVSRace.h"
 #include "game/network/MatchInterface.h"
 #include "game/network/StoreAbortPacket.h"
@@ -178,6 +181,39 @@ TEST_F(BattleRace, TheSongFadesBeforeTheStartAndTheAuraCueAfterIt) {
   EXPECT_EQ(seq->pAuraCue, nullptr);
   EXPECT_FALSE(sound_.destroyed.empty());
   EXPECT_EQ(r.slClockOffset, 17000);
+  seqs_->killSequence(slot);
+  until(slot, -2, 2);
+}
+
+// The rival challenge shows the aura of each car that has one through its opening, and none
+// from the standing start on.
+TEST_F(BattleRace, TheRivalChallengeShowsTheAurasThroughTheOpeningOnly) {
+  cRivalData record;
+  record.ulCarAuraID = 3;
+  cRival rival;
+  rival.setRivalData(&record, 0);
+  cRace& r = makeRace(cGameSession::kSESSION_MODE_NET_BATTLE, race_test::straightCourse(), {&player_, &rival});
+  r.slStartBase = cTimer::_nPauseTime;
+  cCarState* mine = r.getActor(0)->pCurrentCarState;
+  cCarState* theirs = r.getActor(1)->pCurrentCarState;
+  ASSERT_NE(mine, nullptr);
+  ASSERT_NE(theirs, nullptr);
+  // The opposite of what the opening must show, so that each flag is seen written.
+  mine->bAura = true;
+  theirs->bAura = false;
+  auto* seq = new seqRivalChallengeRace();
+  const int32_t slot = seqs_->regist(seq, -1, true);
+  until(slot, -2, 1);  // the initialisation's tick
+  ASSERT_EQ(seq->slNextPhase, seqRivalChallengeRace::kPHASE_START_BANNER);
+  EXPECT_TRUE(theirs->bAura) << "the rival's car has an aura";
+  EXPECT_FALSE(mine->bAura) << "the player's has none";
+  // Without the race pack's start camera the opening is over on the next tick.
+  ASSERT_TRUE(until(slot, seqRivalChallengeRace::kPHASE_STANDING));
+  EXPECT_FALSE(theirs->bAura) << "off from the standing start";
+  EXPECT_FALSE(mine->bAura);
+  ASSERT_TRUE(until(slot, seqRivalChallengeRace::kPHASE_RACING));
+  for (int i = 0; i < 20; ++i) until(slot, -2, 1);
+  EXPECT_FALSE(theirs->bAura || mine->bAura) << "and through the race";
   seqs_->killSequence(slot);
   until(slot, -2, 2);
 }

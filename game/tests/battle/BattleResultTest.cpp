@@ -10,6 +10,7 @@
 #include "game/battle/SeqNetResult.h"
 #include "game/battle/SeqVSResult.h"
 #include "game/tests/battle/BattleFixture.h"
+#include "platform/media/SoundKit.h"
 
 namespace {
 
@@ -221,6 +222,42 @@ TEST_F(BattleResult, ARivalChallengeWinAddsAvatarPointsAndTheClearBonus) {
   EXPECT_EQ(player().drvPoint, 1000 + 100 + 1000 + 2000);
   EXPECT_EQ(songPlayer("SE:RIVAL_DEFEAT_BONUS"), 1) << "on the second streamed player";
   EXPECT_EQ(session_->getModeFlags() & 0x10u, 0u) << "the challenge flag is cleared on exit";
+}
+
+// The network result starts its song only on a music player that has none under way; the
+// in-store result always starts it.
+TEST_F(BattleResult, TheNetworkResultSongStartsOnlyWhenNoSongIsUnderWay) {
+  struct Case {
+    const char* name;
+    int32_t status;
+    bool network;
+    bool started;
+  };
+  const Case cases[] = {
+      {"network, a song playing", ADXT_STAT_PLAYING, true, false},
+      {"network, a song reading its header", ADXT_STAT_DECINFO, true, false},
+      {"network, a song preparing", ADXT_STAT_PREP, true, false},
+      {"network, a song playing its decoded tail", ADXT_STAT_DECEND, true, false},
+      {"network, stopped", ADXT_STAT_STOP, true, true},
+      {"network, played to its end", ADXT_STAT_PLAYEND, true, true},
+      {"network, failed", ADXT_STAT_ERROR, true, true},
+      {"network, no player", iAppSound::kADX_NO_PLAYER, true, true},
+      {"in-store, a song playing", ADXT_STAT_PLAYING, false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    session_->ulModeWord = c.network ? cGameSession::kSESSION_MODE_NET_BATTLE : cGameSession::kSESSION_MODE_STORE_BATTLE;
+    race(0);
+    sound_.calls.clear();
+    sound_.adxStatus = c.status;
+    cSequence* s = c.network ? static_cast<cSequence*>(start(new seqNetResult())) : start(new seqVSResult());
+    frame1();
+    frame1();
+    EXPECT_EQ(heard("SONG:RESULT01"), c.started ? 1 : 0);
+    EXPECT_EQ(songPlayer("SONG:RESULT01"), c.started ? 0 : -1) << "on the music player";
+    s->kill();
+    ASSERT_TRUE(runToEnd(10));
+  }
 }
 
 TEST(BattleResultNames, Names) {

@@ -98,6 +98,24 @@ TEST_F(RaceDirectorFrame, ModesByRaceState) {
   EXPECT_EQ(0.00066f, world.renderer.fDOFBlur);
 }
 
+// A frame that switches shots raises the renderer's camera cut; a frame that holds the shot
+// leaves it as it is.
+TEST_F(RaceDirectorFrame, AShotSwitchRaisesTheRenderersCameraCut) {
+  start();
+  world.setState(2);
+  world.renderer.bCameraCut = false;
+  run(1);
+  ASSERT_TRUE(director->isShotChanged()) << "the rear shot gives way to the front path";
+  EXPECT_TRUE(world.renderer.bCameraCut);
+  world.renderer.bCameraCut = false;
+  run(1);
+  ASSERT_FALSE(director->isShotChanged());
+  EXPECT_FALSE(world.renderer.bCameraCut) << "no switch, no cut";
+  world.renderer.bCameraCut = true;
+  run(1);
+  EXPECT_TRUE(world.renderer.bCameraCut) << "held until the replay clears it";
+}
+
 TEST_F(RaceDirectorFrame, DistanceToGoOnlyAfterTheCountdownAndTheFinish) {
   start();
   world.setState(2);

@@ -230,6 +230,8 @@ public:
   };
   void* createdStorage = nullptr;
   CreateFlags createdFlags;
+  void setCarSpec(const cCarSpec* s) override { spec = s; }
+  const cCarSpec* spec = nullptr;
   void setTimeOfDay(uint32_t t) override { timeOfDay = t; }
   void setWeather(uint32_t w) override { weather = w; }
   _sSerial::_sTexture* getStickerTexture() const override { return sticker; }

@@ -35,6 +35,9 @@ public:
   }
   int32_t adxvolumetbl(uint8_t v) override { return 1000 + v; }
   bool hasPlayer(caPlayAudio*) override { return false; }
+  // Every stream player reports the state the test sets (none by default).
+  int32_t getStatusADX(caPlayADX*) override { return adxStatus; }
+  int32_t adxStatus = kADX_NO_PLAYER;
 
   // The cues (not songs) heard, in order.
   std::vector<std::string> cues() const {

@@ -4,18 +4,24 @@
 // without), the rival talk's hold on the renderer, the race and the course model (its draw
 // mode and draw group 3; taken while it plays, given back when it goes) and the ending (the
 // story race's course and car models handed over to the ending race, START after the first
-// second or the song's end fading it out).
+// second or the song's end fading it out; over a recording of two cars, its shadows and main
+// light by the course's time and weather and the models reading the recorded cars).
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 
 #include "game/app/RivalBattleStatus.h"
 #include "game/app/Sequence.h"
+#include "game/camera/CameraInterface.h"
+#include "game/camera/SuperPlayCamera.h"
+#include "game/carsim/GhostResource.h"
 #include "game/app/seam/MatchInterface.h"
 #include "game/course/Course.h"
 #include "game/course/CourseModel.h"
 #include "game/course/CourseObjectEx.h"
+#include "game/playerdata/Characters.h"
 #include "game/playerdata/Player.h"
 #include "game/sequence/seam/FlowSequences.h"
 #include "game/story/SeqAreaConquered.h"
@@ -27,7 +33,10 @@
 #include "game/story/StoryProgress.h"
 #include "game/tests/app/RaceFixture.h"
 #include "game/tests/fakes/StoryFakes.h"
+#include "kormelin/System.h"
 #include "platform/media/SoundKit.h"
+#include "tools/coursewriter/RoadWriter.h"
+#include "tools/ghostwriter/GhostWriter.h"
 
 namespace {
 
@@ -252,6 +261,95 @@ TEST_F(StorySteps, TheEndingTakesTheStoryRacesCourseAndModelsAndEndsOnStartOrThe
     // The ghost recording has no cars here, so the kept models went with the ending.
     (void)model0;
     (void)model1;
+    session_.destroyRace();
+  }
+}
+
+// The ending over a recording of two cars on the four courses of day and night, dry and wet:
+// the shadows are clipped (and not drawn) only on a wet day course, light 0 follows the replay
+// camera only at night, and each kept model is drawn reading its recorded car.
+TEST_F(StorySteps, TheEndingShadowsAndLightsItsCarsByTheCoursesTimeAndWeather) {
+  ghostwriter::GhostSpec spec = ghostwriter::defaultGhosts(0)[0].spec;
+  spec.maxFrames = 600;
+  spec.drivers[0].carId = 0x0102;
+  spec.drivers[1].carId = 0x0203;
+  const ghostwriter::Bytes file = ghostwriter::ghostFile(coursewriter::makeCircuit(), spec);
+  cGhostResource ghost;
+  ASSERT_TRUE(ghost.loadFromMemory(file.data(), file.size()));
+  ASSERT_EQ(ghost.slCarNum, 2);
+  // The director's hand-made camera set is an object of the framework; the director films for
+  // the main camera channel and lights through the renderer.
+  kormelin::System::initializeSystem(0, nullptr);
+  auto renderer = std::make_unique<cRenderer>();
+  cCameraInterface cameras;
+  cameras.slMainChannel = cameras.attach(cCameraInterface::kMainSceneManager);
+  struct Back {
+    cApplication& app;
+    cGameSession& session;
+    iGhostResource* ghost = app.ghost;
+    cRenderer* renderer = cRenderer::_pInstance;
+    ~Back() {
+      session.destroyRace();
+      app.ghost = ghost;
+      cRenderer::_pInstance = renderer;
+      cCameraInterface::_pInstance = nullptr;
+      while (kormelin::System::isRunning()) kormelin::System::terminateSystem();
+    }
+  } back{app_, session_};
+  app_.ghost = &ghost;
+  cRenderer::_pInstance = renderer.get();
+  cCameraInterface::_pInstance = &cameras;
+  struct Case {
+    const char* name;
+    uint32_t key;
+    bool wetDay, night;
+  };
+  const Case cases[] = {
+      {"day, dry", 0x00000000u, false, false},
+      {"day, wet", 0x01000000u, true, false},
+      {"night, dry", 0x00100000u, false, true},
+      {"night, wet", 0x01100000u, false, true},
+  };
+  const _sSerial::_sVector3d untouched{0.6f, -0.8f, 0.0f};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    cRace& story = makeRace(cGameSession::kSESSION_MODE_STORY, race_test::straightCourse(c.key), {&player_, &second_});
+    race_fakes::FakeCarModel* models[2];
+    for (int i = 0; i < 2; ++i) {
+      models[i] = dynamic_cast<race_fakes::FakeCarModel*>(story.getActor(i)->pCarModel);
+      ASSERT_NE(models[i], nullptr);
+      models[i]->clipShadow = models[i]->drawShadow = false;
+    }
+    music_.status = ADXT_STAT_PLAYEND;
+    auto* ending = new seqStoryEnding();
+    const int32_t slot = add(ending);
+    int replayFrames = 0, aimed = 0, clipped = 0, shadowed = 0;
+    for (int i = 0; i < 500 && seqs_->getSequence(slot) != nullptr; ++i) {
+      renderer->setLightDirection(cRenderer::kLIGHT_0, untouched);
+      cTimer::_nPauseTime += kFrame;
+      systemClock += kFrame;
+      seqs_->routine(false);
+      if (seqs_->getSequence(slot) == nullptr) break;
+      if (ending->slPhase != seqStoryEnding::kPHASE_REPLAY && ending->slPhase != seqStoryEnding::kPHASE_FADE_OUT) continue;
+      ASSERT_NE(ending->pCamera, nullptr);
+      ++replayFrames;
+      const _sSerial::_sVector3d want = seqStoryEnding::nightLight(ending->pCamera->v3Position);
+      const _sSerial::_sVector3d& got = renderer->getLightDirection(cRenderer::kLIGHT_0);
+      aimed += std::fabs(got.x - want.x) + std::fabs(got.y - want.y) + std::fabs(got.z - want.z) < 1e-5f ? 1 : 0;
+      for (int m = 0; m < 2; ++m) {
+        clipped += models[m]->clipShadow ? 1 : 0;
+        shadowed += models[m]->drawShadow ? 1 : 0;
+        ASSERT_EQ(models[m]->spec, &ending->apChara[m]->car) << "model " << m << " reads the recorded car";
+        EXPECT_EQ(models[m]->spec->nCarID, ghost.aPlayerInfo[m].carSpec.nCarID);
+      }
+    }
+    EXPECT_EQ(seqs_->getSequence(slot), nullptr) << "the ending ran to its end";
+    EXPECT_GT(replayFrames, 50);
+    EXPECT_EQ(aimed, c.night ? replayFrames : 0) << "light 0 from the camera";
+    EXPECT_EQ(clipped, c.wetDay ? 2 * replayFrames : 0) << "clipped shadows";
+    EXPECT_EQ(shadowed, c.wetDay ? 0 : 2 * replayFrames) << "shadows drawn";
+    EXPECT_GT(models[0]->draws, 0);
+    EXPECT_GT(models[1]->draws, 0);
     session_.destroyRace();
   }
 }
