@@ -94,9 +94,9 @@ void seqSuperPlay::setRaceTime(int32_t raceTime) {
 }
 
 void seqSuperPlay::onTick(void*) {
-  // 1. The race clock steps 16 ms a tick through the scene selector's hook.
+  // 1. The race clock steps by the frame's game time through the scene selector's hook.
   if (pRace != nullptr && slPhase >= kPHASE_RACE) {
-    const long wanted = static_cast<long>(pRace->slRaceTime) + kTickMs;
+    const long wanted = static_cast<long>(pRace->slRaceTime) + pacer.advance(cTimer::getGameTime());
     const long hooked = selector.hookRaceTime(wanted);
     setRaceTime(static_cast<int32_t>(hooked));
     if (pCamera != nullptr) {
@@ -253,8 +253,9 @@ void seqSuperPlay::tickRaceWait() {
   pGhost->searchStartEndRaceTime(start, end);
   const int32_t r = _ghostType == kGHOSTTYPE_STOCK ? std::rand() : 0;
   replayWindow(_ghostType, static_cast<int32_t>(start), static_cast<int32_t>(end), r, &slReplayStart, &slReplayEnd);
-  // 4 to 6.
+  // 4 to 6; the race's first tick counts its frame from here.
   setRaceTime(slReplayStart);
+  pacer.start(now);
   addTask(new cFadeInTask(kFadeInMs));
   if (cVostManager* v = vost(); v != nullptr) v->stopLoadingScreen();
   // 7. The ghost's player car first.

@@ -5,8 +5,9 @@
 //
 // Phases: 2 initialise (three ticks, the loading screen up), 3 ghost analysis (type 2), 4 load
 // the course and the cars, 5 wait for them, 6 hold the loading screen at least 10 s and start,
-// 7 the race, 8 the final fade. The race clock moves exactly 16 ms a tick whatever the frame's
-// length. Any signal of the parent ends the replay at once with its code; a replay that runs to
+// 7 the race, 8 the final fade. The race clock moves by the game time each frame took (16 ms at
+// least, a second at most: cReplayPacer), so that a slow machine plays the replay in its time.
+// Any signal of the parent ends the replay at once with its code; a replay that runs to
 // its end returns 0. A ghost without a car (a stock file that did not load) ends the replay in
 // its load step with 0, without a camera director or an overlay.
 //
@@ -15,6 +16,7 @@
 
 #include <cstdint>
 
+#include "game/app/ReplayPacer.h"
 #include "game/attract/SeqReplayBase.h"
 #include "game/carsim/GhostSelector.h"
 #include "game/playerdata/Characters.h"
@@ -101,4 +103,5 @@ private:
   cSuperPlayCamera* pCamera = nullptr;
   int32_t slCameraSlot = -1;
   int32_t slCounter = 0;
+  cReplayPacer pacer{kTickMs};
 };

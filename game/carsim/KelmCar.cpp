@@ -80,6 +80,8 @@ void cKelmCar::reset() {
   slLastTick = kNoTick;
   fSteerGain = kPi / 6.0f;
   v2OpponentPrev = {0.0f, 0.0f};
+  v2WallNormal = {0.0f, 0.0f};
+  slWallTurnFrames = 0;
   fYawGain = fDriftGain = fFFTorqueOffset = fFFTorqueGain = fCatchUpGain = 1.0f;
 }
 

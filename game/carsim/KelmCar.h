@@ -421,6 +421,13 @@ public:
   // The wall query of one body corner from from to to: normal, attribute and depth (0 and 0
   // when no wall was crossed).
   void calcBodyColli(unsigned char corner, cVector from, cVector to);
+  // The blow of a wall the car is in, (nx, nz) the unit normal out of the wall: the speed into
+  // the wall is taken away and the speed along it less a scrape kept, the travel turned along
+  // the wall; a nose that points into the wall turns along it over this and the next frames.
+  void wallBlow(float nx, float nz);
+  // The nose of a moving car that points into the wall of normal (nx, nz) turned one frame's
+  // step toward the nearer way along it; a yaw further into the wall is stopped.
+  void turnNoseFromWall(float nx, float nz);
   // The opponent view from the other actor's car state; our push into its push slot.
   void makeCommonCG();
   void CAR_GEO2CC_Param(CC_Param* out, CAR_GEO* geo);
@@ -448,6 +455,9 @@ public:
   bool bStandalone{};         // set up for a developer tool without a race
   _sSerial::_sVector3d v3TyrePosPrev[4]{};
   bool bTyreHit[4]{};  // each tyre's road query found the road this frame
+  // The last wall met and the frames for which its nose turn goes on once the car is out of it.
+  _sSerial::_sVector2d v2WallNormal{};
+  int32_t slWallTurnFrames = 0;
 
 private:
   void resetStoryCounters();

@@ -1,5 +1,6 @@
 // The player car on the road: the road under each tyre, gutters that catch a tyre, the walls
-// at the body's corners that push the car back, a four-wheel suspension that turns the car's
+// at the body's corners that push the car back and take its motion into them (turning its
+// travel and nose along them), a four-wheel suspension that turns the car's
 // change of velocity into body travel, the height, pitch and roll from the four tyres, the tyre
 // smoke, the poses handed to the opponent view, the last pose with all four tyres on the road
 // to fall back to, and the push of the other car from the car-to-car collision.
@@ -26,6 +27,22 @@ constexpr uint8_t kOffRoad = 16;
 constexpr uint8_t kRoughVerge = 47;
 constexpr float kWallPushMax = 4.0f;
 constexpr float kCarPushMax = 1.5f;
+// A wall's blow: the speed along the wall lost per unit of the speed into it; the turn of a
+// nose that points into the wall per 60 Hz frame, and the frames it goes on for once the car
+// is out of the wall (a right angle in some 20 frames) unless the car leaves the wall; the
+// speed below which the car stands.
+constexpr float kWallScrape = 0.3f;
+constexpr float kWallNoseTurn = 0.08f;
+constexpr int32_t kWallTurnFrames = 24;
+constexpr float kWallStill = 0.05f;
+constexpr float kWallLeaving = 0.2f;  // the sine of the angle at which a car leaves a wall
+
+// The heading along a wall of normal (nx, nz) nearer to heading h (the direction of an angle
+// h is (-sin h, -cos h)).
+float alongWall(float h, float nx, float nz) {
+  const float side = -std::sin(h) * -nz + -std::cos(h) * nx >= 0.0f ? 1.0f : -1.0f;  // (-nz, nx) or its opposite
+  return std::atan2(side * nz, -side * nx);
+}
 
 // The car's rotation: yaw about y, then pitch about x, then roll about z, applied to a point of
 // the car's space (the car state's convention, matrix = Ry Rx Rz).
@@ -248,6 +265,18 @@ void cKelmCar::execMCar() {
   w.bSnapToPath = (std::fabs(pushX) > kWallPushMax || std::fabs(pushZ) > kWallPushMax) ? 1 : 0;
   w.fWallPushX = std::clamp(pushX, -kWallPushMax, kWallPushMax);
   w.fWallPushZ = std::clamp(pushZ, -kWallPushMax, kWallPushMax);
+  // Pushed out alone, a car that runs into a wall would keep its speed and its line into the
+  // wall and meet it again next frame, held there for as long as the gas is: the wall takes
+  // the motion into it as well. A deep hit is put on the path instead.
+  const float push = std::hypot(pushX, pushZ);
+  if (w.bSnapToPath == 0 && push > 0.0f) {
+    v2WallNormal = {pushX / push, pushZ / push};
+    slWallTurnFrames = kWallTurnFrames;
+    wallBlow(v2WallNormal.x, v2WallNormal.y);
+  } else if (slWallTurnFrames > 0) {
+    --slWallTurnFrames;
+    turnNoseFromWall(v2WallNormal.x, v2WallNormal.y);
+  }
 
   // C10: strokes and smoke into the car state.
   if (state != nullptr) {
@@ -299,6 +328,38 @@ void cKelmCar::execMCar() {
       w = workSafe;
     }
   }
+}
+
+void cKelmCar::wallBlow(float nx, float nz) {
+  CAR_WORK& w = *pWork;
+  // This frame's motion (the direction of an angle h is (-sin h, -cos h)).
+  const float d = w.fTravelDirWrapped;
+  const float vx = -std::sin(d) * w.fSpeed, vz = -std::cos(d) * w.fSpeed;
+  const float into = vx * nx + vz * nz;
+  if (into < 0.0f) {
+    // The motion into the wall is taken, and some of that along it: the travel goes on along
+    // the wall, or, from a hit square on, the nose's way along it.
+    const float tx = vx - into * nx, tz = vz - into * nz;
+    const float along = std::hypot(tx, tz);
+    const float travel = along > kWallStill ? std::atan2(-tx, -tz) : alongWall(w.fHeading, nx, nz);
+    w.fSpeed = std::max(along + kWallScrape * into, 0.0f);
+    w.fTravelDir = w.fTravelDirWrapped = travel;
+    w.fDriftRate = 0.0f;
+  }
+  turnNoseFromWall(nx, nz);
+}
+
+void cKelmCar::turnNoseFromWall(float nx, float nz) {
+  CAR_WORK& w = *pWork;
+  if (w.fSpeed <= kWallStill) return;  // standing at the wall
+  const float d = w.fTravelDirWrapped;
+  if (-std::sin(d) * nx + -std::cos(d) * nz > kWallLeaving) return;  // going away from the wall
+  if (-std::sin(w.fHeading) * nx + -std::cos(w.fHeading) * nz >= 0.0f) return;  // the nose points out
+  const float want = wrapAngle(alongWall(w.fHeading, nx, nz) - w.fHeading);
+  const float step = kWallNoseTurn * w.fDt * 60.0f;
+  w.fHeading = wrapAngle(w.fHeading + std::clamp(want, -step, step));
+  w.fYaw = w.fHeading;
+  if (w.fYawRate * want < 0.0f) w.fYawRate = 0.0f;
 }
 
 void cKelmCar::makeCommonCG() {

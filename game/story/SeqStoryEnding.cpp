@@ -187,7 +187,7 @@ void seqStoryEnding::buildEndingRace() {
 
 void seqStoryEnding::onTick(void*) {
   if (slPhase > kPHASE_TITLE && pEndingRace != nullptr) {
-    const long wanted = static_cast<long>(pEndingRace->slRaceTime) + kTickMs;
+    const long wanted = static_cast<long>(pEndingRace->slRaceTime) + pacer.advance(cTimer::getGameTime());
     const long hooked = selector.hookRaceTime(wanted);
     setRaceTime(static_cast<int32_t>(hooked));
     if (hooked != wanted) {
@@ -220,6 +220,7 @@ void seqStoryEnding::onTick(void*) {
       }
       if (pEndingRace != nullptr) {
         setRaceTime(0);
+        pacer.start(cTimer::getGameTime());
         pEndingRace->slState = cRace::kRACE_STATE_START_READY;
         pEndingRace->raceReady();
       }

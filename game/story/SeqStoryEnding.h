@@ -17,6 +17,7 @@
 #include "engine/math/zirn_vector3d.h"
 #include "engine/scene/zirn_screen_coord.h"
 #include "game/app/Race.h"
+#include "game/app/ReplayPacer.h"
 #include "game/app/Sequence.h"
 #include "game/carsim/GhostSelector.h"
 #include "game/sequence/seam/FlowSequences.h"
@@ -93,6 +94,8 @@ public:
   uint32_t ulMainBackground = 0;
   bool bMainClear = false;
   _sScreenCoord fullViewport;
+  // The replay's race clock: by the game time each frame took, 16 ms at least.
+  cReplayPacer pacer{kTickMs};
 
 private:
   void buildEndingRace();

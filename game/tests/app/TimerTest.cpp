@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "game/app/Application.h"
+#include "game/app/ReplayPacer.h"
 #include "game/app/Timer.h"
 #include "game/screens2d/VostClock.h"
 #include "game/tests/app/ClockFixture.h"
@@ -223,6 +224,42 @@ TEST(Application, SharedStateDefaultsAndInstance) {
     EXPECT_EQ(cApplication::getSubMode(app.ulGameMode), 4u);
   }
   EXPECT_EQ(cApplication::pInst, nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// A replay's race clock steps by each frame's game time, within 16 ms and a second, what a
+// short frame was moved beyond its time repaid by the next longer ones.
+TEST(ReplayPacer, StepsByTheFramesGameTimeWithinTheStepAndASecond) {
+  struct Case {
+    const char* name;
+    std::vector<int32_t> frames;  // game ms each frame took
+    std::vector<int32_t> steps;   // the race time moved at each
+  };
+  const Case cases[] = {
+      {"60 frames a second", {16, 17, 17, 16}, {16, 17, 17, 16}},
+      {"a third of that", {50, 50, 50}, {50, 50, 50}},
+      {"a short frame lends, the next longer one repays", {10, 30, 16}, {16, 24, 16}},
+      {"at most one step stays lent", {0, 0, 0, 40}, {16, 16, 16, 24}},
+      {"a halt moves a second at most, and nothing stays owed", {5000, 16}, {1000, 16}},
+  };
+  for (const Case& c : cases) {
+    cReplayPacer pacer(16);
+    int32_t now = 1000;
+    pacer.start(now);
+    std::vector<int32_t> steps;
+    for (int32_t took : c.frames) {
+      now += took;
+      steps.push_back(pacer.advance(now));
+    }
+    EXPECT_EQ(steps, c.steps) << c.name;
+  }
+  // Across the wrap of the 32-bit clock.
+  cReplayPacer pacer(16);
+  pacer.start(static_cast<int32_t>(0x7FFFFFF0u));
+  EXPECT_EQ(pacer.advance(static_cast<int32_t>(0x80000010u)), 32);
 }
 
 }  // namespace

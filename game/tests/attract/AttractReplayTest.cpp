@@ -156,11 +156,15 @@ protected:
     RaceFixture::TearDown();
     while (kormelin::System::isRunning()) kormelin::System::terminateSystem();
   }
-  // The recording of the circuit's race, 3000 frames; a replayed race leaves the ghost spent.
-  void loadGhost() {
+  // The writer's first default ghost on the circuit, its first 3000 records.
+  static ghostwriter::Bytes ghostFile() {
     ghostwriter::GhostSpec spec = ghostwriter::defaultGhosts(0)[0].spec;
     spec.maxFrames = 3000;
-    const ghostwriter::Bytes file = ghostwriter::ghostFile(coursewriter::makeCircuit(), spec);
+    return ghostwriter::ghostFile(coursewriter::makeCircuit(), spec);
+  }
+  // The recording of the circuit's race; a replayed race leaves the ghost spent.
+  void loadGhost() {
+    const ghostwriter::Bytes file = ghostFile();
     ASSERT_TRUE(ghost_.loadFromMemory(file.data(), file.size()));
   }
   seqSuperPlay* start(seqSuperPlay::GHOSTTYPE type) {
@@ -216,7 +220,7 @@ protected:
   int32_t slot_ = -1;
 };
 
-TEST_F(SuperPlay, ThePhasesRunInOrderAndTheRaceClockStepsSixteenMsATick) {
+TEST_F(SuperPlay, ThePhasesRunInOrderAndTheRaceClockStepsByTheFramesTime) {
   seqSuperPlay* s = start(seqSuperPlay::kGHOSTTYPE_LAST_RACE);
   std::vector<int32_t> phases;
   for (int i = 0; i < 8; ++i) {
@@ -235,10 +239,15 @@ TEST_F(SuperPlay, ThePhasesRunInOrderAndTheRaceClockStepsSixteenMsATick) {
   EXPECT_EQ(s->getReplayStart(), first) << "the last race is shown whole";
   EXPECT_EQ(s->getReplayEnd(), last);
   EXPECT_NE(s->pRace->pTaskManager->getHead(), nullptr) << "the fade-in";
-  // Frames of 33 ms still move the race by 16 ms a tick.
+  // Frames of 33 ms move the race by 33 ms a tick; a frame shorter than 16 ms moves it by 16,
+  // and the next longer frame repays the lent time.
   const int32_t before = s->pRace->slRaceTime;
   for (int i = 0; i < 10; ++i) step(33);
-  EXPECT_EQ(s->pRace->slRaceTime - before, 160);
+  EXPECT_EQ(s->pRace->slRaceTime - before, 330);
+  step(10);
+  EXPECT_EQ(s->pRace->slRaceTime - before, 346);
+  step(30);
+  EXPECT_EQ(s->pRace->slRaceTime - before, 370) << "30 ms less the 6 lent";
   EXPECT_NE(cUi::lightPatternMask[1] & 0x40u, 0u);
 }
 
@@ -385,6 +394,52 @@ TEST_F(SuperPlay, TheStockWindowIsNinetySecondsAtTheDrawnShare) {
     EXPECT_EQ(first, c.start);
     EXPECT_EQ(last, c.end);
   }
+}
+
+TEST_F(SuperPlay, AThirdOfTheFrameRateReachesTheSamePointAtTheSameGameTime) {
+  // The same replay under a frame pacer at 60 frames a second (frame k at k x 1000 / 60 ms of
+  // game time from the race's start) and at 20, a machine three times slower: at every whole
+  // second of game time both show the same race time and the cars at the same places.
+  struct Sample {
+    int32_t raceTime;
+    float x0, z0, x1, z1;
+  };
+  const ghostwriter::Bytes file = ghostFile();
+  auto play = [&](int rate) {
+    std::vector<Sample> out;
+    EXPECT_TRUE(ghost_.loadFromMemory(file.data(), file.size())) << "the same recording for each play";
+    seqSuperPlay* s = start(seqSuperPlay::kGHOSTTYPE_LAST_RACE);
+    EXPECT_TRUE(until(s, seqSuperPlay::kPHASE_RACE));
+    if (!alive() || s->getActor(1) == nullptr) return out;
+    const int32_t begun = cTimer::getGameTime();
+    for (int k = 1; k <= 20 * rate && alive(); ++k) {
+      const int32_t due = begun + k * 1000 / rate;
+      step(due - cTimer::getGameTime());
+      if (k % rate != 0) continue;
+      const _sSerial::_sVector3d a = s->getActor(0)->pCurrentCarState->position;
+      const _sSerial::_sVector3d b = s->getActor(1)->pCurrentCarState->position;
+      out.push_back({s->pRace->slRaceTime, a.x, a.z, b.x, b.z});
+    }
+    manager_->relaySignal(parentSlot_, parentSlot_, 1, nullptr);
+    EXPECT_EQ(lastResult(), 1);
+    return out;
+  };
+  const std::vector<Sample> full = play(60);
+  const std::vector<Sample> third = play(20);
+  ASSERT_EQ(full.size(), 20u);
+  ASSERT_EQ(third.size(), full.size());
+  for (size_t i = 0; i < full.size(); ++i) {
+    SCOPED_TRACE("second " + std::to_string(i + 1));
+    EXPECT_EQ(third[i].raceTime, full[i].raceTime);
+    EXPECT_NEAR(third[i].x0, full[i].x0, 1e-3f);
+    EXPECT_NEAR(third[i].z0, full[i].z0, 1e-3f);
+    EXPECT_NEAR(third[i].x1, full[i].x1, 1e-3f);
+    EXPECT_NEAR(third[i].z1, full[i].z1, 1e-3f);
+  }
+  // And that is the replay's own time: a second of game time is a second of the race.
+  EXPECT_EQ(full.back().raceTime - full.front().raceTime, 19000);
+  const float dx = full.back().x0 - full.front().x0, dz = full.back().z0 - full.front().z0;
+  EXPECT_GT(dx * dx + dz * dz, 100.0f) << "the replayed car moves";
 }
 
 TEST_F(SuperPlay, TheReplayedCarsFollowTheGoldenTrace) {

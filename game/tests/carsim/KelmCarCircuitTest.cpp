@@ -2,8 +2,10 @@
 // held: the road joint across the first straight, crossed slowly on several lines (a car whose
 // tyres on one side run on the shoulder must not be taken back when the others meet the
 // joint), and the first curve at full gas without steering, where the car must meet only the
-// outer wall and slide along it. A standalone car with the generator's first car, ticked at
-// the 60 Hz game clock's times.
+// outer wall and slide along it; then the walls of the first straight met at several angles
+// and speeds, with the gas held and backing away, where no car may be held at a wall and the
+// wheel turned away frees it. A standalone car with the generator's first car, ticked at the
+// 60 Hz game clock's times.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -41,6 +43,8 @@ struct Frame {
   float x, z, speed;
   int joint = 0, shoulder = 0;  // tyres on a joint code (low nibble 11), on the shoulder
   float wallRadius[4];         // per corner in contact: where it met the wall, from the curve centre
+  float yaw = 0.0f, travel = 0.0f;  // where the nose points, where the car goes
+  bool wall = false;                // a corner in a wall
 };
 
 class KelmCarCircuit : public ::testing::Test {
@@ -53,10 +57,28 @@ protected:
   }
   void TearDown() override { cUi::pInstance = nullptr; }
 
+  // What the driver does in a frame of the race, given the frame since the start and the car.
+  struct Pedals {
+    uint8_t gas = 0;
+    int8_t steer = 0;  // the wheel's byte: negative turns left
+  };
+  using Script = std::function<Pedals(int, const CAR_WORK&)>;
+  // How the car is set off at the start: at rest, or already moving at `speed` m/s, the way it
+  // goes `back`wards to its nose when asked.
+  struct Launch {
+    float speed = 0.0f;
+    bool back = false;
+  };
+
   // A car placed `left` metres left of the first straight's centre line at x, turned `turn`
   // radians to the left of the straight, the wheel centred; the pedal each frame from the
   // script (given the frame and the speed). Until `until` says the run is over or `frames`.
   std::vector<Frame> drive(float x, float left, float turn, int frames, const std::function<uint8_t(float)>& gas,
+                           const std::function<bool(const Frame&)>& until) {
+    return drive(
+        x, left, turn, {}, frames, [&](int, const CAR_WORK& w) { return Pedals{gas(w.fSpeed), 0}; }, until);
+  }
+  std::vector<Frame> drive(float x, float left, float turn, Launch launch, int frames, const Script& script,
                            const std::function<bool(const Frame&)>& until) {
     _sRandom::initRandMT(4357);
     cKelmCar::fTickTime = 0.0f;
@@ -77,11 +99,18 @@ protected:
     car.changeCondition(3);
     std::vector<Frame> out;
     for (int n = 0; n < frames; ++n) {
-      if (n == kCountDown) car.changeCondition(4);
-      const CAR_WORK& w = *car.pWork;
-      ui_.set(n >= kCountDown ? gas(w.fSpeed) : 0, 0, 0, 0);
+      CAR_WORK& w = *car.pWork;
+      if (n == kCountDown) {
+        car.changeCondition(4);
+        w.fSpeed = launch.speed;
+        if (launch.back) w.fTravelDir = w.fTravelDirWrapped = cKelmCar::wrapAngle(w.fHeading + kPi);
+      }
+      const Pedals p = n >= kCountDown ? script(n - kCountDown, w) : Pedals{};
+      ui_.set(p.gas, 0, p.steer, 0);
       car.tick(static_cast<unsigned long>(1000 * n / 60));
       Frame f{w.v3Pos.x, w.v3Pos.z, w.fSpeed, 0, 0, {}};
+      f.yaw = w.fYaw;
+      f.travel = w.fTravelDirWrapped;
       for (int t = 0; t < 4; ++t) {
         if ((w.ucSurface[t] & 0xFu) == 11) ++f.joint;
         if (w.ucSurface[t] == coursewriter::kCircuitShoulder) ++f.shoulder;
@@ -89,6 +118,7 @@ protected:
       for (int c = 0; c < 4; ++c) {
         f.wallRadius[c] = -1.0f;
         if (w.fWallDepth[c] <= 0.0f) continue;
+        f.wall = true;
         const cVector& p = state.collision[cKelmCar::kSlotCorner + c].v3Point;
         f.wallRadius[c] = std::hypot(p.x - kCurveCentreX, p.z);
       }
@@ -146,13 +176,18 @@ TEST_F(KelmCarCircuit, ASlowCarCrossesTheRoadJointOnEveryLine) {
 TEST_F(KelmCarCircuit, FullGasIntoTheFirstCurveSlidesAlongTheOuterWall) {
   // Without steering the car keeps its heading into the curve: only the outer wall may stop
   // it, met by a body corner at the wall strip's edge (no wall inside the road), and it slides
-  // along that wall round the curve until it points straight at it.
+  // along that wall round the whole curve, its nose turned along the wall, onto the second
+  // straight.
   const std::vector<Frame> run = drive(0.0f, 0.0f, 0.0f, kCountDown + 60 * 15, [](float) { return uint8_t{255}; },
                                        [](const Frame&) { return false; });
   ASSERT_FALSE(run.empty());
-  size_t first = 0;
+  size_t first = 0, out = 0;
   int contacts = 0;
   for (size_t n = 0; n < run.size(); ++n) {
+    if (first != 0 && run[n].x < kCurveCentreX) {
+      out = n;  // round the curve
+      break;
+    }
     for (int c = 0; c < 4; ++c) {
       if (run[n].wallRadius[c] < 0.0f) continue;
       if (first == 0) first = n;
@@ -162,17 +197,149 @@ TEST_F(KelmCarCircuit, FullGasIntoTheFirstCurveSlidesAlongTheOuterWall) {
     }
   }
   ASSERT_GT(first, 0u) << "the car met the outer wall";
-  EXPECT_GT(contacts, 60);
+  EXPECT_GT(contacts, 10);
   EXPECT_GT(run[first].x, kCurveCentreX) << "the wall is met in the curve, not on the straight";
-  // Along the wall: from the first contact the car goes on round the curve's centre by more
-  // than half a radian (over 17 m of wall), the gas held all the way.
-  const auto angle = [](const Frame& f) { return std::atan2(f.z, f.x - kCurveCentreX); };
-  EXPECT_GT(angle(run.back()) - angle(run[first]), 0.5f) << "the car ends at " << run.back().x << ", " << run.back().z;
-  EXPECT_GT(run.back().speed, 15.0f) << "the gas is held";
-  // It ends pointing at the wall (heading +x, the curve's tangent +z there): its centre lies its
-  // front overhang inside the wall, not further.
-  const float centre = std::hypot(run.back().x - kCurveCentreX, run.back().z);
-  EXPECT_GT(centre, kOuterWall - 2.5f);
+  ASSERT_GT(out, 0u) << "the car ends at " << run.back().x << ", " << run.back().z;
+  // Along the wall all the way: its centre stays within the car's width of the wall, on the
+  // gas, and it leaves the curve heading back along the second straight (-x, z 30).
+  for (size_t n = first; n < out; ++n) {
+    EXPECT_GT(std::hypot(run[n].x - kCurveCentreX, run[n].z), kOuterWall - 2.5f) << "frame " << n;
+  }
+  EXPECT_GT(run[out].z, 25.0f);
+  EXPECT_GT(run[out].speed, 15.0f) << "the gas is held";
+  EXPECT_LT(std::fabs(cKelmCar::wrapAngle(run[out].yaw - kPi / 2.0f)), 0.2f) << "the nose along the straight";
+}
+
+// The second that a run shows its car held in one place (less than 0.4 m from where it was a
+// second before) while its speed reads more than walking pace all that second; -1 for none.
+int heldAtSpeed(const std::vector<Frame>& run) {
+  for (size_t n = kCountDown; n + 60 < run.size(); ++n) {
+    bool held = true;
+    for (size_t k = n; k <= n + 60 && held; ++k) {
+      held = std::hypot(run[k].x - run[n].x, run[k].z - run[n].z) < 0.4f && run[k].speed > 0.5f;
+    }
+    if (held) return static_cast<int>((n - kCountDown) / 60);
+  }
+  return -1;
+}
+
+size_t firstContact(const std::vector<Frame>& run) {
+  for (size_t n = kCountDown; n < run.size(); ++n) {
+    if (run[n].wall) return n;
+  }
+  return 0;
+}
+
+TEST_F(KelmCarCircuit, AWallTakesTheMotionIntoItAndTheCarGoesOnAlongIt) {
+  // Cars set off on the first straight (along +x, its walls' road sides 5 m left and right of
+  // the centre line) at a wall at several angles and speeds, and the run of the gas
+  // held into the first bend. No car may be held at a wall with its speed kept; one that runs
+  // into a wall loses the speed into it, keeps most of the speed along it on a glancing hit,
+  // and goes on along it with its nose and travel turned that way; one that backs away from a
+  // wall it touches is let go.
+  enum class Gas { kFull, kHold, kNone };
+  struct Case {
+    const char* name;
+    float x, left, turn;  // the start: left of the centre line, turned left (radians)
+    Launch launch;
+    Gas gas;
+    float kept;  // the least share of the speed left just after the blow (negative: no check)
+    float most;  // the most share left (the motion into the wall taken)
+  };
+  const float square = kPi / 2.0f;
+  const Case cases[] = {
+      {"the first bend at full gas, the wheel straight", 0.0f, 0.0f, 0.0f, {}, Gas::kFull, -1.0f, 1.0f},
+      {"square on at 15 m/s", 0.0f, 0.0f, square, {15.0f}, Gas::kHold, -1.0f, 0.2f},
+      {"10 degrees at 10 m/s", -25.0f, 0.0f, 0.1745f, {10.0f}, Gas::kHold, 0.85f, 1.0f},
+      {"10 degrees at 20 m/s", -25.0f, 0.0f, 0.1745f, {20.0f}, Gas::kHold, 0.85f, 1.0f},
+      {"10 degrees at 30 m/s", -25.0f, 0.0f, 0.1745f, {30.0f}, Gas::kHold, 0.85f, 1.0f},
+      {"30 degrees at 15 m/s, the right wall", -25.0f, 0.0f, -0.5236f, {15.0f}, Gas::kHold, 0.6f, 0.95f},
+      {"45 degrees at 15 m/s", -25.0f, 0.0f, 0.7854f, {15.0f}, Gas::kHold, 0.4f, 0.8f},
+      {"the gas held from rest, square at the wall", 0.0f, 2.8f, square, {}, Gas::kFull, -1.0f, 1.0f},
+      {"the gas held from rest at 60 degrees, the right wall", 0.0f, -2.6f, -1.05f, {}, Gas::kFull, -1.0f, 1.0f},
+      {"backing away from the wall it touches", 0.0f, 3.1f, square, {4.0f, true}, Gas::kNone, -1.0f, 1.0f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const float v = c.launch.speed;
+    const std::vector<Frame> run = drive(
+        c.x, c.left, c.turn, c.launch, kCountDown + 60 * 15,
+        [&](int, const CAR_WORK& w) {
+          if (c.gas == Gas::kFull) return Pedals{255, 0};
+          if (c.gas == Gas::kHold) return Pedals{w.fSpeed < v ? uint8_t{255} : uint8_t{0}, 0};
+          return Pedals{};
+        },
+        [](const Frame&) { return false; });
+    ASSERT_FALSE(run.empty());
+    EXPECT_EQ(heldAtSpeed(run), -1) << "held at the wall with its speed kept";
+    const size_t first = firstContact(run);
+    ASSERT_GT(first, 0u) << "the car met a wall";
+    const Frame& hit = run[first];
+    if (c.launch.back) {
+      // Going away from the wall, it goes on as it went.
+      const float lateral = -30.0f - hit.z;
+      EXPECT_LT(-30.0f - run[first + 60].z, lateral - 0.25f * v) << "it left the wall";
+      for (size_t n = first + 10; n < first + 60; ++n) EXPECT_FALSE(run[n].wall) << "frame " << n;
+      continue;
+    }
+    if (c.kept >= 0.0f) {
+      EXPECT_GT(hit.speed, c.kept * v) << "the speed along the wall is kept";
+    }
+    if (v > 0.0f) {
+      EXPECT_LT(hit.speed, c.most * v) << "the speed into the wall is taken";
+    }
+    if (c.x == 0.0f && c.turn == 0.0f) {
+      // Along the bend's outer wall and out onto the second straight (back along -x at z 30).
+      const auto round = std::find_if(run.begin() + static_cast<std::ptrdiff_t>(first), run.end(),
+                                      [](const Frame& f) { return f.x < kCurveCentreX && f.z > 20.0f; });
+      EXPECT_NE(round, run.end()) << "the car ends at " << run.back().x << ", " << run.back().z;
+      continue;
+    }
+    // Within a second the nose and the travel lie along the wall (the straight runs along x),
+    // and in the next two seconds the car gets on along it.
+    const Frame& later = run[first + 60];
+    EXPECT_LT(std::fabs(std::cos(later.yaw)), 0.2f) << "the nose is at " << later.yaw;
+    EXPECT_LT(std::fabs(std::cos(later.travel)), 0.2f) << "the travel is at " << later.travel;
+    EXPECT_GT(std::fabs(run[first + 180].x - later.x), 5.0f) << "the car goes on along the wall";
+  }
+}
+
+TEST_F(KelmCarCircuit, SteeringAwayFreesACarAtTheWall) {
+  // A second after it met the wall, the wheel turned away from it (full lock) with the gas
+  // still held: within three seconds the car is a metre clear of that wall.
+  struct Case {
+    const char* name;
+    float left, turn;
+    int8_t away;  // the wheel's byte that turns away (the bend turns toward +z, as does 127)
+    std::function<float(const Frame&)> clearance;  // of the car's centre from the wall's face
+  };
+  const Case cases[] = {
+      {"the first bend's outer wall", 0.0f, 0.0f, 127,
+       [](const Frame& f) {
+         return f.x < kCurveCentreX ? kOuterWall - (f.z + 30.0f) : kOuterWall - std::hypot(f.x - kCurveCentreX, f.z);
+       }},
+      {"the straight's left wall, met square from rest", 2.8f, kPi / 2.0f, 127,
+       [](const Frame& f) { return 5.0f - (-30.0f - f.z); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    int steerFrom = -1, frame = 0;
+    const std::vector<Frame> run = drive(
+        0.0f, c.left, c.turn, {}, kCountDown + 60 * 15,
+        [&](int n, const CAR_WORK&) { return Pedals{255, steerFrom >= 0 && n >= steerFrom ? c.away : int8_t{0}}; },
+        [&](const Frame& f) {
+          if (steerFrom < 0 && f.wall) steerFrom = frame + 60;
+          ++frame;
+          return false;
+        });
+    ASSERT_FALSE(run.empty());
+    const size_t first = firstContact(run);
+    ASSERT_GT(first, 0u) << "the car met the wall";
+    float clearest = 0.0f;
+    for (size_t n = first + 60; n < std::min(run.size(), first + 240); ++n) clearest = std::max(clearest, c.clearance(run[n]));
+    EXPECT_GT(clearest, 0.86f + 1.0f) << "the car's side a metre from the wall";
+    EXPECT_EQ(heldAtSpeed(run), -1);
+  }
 }
 
 }  // namespace

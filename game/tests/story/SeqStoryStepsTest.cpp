@@ -355,3 +355,39 @@ TEST_F(StorySteps, TheEndingShadowsAndLightsItsCarsByTheCoursesTimeAndWeather) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(StorySteps, TheEndingsReplayKeepsItsTimeAtAThirdOfTheFrameRate) {
+  // The ending under a frame pacer at 60 frames a second of game time and at 20, a machine
+  // three times slower: from its third second on, each second of game time moves the replay's
+  // race by a second at either rate.
+  for (int rate : {60, 20}) {
+    SCOPED_TRACE(std::to_string(rate) + " frames a second");
+    makeRace(cGameSession::kSESSION_MODE_STORY, race_test::straightCourse(), {&player_, &second_});
+    music_.status = ADXT_STAT_PLAYING;
+    input_.ulTrg = 0;
+    const int32_t slot = add(new seqStoryEnding());
+    const int32_t begun = cTimer::_nPauseTime;
+    std::vector<int32_t> raceTimes;  // at each whole second
+    for (int k = 1; k <= 8 * rate && seqs_->getSequence(slot) != nullptr; ++k) {
+      const int32_t due = begun + k * 1000 / rate;
+      systemClock += static_cast<uint32_t>(due - cTimer::_nPauseTime);
+      cTimer::_nPauseTime = due;
+      seqs_->routine(false);
+      if (k % rate != 0) continue;
+      const bool ending = session_.pRace != nullptr && session_.getSessionMode() == cGameSession::kSESSION_MODE_ENDING;
+      raceTimes.push_back(ending ? session_.pRace->slRaceTime : -1);
+    }
+    ASSERT_EQ(raceTimes.size(), 8u) << "the ending runs on without START";
+    for (size_t i = 3; i < raceTimes.size(); ++i) {
+      EXPECT_EQ(raceTimes[i] - raceTimes[i - 1], 1000) << "second " << i + 1;
+    }
+    seqs_->killSequence(slot);
+    for (int i = 0; i < 3; ++i) seqs_->routine(false);
+    EXPECT_EQ(seqs_->getSequence(slot), nullptr);
+    session_.destroyRace();
+  }
+}
+
+}  // namespace
