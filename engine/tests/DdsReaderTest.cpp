@@ -83,6 +83,11 @@ std::vector<Case> cases() {
                  {{0, 0, 256, 256, 128, 32768, true},
                   {0, 1, 128, 128, 128 + 32768, 8192, true},
                   {0, 6, 4, 4, 128 + 32768 + 8192 + 2048 + 512 + 128 + 32, 8, true}}});
+  // Sides that are not multiples of 4: each level is whole blocks, as GL takes it, and the next
+  // level starts after them.
+  all.push_back({"embedded DXT1 10 x 10 of 2 levels: 3 x 3 blocks, then 2 x 2", zeros(ddswriter::dxt("DXT1", 10, 10, 2)),
+                 Mode::kEmbedded, true, dds::glenum::kCOMPRESSED_RGBA_S3TC_DXT1, 0, 2, 2, 1, 128 + 72 + 32,
+                 {{0, 0, 10, 10, 128, 72, true}, {0, 1, 5, 5, 128 + 72, 32, true}}});
   {
     auto opaque = ddswriter::dxt("DXT1", 8, 8, 1);
     opaque.rgbBitCount = 24;

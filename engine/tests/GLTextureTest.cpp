@@ -213,6 +213,17 @@ TEST_F(GLTextureUtil, SolidDxtBlocksDecodeToTheirColourAndSkippedLevelsLeaveTheT
   EXPECT_EQ(centre[2], 0);
   image->unlink();
 
+  // DXT1 10 x 10 of 2 levels, sides that are not multiples of 4: both levels are whole blocks
+  // and the second one reads as its own colour.
+  const ddswriter::Spec uneven = ddswriter::dxt("DXT1", 10, 10, 2);
+  _sTextureImage* unevenImage =
+      embedded(ddswriter::solidDxtFile(uneven, [&](uint32_t, uint32_t level) { return colours[level]; }));
+  EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+  EXPECT_EQ(unevenImage->getMaxMipmapLevel(), 2);
+  EXPECT_EQ(readLevel(GL_TEXTURE_2D, unevenImage->glTexture, GL_TEXTURE_2D, 0), bgra(0xFFFF0000, 100));
+  EXPECT_EQ(readLevel(GL_TEXTURE_2D, unevenImage->glTexture, GL_TEXTURE_2D, 1), bgra(0xFF00FF00, 25));
+  unevenImage->unlink();
+
   // A DXT3 cube map of 8 x 8 and 4 levels: two levels on each face.
   const ddswriter::Spec cube = ddswriter::dxt("DXT3", 8, 8, 4, true);
   const uint16_t faceColours[6] = {0xF800, 0x07E0, 0x001F, 0xFFE0, 0x07FF, 0xF81F};

@@ -247,11 +247,16 @@ public:
   // The name kept (259 characters at most) and pass 1 opened for one frame; the frame is
   // written to that file at the end of its 2D pass.
   void snapshot(const char* name);
-  // The name, count and flag kept; the frame is written to that file as above.
+  // The name, count and flag kept; the end of this frame's draw renders it again as count x
+  // count enlarged tiles into that file (writeSnapshotPicture).
   void snapshot(const char* name, uint32_t count, bool flag);
   // The primary frame buffer's finished frame into the file (BMP for a ".bmp" name, else an
   // ARGB DDS); the end of the 2D pass calls it for a named request. False when not written.
   bool writeSnapshotFile(const char* path) const;
+  // The frame prepared so far (every pass from the back buffer on, lists open) rendered by a
+  // scene renderer as count x count tiles into one picture, a BMP of count times the
+  // cropped tile (cSceneRenderer::render). False, with a message, when not written.
+  static bool writeSnapshotPicture(const char* path, uint32_t count, bool flag);
   bool isSnapshotRequested() const { return bSnapshot; }
   bool isFileSnapshotRequested() const { return bFileSnapshot; }
   bool isSnapshotSequenceRequested() const { return bSnapshotSequence; }

@@ -3,6 +3,7 @@
 // passes (multisample resolve, glare, the reduced composite, the blend mix, the final combine)
 // and the snapshot copy. Every GL state goes through the engine's cached state layer.
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 
 #include "engine/database/opengl/zirn_texture_gl.h"
@@ -371,6 +372,12 @@ void cRenderer::endDraw() {
   if (pRendererDebugger != nullptr) pRendererDebugger->draw(getRenderPass(kSCENE_MANAGER_ID_2D));
   // 8.
   if (pLineArt != nullptr) pLineArt->draw();
+  // A magnified snapshot: the frame just prepared, rendered again as tiles into one picture
+  // while every list is still open, before the engine draws it into the window.
+  if (bSnapshotSequence) {
+    bSnapshotSequence = false;
+    writeSnapshotPicture(acSnapshotName, ulSnapshotCount, bSnapshotFlag);
+  }
 }
 
 // ---- Pass callbacks ---------------------------------------------------------------------
@@ -606,16 +613,18 @@ void cRenderer::onBegin2D() {
 }
 
 void cRenderer::onEnd2D() {
+  // A tile of a magnified snapshot runs this pass too; the frame's own requests wait for the
+  // frame itself.
+  if (cSceneRenderer::getCurrent() != nullptr) return;
   if (bSnapshot && pSnapshotFrameBuffer != nullptr && _sScene::_pPrimaryFrameBuffer != nullptr) {
     _sSerial::_sTexture* texture = pSnapshotFrameBuffer->getColorTexture();
     if (texture != nullptr) {
       _sScene::_pPrimaryFrameBuffer->copyFrameToTexture(texture, 0, 0, 0, 0, texture->width, texture->height, false);
     }
   }
-  if ((bFileSnapshot || bSnapshotSequence) && acSnapshotName[0] != '\0') writeSnapshotFile(acSnapshotName);
+  if (bFileSnapshot && acSnapshotName[0] != '\0') writeSnapshotFile(acSnapshotName);
   bSnapshot = false;
   bFileSnapshot = false;
-  bSnapshotSequence = false;
 }
 
 // ---- Snapshots --------------------------------------------------------------------------
@@ -624,6 +633,15 @@ void cRenderer::snapshot(const char* name) {
   acSnapshotName[0] = '\0';
   if (name != nullptr) std::strncat(acSnapshotName, name, kSnapshotNameSize - 1);
   bFileSnapshot = true;
+}
+
+bool cRenderer::writeSnapshotPicture(const char* path, uint32_t count, bool flag) {
+  if (path == nullptr || path[0] == '\0') return false;
+  cSceneRenderer tiles;
+  tiles.initialize();
+  const bool written = tiles.render(path, count, flag, kSCENE_MANAGER_ID_BACK_BUFFER);
+  if (!written) std::fprintf(stderr, "renderer: snapshot %s cannot be written\n", path);
+  return written;
 }
 
 void cRenderer::snapshot(const char* name, uint32_t count, bool flag) {

@@ -253,7 +253,14 @@ void cSceneRenderer::procPackets(_sSceneManager* manager, scenePacket** packets,
 
 void cSceneRenderer::beginRender(_sSceneManager* manager) {
   if (manager == nullptr) return;
-  cRender::setRenderTarget(manager->getAttachedFrameBuffer(), true);
+  _sSceneFrameBuffer* target = manager->getAttachedFrameBuffer();
+  cRender::setRenderTarget(target, true);
+  // The tiles' target stands in for the window, and binding the window resets the render
+  // state: the passes that draw there start from it (the final combine's quad is not culled).
+  if (target != nullptr && target == pWindowTarget) {
+    _sRender::initializeRenderStatus();
+    cRender::setRenderTarget(target, true);
+  }
   // The viewport, the clears with the manager's switches and colours (inside its scissor
   // rectangle when it has one).
   manager->prepareRenderTarget();
@@ -325,7 +332,9 @@ void cSceneRenderer::renderManager(unsigned long number, _sSceneManager* manager
     // opened: that copy is corrected with the camera's.
     manager->setProjectionMatrix(m4PostProj * ownProjection);
   }
-  // e.
+  // e. The manager being drawn is the current one, as when the engine executes it: the
+  // shader drivers take the pass's camera from it.
+  _sScene::pCurrentSceneManager = manager;
   beginRender(manager);
   // f.
   if (pass != nullptr) {
@@ -397,6 +406,19 @@ void cSceneRenderer::render(unsigned long first, unsigned long last, const _sSer
   s_pCurrent = nullptr;
 }
 
+void cSceneRenderer::clearTarget(_sSceneFrameBuffer* buffer) {
+  // The passes that draw into the window rely on its depth and stencil as the engine cleared
+  // them (nothing writes them later); a new target holds whatever GL gave it.
+  cRender::setRenderTarget(buffer, true);
+  const auto w = static_cast<int32_t>(buffer->getWidth());
+  const auto h = static_cast<int32_t>(buffer->getHeight());
+  const _sScreenCoord whole{0, 0, w, h, w, h};
+  _sRender::setViewport(&whole);
+  _sRender::setColorMask(true, true, true, true);
+  _sRender::setEnableWriteDepth(true);
+  _sRender::clear(true, true, true, _sSerial::_sColor8::fromARGB(0, 0, 0, 0), _sScene::fZBufferFar, 0);
+}
+
 void cSceneRenderer::tileFileName(char (&out)[32], uint32_t u, uint32_t v) {
   std::snprintf(out, sizeof out, "%s%02u%02u.dds", "__temp_img", u % 100u, v % 100u);
 }
@@ -404,12 +426,15 @@ void cSceneRenderer::tileFileName(char (&out)[32], uint32_t u, uint32_t v) {
 bool cSceneRenderer::render(const char* fileName, uint32_t n, bool flag, unsigned long first) {
   const _sSceneFrameBuffer* primary = _sScene::_pPrimaryFrameBuffer;
   if (fileName == nullptr || n == 0 || n > 99 || primary == nullptr) return false;
+  const uint32_t width = primary->getWidth();
+  const uint32_t height = primary->getHeight();
   // 1.
   auto temp = std::make_unique<cFrameBuffer>();
-  if (!temp->initialize(primary->getWidth(), primary->getHeight(), _sScene::kTEXTUREFORMAT_RGBA8, 24, 8, nullptr,
+  if (!temp->initialize(width, height, _sScene::kTEXTUREFORMAT_RGBA8, 24, 8, nullptr,
                         nullptr, false, false)) {
     return false;
   }
+  pWindowTarget = temp.get();
   std::vector<_sSceneManager*> attached;
   for (unsigned long m = first; m <= kLastSceneManager; ++m) {
     _sSceneManager* manager = _sSceneManager::get(m);
@@ -425,6 +450,7 @@ bool cSceneRenderer::render(const char* fileName, uint32_t n, bool flag, unsigne
     for (uint32_t u = 0; u < n; ++u) {
       const _sSerial::_sVector2d offset = {(2.0f * u + 1.0f) / nf - 1.0f, (2.0f * v + 1.0f) / nf - 1.0f};
       const uint32_t start = _sSystem::getTime();
+      clearTarget(temp.get());
       render(first, kLastSceneManager, offset, scale, flag);
       const uint32_t rendered = _sSystem::getTime();
       if (debugger) {
@@ -440,12 +466,15 @@ bool cSceneRenderer::render(const char* fileName, uint32_t n, bool flag, unsigne
       }
     }
   }
-  // 3.
+  // 3. The crop is a tenth of the frame buffer the tiles were drawn in (1224 x 691 of the
+  // design screen); a window of another size gets the same share of its own.
   const float crop = (nf - 0.9f * nf) / nf;
-  const auto tileW = static_cast<uint32_t>(std::lround(kDesignWidth - kDesignWidth * crop));
-  const auto tileH = static_cast<uint32_t>(std::lround(kDesignHeight - kDesignHeight * crop));
-  const auto cropX = static_cast<uint32_t>(std::lround(0.5f * kDesignWidth * crop));
-  const auto cropY = static_cast<uint32_t>(std::lround(0.5f * kDesignHeight * crop));
+  const auto frameW = static_cast<float>(width);
+  const auto frameH = static_cast<float>(height);
+  const auto tileW = static_cast<uint32_t>(std::lround(frameW - frameW * crop));
+  const auto tileH = static_cast<uint32_t>(std::lround(frameH - frameH * crop));
+  const auto cropX = static_cast<uint32_t>(std::lround(0.5f * frameW * crop));
+  const auto cropY = static_cast<uint32_t>(std::lround(0.5f * frameH * crop));
   // 4.
   cDDSFile output;
   output.initialize(fileName);
@@ -456,6 +485,7 @@ bool cSceneRenderer::render(const char* fileName, uint32_t n, bool flag, unsigne
   if (!ok) std::fprintf(stderr, "scene renderer: %s cannot be written\n", fileName);
   // 5.
   for (_sSceneManager* manager : attached) manager->attachFrameBuffer(nullptr);
+  pWindowTarget = nullptr;
   cRender::setRenderTarget(nullptr, true);
   temp->destroy();
   temp.reset();

@@ -28,7 +28,7 @@ public:
     bool bProcOnlyCB = false;
   };
 
-  // The design screen the tiled picture is cut for.
+  // The design screen: the full size of a viewport that gives none.
   static constexpr uint32_t kDesignWidth = 1360;
   static constexpr uint32_t kDesignHeight = 768;
   static constexpr unsigned long kLastSceneManager = 17;
@@ -58,8 +58,9 @@ public:
   _sSerial::_sMatrix44 getPostProjMatrix() const;
 
   // The tiled picture: n x n tiles of managers first to 17 stitched into fileName (a BMP
-  // written in place over a DDS of n x 1224 by n x 691). The tiles go to "__temp_img<u><v>.dds"
-  // in the working folder and are deleted. False when the output cannot be made.
+  // written in place over a DDS of n times the tile: the primary frame buffer less a tenth,
+  // 1224 x 691 on the design screen). The tiles go to "__temp_img<u><v>.dds" in the working
+  // folder and are deleted. False when the output cannot be made.
   bool render(const char* fileName, uint32_t n, bool flag, unsigned long first);
   // One tile of managers first to last with the offset and scale; nothing when first > last
   // or no manager in the range holds packets in an open list.
@@ -85,6 +86,8 @@ public:
 private:
   void renderManager(unsigned long number, _sSceneManager* manager, scenePacket** work);
   void renderCube(cRenderPass* pass, scenePacket** packets, uint32_t count, bool onlyCB);
+  // The tiles' target cleared whole (colour, depth and stencil), as the engine leaves the window.
+  static void clearTarget(_sSceneFrameBuffer* buffer);
   // The tile's pixels (the bound target, rows top first) as a 32-bit ARGB DDS.
   static bool writeTile(_sSceneFrameBuffer* buffer, const char* path);
 
@@ -93,4 +96,6 @@ private:
   _sSerial::_sVector2d vScalePostProj = {1.0f, 1.0f};
   _sSerial::_sMatrix44 m4PostProj = _sSerial::_sMatrix44::unit;
   unsigned long ulCurrentManager = 0;
+  // The target the tiles draw in place of the window while a picture is made.
+  _sSceneFrameBuffer* pWindowTarget = nullptr;
 };

@@ -1,6 +1,7 @@
 // The trunk on writer-made trunk data with the recording module: start delays, steps, end
 // times, notices, repeats, chains, IsEnd, setFrame and Restart, then the branch operations with
-// -1, on empty slots and on trunks that never started.
+// -1, on empty slots and on trunks that never started; the view and distance tests and the
+// exec or draw they skip, and the attribute and lights kept around the branches' draw.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -8,6 +9,8 @@
 #include <vector>
 
 #include "kit2d/math/qet_matrix.h"
+#include "kit2d/render/xol_light.h"
+#include "kit2d/velk_light_server.h"
 #include "kit2d/tests/TrunkSupport.h"
 
 namespace {
@@ -531,4 +534,115 @@ TEST_F(VelkTrunkTest, EveryOperationOfATrunkNeverStartedAnswersNothing) {
   t.ServerDraw();
   t.ServerPostExec();
   EXPECT_EQ(t._flags, 0u);
+}
+
+// ---- The trunk's view and distance tests, and what it keeps around the branches' draw ----
+
+namespace {
+
+// A trunk of the given flags whose one branch draws (recording module 1 on a drawing leaf),
+// with a view radius of 1 and a far limit of 100 (a squared distance).
+VldaWriter clippedTrunk(uint32_t flags) {
+  Trunk t = trunkWith(0.0f, -1.0f);
+  t.trunkFlags = flags;
+  t.sphereRadius = 1.0f;
+  t.farDistance = 100.0f;
+  return oneTrunk({branch({leaf(8, {rec(1, 0.0f, -1.0f, 0, {RecordingMomentum::kDraws})})})}, t);
+}
+
+// The trunk's place: d along z from the camera's eye.
+void placeFromEye(VelkTrunk* t, const _sCamera& camera, float d) {
+  t->_status.matrix.m[3] = camera.vPosition.x;
+  t->_status.matrix.m[7] = camera.vPosition.y;
+  t->_status.matrix.m[11] = camera.vPosition.z + d;
+}
+
+}  // namespace
+
+TEST_F(VelkTrunkTest, TheDistanceTestSkipsTheExecOrTheDrawAndTheViewTestNeverFails) {
+  struct Case {
+    const char* name;
+    uint32_t flags;
+    bool zTested;
+    bool execSkipped;
+    bool drawSkipped;
+  } const cases[] = {
+      {"bits 0 and 1: the view test passes every sphere", 0x3, false, false, false},
+      {"bit 3: the exec is skipped", 0x8, true, true, false},
+      {"bit 4: the draw is skipped", 0x10, true, false, true},
+      {"bits 3 and 4: both", 0x18, true, true, true},
+      {"all four", 0x1B, true, true, true},
+      {"no bit: no test", 0x0, false, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    reset();
+    VelkTrunk* t = start(clippedTrunk(c.flags));
+    // Near: the leaf is made and everything runs.
+    placeFromEye(t, camera(), 5.0f);
+    frame(t);
+    EXPECT_EQ(t->_bXYClipOut, 0);
+    EXPECT_EQ(t->_bZClipOut, 0);
+    ASSERT_EQ(calls("Exec"), 1);
+    ASSERT_EQ(calls("Draw"), 1);
+    // Beyond the far limit (11 x 11 > 100), and far off the view; a view flag left from
+    // before is the latest exec's to set.
+    placeFromEye(t, camera(), -11.0f);
+    t->_bXYClipOut = 1;
+    frame(t);
+    EXPECT_EQ(t->_bXYClipOut, 0);
+    EXPECT_EQ(t->_bZClipOut, c.zTested ? 1 : 0);
+    EXPECT_EQ(calls("Exec"), c.execSkipped ? 1 : 2);
+    EXPECT_EQ(calls("Draw"), c.drawSkipped ? 1 : 2);
+    // Back inside (9 x 9): the next exec clears the flag, and both run again.
+    placeFromEye(t, camera(), 9.0f);
+    frame(t);
+    EXPECT_EQ(t->_bZClipOut, 0);
+    EXPECT_EQ(calls("Exec"), c.execSkipped ? 2 : 3);
+    EXPECT_EQ(calls("Draw"), c.drawSkipped ? 2 : 3);
+  }
+}
+
+TEST_F(VelkTrunkTest, TheDrawAttributeIsRestoredAndTheLightServerPushedAroundTheBranches) {
+  // What the branches' draw sees and changes: the light level they draw on and light 0 of it,
+  // and the attribute that was current when the trunk began to draw.
+  static VelkLightServer* lights = nullptr;
+  static XolAttribute* trunkAttribute = nullptr;
+  static int32_t drawnOn = -1;
+  RecordingMomentum::onDraw = [](RecordingMomentum*) {
+    drawnOn = lights->GetCurrentStackNum();
+    lights->GetLight(0)->SetColor(0.25f, 0.25f, 0.25f, 1.0f);
+    trunkAttribute->color = XolColorReal{0.5f, 0.5f, 0.5f, 0.5f};
+  };
+  struct Case {
+    uint32_t flags;
+    bool restored;
+    bool pushed;
+  } const cases[] = {{0x0, false, false}, {0x40, true, false}, {0x200, false, true}, {0x240, true, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.flags);
+    reset();
+    VelkLightServer server;
+    lights = &server;
+    VelkDataInst* inst = load(clippedTrunk(c.flags));
+    VelkTrunk t(1.0f);
+    ASSERT_EQ(t.Start(inst, 0, nullptr, &server_, &server), 1);
+    placeFromEye(&t, camera(), 5.0f);
+    t.ServerExec(1.0f);
+    trunkAttribute = env()->_pAttribute;
+    trunkAttribute->color = XolColorReal{1.0f, 1.0f, 1.0f, 1.0f};
+    server.GetLight(0)->SetColor(1.0f, 1.0f, 1.0f, 1.0f);
+    const int32_t before = server.GetCurrentStackNum();
+    drawnOn = -1;
+    t.ServerDraw();
+    ASSERT_EQ(calls("Draw"), 1);
+    EXPECT_EQ(drawnOn, c.pushed ? before + 1 : before) << "the level the branches draw on";
+    EXPECT_EQ(server.GetLight(0)->GetColor()[0], c.pushed ? 1.0f : 0.25f) << "their lights are gone after them";
+    EXPECT_EQ(env()->_pAttribute, trunkAttribute);
+    EXPECT_EQ(trunkAttribute->color.r, c.restored ? 1.0f : 0.5f);
+    t.ServerPostExec();
+  }
+  RecordingMomentum::onDraw = nullptr;
+  lights = nullptr;
+  trunkAttribute = nullptr;
 }

@@ -1,7 +1,7 @@
 // The renderer's file snapshots: the finished frame of the primary frame buffer read back and
 // written under the requested name, as a 24-bit BMP when the name ends in ".bmp", else as a
-// 32-bit ARGB DDS. The picture is the frame as drawn: a magnification asked for with the
-// name is kept with the request but not rendered (the tiled scene renderer does that).
+// 32-bit ARGB DDS. The picture is the frame as drawn; a magnified one is the scene
+// renderer's (cRenderer::writeSnapshotPicture).
 #include <GL/gl.h>
 #include <GL/glext.h>
 

@@ -1,12 +1,21 @@
 // The conditions of the rival's lines: the left-to-right fold, the test rules per function and
-// the technique flags' countdowns.
+// the technique flags' countdowns, and the facts gathered from a race set up to hold each.
 #include <gtest/gtest.h>
 
 #include <initializer_list>
+#include <memory>
 
+#include "game/app/Actor.h"
+#include "game/app/GameSession.h"
+#include "game/app/Race.h"
+#include "game/app/RivalSceneHelper.h"
 #include "game/app/seam/CarProgram.h"
 #include "game/character/MonologueCondition.h"
+#include "game/playerdata/CarDB.h"
+#include "game/playerdata/CarData.h"
+#include "game/playerdata/Player.h"
 #include "game/tests/fakes/RaceFakes.h"
+#include "game/tests/fakes/StoryFakes.h"
 
 namespace {
 
@@ -133,6 +142,129 @@ TEST_F(MonologueCondition, DecodingChecksTheCountAndTheBytes) {
   EXPECT_FALSE(c.decode(bytes, 12));  // three words do not fit
   bytes[0] = 64;
   EXPECT_FALSE(c.decode(bytes, sizeof bytes));
+}
+
+}  // namespace
+
+// ---- The facts gathered when the race is set up ----
+
+namespace {
+
+using story_fakes::StoryWorld;
+
+// A car table of counts only whose cars are given by the test.
+class GivenCarDB : public cCarDB {
+public:
+  int32_t prepare() override { return 0; }
+};
+
+class MonologueFacts : public ::testing::Test {
+protected:
+  void SetUp() override {
+    world_ = std::make_unique<StoryWorld>();
+    iPlayerRecord::Makers makers;
+    makers.newRecord = []() -> iPlayerRecord* { return new cPlayerData(); };
+    iPlayerRecord::installMakers(makers);  // the world puts back the one it found
+    session_ = std::make_unique<cGameSession>();
+    cGameSession::_pInstance = session_.get();
+    player_ = new cPlayer();
+    session_->pPlayer = player_;
+    session_->pRivalSceneHelper = new cRivalSceneHelper();
+    // Maker 1 holds car number 3 second: the car is found by its number, not its place.
+    cars_.nMakerCount = 2;
+    cars_.carCounts = {0, 4};
+    cars_.carLists.resize(2);
+    cars_.carLists[1] = std::make_unique<cCarData[]>(4);
+    const struct {
+      uint16_t id;
+      const char* code;
+    } made[] = {{0x0100, "CLD_GALE"}, {0x0103, "BRN_WISP"}, {0x0101, "BRN_OTTER"}, {0x0102, "ARV_KITE"}};
+    for (int i = 0; i < 4; ++i) {
+      cCarData& car = cars_.carLists[1][i];
+      car.pDefaultSpec = std::make_unique<cCarSpec>();
+      car.pDefaultSpec->nCarID = made[i].id;
+      car.pszCode = tablevalue::copyText(made[i].code);
+    }
+    cars_.publish();
+  }
+  void TearDown() override {
+    cars_.unpublish();
+    session_.reset();
+    world_.reset();
+  }
+  // A race on a course of that key whose local slot is `local`; the programs stay the race's.
+  void race(uint32_t courseKey, int32_t local) {
+    session_->pRace = new cRace(0);
+    auto* course = new race_fakes::FakeCourse();
+    course->key = courseKey;
+    session_->pRace->pCourse = course;
+    for (int slot = 0; slot < 2; ++slot) {
+      programs_[slot] = new FakeProgram();
+      session_->pRace->apActor[slot] = new cActor(nullptr, programs_[slot]);
+    }
+    session_->pRace->slLocalSlot = local;
+  }
+
+  std::unique_ptr<StoryWorld> world_;
+  std::unique_ptr<cGameSession> session_;
+  cPlayer* player_ = nullptr;
+  GivenCarDB cars_;
+  FakeProgram* programs_[2] = {};
+};
+
+TEST_F(MonologueFacts, EachFactComesFromTheRaceSetUpToHoldIt) {
+  // Stage variables 1 to 4 are the rivals Rookie, Drifter, Veteran and Ace; "Stranger" has none.
+  for (const char* key : {"Rookie", "Stranger", "Drifter", "Veteran", "Ace"}) world_->rivals.add(key, 0);
+  cPlayerData& record = player_->playerData;
+  record.rivalStatus.setBattleResult("Rookie", true);
+  record.rivalStatus.setBattleResult("Drifter", false);
+  record.rivalStatus.setBattleResult("Stranger", true);
+  cCarSpec& car = *player_->getCurrentCar();
+  car.nCarID = 0x0103;
+  car.setLevel(cCarSpec::kTUNE_ENGINE, 2);
+  car.setLevel(cCarSpec::kTUNE_ELECTRICAL, 3);
+  struct Case {
+    const char* what;
+    uint32_t genderWord;
+    uint32_t courseKey;
+    int32_t local;
+    int32_t female, wet;
+  } const cases[] = {
+      {"female, wet (weather 1 in bits 24 to 27), the player in slot 1", 1, 0x01000000u | 0x00300005u, 1, 1, 1},
+      {"male, dry, slot 0", 0, 0x00000005u, 0, 0, 0},
+      {"weather 3 is not wet, the time bits do not count", 2, 0x03100000u, 0, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    record.drvFlags = c.genderWord;
+    session_->pRivalSceneHelper->update(false, false);
+    delete session_->pRace;
+    race(c.courseKey, c.local);
+    cMonologueCondition facts;
+    facts.initialize();
+    // BRN_WISP, row 4 of the scenario's cars: model variable 36, groups 65, 67 and 68.
+    EXPECT_EQ(facts.carKey, 36 + 234);
+    EXPECT_EQ(facts.groupKeys[0], 65 + 234);
+    EXPECT_EQ(facts.groupKeys[1], 67 + 234);
+    EXPECT_EQ(facts.groupKeys[2], 68 + 234);
+    EXPECT_EQ(facts.groupKeys[3], -1);
+    EXPECT_EQ(facts.tuneCount, 5);
+    // Won and battled; lost and battled; never met; the fourth rival never met either.
+    EXPECT_EQ(facts.stageResults[0], 1 | 4);
+    EXPECT_EQ(facts.stageResults[1], 2 | 4);
+    EXPECT_EQ(facts.stageResults[2], 0);
+    EXPECT_EQ(facts.stageResults[3], 0);
+    for (int32_t v = 4; v < cMonologueCondition::kStageCount; ++v) EXPECT_EQ(facts.stageResults[v], 0) << v;
+    EXPECT_EQ(facts.female, c.female);
+    EXPECT_EQ(facts.wet, c.wet);
+    EXPECT_EQ(facts.pPlayerProgram, programs_[c.local]);
+    EXPECT_EQ(facts.pRivalProgram, programs_[1 - c.local]);
+    // The tests read them.
+    EXPECT_TRUE(facts.evalPlayerCar(270, 0));
+    EXPECT_TRUE(facts.evalWin(309, 0));
+    EXPECT_TRUE(facts.evalLose(310, 0));
+    EXPECT_EQ(facts.evalWeather(0, 0), c.wet == 1);
+  }
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 // The car viewer and its manager on the tests' Mesa with the data tree's reference car
 // (tools/mkscenedb's writers): the car drawn, the snapshot pair written against black and
-// white two command frames apart and read back (the corners follow the background, the car's
-// pixels agree) with the background and clear switch as before, the camera file written and
+// white two command frames apart and read back (2 x 2 enlarged tiles; the corners follow the
+// background, the car's pixels agree) with the background and clear switch as before, a 2x
+// picture that scaled down shows the frame it was asked in, the camera file written and
 // read back through the viewer, "save" refused for the back view camera, Return rebuilding the
 // car with the recomputed list, PageUp wrapping, shader editing with no course, the
 // suspension fit, the manager's steps driven through the game input, and the snapshot tool's
@@ -10,6 +11,7 @@
 
 #include <X11/keysym.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -49,13 +51,13 @@ protected:
   }
 };
 
-// A BMP's pixels as (blue, green, red) rows bottom first; empty when it is not a 24-bit BMP.
+// A BMP's pixels (24 or 32 bits, rows stored either way) as (blue, green, red) rows bottom
+// first, as the window reads back; empty when it is no such BMP.
 struct Bitmap {
   int32_t width = 0, height = 0;
   std::vector<uint8_t> bgr;
   const uint8_t* at(int32_t x, int32_t y) const {
-    const size_t pitch = (static_cast<size_t>(width) * 3 + 3) & ~static_cast<size_t>(3);
-    return &bgr[static_cast<size_t>(y) * pitch + static_cast<size_t>(x) * 3];
+    return &bgr[(static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 3];
   }
 };
 
@@ -66,9 +68,24 @@ Bitmap readBitmap(const std::string& path) {
   if (bytes.size() < 54 || bytes[0] != 'B' || bytes[1] != 'M') return b;
   auto get32 = [&](size_t o) { return static_cast<int32_t>(bytes[o] | bytes[o + 1] << 8 | bytes[o + 2] << 16 | bytes[o + 3] << 24); };
   const int32_t offset = get32(10);
-  b.width = get32(18);
-  b.height = get32(22);
-  b.bgr.assign(bytes.begin() + offset, bytes.end());
+  const int32_t width = get32(18);
+  const int32_t stored = get32(22);
+  const int32_t bits = bytes[28] | bytes[29] << 8;
+  const int32_t height = stored < 0 ? -stored : stored;
+  if ((bits != 24 && bits != 32) || width <= 0 || offset < 54) return b;
+  const size_t step = static_cast<size_t>(bits / 8);
+  const size_t pitch = (static_cast<size_t>(width) * step + 3) & ~static_cast<size_t>(3);
+  if (bytes.size() < static_cast<size_t>(offset) + pitch * static_cast<size_t>(height)) return b;
+  b.width = width;
+  b.height = height;
+  b.bgr.resize(static_cast<size_t>(width) * static_cast<size_t>(height) * 3);
+  for (int32_t y = 0; y < height; ++y) {
+    const int32_t row = stored < 0 ? height - 1 - y : y;
+    for (int32_t x = 0; x < width; ++x) {
+      const uint8_t* p = &bytes[static_cast<size_t>(offset) + static_cast<size_t>(row) * pitch + static_cast<size_t>(x) * step];
+      std::copy_n(p, 3, &b.bgr[(static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 3]);
+    }
+  }
   return b;
 }
 
@@ -134,6 +151,41 @@ protected:
     return viewer;
   }
 
+  // Every sample of the picture away from the frame's edges and fine detail has the colour of
+  // the window's pixel (RGBA, rows bottom first) at the point it enlarges.
+  void expectFrameScaledUp(const Bitmap& picture, const std::vector<uint8_t>& window) {
+    const int32_t w = windowWidth(), h = windowHeight();
+    auto pixel = [&](int32_t x, int32_t y) { return &window[(static_cast<size_t>(y) * w + x) * 4]; };
+    auto near = [](const uint8_t* a, const uint8_t* b, int tolerance) {
+      for (int c = 0; c < 3; ++c) {
+        if (std::abs(a[c] - b[c]) > tolerance) return false;
+      }
+      return true;
+    };
+    int checked = 0, onCar = 0, mismatches = 0;
+    for (int32_t Y = 1; Y < picture.height; Y += 3) {
+      for (int32_t X = 1; X < picture.width; X += 3) {
+        const auto sx = static_cast<int32_t>((X + 0.5) * w / picture.width);
+        const auto sy = static_cast<int32_t>((Y + 0.5) * h / picture.height);
+        if (sx < 2 || sy < 2 || sx >= w - 2 || sy >= h - 2) continue;
+        const uint8_t* want = pixel(sx, sy);
+        bool flat = true;
+        for (int32_t dy = -2; dy <= 2 && flat; ++dy) {
+          for (int32_t dx = -2; dx <= 2 && flat; ++dx) flat = near(pixel(sx + dx, sy + dy), want, 12);
+        }
+        if (!flat) continue;
+        const uint8_t* got = picture.at(X, Y);
+        const uint8_t rgb[3] = {got[2], got[1], got[0]};
+        if (!near(rgb, want, 24)) ++mismatches;
+        ++checked;
+        onCar += want[0] + want[1] + want[2] > 24 ? 1 : 0;
+      }
+    }
+    EXPECT_GT(checked, 5000);
+    EXPECT_GT(onCar, 200) << "the car is in the picture";
+    EXPECT_LT(mismatches, checked / 100) << "of " << checked << " samples";
+  }
+
   cAppModules modules_;
   cSequenceManager sequences_{&modules_};
   std::unique_ptr<cCameraInterface> cameras_;
@@ -166,11 +218,16 @@ TEST_F(CarViewerOnMesa, SnapshotPairIsWrittenAgainstBlackAndWhite) {
   EXPECT_EQ(main->getBackgroundColor().ulColor, before);
   EXPECT_EQ(main->isEnableClearColor(), clearBefore);
 
+  // The high-resolution pictures are 2 x 2 enlarged tiles, each the frame less a tenth.
   const Bitmap black = readBitmap("ARV_KITE_B.bmp");
   const Bitmap white = readBitmap("ARV_KITE_W.bmp");
-  ASSERT_EQ(black.width, windowWidth());
-  ASSERT_EQ(white.height, windowHeight());
-  for (const auto& [x, y] : {std::pair{0, 0}, std::pair{windowWidth() - 1, windowHeight() - 1}}) {
+  const int32_t tileW = static_cast<int32_t>(std::lround(windowWidth() * 0.9));
+  const int32_t tileH = static_cast<int32_t>(std::lround(windowHeight() * 0.9));
+  ASSERT_EQ(black.width, 2 * tileW);
+  ASSERT_EQ(black.height, 2 * tileH);
+  ASSERT_EQ(white.width, 2 * tileW);
+  ASSERT_EQ(white.height, 2 * tileH);
+  for (const auto& [x, y] : {std::pair{0, 0}, std::pair{black.width - 1, black.height - 1}}) {
     for (int c = 0; c < 3; ++c) {
       EXPECT_LE(black.at(x, y)[c], 8) << "corner " << x << "," << y;
       EXPECT_GE(white.at(x, y)[c], 247) << "corner " << x << "," << y;
@@ -185,8 +242,32 @@ TEST_F(CarViewerOnMesa, SnapshotPairIsWrittenAgainstBlackAndWhite) {
       same += equal ? 1 : 0;
     }
   }
-  EXPECT_GT(same, static_cast<size_t>(windowWidth() * windowHeight() / 100)) << "the car covers part of the frame";
-  EXPECT_LT(same, static_cast<size_t>(windowWidth() * windowHeight() / 2)) << "the background shows around it";
+  EXPECT_GT(same, static_cast<size_t>(black.width * black.height / 100)) << "the car covers part of the frame";
+  EXPECT_LT(same, static_cast<size_t>(black.width * black.height / 2)) << "the background shows around it";
+}
+
+TEST_F(CarViewerOnMesa, ADoubleSnapshotIsTheFrameAtTwiceTheTileAndScaledDownMatchesIt) {
+  ASSERT_TRUE(made_);
+  startViewer();
+  ASSERT_FALSE(HasFailure());
+  step();
+  // The viewer's frame with a 2x picture asked for in it, the carbon weave at its own scale as
+  // on screen.
+  std::filesystem::remove("double.bmp");
+  renderer_->snapshot("double.bmp", 2, true);
+  const std::vector<uint8_t> shown = step();
+  EXPECT_FALSE(renderer_->isSnapshotSequenceRequested());
+  const Bitmap picture = readBitmap("double.bmp");
+  const int32_t tileW = static_cast<int32_t>(std::lround(windowWidth() * 0.9));
+  const int32_t tileH = static_cast<int32_t>(std::lround(windowHeight() * 0.9));
+  ASSERT_EQ(picture.width, 2 * tileW);
+  ASSERT_EQ(picture.height, 2 * tileH);
+  expectFrameScaledUp(picture, shown);
+  EXPECT_FALSE(std::filesystem::exists("__temp_img0000.dds"));
+  // One picture per request.
+  std::filesystem::remove("double.bmp");
+  step();
+  EXPECT_FALSE(std::filesystem::exists("double.bmp"));
 }
 
 TEST_F(CarViewerOnMesa, CameraFilesAndTheBackViewCamera) {

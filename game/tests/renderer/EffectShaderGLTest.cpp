@@ -1,6 +1,6 @@
 // The edge, effect and character drivers on the tests' Mesa through their shipped programs:
 // what their callbacks upload (read back from the program environment) and the GL state they
-// leave.
+// leave, and the character material that lacks a texture its program samples.
 #include <cmath>
 #include <iterator>
 #include <string>
@@ -326,6 +326,34 @@ TEST_F(ZorletaShaderOnMesa, ABaseMapServesBothSamplersAndATransparentCharacterFa
   for (int r = 0; r < 3; ++r) setEnv(true, reg + r, sentinel);
   draw(db, model(&world_));
   EXPECT_EQ(env(true, reg), sentinel);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ZorletaShaderOnMesa, AMaterialLackingASampledTextureFallsBackToTheErrorShaderWithNone) {
+  cZorletaShader* zorleta = add(new cZorletaShader);
+  pass();
+  struct Case {
+    const char* shader;
+    int textureType;
+    bool lacks;
+  } const cases[] = {
+      {"zorletaW2", _sScene::kTEXTURE_TYPE_BASE, false},
+      {"zorletaW2", _sScene::kTEXTURE_TYPE_EX0, true},  // a texture that no sampler takes
+      {"zorletaS", _sScene::kTEXTURE_TYPE_EX0, true},
+      {"zorletaW2", _sScene::kTEXTURE_TYPE_SPECULAR, true},  // a highlight map without its base map
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.shader) + " texture type " + std::to_string(c.textureType));
+    _sSerial::_sSceneDatabase* db = quad(c.shader, c.textureType);
+    ASSERT_NE(db, nullptr);
+    cShaderState* shaderState = attach(state(db));
+    ASSERT_NE(shaderState, nullptr);
+    EXPECT_EQ(state(db)->shader, zorleta->getShader(c.lacks ? "zorletaError" : c.shader));
+    EXPECT_EQ(shaderState->getTextureNumber() == 0, c.lacks) << "no texture bound for the error shader";
+  }
 }
 
 }  // namespace

@@ -9,6 +9,7 @@ namespace kit2dtest {
 
 std::vector<MomCall>* RecordingMomentum::log = nullptr;
 int RecordingMomentum::live = 0;
+void (*RecordingMomentum::onDraw)(RecordingMomentum*) = nullptr;
 
 namespace {
 
@@ -111,7 +112,10 @@ void RecordingMomentum::DrawCallingFinished(QetMatrix* m, float step) { hook("Dr
 
 void RecordingMomentum::DrawCallingAfter(QetMatrix* m, float step) { hook("DrawCallingAfter", m, step, true); }
 
-void RecordingMomentum::Draw(QetMatrix* m, float step) { hook("Draw", m, step, true); }
+void RecordingMomentum::Draw(QetMatrix* m, float step) {
+  hook("Draw", m, step, true);
+  if (onDraw != nullptr) onDraw(this);
+}
 
 void RecordingMomentum::ControlCallback(long a, long b) { record("Control", nullptr, 0.0f, a, b); }
 

@@ -78,6 +78,8 @@ public:
   // Where the calls go (null: nowhere) and how many modules live.
   static std::vector<MomCall>* log;
   static int live;
+  // Called from every Draw (null: nothing), to look at the drawing surroundings.
+  static void (*onDraw)(RecordingMomentum* module);
 
 private:
   void record(const char* hook, const QetMatrix* m, float step, long a = 0, long b = 0);
