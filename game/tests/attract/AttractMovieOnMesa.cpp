@@ -14,6 +14,7 @@
 #include "game/attract/SeqAdvMovie.h"
 #include "game/renderer/RendererSeam.h"
 #include "game/tests/renderer/RendererFixture.h"
+#include "kormelin/Object.h"
 
 namespace attract_test {
 namespace {
@@ -155,6 +156,25 @@ TEST_F(AttractMovieOnMesa, EachPlaneLandsWhereThePictureHasIt) {
   Frame narrow(10, 128, 128);
   movie.takeFrame(narrow.planes);
   EXPECT_TRUE(movie.bBadFrame);
+}
+
+// Textures that cannot be made (here: the object store is down while the first frame comes)
+// end the movie: it takes no later frame, even one that could be shown, rather than trying
+// to make them again every frame.
+TEST_F(AttractMovieOnMesa, AFirstFrameWhoseTexturesCannotBeMadeEndsTheMovie) {
+  seqAdvMovie movie;
+  movie.createMaterial();
+  ASSERT_NE(movie.pState, nullptr);
+  Frame frame(120, 90, 200);
+  kormelin::ObjectSystem* const store = kormelin::Object::__pObjectSystem;
+  kormelin::Object::__pObjectSystem = nullptr;
+  movie.takeFrame(frame.planes);
+  kormelin::Object::__pObjectSystem = store;
+  EXPECT_TRUE(movie.bBadFrame);
+  EXPECT_FALSE(movie.hasTextures());
+  movie.takeFrame(frame.planes);
+  EXPECT_FALSE(movie.hasTextures()) << "a bad movie takes no later frame";
+  EXPECT_FALSE(near(at(shown(movie), kW / 2, kH / 2), rgbOf(120, 90, 200))) << "nothing drawn";
 }
 
 }  // namespace
