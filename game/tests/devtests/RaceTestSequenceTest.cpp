@@ -405,6 +405,15 @@ TEST_F(RaceTestRun, TheCardButtonsStoreAndBuildCarsAndSayWhichSlot) {
   EXPECT_EQ(spec.nCarID, 0x0001);
   EXPECT_EQ(card.getCarNumber(), 2u);
   EXPECT_EQ(lastLine(), "スロット 0 に現在の車 (Beta) を保存しました。");
+
+  press(seqRaceTest::kCARD_ADD);
+  ASSERT_EQ(card.getCarNumber(), 3u);
+  ASSERT_TRUE(card.getCarSpec(2, spec));
+  EXPECT_EQ(spec.nCarID, 0x0001);
+  EXPECT_EQ(lastLine(), "スロット 2 に現在の車 (Beta) を追加しました。");
+  slots->getItem(slots->getSelectedItemIndex(), item);
+  EXPECT_EQ(item.ulParam, 2u) << "the new slot selected, not slot 0 kept";
+  EXPECT_FALSE(test->getCardButton(seqRaceTest::kCARD_ADD)->isEnableReactUser()) << "the card is full";
 }
 
 // The effect page: "emit aura" drives the car's aura, the class group the driver's class code,
