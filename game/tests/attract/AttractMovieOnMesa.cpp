@@ -1,7 +1,7 @@
 // The attract movie's picture on the tests' Mesa: frames of known luminance and colour-difference
 // planes go through the movie's textures and the composer preset of the renderer set up on a
 // scratch data tree (its effect programs from tools/mkgameshaders), drawn by the movie's own draw
-// callback in the 2D pass, and the window is read back.
+// callback in the 2D pass, and the window is read back; textures that cannot be made end it.
 #include <gtest/gtest.h>
 
 #include <GL/gl.h>

@@ -3,7 +3,8 @@
 // the unit the first escape ejects and only a later one ends it; escape during a camera blend
 // is ignored; the view key alternates the onboard view (with the mirror) and the back view, its
 // Ctrl form goes to the viewer camera without counting; two test cars (Tab held) swap with N,
-// the parked one not stepping; H toggles the head lights of the own car, with Ctrl the other's.
+// the parked one not stepping; H toggles the head lights of the own car, with Ctrl the other's;
+// the card page's buttons store the own car on the card or build a slot's car.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>

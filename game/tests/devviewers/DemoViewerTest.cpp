@@ -1,6 +1,7 @@
 // The demo viewer without a display: its mode table, the error requests, the cut name's parts,
-// the time bar's thumb, clicks, drag, play and skip buttons and keys, the failed loads and the
-// course label; started by the developer menu's mode 12.
+// the time bar's thumb, clicks, drag, play and skip buttons and keys, the failed loads, the
+// course label and the messages of the common page's "save"; started by the developer menu's
+// mode 12.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -313,8 +314,8 @@ protected:
     for (uint32_t i = 0; box != nullptr && i < box->getLineNumber(); ++i) out.push_back(box->getLine(i)->getText());
     return out;
   }
-  static constexpr int32_t kToneSlot = 11;
-  static constexpr int32_t kShaderSlot = 12;
+  static constexpr int32_t kToneSlot = cCourseModel::kFILE_TONE;
+  static constexpr int32_t kShaderSlot = cCourseModel::kFILE_SHADER_CONFIG;
   cCourseDB courses_;
   std::unique_ptr<seqDemoViewer> viewer_;
 };

@@ -1,6 +1,6 @@
 // The card contents screen driven frame by frame: tab stepping, the settings editor with its
-// reset, ranges and one cue per tick, the options record written back, and the past events'
-// rank texts.
+// reset, ranges and one cue per tick, each setting's pattern on the settings panel, the options
+// record written back, and the past events' rank texts.
 #include <gtest/gtest.h>
 
 #include <vector>
