@@ -702,6 +702,15 @@ void CardUnitService::holdAnswers(bool hold) {
   m_HoldAnswers = hold;
 }
 
+bool CardUnitService::isWaitingOnOutside() const {
+  std::lock_guard<std::mutex> lock(m_Mutex);
+  if (m_pMailbox == nullptr || m_Stopped || m_Hold) return true;
+  if (!m_Busy) return false;
+  if (m_Silent || (m_Deferred && m_HoldAnswers)) return true;
+  if (!m_LoadPending || m_Slot == kSLOT_ENTRANCE) return false;
+  return (control(m_pMailbox).load(std::memory_order_relaxed) & kControlCancel) == 0;
+}
+
 void CardUnitService::setWriteHook(std::function<void(int piece)> hook) {
   std::lock_guard<std::mutex> lock(m_Mutex);
   m_WriteHook = std::move(hook);

@@ -97,6 +97,12 @@ public:
   // While held, commands are taken (busy set) and answered only once the hold is let go.
   void holdAnswers(bool hold);
   void setWriteHook(std::function<void(int piece)> hook);
+  // Whether the unit answers nothing until something comes from outside: it is stopped or
+  // closed, it holds the mailbox, a load waits for a card at the entrance (and no cancel came),
+  // or the scripting holds or leaves out the answer of the command taken. False while it is
+  // idle or serving a command: a test waiting on a game job can tell a unit still at work
+  // from one that waits on the test.
+  bool isWaitingOnOutside() const;
   std::vector<Seen> seen() const;
   void clearSeen();
 

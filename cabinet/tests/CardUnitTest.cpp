@@ -234,6 +234,63 @@ TEST(CardUnitService, StockedCardsGetTheirOwnIds) {
   EXPECT_EQ(b.counters[3], 65420);
 }
 
+// A command posted as the game does: its code, then the sequence word moved on.
+void post(cu::CardUnitService& unit, uint8_t command) {
+  uint8_t* m = unit.mailbox();
+  cu::set8(m, cu::kCommand, command);
+  cu::set32(m, cu::kParameter, 0);
+  cu::sequence(m).store(static_cast<uint16_t>(cu::sequence(m).load() + 1));
+}
+
+// The unit stepped by hand: it waits on the outside only at a load without a card (until a card
+// comes or the game cancels), under the answer hold or a left-out answer, with the mailbox held
+// and once stopped or closed; idle or with an answer to give, it does not.
+TEST(CardUnitService, ItTellsWhenItWaitsOnTheOutside) {
+  vantortest::TempDir dir("card-unit-");
+  {
+    cu::CardUnitService unit(privateKey(), dir.path());
+    EXPECT_TRUE(unit.isWaitingOnOutside()) << "no mailbox yet";
+    ASSERT_TRUE(unit.open(nullptr));
+    EXPECT_FALSE(unit.isWaitingOnOutside()) << "idle";
+    post(unit, cu::kCMD_LOAD);
+    ASSERT_TRUE(unit.poll());
+    EXPECT_TRUE(unit.isWaitingOnOutside()) << "a load with the slot empty";
+    cu::control(unit.mailbox()).fetch_or(cu::kControlCancel);
+    EXPECT_FALSE(unit.isWaitingOnOutside()) << "a cancelled load answers";
+    ASSERT_TRUE(unit.poll());
+    EXPECT_EQ(cu::get8(unit.mailbox(), cu::kRet), 1) << "no card taken in";
+    EXPECT_FALSE(unit.isWaitingOnOutside());
+    post(unit, cu::kCMD_LOAD);
+    ASSERT_TRUE(unit.poll());
+    ASSERT_TRUE(unit.isWaitingOnOutside());
+    const cu::CardFile card = cu::CardFile::makeNew(0x0BADCAFE);
+    ASSERT_TRUE(card.save(unit.cardPath(card.uid)));
+    ASSERT_TRUE(unit.insertCard(card.uid));
+    EXPECT_FALSE(unit.isWaitingOnOutside()) << "a load with a card at the entrance answers";
+    ASSERT_TRUE(unit.poll());
+    EXPECT_EQ(unit.slot(), cu::CardUnitService::kSLOT_IN_UNIT);
+    unit.holdAnswers(true);
+    post(unit, cu::kCMD_STOCKER_CHECK);
+    ASSERT_TRUE(unit.poll());
+    EXPECT_TRUE(unit.isWaitingOnOutside()) << "an answer held";
+    unit.holdAnswers(false);
+    EXPECT_FALSE(unit.isWaitingOnOutside());
+    ASSERT_TRUE(unit.poll());
+    unit.holdMailbox(true);
+    EXPECT_TRUE(unit.isWaitingOnOutside()) << "the mailbox held";
+    unit.holdMailbox(false);
+    EXPECT_FALSE(unit.isWaitingOnOutside());
+    unit.answerNothing();
+    post(unit, cu::kCMD_EJECT);
+    ASSERT_TRUE(unit.poll());
+    EXPECT_TRUE(unit.isWaitingOnOutside()) << "an answer left out";
+  }
+  cu::CardUnitService unit(privateKey(), dir.path());
+  ASSERT_TRUE(unit.open(nullptr));
+  ASSERT_TRUE(unit.handleControlLine("stop"));
+  EXPECT_TRUE(unit.isWaitingOnOutside()) << "stopped";
+}
+
 TEST(CabinetSettings, CardUnitKey) {
   const char* saved = std::getenv("VANTOR_CARDUNIT_KEY");
   const std::string keep = saved != nullptr ? saved : "";

@@ -1,7 +1,7 @@
 // The attract movie's picture on the tests' Mesa: frames of known luminance and colour-difference
 // planes go through the movie's textures and the composer preset of the renderer set up on a
 // scratch data tree (its effect programs from tools/mkgameshaders), drawn by the movie's own draw
-// callback in the 2D pass, and the window is read back.
+// callback in the 2D pass, and the window is read back; textures that cannot be made end it.
 #include <gtest/gtest.h>
 
 #include <GL/gl.h>
@@ -14,6 +14,7 @@
 #include "game/attract/SeqAdvMovie.h"
 #include "game/renderer/RendererSeam.h"
 #include "game/tests/renderer/RendererFixture.h"
+#include "kormelin/Object.h"
 
 namespace attract_test {
 namespace {
@@ -155,6 +156,25 @@ TEST_F(AttractMovieOnMesa, EachPlaneLandsWhereThePictureHasIt) {
   Frame narrow(10, 128, 128);
   movie.takeFrame(narrow.planes);
   EXPECT_TRUE(movie.bBadFrame);
+}
+
+// Textures that cannot be made (here: the object store is down while the first frame comes)
+// end the movie: it takes no later frame, even one that could be shown, rather than trying
+// to make them again every frame.
+TEST_F(AttractMovieOnMesa, AFirstFrameWhoseTexturesCannotBeMadeEndsTheMovie) {
+  seqAdvMovie movie;
+  movie.createMaterial();
+  ASSERT_NE(movie.pState, nullptr);
+  Frame frame(120, 90, 200);
+  kormelin::ObjectSystem* const store = kormelin::Object::__pObjectSystem;
+  kormelin::Object::__pObjectSystem = nullptr;
+  movie.takeFrame(frame.planes);
+  kormelin::Object::__pObjectSystem = store;
+  EXPECT_TRUE(movie.bBadFrame);
+  EXPECT_FALSE(movie.hasTextures());
+  movie.takeFrame(frame.planes);
+  EXPECT_FALSE(movie.hasTextures()) << "a bad movie takes no later frame";
+  EXPECT_FALSE(near(at(shown(movie), kW / 2, kH / 2), rgbOf(120, 90, 200))) << "nothing drawn";
 }
 
 }  // namespace

@@ -4,7 +4,8 @@
 // is ignored; the view key alternates the onboard view (with the mirror) and the back view, its
 // Ctrl form goes to the viewer camera without counting; with a renderer, the view key's mirror
 // pass and car specular map by the number of cars; two test cars (Tab held) swap with N,
-// the parked one not stepping; H toggles the head lights of the own car, with Ctrl the other's.
+// the parked one not stepping; H toggles the head lights of the own car, with Ctrl the other's;
+// the card page's buttons store the own car on the card or build a slot's car.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -29,7 +30,10 @@
 #include "game/util/ui/UIContainers.h"
 #include "game/util/ui/UISlider.h"
 #include "game/util/ui/UITextBox.h"
+#include "game/playerdata/CarDB.h"
+#include "game/playerdata/CarData.h"
 #include "game/playerdata/CardIF.h"
+#include "game/playerdata/TableValue.h"
 #include "game/renderer/Renderer.h"
 #include "game/tests/devtests/DevTestFixture.h"
 #include "kormelin/System.h"
@@ -365,6 +369,106 @@ TEST_F(RaceTestRun, TheCardPageFollowsTheStubAndTheCarsOnTheCard) {
   EXPECT_FALSE(test->getCardButton(seqRaceTest::kCARD_ADD)->isEnableReactUser()) << "three cars fill the card";
   EXPECT_TRUE(test->getCardButton(seqRaceTest::kCARD_LOAD)->isEnableReactUser());
   EXPECT_TRUE(test->getCardButton(seqRaceTest::kCARD_WRITE)->isEnableReactUser());
+}
+
+// A user's release of a card-page button, as the panel's tree leaves it for the frame that reads
+// it. The flag is reached through a member pointer named in a derived scope, so no control is
+// cast to a type it is not.
+struct ClickedButton : cButtonUI {
+  static void release(cButtonUI* b, bool on) { b->*released() = on; }
+  static constexpr bool cButtonUI::*released() { return &ClickedButton::bOnReleased; }
+};
+
+// A car table of maker 0 with two cars whose files are absent, published for the object's life.
+class TwoCarDB : public cCarDB {
+public:
+  TwoCarDB() {
+    nMakerCount = 1;
+    carCounts = {2};
+    carLists.emplace_back(new cCarData[2]);
+    const char* names[2] = {"Alpha", "Beta"};
+    for (uint16_t i = 0; i < 2; ++i) {
+      carLists[0][i].pszCode = tablevalue::copyText("NO_FILES");
+      carLists[0][i].pszName = tablevalue::copyText(names[i]);
+      carLists[0][i].pDefaultSpec->nCarID = i;
+    }
+    publish();
+  }
+  ~TwoCarDB() override { unpublish(); }
+  TwoCarDB(const TwoCarDB&) = delete;
+  TwoCarDB& operator=(const TwoCarDB&) = delete;
+  int32_t prepare() override { return 0; }
+};
+
+// The card page's buttons: "add" stores the own car in a new slot and selects it, "load"
+// builds the selected slot's car as the own car, "save" stores the own car in the selected
+// slot; each one adds its line, naming the slot and the car, to the page's messages.
+TEST_F(RaceTestRun, TheCardButtonsStoreAndBuildCarsAndSayWhichSlot) {
+  seqRaceTest* test = start();
+  ASSERT_NE(test, nullptr);
+  choose(test);
+  unit_.cars = 0;
+  unit_.insert();
+  run(4);
+  seqRaceTest::cCard& card = test->getCard();
+  ASSERT_TRUE(card.isEnableRead());
+  TwoCarDB cars;
+  cCarSpec* current = test->getRace()->getActor(0)->pCharacter->getCurrentCar();
+  ASSERT_NE(current, nullptr);
+  const uint16_t own = current->nCarID;
+  ASSERT_GT(own, 1) << "a car other than the table's two";
+  cTextBoxUI* box = test->getCardTextBox();
+  cRadioButtonUI* slots = test->getCarSlotRadio();
+  const auto press = [&](seqRaceTest::CARD_BUTTON id) {
+    ASSERT_TRUE(test->getCardButton(id)->isEnableReactUser()) << id;
+    const uint32_t lines = box->getLineNumber();
+    ClickedButton::release(test->getCardButton(id), true);
+    run(1);
+    ClickedButton::release(test->getCardButton(id), false);
+    ASSERT_EQ(box->getLineNumber(), lines + 1) << "one line for button " << id;
+  };
+  const auto lastLine = [&] { return box->getLine(box->getLineNumber() - 1)->getText(); };
+  char want[128];
+  cCarSpec spec;
+
+  press(seqRaceTest::kCARD_ADD);
+  ASSERT_EQ(card.getCarNumber(), 1u);
+  ASSERT_TRUE(card.getCarSpec(0, spec));
+  EXPECT_EQ(spec.nCarID, own);
+  std::snprintf(want, sizeof want, "スロット 0 に現在の車 (car %04X) を追加しました。", own);
+  EXPECT_EQ(lastLine(), want);
+  cRadioButtonUI::sItem item;
+  slots->getItem(slots->getSelectedItemIndex(), item);
+  EXPECT_EQ(item.ulParam, 0u) << "the new slot selected";
+
+  cCarSpec beta;
+  beta.nCarID = 0x0001;
+  ASSERT_TRUE(card.addCarSpec(&beta));
+  test->updateCarSlot();
+  slots->setSelectedItemByParam(1);
+  run(1);  // the buttons follow the selection
+  press(seqRaceTest::kCARD_LOAD);
+  EXPECT_EQ(current->nCarID, 0x0001) << "the own car built from slot 1";
+  EXPECT_EQ(lastLine(), "スロット 1 の車 (Beta) を生成しました。");
+
+  slots->setSelectedItemByParam(0);
+  run(1);
+  press(seqRaceTest::kCARD_SAVE);
+  ASSERT_TRUE(card.getCarSpec(0, spec));
+  EXPECT_EQ(spec.nCarID, 0x0001) << "slot 0 now holds the own car";
+  ASSERT_TRUE(card.getCarSpec(1, spec));
+  EXPECT_EQ(spec.nCarID, 0x0001);
+  EXPECT_EQ(card.getCarNumber(), 2u);
+  EXPECT_EQ(lastLine(), "スロット 0 に現在の車 (Beta) を保存しました。");
+
+  press(seqRaceTest::kCARD_ADD);
+  ASSERT_EQ(card.getCarNumber(), 3u);
+  ASSERT_TRUE(card.getCarSpec(2, spec));
+  EXPECT_EQ(spec.nCarID, 0x0001);
+  EXPECT_EQ(lastLine(), "スロット 2 に現在の車 (Beta) を追加しました。");
+  slots->getItem(slots->getSelectedItemIndex(), item);
+  EXPECT_EQ(item.ulParam, 2u) << "the new slot selected, not slot 0 kept";
+  EXPECT_FALSE(test->getCardButton(seqRaceTest::kCARD_ADD)->isEnableReactUser()) << "the card is full";
 }
 
 // The effect page: "emit aura" drives the car's aura, the class group the driver's class code,

@@ -1,6 +1,7 @@
 // The demo viewer without a display: its mode table, the error requests, the cut name's parts,
-// the time bar's thumb, clicks, drag, play and skip buttons and keys, the failed loads and the
-// course label; started by the developer menu's mode 12.
+// the time bar's thumb, clicks, drag, play and skip buttons and keys, the failed loads, the
+// course label and the messages of the common page's "save"; started by the developer menu's
+// mode 12.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -9,10 +10,15 @@
 
 #include "engine/system/System.h"
 #include "game/character/DemoDatabase.h"
+#include "game/course/CourseModel.h"
 #include "game/devtests/DevToolTable.h"
+#include "game/devtools/ShaderConfigEditor.h"
 #include "game/devviewers/SeqDemoViewer.h"
 #include "game/playerdata/CourseDB.h"
+#include "game/tests/devtools/DebuggerFixture.h"
 #include "game/util/ui/SimpleButton.h"
+#include "game/util/ui/UIBasicControls.h"
+#include "game/util/ui/UITextBox.h"
 
 namespace {
 
@@ -259,6 +265,93 @@ TEST(DemoViewerLabel, TheCourseLabelNamesTimeAndWeather) {
     Viewer::courseLabel(&record, c.time, c.weather, out, sizeof out);
     EXPECT_STREQ(out, c.text);
   }
+}
+
+// The common page's "save" under a renderer debugger, clicked with the mouse: the course record
+// of the demo database's course gives the shader configuration file of the current time and
+// weather that the message names. The course model has nothing to write, so each save reports
+// its failure.
+class DemoViewerSave : public devtools_test::DebuggerFrames {
+protected:
+  void SetUp() override {
+    DebuggerFrames::SetUp();
+    courses_.slCourseCount = 2;
+    courses_.pCourses = std::make_unique<cCourseData[]>(2);
+    for (int32_t env = 0; env < cCourseData::kEnvironmentMax; ++env) {
+      std::snprintf(courses_.pCourses[1].szEnvironment[env][kShaderSlot], cCourseData::kPathSize, "shader_%d.kbo", env);
+      std::snprintf(courses_.pCourses[1].szEnvironment[env][kToneSlot], cCourseData::kPathSize, "tone_%d.peo", env);
+    }
+    cCourseDB::_pInstance = &courses_;
+    viewer_ = std::make_unique<seqDemoViewer>();
+    viewer_->initGui();
+    viewer_->getEditor()->getTabUI()->minimize(false);
+    viewer_->setCourseModel(new cCourseModel);
+  }
+  void TearDown() override {
+    viewer_.reset();
+    cCourseDB::_pInstance = nullptr;
+    cDemoDatabase::courseIndex = cDemoDatabase::courseTime = cDemoDatabase::courseWeather = 0;
+    DebuggerFrames::TearDown();
+  }
+  // A click in the middle of a control: pressed in one frame, released in the next, the panel
+  // read after each.
+  void clickOn(const iUIControl* control) {
+    _sSerial::_sVector2d p = control->getSize();
+    p = {p.x / 2.0f, p.y / 2.0f};
+    for (const iUIControl* c = control; c != nullptr; c = c->getParent()) {
+      p = {p.x + c->getPosition().x, p.y + c->getPosition().y};
+    }
+    ui_test::SyntheticInput::move(static_cast<int>(p.x), static_cast<int>(p.y));
+    for (const bool down : {true, false}) {
+      ui_test::SyntheticInput::button(down);
+      frame();
+      viewer_->updateGui();
+    }
+  }
+  std::vector<std::string> lines() const {
+    std::vector<std::string> out;
+    const cTextBoxUI* box = debugger->getStdout();
+    for (uint32_t i = 0; box != nullptr && i < box->getLineNumber(); ++i) out.push_back(box->getLine(i)->getText());
+    return out;
+  }
+  static constexpr int32_t kToneSlot = cCourseModel::kFILE_TONE;
+  static constexpr int32_t kShaderSlot = cCourseModel::kFILE_SHADER_CONFIG;
+  cCourseDB courses_;
+  std::unique_ptr<seqDemoViewer> viewer_;
+};
+
+TEST_F(DemoViewerSave, TheMessageNamesTheShaderFileOfTheTimeAndWeather) {
+  struct Case {
+    int32_t time, weather;
+    const char* file;
+  };
+  const Case cases[] = {{0, 0, "shader_0.kbo"}, {0, 1, "shader_1.kbo"}, {1, 0, "shader_2.kbo"}, {1, 1, "shader_3.kbo"}};
+  cDemoDatabase::courseIndex = 1;
+  for (const Case& c : cases) {
+    cDemoDatabase::courseTime = c.time;
+    cDemoDatabase::courseWeather = c.weather;
+    viewer_->onLoadShaderConfig();
+    ASSERT_TRUE(viewer_->getSaveButton()->isEnableReactUser()) << c.file;
+    const size_t before = lines().size();
+    clickOn(viewer_->getSaveButton());
+    const std::vector<std::string> after = lines();
+    ASSERT_EQ(after.size(), before + 2) << c.file << ": the shader and tone lines";
+    EXPECT_EQ(after[before], std::string("シェーダ設定 ") + c.file + " の保存に失敗しました。");
+    EXPECT_EQ(after[before + 1], "色調設定の保存はされません。ご注意ください") << "no tone adjuster";
+  }
+}
+
+TEST_F(DemoViewerSave, ACourseWithoutARecordCannotBeSaved) {
+  cDemoDatabase::courseIndex = 5;  // past the table
+  viewer_->onLoadShaderConfig();
+  EXPECT_FALSE(viewer_->getSaveButton()->isEnableReactUser());
+  EXPECT_FALSE(viewer_->getLoadButton()->isEnableReactUser());
+  ASSERT_FALSE(lines().empty());
+  EXPECT_EQ(lines().back(), "COURSE_DATA.ini に ShaderConfig の項目がありません。修正してください。");
+  const size_t before = lines().size();
+  clickOn(viewer_->getSaveButton());
+  EXPECT_EQ(lines().size(), before) << "no message";
+  EXPECT_EQ(viewer_->getCourseText()->getText(), " 昼 晴") << "a label without a name";
 }
 
 TEST(DemoViewerTool, TheMenuStartsItForModeTwelve) {

@@ -136,6 +136,19 @@ TEST_F(VostRivalSelectTest, ABeatenRivalShowsItsSecondWord) {
   EXPECT_TRUE(listShown(*select_.pDefeatMarks, 1, 4, 3)) << "beaten, not under the cursor";
 }
 
+// The course picture is the pattern of the course the screen was started with, whichever rival
+// is under the cursor; the data holds courses 5 and 6 the other way round.
+TEST_F(VostRivalSelectTest, TheCoursePictureIsTheStartedCourses) {
+  const int32_t shown[vostrival::kCourseRows] = {0, 1, 2, 3, 4, 6, 5, 7};
+  for (int32_t course = vostrival::kCourseRows - 1; course >= 0; --course) {
+    select_.start(static_cast<uint32_t>(course), nullptr);
+    for (int32_t cursor : {0, 1}) {
+      select_.changeCursor(cursor);
+      EXPECT_EQ(select_.getPatternListDraw2(5, 0), shown[course]) << "course " << course << " cursor " << cursor;
+    }
+  }
+}
+
 TEST_F(VostRivalSelectTest, NotJapaneseLeavesTheConditions) {
   system_.Config.nLanguage = 1;
   select_.start(0, nullptr);

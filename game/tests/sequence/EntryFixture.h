@@ -216,8 +216,28 @@ protected:
   seqUserEntry* entry() const {
     return seqs_ != nullptr ? dynamic_cast<seqUserEntry*>(seqs_->getSequence(slot_)) : nullptr;
   }
-  // One frame: the clock moved, the tree ticked, the layer's frame; the pressed word for it.
+  // Whether the play's card job, handed to the card interface, waits on the card unit's work:
+  // queued on the pool, between its commands, or its command being served. Not while the unit
+  // waits on the outside (a load for a card, an answer the test holds or leaves out), nor for a
+  // state the test set by hand: the frames have to go on then.
+  bool isCardUnitAtWork() const {
+    return seqcommon::isJobBusy(cardJob_) && card_ != nullptr && cardJob_.pArg == static_cast<cCardIF*>(card_.get()) &&
+           service_ != nullptr && !service_->isWaitingOnOutside();
+  }
+  // Waits in real time, with the game clock standing, until the card unit has no answer in
+  // hand: each frame then finds the card job where the program's flow puts it, however slowly
+  // a loaded machine runs the unit's and the pool's threads. Bounded in wall-clock time, and
+  // generously, since those threads may go unscheduled for seconds.
+  void settleCardUnit() const {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (isCardUnitAtWork() && std::chrono::steady_clock::now() < until) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+  }
+  // One frame: the card unit's work done, the clock moved, the tree ticked, the layer's frame;
+  // the pressed word for it.
   void step(uint32_t pressed = 0, uint32_t held = 0, int32_t ms = kFrameMs) {
+    settleCardUnit();
     advance(ms);
     ui_.ulTrg = pressed;
     ui_.ulSts = held | pressed;

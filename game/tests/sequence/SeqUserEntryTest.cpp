@@ -312,10 +312,11 @@ TEST_F(CardEntry, ErrorOfKind1WithFollowUpMinusOneKeepsTheScreenAfterTheEject) {
   entry()->slErrorNextPhase = -1;
   step(cUi::kBTN_VIEW, cUi::kBTN_START);
   EXPECT_EQ(cUi::lightPatternMask[0], 0u);
-  for (int i = 0; i < 100; ++i) {
-    step();
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
+  ASSERT_EQ(entry()->slStep, 1) << "the eject asked for";
+  step();
+  EXPECT_EQ(entry()->slStep, 2) << "the next frame finds the card out";
+  EXPECT_EQ(service_->slot(), arcade::cardunit::CardUnitService::kSLOT_EMPTY);
+  for (int i = 0; i < 100; ++i) step();
   EXPECT_EQ(entry()->slPhase, 129) << "the screen stays with the card given back";
   EXPECT_EQ(entry()->slStep, 2);
 }

@@ -1,6 +1,6 @@
 // The card contents screen driven frame by frame: tab stepping, the settings editor with its
-// reset, ranges and one cue per tick, the options record written back, and the past events'
-// rank texts.
+// reset, ranges and one cue per tick, each setting's pattern on the settings panel, the options
+// record written back, and the past events' rank texts.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -108,6 +108,37 @@ TEST_F(UserCheck, TheStoryDifficultyStopsAtTheConquestCount) {
   frame();
   EXPECT_EQ(player().storyRounds, 99) << "normalised";
   EXPECT_EQ(seqUserCheck::menuItem[0].max, 10);
+}
+
+// Each setting's entry of layer 2 on the settings panel shows its value through its own pattern
+// offset: every value of each range against the neighbouring entries.
+TEST_F(UserCheck, EachSettingIsShownAsItsPatternOnLayer2) {
+  struct Case {
+    int32_t item;
+    int32_t entry;
+    int32_t offset;
+  };
+  const Case cases[] = {
+      {seqUserCheck::kITEM_VOLUME, 1, 12},     {seqUserCheck::kITEM_VOICE, 2, 15},
+      {seqUserCheck::kITEM_NAVIGATION, 3, 15}, {seqUserCheck::kITEM_STEERING, 4, 1},
+      {seqUserCheck::kITEM_FORCED_END, 5, 17},
+  };
+  show();
+  const cVostEffect& panel = *seq()->apPanel[2];
+  for (const Case& c : cases) {
+    const seqUserCheck::sMenuItem& item = seqUserCheck::menuItem[c.item];
+    for (int32_t v = item.min; v <= item.max; ++v) {
+      for (const Case& other : cases) seqUserCheck::menuItem[other.item].value = seqUserCheck::menuItem[other.item].min;
+      seqUserCheck::menuItem[c.item].value = v;
+      seq()->tickTabConfig();
+      EXPECT_EQ(layer2(panel, 2, c.entry), v + c.offset) << "item " << c.item << " value " << v;
+      for (const Case& other : cases) {
+        if (other.item == c.item) continue;
+        EXPECT_EQ(layer2(panel, 2, other.entry), seqUserCheck::menuItem[other.item].min + other.offset)
+            << "entry " << other.entry << " beside item " << c.item;
+      }
+    }
+  }
 }
 
 TEST_F(UserCheck, OptionsAreReadWithDefaultsForBadValuesAndWrittenBackPacked) {
