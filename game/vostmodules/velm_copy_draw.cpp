@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <new>
+#include <utility>
 
 #include "engine/scene/opengl/zirn_poly_vertex.h"
 #include "engine/scene/zirn_primitive.h"
@@ -73,7 +74,37 @@ int64_t groupOf(const _velkLeafStatus* leaf, int64_t otherwise) {
   return param->bEnable && param->slSortGroup != 0 ? param->slSortGroup : otherwise;
 }
 
+// The copy batches (and mask records) a module lets go of at once, handed to the kit's deletion
+// list as one object: their packets of this frame still find them, and a module of thousands
+// of copies takes one slot of the list rather than thousands (a full list never deletes what it
+// refuses). This object is their one owner from then on.
+class cReleasedCopies : public XolContainer {
+public:
+  cReleasedCopies(std::vector<cMomPrimitive*> copies, std::vector<PrimitiveDrawCallbackDataTex2*> masks)
+      : copies_(std::move(copies)), masks_(std::move(masks)) {}
+  ~cReleasedCopies() override {
+    for (cMomPrimitive* p : copies_) delete p;
+    for (PrimitiveDrawCallbackDataTex2* r : masks_) delete r;
+  }
+  void release() {
+    _deleteDelay = 1;
+    XolContainer::Destroy();
+  }
+
+private:
+  std::vector<cMomPrimitive*> copies_;
+  std::vector<PrimitiveDrawCallbackDataTex2*> masks_;
+};
+
 }  // namespace
+
+void _velmCopyDraw::retire(std::vector<cMomPrimitive*>& copies, std::vector<PrimitiveDrawCallbackDataTex2*>& masks) {
+  if (copies.empty() && masks.empty()) return;
+  auto* released = new cReleasedCopies(std::move(copies), std::move(masks));
+  copies.clear();
+  masks.clear();
+  released->release();
+}
 
 void vostCopyStep(_sSerial::_sMatrix34* m, const cVostBlock& b) {
   const int32_t order = b.s32(kStepOrder);
@@ -141,8 +172,8 @@ void _velmCopyDraw::appendCopy() {
 }
 
 void _velmCopyDraw::releaseCopies() {
-  for (cMomPrimitive* p : vpCopy) p->destroy();
-  vpCopy.clear();
+  std::vector<PrimitiveDrawCallbackDataTex2*> none;
+  retire(vpCopy, none);
 }
 
 void _velmCopyDraw::ExecCalling1st(QetMatrix*, float) {
@@ -150,6 +181,8 @@ void _velmCopyDraw::ExecCalling1st(QetMatrix*, float) {
   setStarted();
   joinDrawPass();
   if (divisionAtStart()) {
+    // A second start rebuilds the copies rather than adding to them.
+    releaseCopies();
     const int32_t n = block().s32(kCount);
     const int32_t made = n < 0 ? 0 : (n > kMaxCopies ? kMaxCopies : n);
     for (int32_t i = 0; i < made; ++i) appendCopy();
@@ -319,10 +352,9 @@ void _velmCopyDraw2::appendCopy() {
 }
 
 void _velmCopyDraw2::releaseCopies() {
-  // The two vectors grow and empty together.
-  for (PrimitiveDrawCallbackDataTex2* r : vpMask) delete r;
-  vpMask.clear();
-  _velmCopyDraw::releaseCopies();
+  // The two vectors grow and empty together; a mask record goes with its copy, as its packet
+  // of this frame may still name it.
+  retire(vpCopy, vpMask);
 }
 
 bool _velmCopyDraw2::addPrimitiveStrip(_sPrimitive* primitive, const _sSerial::_sMatrix34& m) const {
