@@ -3,7 +3,6 @@
 
 #include <cmath>
 #include <new>
-#include <utility>
 
 #include "engine/scene/opengl/zirn_poly_vertex.h"
 #include "engine/scene/zirn_primitive.h"
@@ -74,37 +73,7 @@ int64_t groupOf(const _velkLeafStatus* leaf, int64_t otherwise) {
   return param->bEnable && param->slSortGroup != 0 ? param->slSortGroup : otherwise;
 }
 
-// The copy batches (and mask records) a module lets go of at once, handed to the kit's deletion
-// list as one object: their packets of this frame still find them, and a module of thousands
-// of copies takes one slot of the list rather than thousands (a full list never deletes what it
-// refuses). This object is their one owner from then on.
-class cReleasedCopies : public XolContainer {
-public:
-  cReleasedCopies(std::vector<cMomPrimitive*> copies, std::vector<PrimitiveDrawCallbackDataTex2*> masks)
-      : copies_(std::move(copies)), masks_(std::move(masks)) {}
-  ~cReleasedCopies() override {
-    for (cMomPrimitive* p : copies_) delete p;
-    for (PrimitiveDrawCallbackDataTex2* r : masks_) delete r;
-  }
-  void release() {
-    _deleteDelay = 1;
-    XolContainer::Destroy();
-  }
-
-private:
-  std::vector<cMomPrimitive*> copies_;
-  std::vector<PrimitiveDrawCallbackDataTex2*> masks_;
-};
-
 }  // namespace
-
-void _velmCopyDraw::retire(std::vector<cMomPrimitive*>& copies, std::vector<PrimitiveDrawCallbackDataTex2*>& masks) {
-  if (copies.empty() && masks.empty()) return;
-  auto* released = new cReleasedCopies(std::move(copies), std::move(masks));
-  copies.clear();
-  masks.clear();
-  released->release();
-}
 
 void vostCopyStep(_sSerial::_sMatrix34* m, const cVostBlock& b) {
   const int32_t order = b.s32(kStepOrder);
@@ -172,8 +141,7 @@ void _velmCopyDraw::appendCopy() {
 }
 
 void _velmCopyDraw::releaseCopies() {
-  std::vector<PrimitiveDrawCallbackDataTex2*> none;
-  retire(vpCopy, none);
+  vostReleaseBatches(vpCopy);
 }
 
 void _velmCopyDraw::ExecCalling1st(QetMatrix*, float) {
@@ -354,7 +322,7 @@ void _velmCopyDraw2::appendCopy() {
 void _velmCopyDraw2::releaseCopies() {
   // The two vectors grow and empty together; a mask record goes with its copy, as its packet
   // of this frame may still name it.
-  retire(vpCopy, vpMask);
+  vostReleaseBatches(vpCopy, &vpMask);
 }
 
 bool _velmCopyDraw2::addPrimitiveStrip(_sPrimitive* primitive, const _sSerial::_sMatrix34& m) const {

@@ -79,8 +79,6 @@ protected:
   virtual void appendCopy();
   // Every copy batch released (with its mask record).
   virtual void releaseCopies();
-  // The copies and mask records, emptied, handed to the kit's deletion list as one object.
-  static void retire(std::vector<cMomPrimitive*>& copies, std::vector<PrimitiveDrawCallbackDataTex2*>& masks);
   // Division copy i at m into its batch's primitive: set up and written; false when refused.
   virtual bool writeDivisionCopy(size_t i, const _sSerial::_sMatrix34& m);
   // Queues division copy i (the second version through the mask when its word is set).
