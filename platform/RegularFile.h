@@ -10,6 +10,10 @@
 
 namespace zuvo {
 
+// The most bytes one whole read can be given: the platform heap's largest block (its sizes are
+// 32-bit), beyond which an allocation gives null.
+inline constexpr uint64_t kLargestWholeRead = 0xFFFFFFFFu;
+
 // Whether a name that opens nothing at all (missing, not allowed) gets a line on stderr: some
 // readers take a missing file as an ordinary answer.
 enum class MissingFile { kReport, kQuiet };

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -539,9 +540,11 @@ void cGhostResource::rewrite(const char* path) const {
 }
 
 bool cGhostResource::load(const char* path) {
-  // The longest ghost: the header and as many frames of both cars as the signed count says.
-  constexpr uint64_t kLongest =
-      uint64_t{kHeaderSize} + uint64_t{INT32_MAX} * uint64_t{kMaxCars} * uint64_t{RECORD::kStoredSize};
+  // The longest ghost, the header and as many frames of both cars as the signed count says, as
+  // far as one block of the heap can hold it.
+  constexpr uint64_t kLongest = std::min(
+      uint64_t{kHeaderSize} + uint64_t{INT32_MAX} * uint64_t{kMaxCars} * uint64_t{RECORD::kStoredSize},
+      zuvo::kLargestWholeRead);
   uint64_t size = 0;
   FILE* file = zuvo::openRegularFile(path, "ghost", kLongest, &size, zuvo::MissingFile::kQuiet);
   if (file == nullptr) {
@@ -552,8 +555,9 @@ bool cGhostResource::load(const char* path) {
   std::unique_ptr<uint8_t[]> bytes;
   size_t read = 0;
   if (size > 0) {
-    bytes.reset(new uint8_t[static_cast<size_t>(size)]);
-    read = std::fread(bytes.get(), 1, static_cast<size_t>(size), file);
+    // The heap gives null when it is out: then nothing is read and the ghost is refused.
+    bytes.reset(new (std::nothrow) uint8_t[static_cast<size_t>(size)]);
+    if (bytes != nullptr) read = std::fread(bytes.get(), 1, static_cast<size_t>(size), file);
   }
   std::fclose(file);
   return loadFromMemory(bytes.get(), read);

@@ -15,7 +15,7 @@ bool cDemoContents::readFile(const char* path, std::vector<uint8_t>& out) {
   if (path == nullptr || path[0] == '\0') return false;
   // The contents' offsets and counts are 32-bit: a longer file is no contents file.
   uint64_t end = 0;
-  FILE* f = zuvo::openRegularFile(path, "demo contents", UINT32_MAX, &end, zuvo::MissingFile::kQuiet);
+  FILE* f = zuvo::openRegularFile(path, "demo contents", zuvo::kLargestWholeRead, &end, zuvo::MissingFile::kQuiet);
   if (f == nullptr) return false;
   bool ok = true;
   if (end > 0) {

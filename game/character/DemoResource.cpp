@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <new>
 
 #include "game/character/DemoBytes.h"
 #include "platform/RegularFile.h"
@@ -40,15 +41,15 @@ bool cDemoResourceBase::initialize(const char* path) {
   terminate();
   // The record's offsets and sizes are 32-bit: a longer file is no demo record.
   uint64_t bytes = 0;
-  FILE* f = zuvo::openRegularFile(path, "demo record", UINT32_MAX, &bytes, zuvo::MissingFile::kQuiet);
+  FILE* f = zuvo::openRegularFile(path, "demo record", zuvo::kLargestWholeRead, &bytes, zuvo::MissingFile::kQuiet);
   if (f == nullptr) return false;
   if (bytes == 0) {
     std::fclose(f);
     return false;
   }
   const size_t n = static_cast<size_t>(bytes);
-  auto* buffer = new uint8_t[n];
-  const bool read = std::fread(buffer, 1, n, f) == n;
+  auto* buffer = new (std::nothrow) uint8_t[n];
+  const bool read = buffer != nullptr && std::fread(buffer, 1, n, f) == n;
   std::fclose(f);
   if (!read) {
     delete[] buffer;

@@ -3,6 +3,7 @@
 #include "game/course/CourseCollision.h"
 
 #include <cstdio>
+#include <new>
 
 #include "game/course/RoadCollision.h"
 #include "game/util/PathUtil.h"
@@ -21,13 +22,13 @@ float squaredDistance(const _sSerial::_sVector3d& a, const cVector& b) {
 bool readWhole(const char* path, std::unique_ptr<uint8_t[]>& buffer, size_t& size) {
   // The road's offsets and counts are 32-bit: a longer file is no road file.
   uint64_t length = 0;
-  FILE* f = zuvo::openRegularFile(path, "road file", UINT32_MAX, &length, zuvo::MissingFile::kQuiet);
+  FILE* f = zuvo::openRegularFile(path, "road file", zuvo::kLargestWholeRead, &length, zuvo::MissingFile::kQuiet);
   if (f == nullptr) return false;
   bool ok = length > 0;
   if (ok) {
-    buffer = std::make_unique<uint8_t[]>(static_cast<size_t>(length));
+    buffer.reset(new (std::nothrow) uint8_t[static_cast<size_t>(length)]);
     size = static_cast<size_t>(length);
-    ok = std::fread(buffer.get(), 1, size, f) == size;
+    ok = buffer != nullptr && std::fread(buffer.get(), 1, size, f) == size;
   }
   std::fclose(f);
   if (!ok) {

@@ -92,7 +92,7 @@ bool cSettingFile::load(const char* path) {
   // The entries keep 32-bit offsets into the texts: a longer file is no settings file (and a
   // device or a FIFO would be read for ever, or wait for ever).
   uint64_t bytes = 0;
-  FILE* file = zuvo::openRegularFile(path, "settings file", UINT32_MAX, &bytes, zuvo::MissingFile::kQuiet);
+  FILE* file = zuvo::openRegularFile(path, "settings file", zuvo::kLargestWholeRead, &bytes, zuvo::MissingFile::kQuiet);
   if (file == nullptr) return false;
   cSettingFileBuilder builder;
   if (bytes > 0) builder.expect(static_cast<size_t>(bytes));

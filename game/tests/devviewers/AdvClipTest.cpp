@@ -1,9 +1,10 @@
 // Recorded car clips: sampling at whole and fractional frames, the last frame alone, the spin
 // and side-slide of the wheels (and the cuts that leave them), the empty frame, the light and
 // brake bits, clips that are no clips, frames outside the clip and the clip file itself, and
-// names of clips that are no regular files (a folder, a FIFO, a device).
+// names of clips that are no regular files (a folder, a FIFO, a device) or too long to hold.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstring>
@@ -16,6 +17,7 @@
 #include "game/devviewers/AdvClip.h"
 #include "game/tests/camera/CameraFixtures.h"
 #include "game/util/Arith.h"
+#include "platform/RegularFile.h"
 #include "platform/tests/TempDir.h"
 #include "tools/clipwriter/ClipWriter.h"
 
@@ -304,6 +306,15 @@ TEST(DevviewersClip, NamesThatAreNoRegularFilesAreRefused) {
     EXPECT_NE(err.find("ERROR: car clip " + path + " is not a regular file\n"), std::string::npos) << err;
     EXPECT_NE(err.find("ERROR: camera clip " + path + " is not a regular file\n"), std::string::npos) << err;
   }
+  // A file longer than one block of memory can hold (sparse: it takes no disk) is refused by its
+  // length before anything is allocated.
+  const std::string huge = dir.file("huge.bin");
+  ASSERT_EQ(::truncate(dir.write("huge.bin", {}).c_str(), static_cast<off_t>(zuvo::kLargestWholeRead + 1)), 0);
+  cAdvClip car;
+  ::testing::internal::CaptureStderr();
+  EXPECT_FALSE(car.initialize(huge.c_str()));
+  const std::string err = ::testing::internal::GetCapturedStderr();
+  EXPECT_NE(err.find("ERROR: car clip " + huge + " of 4294967296 bytes is longer than"), std::string::npos) << err;
 }
 
 }  // namespace
