@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -24,9 +25,9 @@
 #include "game/playerdata/DriverClass.h"
 #include "game/playerdata/Player.h"
 #include "game/playerdata/PrefNameDB.h"
-#include "game/util/FileUtil.h"
 #include "game/util/LittleEndian.h"
 #include "game/util/System.h"
+#include "platform/RegularFile.h"
 
 using _sSerial::_sMatrix34;
 using _sSerial::_sQuaternion;
@@ -539,7 +540,13 @@ void cGhostResource::rewrite(const char* path) const {
 }
 
 bool cGhostResource::load(const char* path) {
-  FILE* file = path != nullptr ? cFileUtil::fopen(path, "rb") : nullptr;
+  // The longest ghost, the header and as many frames of both cars as the signed count says, as
+  // far as one block of the heap can hold it.
+  constexpr uint64_t kLongest = std::min(
+      uint64_t{kHeaderSize} + uint64_t{INT32_MAX} * uint64_t{kMaxCars} * uint64_t{RECORD::kStoredSize},
+      zuvo::kLargestWholeRead);
+  uint64_t size = 0;
+  FILE* file = zuvo::openRegularFile(path, "ghost", kLongest, &size, zuvo::MissingFile::kQuiet);
   if (file == nullptr) {
     reset();
     return false;
@@ -547,12 +554,10 @@ bool cGhostResource::load(const char* path) {
   // The whole file at once (left uninitialised: fread fills what is used).
   std::unique_ptr<uint8_t[]> bytes;
   size_t read = 0;
-  if (std::fseek(file, 0, SEEK_END) == 0) {
-    const long size = std::ftell(file);
-    if (size > 0 && std::fseek(file, 0, SEEK_SET) == 0) {
-      bytes.reset(new uint8_t[static_cast<size_t>(size)]);
-      read = std::fread(bytes.get(), 1, static_cast<size_t>(size), file);
-    }
+  if (size > 0) {
+    // The heap gives null when it is out: then nothing is read and the ghost is refused.
+    bytes.reset(new (std::nothrow) uint8_t[static_cast<size_t>(size)]);
+    if (bytes != nullptr) read = std::fread(bytes.get(), 1, static_cast<size_t>(size), file);
   }
   std::fclose(file);
   return loadFromMemory(bytes.get(), read);

@@ -48,6 +48,8 @@ float cKelmCar::brakeOfByte(uint8_t byte) { return byte < 64 ? 0.0f : (byte - 64
 
 float cKelmCar::wrapAngle(float a) {
   if (!std::isfinite(a)) return 0.0f;
+  // Far out, taking a turn away changes nothing in a float: one remainder brings it near first.
+  if (!(std::fabs(a) < 64.0f * kTwoPi)) a = std::fmod(a, kTwoPi);
   while (a > kPi) a -= kTwoPi;
   while (a < -kPi) a += kTwoPi;
   return a;

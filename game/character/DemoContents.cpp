@@ -5,7 +5,7 @@
 
 #include "game/character/DemoBytes.h"
 #include "game/character/DemoDatabase.h"
-#include "game/util/FileUtil.h"
+#include "platform/RegularFile.h"
 
 using demo_bytes::fitsArray;
 using demo_bytes::u32;
@@ -13,12 +13,12 @@ using demo_bytes::u32;
 bool cDemoContents::readFile(const char* path, std::vector<uint8_t>& out) {
   out.clear();
   if (path == nullptr || path[0] == '\0') return false;
-  FILE* f = cFileUtil::fopen(path, "rb");
+  // The contents' offsets and counts are 32-bit: a longer file is no contents file.
+  uint64_t end = 0;
+  FILE* f = zuvo::openRegularFile(path, "demo contents", zuvo::kLargestWholeRead, &end, zuvo::MissingFile::kQuiet);
   if (f == nullptr) return false;
-  bool ok = std::fseek(f, 0, SEEK_END) == 0;
-  const long end = ok ? std::ftell(f) : -1;
-  ok = ok && end >= 0 && std::fseek(f, 0, SEEK_SET) == 0;
-  if (ok && end > 0) {
+  bool ok = true;
+  if (end > 0) {
     out.resize(static_cast<size_t>(end));
     ok = std::fread(out.data(), 1, out.size(), f) == out.size();
   }

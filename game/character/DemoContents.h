@@ -76,7 +76,7 @@ public:
   void createExtraObjectMaterialFileName(long i, char* out) const { buildOptional(getExtraMaterialName(i), out); }
   void createVelostraAnimationFileName(long i, char* out) const { buildOptional(getOverlayName(i), out); }
 
-  // Reads a file whole through cFileUtil::fopen; false when it does not open or read.
+  // Reads a regular file whole; false when it does not open, is no regular file or does not read.
   static bool readFile(const char* path, std::vector<uint8_t>& out);
 
   uint8_t* pImage = nullptr;  // owned (new[])

@@ -6,9 +6,10 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <new>
 
 #include "game/character/DemoBytes.h"
-#include "game/util/FileUtil.h"
+#include "platform/RegularFile.h"
 
 using demo_bytes::f32;
 using demo_bytes::fits;
@@ -38,20 +39,17 @@ bool cDemoResourceBase::initialize(const uint8_t* record, size_t bytes) {
 
 bool cDemoResourceBase::initialize(const char* path) {
   terminate();
-  FILE* f = cFileUtil::fopen(path, "rb");
+  // The record's offsets and sizes are 32-bit: a longer file is no demo record.
+  uint64_t bytes = 0;
+  FILE* f = zuvo::openRegularFile(path, "demo record", zuvo::kLargestWholeRead, &bytes, zuvo::MissingFile::kQuiet);
   if (f == nullptr) return false;
-  std::fseek(f, 0, SEEK_SET);
-  const long start = std::ftell(f);
-  std::fseek(f, 0, SEEK_END);
-  const long end = std::ftell(f);
-  std::fseek(f, 0, SEEK_SET);
-  if (start < 0 || end <= start) {
+  if (bytes == 0) {
     std::fclose(f);
     return false;
   }
-  const size_t n = static_cast<size_t>(end - start);
-  auto* buffer = new uint8_t[n];
-  const bool read = std::fread(buffer, 1, n, f) == n;
+  const size_t n = static_cast<size_t>(bytes);
+  auto* buffer = new (std::nothrow) uint8_t[n];
+  const bool read = buffer != nullptr && std::fread(buffer, 1, n, f) == n;
   std::fclose(f);
   if (!read) {
     delete[] buffer;

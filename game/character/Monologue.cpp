@@ -19,7 +19,7 @@
 #include "game/screens2d/VostPack.h"
 #include "game/sound/CueSheet.h"
 #include "game/sound/Manager.h"
-#include "game/util/FileUtil.h"
+#include "platform/RegularFile.h"
 #include "platform/media/SoundKit.h"
 
 float cMonologue::middleThoreshld = 40.0f;
@@ -72,11 +72,10 @@ void cMonologueResource::initialize(const char* path, bool on) {
     if (path[i] == '_') underscore = i;
   }
   if (underscore > slash) std::snprintf(baseName, sizeof baseName, "%.*s", underscore - slash, path + slash);
-  FILE* f = cFileUtil::fopen(path, "rb");
+  // What is read is sized by the file's own size word, so any length of regular file will do.
+  uint64_t real = 0;
+  FILE* f = zuvo::openRegularFile(path, "monologue file", UINT64_MAX, &real, zuvo::MissingFile::kQuiet);
   if (f == nullptr) return;
-  std::fseek(f, 0, SEEK_END);
-  const long real = std::ftell(f);
-  std::fseek(f, 0, SEEK_SET);
   uint8_t first[4];
   // The size word is checked against the file's real length before anything is allocated.
   if (real < 8 || std::fread(first, 1, 4, f) != 4) {
@@ -84,7 +83,7 @@ void cMonologueResource::initialize(const char* path, bool on) {
     return;
   }
   const uint32_t size = demo_bytes::u32(first);
-  if (size < 8 || size > static_cast<uint64_t>(real)) {
+  if (size < 8 || size > real) {
     std::fclose(f);
     return;
   }

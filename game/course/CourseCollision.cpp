@@ -3,10 +3,11 @@
 #include "game/course/CourseCollision.h"
 
 #include <cstdio>
+#include <new>
 
 #include "game/course/RoadCollision.h"
-#include "game/util/FileUtil.h"
 #include "game/util/PathUtil.h"
+#include "platform/RegularFile.h"
 
 namespace {
 
@@ -19,15 +20,15 @@ float squaredDistance(const _sSerial::_sVector3d& a, const cVector& b) {
 
 // The whole file, or false (nothing kept) when it cannot be opened, measured or read.
 bool readWhole(const char* path, std::unique_ptr<uint8_t[]>& buffer, size_t& size) {
-  FILE* f = path != nullptr ? cFileUtil::fopen(path, "rb") : nullptr;
+  // The road's offsets and counts are 32-bit: a longer file is no road file.
+  uint64_t length = 0;
+  FILE* f = zuvo::openRegularFile(path, "road file", zuvo::kLargestWholeRead, &length, zuvo::MissingFile::kQuiet);
   if (f == nullptr) return false;
-  long length = -1;
-  if (std::fseek(f, 0, SEEK_END) == 0) length = std::ftell(f);
-  bool ok = length > 0 && std::fseek(f, 0, SEEK_SET) == 0;
+  bool ok = length > 0;
   if (ok) {
-    buffer = std::make_unique<uint8_t[]>(static_cast<size_t>(length));
+    buffer.reset(new (std::nothrow) uint8_t[static_cast<size_t>(length)]);
     size = static_cast<size_t>(length);
-    ok = std::fread(buffer.get(), 1, size, f) == size;
+    ok = buffer != nullptr && std::fread(buffer.get(), 1, size, f) == size;
   }
   std::fclose(f);
   if (!ok) {

@@ -58,6 +58,14 @@ float wrapIndex(float p, float n) {
   return p;
 }
 
+// A finite index above n brought into (0, n] in one step, as taking n away until it is no
+// longer above n would (that repetition never ends where taking n away changes nothing).
+float wrapDown(float p, float n) {
+  if (!(p > n)) return p;
+  const float r = std::fmod(p, n);
+  return r == 0.0f ? n : r;
+}
+
 }  // namespace
 
 bool seqReplayCameraEdit::isReverse() const {
@@ -116,6 +124,9 @@ bool seqReplayCameraEdit::findRegion(const cGhostResource* ghost, const cPathUti
   for (int32_t f = last; f >= 0; --f) {
     const cGhostResource::RECORD* r = ghost->record(car, f);
     float p = wrapIndex(path->searchPointByArc(r->v3Pos, arcWrap), N);
+    // A position that gives no finite index (a damaged recording) cannot be placed on the
+    // path, and nothing after it can be ordered against it: no region.
+    if (!std::isfinite(p)) return false;
     const int32_t t = r->slTime;
     if (t >= 0) {
       const float d = prev - p;
@@ -126,8 +137,8 @@ bool seqReplayCameraEdit::findRegion(const cGhostResource* ghost, const cPathUti
           p += N;
         }
         if (prev >= N && p >= N) {
-          while (prev > N) prev -= N;
-          while (p > N) p -= N;
+          prev = wrapDown(prev, N);
+          p = wrapDown(p, N);
         }
       }
       const auto ut = static_cast<uint32_t>(t);

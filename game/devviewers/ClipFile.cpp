@@ -1,10 +1,13 @@
 #include "game/devviewers/ClipFile.h"
 
+#include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <cstring>
+#include <new>
 
-#include "game/util/FileUtil.h"
 #include "game/util/LittleEndian.h"
+#include "platform/RegularFile.h"
 
 namespace clip_file {
 
@@ -33,19 +36,19 @@ int32_t frameCount(const uint8_t* data, size_t size, const Layout& layout) {
 
 bool load(const char* path, const Layout& layout, Image& out) {
   out = Image{};
-  FILE* file = path != nullptr ? cFileUtil::fopen(path, "rb") : nullptr;
-  if (file == nullptr) {
-    std::fprintf(stderr, "ERROR: %s %s cannot be opened\n", layout.what, path != nullptr ? path : "(null)");
-    return false;
-  }
-  long length = -1;
-  if (std::fseek(file, 0, SEEK_END) == 0) length = std::ftell(file);
-  if (length < 0 || std::fseek(file, 0, SEEK_SET) != 0) {
+  // The longest clip of the layout, the header and as many frames as its signed count can say,
+  // as far as one block of the heap can hold it.
+  const uint64_t longest = uint64_t{layout.headerBytes} + uint64_t{layout.frameBytes} * uint64_t{INT32_MAX};
+  uint64_t length = 0;
+  FILE* file = zuvo::openRegularFile(path, layout.what, std::min(longest, zuvo::kLargestWholeRead), &length);
+  if (file == nullptr) return false;
+  std::unique_ptr<uint8_t[]> data(new (std::nothrow) uint8_t[length > 0 ? static_cast<size_t>(length) : 1u]);
+  if (data == nullptr) {
     std::fclose(file);
-    std::fprintf(stderr, "ERROR: %s %s cannot be measured\n", layout.what, path);
+    std::fprintf(stderr, "ERROR: %s %s of %llu bytes does not fit in memory\n", layout.what, path,
+                 static_cast<unsigned long long>(length));
     return false;
   }
-  auto data = std::make_unique<uint8_t[]>(length > 0 ? static_cast<size_t>(length) : 1u);
   const size_t size = std::fread(data.get(), 1, static_cast<size_t>(length), file);
   std::fclose(file);
   const int32_t frames = frameCount(data.get(), size, layout);

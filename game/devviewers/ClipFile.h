@@ -23,8 +23,9 @@ struct Image {
   int32_t frames = 0;
 };
 
-// The whole file (cFileUtil::fopen, "rb"); false (the image empty) when it does not open, or
-// its header is missing, its count negative, its frames longer than the file, or it holds none.
+// The whole file; false (the image empty) when it does not open, is no regular file or is
+// longer than the layout's largest frame count can make it or one block of memory can hold
+// (each said with the file's name), or its header is missing, its count negative, its frames longer than the file, or it holds none.
 bool load(const char* path, const Layout& layout, Image& out);
 // The same over the bytes of a whole file, copied.
 bool copy(const uint8_t* data, size_t size, const Layout& layout, Image& out);

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/RegularFile.h"
+
 namespace {
 
 std::string g_root = "./data/";
@@ -120,13 +122,15 @@ uint32_t blendAvatarPixel(uint32_t d, uint32_t s) {
 bool open_avatar(AVATAR_CONTEXT* c, const char* avatarPath, const char* framePath) {
   if (c == nullptr) return false;
   *c = AVATAR_CONTEXT{};
-  c->avatar = avatarPath != nullptr ? std::fopen(avatarPath, "rb") : nullptr;
+  c->avatar = zuvo::openRegularFile(avatarPath, "avatar file", UINT64_MAX, nullptr, zuvo::MissingFile::kQuiet);
   if (c->avatar == nullptr) return false;
   c->avatarSize = fileSize(c->avatar);
   if (!readAt(c->avatar, c->avatarSize, 0, c->header, sizeof c->header)) return false;
   c->size = aslongtype(c->header) == -1 ? 256 : 128;
   // Without a frame file the avatars are built without frames.
-  c->frame = framePath != nullptr ? std::fopen(framePath, "rb") : nullptr;
+  c->frame = framePath != nullptr ? zuvo::openRegularFile(framePath, "frame file", UINT64_MAX, nullptr,
+                                                           zuvo::MissingFile::kQuiet)
+                                  : nullptr;
   c->frameSize = fileSize(c->frame);
   c->frameCount = static_cast<uint32_t>(std::max(getMyFrameNum(c->frame), 0));
   return true;
@@ -164,7 +168,7 @@ int getMyFrame(FILE* file, MYFRAME_ENTRY* entry, int id) {
 }
 
 bool getMyFrameDataHeader(int n, uint8_t out[24]) {
-  FILE* f = std::fopen(myFrameFilePath(), "rb");
+  FILE* f = zuvo::openRegularFile(myFrameFilePath(), "frame file", UINT64_MAX, nullptr, zuvo::MissingFile::kQuiet);
   if (f == nullptr) return false;
   const long size = fileSize(f);
   const bool ok = n >= 0 && n < getMyFrameNum(f) && readAt(f, size, 4 + static_cast<long>(kFrameEntrySize) * n, out, 24);

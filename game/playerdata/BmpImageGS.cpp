@@ -5,6 +5,8 @@
 #include <cstring>
 #include <new>
 
+#include "platform/RegularFile.h"
+
 cBmpImageGS::cBmpImageGS(int width, int height)
     : m_Width(std::max(width, 0)), m_Height(std::max(height, 0)),
       m_Pixels(static_cast<size_t>(m_Width) * static_cast<size_t>(m_Height), 0) {}
@@ -75,7 +77,7 @@ bool readU16(FILE* f, uint16_t* v) {
 int cBmpImageGS::OpenFont(const char* path) {
   CloseFont();
   if (path == nullptr) return -1;
-  FILE* f = std::fopen(path, "rb");
+  FILE* f = zuvo::openRegularFile(path, "bitmap font", UINT64_MAX, nullptr, zuvo::MissingFile::kQuiet);
   if (f == nullptr) return -1;
   return OpenFont(f);
 }

@@ -21,6 +21,8 @@
 #include <new>
 #include <vector>
 
+#include "platform/RegularFile.h"
+
 namespace {
 
 constexpr uint32_t kPointSize = 28;
@@ -128,11 +130,10 @@ cFontContainer::~cFontContainer() {
 bool cFontContainer::open(const char* path) {
   close();
   if (path == nullptr) return false;
-  FILE* f = std::fopen(path, "rb");
+  uint64_t size = 0;
+  FILE* f = zuvo::openRegularFile(path, "font", kImageLimit, &size, zuvo::MissingFile::kQuiet);
   if (f == nullptr) return false;
-  long size = -1;
-  if (std::fseek(f, 0, SEEK_END) == 0) size = std::ftell(f);
-  if (size <= 0 || size > kImageLimit || std::fseek(f, 0, SEEK_SET) != 0) {
+  if (size == 0) {
     std::fclose(f);
     return false;
   }

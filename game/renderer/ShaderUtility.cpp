@@ -14,7 +14,7 @@
 #include "engine/scene/zirn_scene.h"
 #include "engine/shader/opengl/zirn_shader_manager_gl.h"
 #include "game/renderer/Renderer.h"
-#include "game/util/FileUtil.h"
+#include "platform/RegularFile.h"
 
 namespace {
 
@@ -90,14 +90,9 @@ bool cShaderUtility::deserializeShaderCode(const char* path, char** text, uint32
   if (text != nullptr) *text = nullptr;
   if (length != nullptr) *length = 0;
   if (path == nullptr || text == nullptr) return false;
-  FILE* fp = cFileUtil::fopen(path, "rb");
+  uint64_t size = 0;
+  FILE* fp = zuvo::openRegularFile(path, "compiled shader", kMaxCompiledFileSize, &size, zuvo::MissingFile::kQuiet);
   if (fp == nullptr) return false;
-  long size = -1;
-  if (std::fseek(fp, 0, SEEK_END) == 0) size = std::ftell(fp);
-  if (size < 0 || static_cast<unsigned long>(size) > kMaxCompiledFileSize || std::fseek(fp, 0, SEEK_SET) != 0) {
-    std::fclose(fp);
-    return false;
-  }
   // The last byte is the file's terminating zero and never reaches the text; an empty file
   // gives an empty text.
   const size_t n = static_cast<size_t>(size);

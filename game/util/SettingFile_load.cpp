@@ -6,9 +6,9 @@
 #include <memory>
 #include <new>
 
-#include "game/util/FileUtil.h"
 #include "game/util/SettingFile.h"
 #include "game/util/SettingFile_local.h"
+#include "platform/RegularFile.h"
 
 namespace {
 
@@ -89,14 +89,13 @@ private:
 }  // namespace
 
 bool cSettingFile::load(const char* path) {
-  FILE* file = cFileUtil::fopen(path, "r");
+  // The entries keep 32-bit offsets into the texts: a longer file is no settings file (and a
+  // device or a FIFO would be read for ever, or wait for ever).
+  uint64_t bytes = 0;
+  FILE* file = zuvo::openRegularFile(path, "settings file", zuvo::kLargestWholeRead, &bytes, zuvo::MissingFile::kQuiet);
   if (file == nullptr) return false;
   cSettingFileBuilder builder;
-  if (std::fseek(file, 0, SEEK_END) == 0) {
-    const long bytes = std::ftell(file);
-    if (bytes > 0) builder.expect(static_cast<size_t>(bytes));
-    std::rewind(file);
-  }
+  if (bytes > 0) builder.expect(static_cast<size_t>(bytes));
   PieceReader pieces(file);
   char line[kPieceSize + 1];
   while (pieces.next(line)) {

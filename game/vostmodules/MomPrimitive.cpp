@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 #include "engine/database/opengl/zirn_texture_gl.h"
 #include "engine/scene/opengl/zirn_poly_vertex.h"
@@ -11,6 +12,7 @@
 #include "game/renderer/Renderer.h"
 #include "game/renderer/ShaderPreset.h"
 #include "game/vostmodules/VostDrawHelper.h"
+#include "game/vostmodules/velm_primitive_draw_mask.h"
 #include "game/vostmodules/seam/GlobalSpace.h"
 #include "kit2d/render/xol_object3d.h"
 
@@ -202,4 +204,36 @@ void cMomPrimitive::endPrimitive(_sSceneManager* manager) {
 void cMomPrimitive::destroy() {
   _deleteDelay = 1;
   XolContainer::Destroy();
+}
+
+namespace {
+
+// What vostReleaseBatches hands to the deletion list: from then on the batches' one owner.
+class cReleasedBatches : public XolContainer {
+public:
+  cReleasedBatches(std::vector<cMomPrimitive*> batches, std::vector<PrimitiveDrawCallbackDataTex2*> records)
+      : batches_(std::move(batches)), records_(std::move(records)) {}
+  ~cReleasedBatches() override {
+    for (cMomPrimitive* p : batches_) delete p;
+    for (PrimitiveDrawCallbackDataTex2* r : records_) delete r;
+  }
+  void release() {
+    _deleteDelay = 1;
+    XolContainer::Destroy();
+  }
+
+private:
+  std::vector<cMomPrimitive*> batches_;
+  std::vector<PrimitiveDrawCallbackDataTex2*> records_;
+};
+
+}  // namespace
+
+void vostReleaseBatches(std::vector<cMomPrimitive*>& batches, std::vector<PrimitiveDrawCallbackDataTex2*>* records) {
+  std::vector<PrimitiveDrawCallbackDataTex2*> held;
+  if (records != nullptr) held.swap(*records);
+  if (batches.empty() && held.empty()) return;
+  std::vector<cMomPrimitive*> taken;
+  taken.swap(batches);
+  (new cReleasedBatches(std::move(taken), std::move(held)))->release();
 }

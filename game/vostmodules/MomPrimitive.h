@@ -28,6 +28,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <vector>
 
 #include "engine/math/zirn_math.h"
 #include "engine/scene/opengl/zirn_poly_vertex.h"
@@ -35,6 +36,7 @@
 #include "kit2d/render/xol_env.h"
 
 class _sSceneManager;
+struct PrimitiveDrawCallbackDataTex2;
 class XolTexture;
 namespace _sSerial {
 class _sTexture;
@@ -228,3 +230,9 @@ inline bool cMomPrimitive::addPrimitive(int32_t firstVertex, _sSerial::_sColor8 
   ++_written;
   return true;
 }
+
+// Batches a module lets go of together, and the mask records their packets of this frame may
+// still name, handed to the kit's deletion list as one object that deletes them all: a module
+// of thousands of batches takes one slot of the list where one slot each would overflow it (a
+// full list never deletes what it refuses). Both vectors are left empty.
+void vostReleaseBatches(std::vector<cMomPrimitive*>& batches, std::vector<PrimitiveDrawCallbackDataTex2*>* records = nullptr);

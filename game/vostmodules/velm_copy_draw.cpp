@@ -141,8 +141,7 @@ void _velmCopyDraw::appendCopy() {
 }
 
 void _velmCopyDraw::releaseCopies() {
-  for (cMomPrimitive* p : vpCopy) p->destroy();
-  vpCopy.clear();
+  vostReleaseBatches(vpCopy);
 }
 
 void _velmCopyDraw::ExecCalling1st(QetMatrix*, float) {
@@ -150,6 +149,8 @@ void _velmCopyDraw::ExecCalling1st(QetMatrix*, float) {
   setStarted();
   joinDrawPass();
   if (divisionAtStart()) {
+    // A second start rebuilds the copies rather than adding to them.
+    releaseCopies();
     const int32_t n = block().s32(kCount);
     const int32_t made = n < 0 ? 0 : (n > kMaxCopies ? kMaxCopies : n);
     for (int32_t i = 0; i < made; ++i) appendCopy();
@@ -319,10 +320,9 @@ void _velmCopyDraw2::appendCopy() {
 }
 
 void _velmCopyDraw2::releaseCopies() {
-  // The two vectors grow and empty together.
-  for (PrimitiveDrawCallbackDataTex2* r : vpMask) delete r;
-  vpMask.clear();
-  _velmCopyDraw::releaseCopies();
+  // The two vectors grow and empty together; a mask record goes with its copy, as its packet
+  // of this frame may still name it.
+  vostReleaseBatches(vpCopy, &vpMask);
 }
 
 bool _velmCopyDraw2::addPrimitiveStrip(_sPrimitive* primitive, const _sSerial::_sMatrix34& m) const {

@@ -70,8 +70,8 @@ _velmLayerDrawBase::_velmLayerDrawBase(_velkTrunkStatus* trunk, _velkBranchStatu
 
 _velmLayerDrawBase::~_velmLayerDrawBase() {
   iVostGlobalSpace::current().Remove(_pTrunkStatus, this);
-  for (cMomPrimitive* p : vpBatch) p->destroy();
-  vpBatch.clear();
+  // Up to kMaxLayers batches: as one object, or they would overflow the kit's deletion list.
+  vostReleaseBatches(vpBatch);
 }
 
 void _velmLayerDrawBase::build() {

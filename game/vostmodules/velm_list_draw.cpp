@@ -115,10 +115,10 @@ _velmListDrawBase::_velmListDrawBase(_velkTrunkStatus* trunk, _velkBranchStatus*
 
 _velmListDrawBase::~_velmListDrawBase() {
   iVostGlobalSpace::current().Remove(_pTrunkStatus, this);
-  for (cMomPrimitive* p : vpCell) p->destroy();
-  for (cMomPrimitive* p : vpShadow) p->destroy();
-  vpCell.clear();
-  vpShadow.clear();
+  // Up to kMaxEntries cells and as many shadows: as one object each, or they would overflow the
+  // kit's deletion list.
+  vostReleaseBatches(vpCell);
+  vostReleaseBatches(vpShadow);
 }
 
 void _velmListDrawBase::_swapCallback(unsigned long) {

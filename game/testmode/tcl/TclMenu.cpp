@@ -56,8 +56,9 @@ int TCL_MENU::walk(int start, int steps) {
 int TCL_MENU::SetCursor(int k) {
   const int n = GetCursorAvailableItemCount();
   if (n == 0) return m_cursor;
-  while (k < 0) k += n;
+  // One remainder, not a loop: a cursor far below 0 would take billions of additions.
   int steps = k % n;
+  if (steps < 0) steps += n;
   if (m_items[0]->IsCursorAvailable() == 0) ++steps;
   m_cursor = walk(0, steps);
   return m_cursor;
@@ -69,8 +70,8 @@ int TCL_MENU::MoveCursor(int d) {
   // Without a cursor on an item the walk starts before the first one: one step on is the first
   // available item, one back the last.
   if (m_cursor < 0 || m_cursor >= m_itemCount) return SetCursor(d > 0 ? d - 1 : d);
-  while (d < 0) d += n;
   int steps = d % n;
+  if (steps < 0) steps += n;
   if (m_items[m_cursor]->IsCursorAvailable() == 0) ++steps;
   m_cursor = walk(m_cursor, steps);
   return m_cursor;

@@ -4,6 +4,7 @@
 // the recording, exact frames, equal times, the rotation's three paths, speed, wheel spin,
 // smoke and brake glow).
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cmath>
@@ -566,6 +567,25 @@ TEST(GhostLoad, HeadersThatClaimMoreThanTheFileHolds) {
   cCarState state;
   EXPECT_FALSE(g.get(0, 0, &state));
   EXPECT_FALSE(g.createState(0, 0, &state));
+}
+
+// A ghost named as a folder, a FIFO without a writer or an endless device is refused with a
+// line naming it, before anything is measured or read, and leaves the ghost empty.
+TEST(GhostResourceFile, NamesThatAreNoRegularFilesAreRefusedNamingThem) {
+  vantortest::TempDir dir("vantor-ghost-");
+  ASSERT_TRUE(dir.made()) << dir.why();
+  const std::string fifo = dir.file("ghost.fifo");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  for (const std::string& path : {dir.path(), fifo, std::string("/dev/zero")}) {
+    SCOPED_TRACE(path);
+    cGhostResource g;
+    ::testing::internal::CaptureStderr();
+    EXPECT_FALSE(g.load(path.c_str()));
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("ERROR: ghost " + path + " is not a regular file\n"), std::string::npos) << err;
+    EXPECT_EQ(g.getState(), iGhostResource::kSTATE_EMPTY);
+    EXPECT_EQ(g.getFrameCount(), 0);
+  }
 }
 
 // ---- replay ---------------------------------------------------------------------------------

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <vector>
 
 #include "game/app/GameSession.h"
@@ -73,6 +74,22 @@ TEST(KelmCarStep, PedalBytes) {
     EXPECT_FLOAT_EQ(cKelmCar::throttleOfByte(c.byte), c.throttle) << int(c.byte);
     EXPECT_NEAR(cKelmCar::brakeOfByte(c.byte), c.brake, 1e-6f) << int(c.byte);
   }
+}
+
+// An angle comes back within [-pi, pi] as whole turns taken away or added would leave it, also
+// from far out (where a turn taken away changes nothing in a float) and in bounded time.
+TEST(KelmCarStep, AnglesWrapIntoOneTurn) {
+  const float pi = 3.14159265f;
+  const struct {
+    float in, out;
+  } cases[] = {{0.5f, 0.5f}, {pi + 0.5f, 0.5f - pi}, {-pi - 0.5f, pi - 0.5f}, {4.0f * pi + 1.0f, 1.0f}};
+  for (const auto& c : cases) EXPECT_NEAR(cKelmCar::wrapAngle(c.in), c.out, 1e-5f) << c.in;
+  for (float far : {1e30f, -1e30f, 3.0e38f, 1e9f}) {
+    const float a = cKelmCar::wrapAngle(far);
+    EXPECT_TRUE(a >= -pi - 1e-5f && a <= pi + 1e-5f) << far << " gave " << a;
+  }
+  EXPECT_EQ(cKelmCar::wrapAngle(std::numeric_limits<float>::infinity()), 0.0f);
+  EXPECT_EQ(cKelmCar::wrapAngle(std::numeric_limits<float>::quiet_NaN()), 0.0f);
 }
 
 TEST_F(KelmCarSteer, ThePedalsInTheModel) {

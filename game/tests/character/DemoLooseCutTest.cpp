@@ -3,6 +3,8 @@
 // background, missing track files, and the controller's streaming entries (the cut list of a
 // scenario's boxes, the opening fade, every cut of both entries played to its end).
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -14,6 +16,8 @@
 #include "game/character/DemoContents.h"
 #include "game/character/DemoController.h"
 #include "game/character/DemoCut.h"
+#include "game/character/DemoResource.h"
+#include "game/character/Monologue.h"
 #include "game/tests/character/DemoCutFixture.h"
 
 namespace {
@@ -113,6 +117,34 @@ TEST_F(DemoLooseCut, TheFolderIsTheOneThatHoldsTheFile) {
   c.initialize(longBytes.data(), longBytes.size(), ("/" + std::string(120, 'f') + "/cut1.dcn").c_str());
   EXPECT_EQ(name(&cDemoContents::createCameraAnimationFileName, c), "");
   EXPECT_NE(name(&cDemoContents::createLightAnimationFileName, c), "");
+}
+
+// A demo's files are named by its data: a contents list, a monologue or a track named as a
+// folder, a FIFO without a writer or an endless device is refused with a line naming it (none
+// is measured, waited on or read for ever) and gives nothing.
+TEST(DemoFiles, NamesThatAreNoRegularFilesAreRefusedNamingThem) {
+  const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("vantor-demo-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  const std::string fifo = (dir / "track.fifo").string();
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  for (const std::string& path : {dir.string(), fifo, std::string("/dev/zero")}) {
+    SCOPED_TRACE(path);
+    ::testing::internal::CaptureStderr();
+    std::vector<uint8_t> bytes{1, 2, 3};
+    EXPECT_FALSE(cDemoContents::readFile(path.c_str(), bytes));
+    EXPECT_TRUE(bytes.empty());
+    cDemoCameraResource camera;
+    EXPECT_FALSE(camera.initialize(path.c_str()));
+    cMonologueResource monologue;
+    monologue.initialize(path.c_str(), true);
+    EXPECT_EQ(monologue.getLineCount(), 0);
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    for (const char* what : {"demo contents", "demo record", "monologue file"}) {
+      EXPECT_NE(err.find(std::string("ERROR: ") + what + " " + path + " is not a regular file\n"), std::string::npos)
+          << what << ": " << err;
+    }
+  }
+  std::filesystem::remove_all(dir);
 }
 
 TEST_F(DemoLooseCut, ADamagedListNamesNothing) {

@@ -9,8 +9,10 @@
 
 #include <cmath>
 #include <fstream>
+#include <limits>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/system/System.h"
@@ -113,6 +115,57 @@ TEST(RegionSearchEdges, NoRegionWithoutGhostFramesPointsOrFollowedCar) {
   ASSERT_TRUE(seqReplayCameraEdit::followedRange(stray.get(), ring.get(), min, max));
   EXPECT_EQ(min, static_cast<float>(kPoints - 1)) << "no record read";
   EXPECT_EQ(max, 0.0f);
+}
+
+// A damaged recording may put the followed car anywhere: far away (a path index far outside the
+// path), at infinity or nowhere (not a number). Each gives a region or none, and returns; a
+// region found still runs between race times of the followed car's records.
+TEST(RegionSearchEdges, PositionsFarAwayInfiniteOrNotANumberGiveARegionOrNone) {
+  const auto ring = ringPath(kPoints);
+  const auto lap = [](int32_t, int32_t f) { return 0.25f * static_cast<float>(f); };
+  const auto time = [](int32_t f) { return 10 * f; };
+  constexpr int32_t kFrames = 800;
+  const float inf = std::numeric_limits<float>::infinity();
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  struct Case {
+    const char* what;
+    float x, y, z;
+    int32_t frame;
+  } cases[] = {
+      {"far along x, mid-lap", 1e30f, 0.0f, 0.0f, 300},
+      {"near the largest float along x, mid-lap", 1.7e38f, 0.0f, 0.0f, 299},
+      {"near the largest float along x, the last frame", 1.7e38f, 0.0f, 0.0f, kFrames - 1},
+      {"far on every axis, mid-lap", 1e30f, 1e30f, 1e30f, 300},
+      {"far the other way, mid-lap", -1e30f, -1e30f, -1e30f, 300},
+      {"infinite, mid-lap", inf, inf, inf, 300},
+      {"infinite along x, the last frame", inf, 0.0f, 0.0f, kFrames - 1},
+      {"minus infinity, the first frame", -inf, -inf, -inf, 0},
+      {"not a number, mid-lap", nan, nan, nan, 300},
+      {"not a number along z, the last frame", 0.0f, 0.0f, nan, kFrames - 1},
+  };
+  for (const Case& c : cases) {
+    for (const bool arc : {false, true}) {
+      SCOPED_TRACE(std::string(c.what) + (arc ? ", arc wrap" : ""));
+      Bytes bytes = ghostFile(0x20200, 0, 0, kFrames, 1, kPoints, lap, time);
+      // Record f of the one car is at 2000 + 44 f; its position at 4, 8, 12.
+      const size_t at = 2000 + 44 * static_cast<size_t>(c.frame);
+      putFloat(bytes, at + 4, c.x);
+      putFloat(bytes, at + 8, c.y);
+      putFloat(bytes, at + 12, c.z);
+      const auto ghost = loadGhost(bytes);
+      ASSERT_NE(ghost, nullptr);
+      for (const auto& range : {std::pair{10.1f, 20.1f}, std::pair{95.1f, 105.1f}, std::pair{20.1f, 10.1f}}) {
+        unsigned long start = 0;
+        unsigned long length = 0;
+        if (!seqReplayCameraEdit::findRegion(ghost.get(), ring.get(), arc, range.first, range.second, start, length)) {
+          continue;
+        }
+        EXPECT_GT(length, 0u);
+        EXPECT_EQ(start % 10, 0u) << start;
+        EXPECT_LE(start + length, 10u * (kFrames - 1)) << start << " + " << length;
+      }
+    }
+  }
 }
 
 TEST(RegionSearchEdges, StatusRangeCoversTheFollowedCarOnly) {

@@ -1,7 +1,10 @@
 // Recorded car clips: sampling at whole and fractional frames, the last frame alone, the spin
 // and side-slide of the wheels (and the cuts that leave them), the empty frame, the light and
-// brake bits, clips that are no clips, frames outside the clip and the clip file itself.
+// brake bits, clips that are no clips, frames outside the clip and the clip file itself, and
+// names of clips that are no regular files (a folder, a FIFO, a device) or too long to hold.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstring>
@@ -10,9 +13,11 @@
 #include <vector>
 
 #include "game/carmodel/CarState.h"
+#include "game/devviewers/AdvCameraClip.h"
 #include "game/devviewers/AdvClip.h"
 #include "game/tests/camera/CameraFixtures.h"
 #include "game/util/Arith.h"
+#include "platform/RegularFile.h"
 #include "platform/tests/TempDir.h"
 #include "tools/clipwriter/ClipWriter.h"
 
@@ -275,6 +280,41 @@ TEST(DevviewersClip, ReadsTheWholeFile) {
   EXPECT_EQ(clip.pData, nullptr);
   EXPECT_EQ(clip.pHeader, nullptr);
   EXPECT_EQ(clip.pFrames, nullptr);
+}
+
+// A mix script may name anything as a clip: what is no regular file is refused with a line that
+// names it, before anything is measured or read (a folder measures as an enormous length, a
+// FIFO without a writer would hold the open, a device never ends).
+TEST(DevviewersClip, NamesThatAreNoRegularFilesAreRefused) {
+  vantortest::TempDir dir("vantor-clip-");
+  ASSERT_TRUE(dir.made()) << dir.why();
+  const std::string fifo = dir.file("clip.fifo");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const std::string good = dir.write("good.bin", clipwriter::carFixtures()[0].second);
+  ASSERT_FALSE(good.empty());
+  for (const std::string& path : {dir.path(), std::string("."), fifo, std::string("/dev/zero")}) {
+    SCOPED_TRACE(path);
+    cAdvClip car;
+    ASSERT_TRUE(car.initialize(good.c_str()));
+    cAdvCameraClip camera;
+    ::testing::internal::CaptureStderr();
+    EXPECT_FALSE(car.initialize(path.c_str()));
+    EXPECT_FALSE(camera.initialize(path.c_str()));
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_FALSE(car.isLoaded()) << "the good clip went";
+    EXPECT_EQ(car.getFrameCount(), 0);
+    EXPECT_NE(err.find("ERROR: car clip " + path + " is not a regular file\n"), std::string::npos) << err;
+    EXPECT_NE(err.find("ERROR: camera clip " + path + " is not a regular file\n"), std::string::npos) << err;
+  }
+  // A file longer than one block of memory can hold (sparse: it takes no disk) is refused by its
+  // length before anything is allocated.
+  const std::string huge = dir.file("huge.bin");
+  ASSERT_EQ(::truncate(dir.write("huge.bin", {}).c_str(), static_cast<off_t>(zuvo::kLargestWholeRead + 1)), 0);
+  cAdvClip car;
+  ::testing::internal::CaptureStderr();
+  EXPECT_FALSE(car.initialize(huge.c_str()));
+  const std::string err = ::testing::internal::GetCapturedStderr();
+  EXPECT_NE(err.find("ERROR: car clip " + huge + " of 4294967296 bytes is longer than"), std::string::npos) << err;
 }
 
 }  // namespace

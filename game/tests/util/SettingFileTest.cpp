@@ -1,6 +1,7 @@
 // The settings file: both readers over the format's edge cases, the writer's exact bytes, the
 // order invariant, the category walk and the bounds of the block reader.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -381,6 +382,24 @@ TEST_F(SettingFileTest, LoadFailureKeepsTheEntries) {
   EXPECT_FALSE(settings.load(dir_.file("missing.ini").c_str()));
   EXPECT_STREQ(settings.getValue("Default", "A"), "1");
   EXPECT_FALSE(settings.save(dir_.file("no/such/folder.ini").c_str()));
+}
+
+// A settings name may come from anywhere: a folder, a FIFO without a writer and an endless
+// device are refused with a line naming them (none of them is read, waited on or read for
+// ever), and the entries stay.
+TEST_F(SettingFileTest, NamesThatAreNoRegularFilesAreRefusedNamingThem) {
+  const std::string fifo = dir_.file("settings.fifo");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  for (const std::string& path : {dir_.path(), fifo, std::string("/dev/zero")}) {
+    SCOPED_TRACE(path);
+    cSettingFile settings;
+    read(settings, "A = 1\n", Reader::kMemory);
+    ::testing::internal::CaptureStderr();
+    EXPECT_FALSE(settings.load(path.c_str()));
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("ERROR: settings file " + path + " is not a regular file\n"), std::string::npos) << err;
+    EXPECT_STREQ(settings.getValue("Default", "A"), "1");
+  }
 }
 
 TEST_F(SettingFileTest, SaveReportsAWriteThatFails) {

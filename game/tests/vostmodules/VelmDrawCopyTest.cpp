@@ -265,4 +265,38 @@ TEST_F(VelmDrawCopy, MoreCopiesThanAPacketHoldsDrawNothingInBatchMode) {
   EXPECT_EQ(quads()[0]->usVertexNumber, 30000);
 }
 
+// The copies of a module have one owner at a time: the module while it draws them, then the
+// kit's deletion list, which gets them all as one object. A module of as many copies as the
+// list has slots, started, started again, rebuilt twice within one frame and ended, leaves no
+// batch alive once the list is emptied (a list that overflows never deletes what it refused).
+TEST_F(VelmDrawCopy, StartedRestartedRebuiltAndEndedLeavesNoCopyAlive) {
+  for (uint32_t id : {2036u, 2068u}) {
+    SCOPED_TRACE(id);
+    reset();
+    ASSERT_EQ(space_.drawObjects, 0);
+    CopyDrawParam p = stepped(_velmCopyDraw::kMaxCopies, 2, 0, 1);
+    p.groupStep = 1;
+    VelkTrunk* t = copies(id, p);
+    frame(t);
+    auto* m = moduleOf<_velmCopyDraw>(t, 0, 0);
+    ASSERT_NE(m, nullptr);
+    ASSERT_FALSE(m->bBatchMode);
+    const auto copies = static_cast<size_t>(_velmCopyDraw::kMaxCopies);
+    EXPECT_EQ(m->vpCopy.size(), copies);
+    t->setFrame(0.0f);
+    frame(t);
+    EXPECT_EQ(m->vpCopy.size(), copies) << "a second start rebuilds, it does not add";
+    m->initCopyDraw(_velmCopyDraw::kMaxCopies);
+    m->initCopyDraw(_velmCopyDraw::kMaxCopies);
+    frame(t);
+    EXPECT_EQ(m->vpCopy.size(), copies);
+    if (id == 2068) {
+      EXPECT_EQ(static_cast<_velmCopyDraw2*>(m)->vpMask.size(), copies);
+    }
+    reset();
+    XolContainer::DeleteAll();
+    EXPECT_EQ(space_.drawObjects, 0) << "batches outlived their module and the deletion list";
+  }
+}
+
 }  // namespace

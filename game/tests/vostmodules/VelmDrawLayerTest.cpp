@@ -451,4 +451,23 @@ TEST_F(VelmDrawLayer, SettersWriteTheSharedRecords) {
   EXPECT_FLOAT_EQ(vertices(quads()[1])[0].v, 0.5f) << "pattern 9: row 1";
 }
 
+// Two screens of as many layers as the module takes, one batch each, ended in one frame: no
+// batch is left alive once the kit's deletion list is emptied (one list object each would
+// overflow the list, which never deletes what it refuses).
+TEST_F(VelmDrawLayer, TheMostLayersEndedLeaveNoBatchAlive) {
+  for (uint32_t id : {2063u, 2044u}) {
+    SCOPED_TRACE(id);
+    reset();
+    const LayerDrawParam p = gridOf(std::vector<LayerRecord>(_velmLayerDrawBase::kMaxLayers, layerOf(0)));
+    VelkTrunk* a = layers(id, p);
+    VelkTrunk* b = layers(id, p);
+    frame(a);
+    frame(b);
+    EXPECT_EQ(space_.drawObjects, 2 * _velmLayerDrawBase::kMaxLayers);
+    reset();
+    XolContainer::DeleteAll();
+    EXPECT_EQ(space_.drawObjects, 0) << "batches outlived their module and the deletion list";
+  }
+}
+
 }  // namespace

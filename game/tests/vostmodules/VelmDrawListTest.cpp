@@ -415,4 +415,21 @@ TEST_F(VelmDrawList, ARefusedReservationSkipsTheQuadsItCannotTake) {
   _sPrimitive::initializeWorkBuffer(1u << 20, 4096);
 }
 
+// A list of as many entries as the module takes has a cell and a shadow batch for each: ended,
+// it hands them to the kit's deletion list in a way that leaves none alive once the list is
+// emptied (one object each would overflow the list, which never deletes what it refuses).
+TEST_F(VelmDrawList, TheLongestListEndedLeavesNoBatchAlive) {
+  for (const bool second : {false, true}) {
+    SCOPED_TRACE(second ? "2066" : "2029");
+    reset();
+    const ListDrawParam p = row(1, 0, 8, 8, _velmListDrawBase::kMaxEntries);
+    VelkTrunk* t = second ? list2(p) : list1(p);
+    frame(t);
+    EXPECT_EQ(space_.drawObjects, 2 * _velmListDrawBase::kMaxEntries);
+    reset();
+    XolContainer::DeleteAll();
+    EXPECT_EQ(space_.drawObjects, 0) << "batches outlived their module and the deletion list";
+  }
+}
+
 }  // namespace
