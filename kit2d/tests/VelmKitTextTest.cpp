@@ -84,7 +84,7 @@ TEST_F(VelmKitText, TextEntriesOutsideTheTableAndLeavesWithoutOneAreRefused) {
       {"font set -1", module(1000, fontSetBlock(negative))},
       {"text box at count", module(1001, textBoxBlock(boxAtCount))},
       {"easy at count", module(1002, textBoxEasyBlock(easyAtCount))},
-      {"short font set", module(1000, shortened(fontSetBlock(FontSetParam{}), 4))},
+      {"a font set block that the image's end cuts", cutByEnd(module(1000, fontSetBlock(FontSetParam{})))},
   };
   for (const auto& [name, mom] : cases) {
     SCOPED_TRACE(name);
