@@ -364,8 +364,8 @@ public:
 // An image that carries the flag already skips the header's checks but not the walk. Gives
 // the image, or a null header after its "[Velk][Err]" lines on standard output.
 // Each module record's parameter block is bounded by the block size that the default module
-// server registered for its id (the second form: that blocks registered), never by its
-// paramNum; an id without a registration has no block to bound.
+// server registered for its id (the second form: the size that `blocks` registered), never by
+// its paramNum; an id without a registration has no block to bound.
 _velqHeader VelkSolveChunkVLDA(QetChunk* chunk, uint32_t bytes);
 _velqHeader VelkSolveChunkVLDA(QetChunk* chunk, uint32_t bytes, const VelkMomServer* blocks);
 // 1 when chunk is given, holds the 20 header bytes, its tag is "VLDA" and its version is
