@@ -58,7 +58,7 @@ void BM_ModuleLookUp(benchmark::State& state) {
   std::unordered_map<uint32_t, VelkMomSetUp> map;
   for (uint32_t id : kModuleIds) {
     g_id = id;
-    server.AttachMomentum(setUp, currentId);
+    server.AttachMomentum(setUp, currentId, 0);
     map.emplace(id, setUp);
   }
   // Every id 64 times, in a fixed random order.

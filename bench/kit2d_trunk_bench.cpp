@@ -29,7 +29,7 @@ class NoOpMomentum : public _velkMomBase {
 public:
   using _velkMomBase::_velkMomBase;
   static _velkMomBase* SetUp(_velkTrunkStatus* t, _velkBranchStatus* b, _velkLeafStatus* l) {
-    return new (std::nothrow) NoOpMomentum(t, b, l);
+    return new (std::nothrow) NoOpMomentum(t, b, l, 0);
   }
   static unsigned long GetId() { return s_id; }
   static uint32_t s_id;
@@ -77,7 +77,7 @@ void BM_TrunkFrames(benchmark::State& state) {
   VelkMomServer server;
   for (uint32_t id = 1; id <= kModules; ++id) {
     NoOpMomentum::s_id = id;
-    server.AttachMomentum(&NoOpMomentum::SetUp, &NoOpMomentum::GetId);
+    server.AttachMomentum(&NoOpMomentum::SetUp, &NoOpMomentum::GetId, 0);
   }
   KitBenchTrunk run(benchTrunk(), &server);
   VelkTrunk& trunk = run.trunk;

@@ -209,7 +209,7 @@ void BM_PVParticleCloud(benchmark::State& state) {
   velkwriter::Bytes image = w.write().bytes;
   VelkDataInst inst(QetChunkOf(image.data()), static_cast<uint32_t>(image.size()), false);
   VelkMomServer server;
-  server.AttachMomentum(&_velmParticleBillboardPV::SetUp, &_velmParticleBillboardPV::GetId);
+  server.AttachMomentum(&_velmParticleBillboardPV::SetUp, &_velmParticleBillboardPV::GetId, _velmParticleBillboardPV::kParamSize);
   VelkTrunk trunk(1.0f);
   trunk.Start(&inst, 0, nullptr, &server, nullptr);
   _sRandom::initRandMT(7);

@@ -114,7 +114,7 @@ void BM_BillboardTail(benchmark::State& state) {
   velkwriter::Bytes image = w.write().bytes;
   VelkDataInst inst(QetChunkOf(image.data()), static_cast<uint32_t>(image.size()), false);
   VelkMomServer server;
-  server.AttachMomentum(&_velmBillboardTail::SetUp, &_velmBillboardTail::GetId);
+  server.AttachMomentum(&_velmBillboardTail::SetUp, &_velmBillboardTail::GetId, _velmBillboardTail::kParamSize);
   VelkTrunk trunk(1.0f);
   trunk.Start(&inst, 0, nullptr, &server, nullptr);
   trunk.ServerExec(1.0f);

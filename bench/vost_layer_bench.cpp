@@ -38,7 +38,7 @@ using namespace velkwriter;
 // every game module.
 class BenchCounter : public _velkMomBase {
 public:
-  BenchCounter(_velkTrunkStatus* t, _velkBranchStatus* b, _velkLeafStatus* l) : _velkMomBase(t, b, l) {
+  BenchCounter(_velkTrunkStatus* t, _velkBranchStatus* b, _velkLeafStatus* l) : _velkMomBase(t, b, l, 0) {
     iVostGlobalSpace::current().Insert(t, this);
   }
   ~BenchCounter() override { iVostGlobalSpace::current().Remove(_pTrunkStatus, this); }
@@ -66,7 +66,7 @@ public:
     clock_ = std::make_unique<cTimer>();
     cVostEffectManager::create();
     cVostManager::initialize();
-    _velkGetDefaultMomentumServer()->AttachMomentum(&BenchCounter::SetUp, &BenchCounter::GetId);
+    _velkGetDefaultMomentumServer()->AttachMomentum(&BenchCounter::SetUp, &BenchCounter::GetId, 0);
   }
   ~Layer() {
     effects_.clear();

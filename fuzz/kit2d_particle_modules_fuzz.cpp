@@ -20,6 +20,7 @@
 #include "fuzz/fuzz_checks.h"
 #include "fuzz/kit2d_fuzz_kit.h"
 #include "kit2d/momentum/velm_particle_billboard_ex.h"
+#include "kit2d/momentum/velm_particle_billboard_pv.h"
 #include "kit2d/momentum/velm_particle_common.h"
 #include "kit2d/momentum/velm_particle_pv_core.h"
 #include "kit2d/render/xol_object3d.h"
@@ -88,16 +89,19 @@ std::vector<uint8_t> packImage() {
 bool tooManyPasses(const _velqMom& m) {
   uint32_t interval = 0;
   uint32_t prewarm = 0;
+  uint32_t blockBytes = 0;
   if (m.momId() == 101) {
     interval = 0x070;
     prewarm = 0x0D0;
+    blockBytes = _velmParticleBillboardEx::kParamSize;
   } else if (m.momId() == 103) {
     interval = 0x054;
     prewarm = 0x0B4;
+    blockBytes = _velmParticleBillboardPV::kParamSize;
   } else {
     return false;
   }
-  const _velqMomParam p = m.param();
+  const _velqMomParam p = m.param(blockBytes);
   const float i = p.wordF32(interval);
   const float w = p.wordF32(prewarm);
   return i > 0.0001f && w > 0.0001f && !(w / i <= kMaxPasses);

@@ -1,7 +1,8 @@
 // Fuzzes the trunk-data reader: the bytes are a VLDA image of their own length, solved (and
 // solved again, by the relocated flag's short cut), then every getter and every record of
 // every trunk is read through the views. A solved image must keep the promises of its walk:
-// every entry below a count is a record, and every index the walk checks names one. The POF0
+// every entry below a count is a record, every index the walk checks names one, and every
+// parameter block of a kind the module table knows lies whole inside the image. The POF0
 // walks run on a copy in both forms as well. Records shared through several tables are
 // visited once, as the solver visits them.
 #include <cstddef>
@@ -12,7 +13,9 @@
 #include <vector>
 
 #include "fuzz/fuzz_checks.h"
+#include "kit2d/momentum/velm_module_table.h"
 #include "kit2d/velk_data_format.h"
+#include "kit2d/velk_mom_lib.h"
 
 namespace {
 
@@ -22,6 +25,20 @@ constexpr size_t kMaxInput = 1 << 20;
 
 // What the reads add up to, so that none of them is left out.
 volatile uint64_t g_sink = 0;
+
+// The kit's module table as the engine binding registers it: the block sizes the solver
+// bounds each module record's block by.
+const VelkMomServer& blocks() {
+  static VelkMomServer* server = [] {
+    auto* s = new VelkMomServer;
+    for (const VelmModuleRow& row : kVelmModuleTable) {
+      if (row.setUp == nullptr) break;
+      s->AttachMomentum(row.setUp, row.getId, row.blockBytes);
+    }
+    return s;
+  }();
+  return *server;
+}
 
 struct Visit {
   std::set<std::pair<int, uint32_t>> seen;
@@ -58,8 +75,11 @@ struct Visit {
       check(static_cast<bool>(m));
       sink += m.momFlags() + m.momId() + static_cast<uint32_t>(m.controlId()) + m.paramNum();
       sink += static_cast<uint64_t>(m.startTime() < m.endTime());
-      const _velqMomParam p = m.param();
-      check(m.paramNum() == 0 || (p && p.size() == 4 * m.paramNum()));
+      // The solver bounded the block by its kind's size in the module table, whatever
+      // paramNum says: a block of a registered kind lies inside the image.
+      const uint32_t blockBytes = VelkMomBlockBytes(&blocks(), m.momId());
+      const _velqMomParam p = m.param(blockBytes);
+      if (m.pParam() != 0 && blockBytes != 0) check(p && p.size() == blockBytes);
       if (first(4, m)) block(p, 0);
     }
     check(!list.mom(list.momNum()));
@@ -145,7 +165,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
 
   const std::vector<uint8_t> before = image;
-  const _velqHeader h = VelkSolveChunkVLDA(size != 0 ? QetChunkOf(image.data()) : nullptr, bytes);
+  const _velqHeader h = VelkSolveChunkVLDA(size != 0 ? QetChunkOf(image.data()) : nullptr, bytes, &blocks());
   if (!h) {
     check(image == before);
     return 0;
@@ -162,7 +182,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   check(VelkGetTrunkParam(&h, n) == 0);
   // Solved once, solved again by the short cut, changing nothing.
   const std::vector<uint8_t> solved = image;
-  check(static_cast<bool>(VelkSolveChunkVLDA(QetChunkOf(image.data()), bytes)));
+  check(static_cast<bool>(VelkSolveChunkVLDA(QetChunkOf(image.data()), bytes, &blocks())));
   check(image == solved);
   g_sink = visit.sink;
   return 0;

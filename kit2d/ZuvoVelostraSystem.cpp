@@ -138,7 +138,7 @@ void ZuvoVelostraSystem::initializeMomentums(VelkMomServer* server) {
   if (server == nullptr) return;
   for (const VelmModuleRow& row : kVelmModuleTable) {
     if (row.setUp == nullptr) break;
-    server->AttachMomentum(row.setUp, row.getId);
+    server->AttachMomentum(row.setUp, row.getId, row.blockBytes);
   }
 }
 

@@ -4,6 +4,8 @@
 
 #include <cstring>
 
+#include "kit2d/velk_mom_lib.h"
+
 uint8_t* _velqHeader::resolve(uint32_t offset, uint32_t need) const {
   if (offset == 0 || !contains(offset, need)) return nullptr;
   return _pBase + offset;
@@ -39,11 +41,14 @@ uint8_t* _velqMomParam::resolve(uint32_t at, uint32_t need) const {
   return image().resolve(u32(at), need);
 }
 
+_velqMomParam _velqMom::param(uint32_t bytes) const {
+  if (_pBase == nullptr) return _velqMomParam();
+  return _velqMomParam(image(), pParam(), bytes);
+}
+
 _velqMomParam _velqMom::param() const {
   if (_pBase == nullptr) return _velqMomParam();
-  const uint64_t bytes = uint64_t{paramNum()} * 4;
-  if (bytes > UINT32_MAX) return _velqMomParam();
-  return _velqMomParam(image(), pParam(), static_cast<uint32_t>(bytes));
+  return param(VelkMomBlockBytes(_velkGetDefaultMomentumServer(), momId()));
 }
 
 int VelkVersionCheckVLDA(const QetChunk* chunk, uint32_t bytes) {

@@ -26,6 +26,8 @@
 
 #include "kit2d/math/qet_chunk_adr.h"
 
+class VelkMomServer;
+
 class _velqRecord;
 
 // The chunk header, and the image as a whole.
@@ -72,7 +74,7 @@ private:
   uint32_t _uBytes = 0;
 
   friend class _velqRecord;
-  friend _velqHeader VelkSolveChunkVLDA(QetChunk* chunk, uint32_t bytes);
+  friend _velqHeader VelkSolveChunkVLDA(QetChunk* chunk, uint32_t bytes, const VelkMomServer* blocks);
 };
 
 // What every record view is: the image and where the record lies in it.
@@ -202,10 +204,15 @@ public:
   int32_t controlId() const { return i32(8); }
   float startTime() const { return f32(12); }
   float endTime() const { return f32(16); }  // negative: open
-  // The parameter block's length in 32-bit words.
+  // What the authoring tool wrote about the block's length, in a unit of its own: debugging
+  // code may show it, but nothing bounds a block by it.
   uint32_t paramNum() const { return u32(20); }
   uint32_t pParam() const { return u32(24); }
-  // The block of paramNum words; null when the record names none.
+  // The block of `bytes` bytes, the size the module kind's layout gives (VelkMomBlockBytes);
+  // null when the record names none or it does not lie inside the image.
+  _velqMomParam param(uint32_t bytes) const;
+  // The same with the size the default module server registered for momId (0 for an id it
+  // does not know): the block a writer of a module's fields may reach.
   _velqMomParam param() const;
 };
 
@@ -356,7 +363,11 @@ public:
 // endian tag, version, POF0 table), and walks its record graph; sets the relocated flag.
 // An image that carries the flag already skips the header's checks but not the walk. Gives
 // the image, or a null header after its "[Velk][Err]" lines on standard output.
+// Each module record's parameter block is bounded by the block size that the default module
+// server registered for its id (the second form: the size that `blocks` registered), never by
+// its paramNum; an id without a registration has no block to bound.
 _velqHeader VelkSolveChunkVLDA(QetChunk* chunk, uint32_t bytes);
+_velqHeader VelkSolveChunkVLDA(QetChunk* chunk, uint32_t bytes, const VelkMomServer* blocks);
 // 1 when chunk is given, holds the 20 header bytes, its tag is "VLDA" and its version is
 // 2004083102.
 int VelkVersionCheckVLDA(const QetChunk* chunk, uint32_t bytes);

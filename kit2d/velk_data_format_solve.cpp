@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "kit2d/velk_data_format.h"
+#include "kit2d/velk_mom_lib.h"
 #include "platform/Platform.h"
 
 namespace {
@@ -23,7 +24,8 @@ enum Kind { kTrunkRecord, kBranch, kLeafControl, kMomList, kKinds };
 
 class GraphWalk {
 public:
-  GraphWalk(const uint8_t* image, uint32_t bytes) : _p(image), _bytes(bytes) {
+  GraphWalk(const uint8_t* image, uint32_t bytes, const VelkMomServer* blocks)
+      : _p(image), _bytes(bytes), _blocks(blocks) {
     for (auto& marks : _seen) marks.assign(bytes / 4 / 64 + 1, 0);
   }
 
@@ -157,14 +159,18 @@ private:
     for (uint32_t i = 0; i < momNum; ++i) {
       const uint32_t mom = word(moms + uint64_t{4} * i);
       if (!record(mom, _velqMom::kSize, "module record")) return false;
-      const uint32_t paramNum = word(mom + 20);
-      if (paramNum != 0 && !record(word(mom + 24), uint64_t{paramNum} * 4, "parameter block")) return false;
+      // The block is what the module kind's layout reads; a record without one (offset 0)
+      // makes an inert module, and an id the server does not know makes no module at all.
+      const uint32_t param = word(mom + 24);
+      const uint32_t blockBytes = VelkMomBlockBytes(_blocks, word(mom + 4));
+      if (param != 0 && blockBytes != 0 && !record(param, blockBytes, "parameter block")) return false;
     }
     return true;
   }
 
   const uint8_t* _p;
   uint32_t _bytes;
+  const VelkMomServer* _blocks;
   std::vector<uint64_t> _seen[kKinds];
 };
 
@@ -206,6 +212,10 @@ bool checkHeader(QetChunk* chunk, uint32_t bytes, const uint8_t* p) {
 }  // namespace
 
 _velqHeader VelkSolveChunkVLDA(QetChunk* chunk, uint32_t bytes) {
+  return VelkSolveChunkVLDA(chunk, bytes, _velkGetDefaultMomentumServer());
+}
+
+_velqHeader VelkSolveChunkVLDA(QetChunk* chunk, uint32_t bytes, const VelkMomServer* blocks) {
   if (chunk == nullptr) {
     zuvo::Platform::printf("[Velk][Err]VLDA chunk is NULL.\n");
     return _velqHeader();
@@ -230,7 +240,7 @@ _velqHeader VelkSolveChunkVLDA(QetChunk* chunk, uint32_t bytes) {
     p[12] = 0x00;
     p[13] = 0x01;
   }
-  if (!GraphWalk(p, bytes).walk()) {
+  if (!GraphWalk(p, bytes, blocks).walk()) {
     p[12] = flags[0];
     p[13] = flags[1];
     return _velqHeader();

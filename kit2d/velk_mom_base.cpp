@@ -6,14 +6,15 @@
 #include "kit2d/velk_data_instance.h"
 #include "kit2d/velk_std_def.h"
 
-_velkMomBase::_velkMomBase(_velkTrunkStatus* trunk, _velkBranchStatus* branch, _velkLeafStatus* leaf)
+_velkMomBase::_velkMomBase(_velkTrunkStatus* trunk, _velkBranchStatus* branch, _velkLeafStatus* leaf,
+                           uint32_t blockBytes)
     : _pTrunkStatus(trunk), _pBranchStatus(branch), _pLeafStatus(leaf) {
   _pDataInst = trunk != nullptr ? trunk->pDataInst : nullptr;
   if (_pDataInst != nullptr) {
     _pMomRecord = _pDataInst->_pMomData;
     _pLeafCtrlRecord = _pDataInst->_pLeafControl;
   }
-  _pMomParam = _pMomRecord.param();
+  _pMomParam = _pMomRecord.param(blockBytes);
   _flags &= ~(kVelkFlagError | kVelkFlagBegun);
 }
 

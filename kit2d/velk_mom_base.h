@@ -9,11 +9,14 @@
 // Every module class provides
 //   static _velkMomBase* SetUp(_velkTrunkStatus*, _velkBranchStatus*, _velkLeafStatus*);
 //   static unsigned long GetId();
-// and is registered with VelkMomServer::AttachMomentum(SetUp, GetId).
+// and a constant of its parameter block's size, and is registered with
+// VelkMomServer::AttachMomentum(SetUp, GetId, that size).
 //
 // Records are read through the views of kit2d/velk_data_format.h at each use: the game writes
-// records while trunks run, so nothing of them is cached. A module whose parameter block is
-// shorter than its layout (GetParamSize below it) sets kVelkFlagError and stays inert.
+// records while trunks run, so nothing of them is cached. The parameter block is the bytes the
+// module's layout names, whatever the record's paramNum holds (its unit is the authoring
+// tool's, and the words may be anything); a block that does not lie inside the image (or a
+// record without one) gives GetParamSize 0, and the module sets kVelkFlagError and stays inert.
 // Everything runs on the thread that drives the trunks.
 #pragma once
 
@@ -78,7 +81,8 @@ public:
   // Binds the module to the data instance's current module record, the current leaf-control
   // record and the record's parameter block; call state, local time and next link 0; clears
   // kVelkFlagError and kVelkFlagBegun.
-  _velkMomBase(_velkTrunkStatus* trunk, _velkBranchStatus* branch, _velkLeafStatus* leaf);
+  // blockBytes: the size of the module's parameter block, as its class registers it.
+  _velkMomBase(_velkTrunkStatus* trunk, _velkBranchStatus* branch, _velkLeafStatus* leaf, uint32_t blockBytes);
   // Sets kVelkFlagEnded (deleted).
   ~_velkMomBase() override;
 
@@ -162,8 +166,8 @@ public:
   uint32_t getDastelTextTableResourceNumber() const;
   // 1 and the id of the list of the current leaf control that holds this module's record.
   int searchMomentumListID(long* listId) const;
-  // The bytes of the parameter block (paramNum words of 4 bytes); 0 without a block inside
-  // the image. A module whose layout needs more is invalid.
+  // The bytes of the parameter block: the size the constructor was given, or 0 without a
+  // block inside the image. A module whose layout needs more is invalid.
   uint32_t GetParamSize() const { return _pMomParam.size(); }
 
   // ---- Fields ----

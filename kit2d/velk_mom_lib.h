@@ -48,21 +48,28 @@ public:
   struct Entry {
     VelkMomSetUp setUp;
     uint32_t id;
+    uint32_t blockBytes;
   };
 
   VelkMomServer();
   ~VelkMomServer() override;
 
-  // Files setUp under the id that getId gives: 1 when registered, 0 for a null setUp (getId
-  // is not called) or an id registered already (the first registration stays).
-  int AttachMomentum(VelkMomSetUp setUp, VelkMomGetId getId);
+  // Files setUp under the id that getId gives, with the size of the kind's parameter block
+  // (the bytes its layout reads, which the trunk data's solver bounds each block of that id
+  // by): 1 when registered, 0 for a null setUp (getId is not called) or an id registered
+  // already (the first registration stays).
+  int AttachMomentum(VelkMomSetUp setUp, VelkMomGetId getId, uint32_t blockBytes);
   // The setup function of the id, or null. Module ids are 32-bit: the low 32 bits count.
   VelkMomSetUp _GetMomentumSetup(unsigned long id) const;
+  // The registered block size of the id; 0 for an id not registered.
+  uint32_t GetBlockBytes(unsigned long id) const;
 
   // Bucket b holds the ids whose remainder by 5 is b, in increasing order, without duplicates.
   std::vector<Entry*> _bucket[kBuckets];
 
 private:
+  const Entry* _find(uint32_t key) const;
+
   // The ids of each bucket's entries in the same order, which the search halves over without
   // reaching into the entries, followed by UINT32_MAX up to _span entries: every bucket is
   // searched in the same number of steps, so a look-up costs no mispredicted loop end whichever
@@ -80,6 +87,9 @@ int VelkSetDefaultMomentumServer(VelkMomServer* server);
 // Forgets the default server (it is not destroyed).
 void VelkEraseDefaultMomentumServer();
 VelkMomServer* _velkGetDefaultMomentumServer();
+// The block size that server registered for the id; 0 without a server or for an id it does
+// not know.
+uint32_t VelkMomBlockBytes(const VelkMomServer* server, uint32_t id);
 
 // ---- Services ----
 

@@ -46,7 +46,7 @@ public:
   tAppModule<iAppExecute> networkStatus;     // cNetStatMonitor
   tAppModule<iAppSound> sound;               // the sound kit (the application sets it up)
   tAppModule<iAppResources> resources;       // resource storages and factory
-  tAppModule<iAppRenderer> renderer;         // cRenderer (a default until it lands)
+  tAppModule<iAppRenderer> renderer;         // cRenderer, which installs itself; else a default
   tAppModule<iAppCameras> cameras;           // cCameraInterface
   tAppModule<iAppNoSeam> tables;             // course and car tables
   tAppModule<iAppNoSeam> requests;           // cPlayerDB_C, cScreenshotDB_C

@@ -70,7 +70,11 @@ bool seqPartReplayEdit::beginWavelet(WAVELETHANDLE& handle, cWavelet& wavelet, l
   const int32_t n = len <= 0 ? 1 : windowSize(len);
   const int32_t origin = (slCaretStart + slCaretEnd) / 2 - n / 2;
   float* samples = wavelet.initialize(static_cast<int32_t>(scale), n);
-  if (samples == nullptr) return false;  // a scale above the window: nothing to fit
+  if (samples == nullptr) {
+    // Only a knot spacing of 0 or below gets here: no curve of it can be built.
+    addMessage("範囲が不正");
+    return false;
+  }
   for (int32_t i = 0; i < n; ++i) samples[i] = static_cast<float>(getReplay(slSelectedCurve, clamp9(origin + i)));
   wavelet.transform();
   handle.slOrigin = origin;

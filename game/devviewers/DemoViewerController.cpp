@@ -34,7 +34,10 @@ void cDemoViewerController::initialize() {
   }
   build();
   if (bFileList) fill(archive->getFileList(), count);
-  if (cRenderer* renderer = cRenderer::getInstance()) renderer->bMainAlphaDepth = true;
+  if (cRenderer* renderer = cRenderer::getInstance()) {
+    renderer->bEnableAA = true;
+    renderer->bMainAlphaDepth = true;
+  }
 }
 
 void cDemoViewerController::build() {
@@ -93,7 +96,10 @@ void cDemoViewerController::destroy() {
     pList = nullptr;
     pLoad = nullptr;
     pCourse = nullptr;
-    if (cRenderer* renderer = cRenderer::getInstance()) renderer->bMainAlphaDepth = false;
+    if (cRenderer* renderer = cRenderer::getInstance()) {
+      renderer->bEnableAA = false;
+      renderer->bMainAlphaDepth = false;
+    }
   }
   vecName.clear();
   if (bFileList && cDemoDatabase::pXafVolume != nullptr) cDemoDatabase::pXafVolume->destroyFileList();

@@ -44,7 +44,7 @@ void _velmMaterialGoalBase::Exec(QetMatrix*, float) {
 
 _velmMaterialGoal::_velmMaterialGoal(_velkTrunkStatus* trunk, _velkBranchStatus* branch, _velkLeafStatus* leaf,
                                      Channel channel)
-    : _velmMaterialGoalBase(trunk, branch, leaf, 16, channel, false) {
+    : _velmMaterialGoalBase(trunk, branch, leaf, kLayoutBytes, channel, false) {
   if (!bDisabled) {
     iVostGlobalSpace::current().Insert(trunk, this);
     _filed = true;
@@ -83,7 +83,7 @@ void _velmMaterialGoal::ControlCallback(long mode, long argument) {
 
 _velmMaterialRandomGoal::_velmMaterialRandomGoal(_velkTrunkStatus* trunk, _velkBranchStatus* branch,
                                                  _velkLeafStatus* leaf, Channel channel)
-    : _velmMaterialGoalBase(trunk, branch, leaf, 20, channel, true) {
+    : _velmMaterialGoalBase(trunk, branch, leaf, kLayoutBytes, channel, true) {
   if (bDisabled) return;
   color = XolColorReal{1.0f, 1.0f, 1.0f, 1.0f};
   walk.reset(1.0f);

@@ -52,6 +52,8 @@ protected:
 // The authored goal walk of 2011 and 2005.
 class _velmMaterialGoal : public _velmMaterialGoalBase {
 public:
+  static constexpr uint32_t kLayoutBytes = 16;
+
   _velmMaterialGoal(_velkTrunkStatus* trunk, _velkBranchStatus* branch, _velkLeafStatus* leaf, Channel channel);
 
   void ExecCalling1st(QetMatrix* m, float step) override;
@@ -66,6 +68,8 @@ public:
 // The drawn goal walk of 2012 and 2006.
 class _velmMaterialRandomGoal : public _velmMaterialGoalBase {
 public:
+  static constexpr uint32_t kLayoutBytes = 20;
+
   _velmMaterialRandomGoal(_velkTrunkStatus* trunk, _velkBranchStatus* branch, _velkLeafStatus* leaf,
                           Channel channel);
 

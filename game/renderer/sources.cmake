@@ -53,7 +53,6 @@ list(APPEND GAME_SOURCES
   renderer/ShaderUtility.cpp
   renderer/ShaderUtility_material.cpp
   renderer/ZorletaShader.cpp
-  renderer/opengl/ClearScreen.cpp
   renderer/opengl/DynamicVBO_gl.cpp
   renderer/opengl/MovieDraw_gl.cpp
   renderer/opengl/ProgramEnv_gl.cpp

@@ -9,7 +9,7 @@ cWavelet::~cWavelet() { terminate(); }
 
 float* cWavelet::initialize(int32_t scale, int32_t sampleCount) {
   terminate();
-  if (scale <= 0 || sampleCount < scale) return nullptr;
+  if (scale <= 0 || sampleCount <= 0) return nullptr;
   slScale = scale;
   slSampleCount = sampleCount;
   slCoefficientCount = sampleCount / scale + 3;

@@ -20,8 +20,10 @@ public:
   cWavelet& operator=(const cWavelet&) = delete;
 
   // Replaces the buffer by one of n samples followed by n / scale + 3 coefficients (contents
-  // undefined) and returns it. Null, and the object emptied, for a scale of 0 or below or
-  // fewer samples than the scale.
+  // undefined) and returns it. Null, and the object emptied, for a scale or a sample count of
+  // 0 or below. Fewer samples than the scale are fitted too: only three scaling functions
+  // reach them, which cannot form every curve, so the fit takes all its passes and stays
+  // approximate.
   float* initialize(int32_t scale, int32_t sampleCount);
   // Fits the coefficients; afterwards the sample part holds the final residual.
   void transform();

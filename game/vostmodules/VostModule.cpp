@@ -5,7 +5,7 @@
 
 _velmVostModule::_velmVostModule(_velkTrunkStatus* trunk, _velkBranchStatus* branch, _velkLeafStatus* leaf,
                                  uint32_t layoutBytes)
-    : _velkMomBase(trunk, branch, leaf) {
+    : _velkMomBase(trunk, branch, leaf, layoutBytes) {
   if (GetParamSize() < layoutBytes) {
     _bShortBlock = true;
     _flags |= kVelkFlagError;

@@ -4,7 +4,7 @@
 #include <new>
 
 _velmBackgroundColor::_velmBackgroundColor(_velkTrunkStatus* trunk, _velkBranchStatus* branch, _velkLeafStatus* leaf)
-    : _velmVostModule(trunk, branch, leaf, 0) {}
+    : _velmVostModule(trunk, branch, leaf, kLayoutBytes) {}
 
 _velmBackgroundColor::~_velmBackgroundColor() = default;
 

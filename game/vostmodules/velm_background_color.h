@@ -9,6 +9,7 @@
 class _velmBackgroundColor : public _velmVostModule {
 public:
   static constexpr uint32_t kId = 2028;
+  static constexpr uint32_t kLayoutBytes = 0;
 
   _velmBackgroundColor(_velkTrunkStatus* trunk, _velkBranchStatus* branch, _velkLeafStatus* leaf);
   ~_velmBackgroundColor() override;

@@ -15,7 +15,7 @@ _velkMomBase* _velmBillboardTail::SetUp(_velkTrunkStatus* trunk, _velkBranchStat
 unsigned long _velmBillboardTail::GetId() { return 122; }
 
 _velmBillboardTail::_velmBillboardTail(_velkTrunkStatus* trunk, _velkBranchStatus* branch, _velkLeafStatus* leaf)
-    : _velkMomBase(trunk, branch, leaf) {
+    : _velkMomBase(trunk, branch, leaf, kParamSize) {
   _callState |= kVelkMomDraws;
   if (GetParamSize() < kParamSize) _flags |= kVelkFlagError;
 }

@@ -15,7 +15,7 @@ _velkMomBase* _velmBlurBelt::SetUp(_velkTrunkStatus* trunk, _velkBranchStatus* b
 unsigned long _velmBlurBelt::GetId() { return 120; }
 
 _velmBlurBelt::_velmBlurBelt(_velkTrunkStatus* trunk, _velkBranchStatus* branch, _velkLeafStatus* leaf)
-    : _velkMomBase(trunk, branch, leaf) {
+    : _velkMomBase(trunk, branch, leaf, kParamSize) {
   _callState |= kVelkMomDraws;
   if (GetParamSize() < kParamSize) _flags |= kVelkFlagError;
 }

@@ -17,7 +17,7 @@ XolCamera* currentCamera() { return g_pEnv != nullptr ? g_pEnv->_pCurrentCamera 
 }  // namespace
 
 _velmCameraPosition::_velmCameraPosition(_velkTrunkStatus* t, _velkBranchStatus* b, _velkLeafStatus* l)
-    : _velkMomBase(t, b, l) {
+    : _velkMomBase(t, b, l, kBlockBytes) {
   VelmCheckBlock(*this, kBlockBytes);
 }
 

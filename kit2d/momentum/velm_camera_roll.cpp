@@ -11,7 +11,7 @@ _velkMomBase* _velmCameraRoll::SetUp(_velkTrunkStatus* t, _velkBranchStatus* b, 
 }
 
 _velmCameraRoll::_velmCameraRoll(_velkTrunkStatus* t, _velkBranchStatus* b, _velkLeafStatus* l)
-    : _velkMomBase(t, b, l) {
+    : _velkMomBase(t, b, l, kBlockBytes) {
   VelmCheckBlock(*this, kBlockBytes);
 }
 

@@ -10,7 +10,7 @@ _velkMomBase* _velmDetachCoordinate::SetUp(_velkTrunkStatus* t, _velkBranchStatu
 }
 
 _velmDetachCoordinate::_velmDetachCoordinate(_velkTrunkStatus* t, _velkBranchStatus* b, _velkLeafStatus* l)
-    : _velkMomBase(t, b, l) {
+    : _velkMomBase(t, b, l, kBlockBytes) {
   VelmCheckBlock(*this, kBlockBytes);
 }
 

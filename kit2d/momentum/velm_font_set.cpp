@@ -13,7 +13,7 @@ _velkMomBase* _velmFontSet::SetUp(_velkTrunkStatus* trunk, _velkBranchStatus* br
 unsigned long _velmFontSet::GetID() { return 1000; }
 
 _velmFontSet::_velmFontSet(_velkTrunkStatus* trunk, _velkBranchStatus* branch, _velkLeafStatus* leaf)
-    : _velkMomBase(trunk, branch, leaf) {
+    : _velkMomBase(trunk, branch, leaf, kParamSize) {
   const _velqMomParam& b = _pMomParam;
   if (GetParamSize() < kParamSize || !velmLeafText(leaf, b.wordS32(0x00), &_text)) {
     _flags |= kVelkFlagError;

@@ -97,7 +97,7 @@ _velkMomBase* _velmLineEx::SetUp(_velkTrunkStatus* trunk, _velkBranchStatus* bra
 unsigned long _velmLineEx::GetId() { return 102; }
 
 _velmLineEx::_velmLineEx(_velkTrunkStatus* trunk, _velkBranchStatus* branch, _velkLeafStatus* leaf)
-    : _velkMomBase(trunk, branch, leaf) {
+    : _velkMomBase(trunk, branch, leaf, kParamSize) {
   _callState |= kVelkMomDraws;
   if (GetParamSize() < kParamSize) _flags |= kVelkFlagError;
 }

@@ -5,7 +5,7 @@
 
 _velmMaterialColorBase::_velmMaterialColorBase(_velkTrunkStatus* t, _velkBranchStatus* b, _velkLeafStatus* l,
                                                uint32_t blockBytes)
-    : _velkMomBase(t, b, l) {
+    : _velkMomBase(t, b, l, blockBytes) {
   VelmCheckBlock(*this, blockBytes);
 }
 

@@ -53,7 +53,7 @@ _velkMomBase* _velmMotionSet::SetUp(_velkTrunkStatus* t, _velkBranchStatus* b, _
 }
 
 _velmMotionSet::_velmMotionSet(_velkTrunkStatus* t, _velkBranchStatus* b, _velkLeafStatus* l)
-    : _velkMomBase(t, b, l) {
+    : _velkMomBase(t, b, l, kBlockBytes) {
   if (VelmCheckBlock(*this, kBlockBytes)) return;
   _repeatsLeft = _pMomParam.wordS32(kRepeatsAt);
   _entryCount = VelkRecordList(_pMomParam, kListAt).count();

@@ -24,7 +24,7 @@ _velkMomBase* _velmNodeBelt::SetUp(_velkTrunkStatus* trunk, _velkBranchStatus* b
 unsigned long _velmNodeBelt::GetId() { return 121; }
 
 _velmNodeBelt::_velmNodeBelt(_velkTrunkStatus* trunk, _velkBranchStatus* branch, _velkLeafStatus* leaf)
-    : _velkMomBase(trunk, branch, leaf) {
+    : _velkMomBase(trunk, branch, leaf, kParamSize) {
   _callState |= kVelkMomDraws;
   if (GetParamSize() < kParamSize) _flags |= kVelkFlagError;
 }

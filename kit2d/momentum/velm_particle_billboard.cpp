@@ -80,7 +80,7 @@ unsigned long _velmParticleBillboard::GetId() { return 100; }
 
 _velmParticleBillboard::_velmParticleBillboard(_velkTrunkStatus* trunk, _velkBranchStatus* branch,
                                                _velkLeafStatus* leaf)
-    : _velkMomBase(trunk, branch, leaf) {
+    : _velkMomBase(trunk, branch, leaf, kParamSize) {
   _callState |= kVelkMomDraws;
   if (GetParamSize() < kParamSize) {
     _flags |= kVelkFlagError;

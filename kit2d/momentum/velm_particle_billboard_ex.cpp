@@ -38,7 +38,7 @@ unsigned long _velmParticleBillboardEx::GetId() { return 101; }
 
 _velmParticleBillboardEx::_velmParticleBillboardEx(_velkTrunkStatus* trunk, _velkBranchStatus* branch,
                                                    _velkLeafStatus* leaf)
-    : _velkMomBase(trunk, branch, leaf) {
+    : _velkMomBase(trunk, branch, leaf, kParamSize) {
   _callState |= kVelkMomDraws;
   QetMatrixInit(&_billboard);
   if (!_decode()) {

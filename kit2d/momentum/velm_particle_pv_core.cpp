@@ -17,7 +17,7 @@ constexpr uint32_t kListBytes = 8;
 
 VelmParticlePVCore::VelmParticlePVCore(_velkTrunkStatus* trunk, _velkBranchStatus* branch, _velkLeafStatus* leaf,
                                        const VelmPVLayout& layout, bool clampColour)
-    : _velkMomBase(trunk, branch, leaf), _layout(layout), _clampColour(clampColour) {
+    : _velkMomBase(trunk, branch, leaf, layout.size), _layout(layout), _clampColour(clampColour) {
   _callState |= kVelkMomDraws;
   if (!_decode() || _scaleKeysMissing()) _flags |= kVelkFlagError;
 }

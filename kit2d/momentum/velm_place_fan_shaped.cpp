@@ -10,7 +10,7 @@ _velkMomBase* _velmPlaceFanShaped::SetUp(_velkTrunkStatus* t, _velkBranchStatus*
 }
 
 _velmPlaceFanShaped::_velmPlaceFanShaped(_velkTrunkStatus* t, _velkBranchStatus* b, _velkLeafStatus* l)
-    : _velkMomBase(t, b, l) {
+    : _velkMomBase(t, b, l, kBlockBytes) {
   VelmCheckBlock(*this, kBlockBytes);
 }
 

@@ -10,7 +10,7 @@ _velkMomBase* _velmPlaceLineShaped::SetUp(_velkTrunkStatus* t, _velkBranchStatus
 }
 
 _velmPlaceLineShaped::_velmPlaceLineShaped(_velkTrunkStatus* t, _velkBranchStatus* b, _velkLeafStatus* l)
-    : _velkMomBase(t, b, l) {
+    : _velkMomBase(t, b, l, kBlockBytes) {
   VelmCheckBlock(*this, kBlockBytes);
 }
 

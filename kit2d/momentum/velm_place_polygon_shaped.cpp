@@ -97,7 +97,7 @@ int32_t radiansToAngle(float radians) { return QetTruncToInt32(radians * kQetRad
 }  // namespace
 
 _velmPlacePolygonShaped::_velmPlacePolygonShaped(_velkTrunkStatus* t, _velkBranchStatus* b, _velkLeafStatus* l)
-    : _velkMomBase(t, b, l) {
+    : _velkMomBase(t, b, l, kBlockBytes) {
   VelmCheckBlock(*this, kBlockBytes);
 }
 

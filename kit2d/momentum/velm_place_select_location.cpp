@@ -18,7 +18,7 @@ _velkMomBase* _velmPlaceSelectLocation::SetUp(_velkTrunkStatus* t, _velkBranchSt
 }
 
 _velmPlaceSelectLocation::_velmPlaceSelectLocation(_velkTrunkStatus* t, _velkBranchStatus* b, _velkLeafStatus* l)
-    : _velkMomBase(t, b, l) {
+    : _velkMomBase(t, b, l, kBlockBytes) {
   QetMatrixInit(&_placement);
   if (VelmCheckBlock(*this, kBlockBytes)) return;
   if (VelkRecordList(_pMomParam, 0).count() == 0) VelmMarkBadData(*this);

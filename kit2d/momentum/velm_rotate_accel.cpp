@@ -16,7 +16,7 @@ _velkMomBase* _velmRotateAccel::SetUp(_velkTrunkStatus* t, _velkBranchStatus* b,
 }
 
 _velmRotateAccel::_velmRotateAccel(_velkTrunkStatus* t, _velkBranchStatus* b, _velkLeafStatus* l)
-    : _velkMomBase(t, b, l) {
+    : _velkMomBase(t, b, l, kBlockBytes) {
   VelmCheckBlock(*this, kBlockBytes);
 }
 

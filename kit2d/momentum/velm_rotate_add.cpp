@@ -15,7 +15,7 @@ _velkMomBase* _velmRotateAdd::SetUp(_velkTrunkStatus* t, _velkBranchStatus* b, _
   return new (std::nothrow) _velmRotateAdd(t, b, l);
 }
 
-_velmRotateAdd::_velmRotateAdd(_velkTrunkStatus* t, _velkBranchStatus* b, _velkLeafStatus* l) : _velkMomBase(t, b, l) {
+_velmRotateAdd::_velmRotateAdd(_velkTrunkStatus* t, _velkBranchStatus* b, _velkLeafStatus* l) : _velkMomBase(t, b, l, kBlockBytes) {
   VelmCheckBlock(*this, kBlockBytes);
 }
 

@@ -10,7 +10,7 @@ constexpr uint32_t kCounterAt = 4;
 }  // namespace
 
 _velmRotateGoal::_velmRotateGoal(_velkTrunkStatus* t, _velkBranchStatus* b, _velkLeafStatus* l)
-    : _velkMomBase(t, b, l) {
+    : _velkMomBase(t, b, l, kBlockBytes) {
   VelmCheckGoalBlock(*this, kBlockBytes);
 }
 

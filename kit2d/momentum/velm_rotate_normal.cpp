@@ -10,7 +10,7 @@ _velkMomBase* _velmRotateNormal::SetUp(_velkTrunkStatus* t, _velkBranchStatus* b
 }
 
 _velmRotateNormal::_velmRotateNormal(_velkTrunkStatus* t, _velkBranchStatus* b, _velkLeafStatus* l)
-    : _velkMomBase(t, b, l) {
+    : _velkMomBase(t, b, l, kBlockBytes) {
   VelmCheckBlock(*this, kBlockBytes);
 }
 

@@ -17,7 +17,7 @@ _velkMomBase* _velmRotateRandomAccel::SetUp(_velkTrunkStatus* t, _velkBranchStat
 }
 
 _velmRotateRandomAccel::_velmRotateRandomAccel(_velkTrunkStatus* t, _velkBranchStatus* b, _velkLeafStatus* l)
-    : _velkMomBase(t, b, l) {
+    : _velkMomBase(t, b, l, kBlockBytes) {
   VelmCheckBlock(*this, kBlockBytes);
 }
 

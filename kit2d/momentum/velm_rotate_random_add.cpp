@@ -17,7 +17,7 @@ _velkMomBase* _velmRotateRandomAdd::SetUp(_velkTrunkStatus* t, _velkBranchStatus
 }
 
 _velmRotateRandomAdd::_velmRotateRandomAdd(_velkTrunkStatus* t, _velkBranchStatus* b, _velkLeafStatus* l)
-    : _velkMomBase(t, b, l) {
+    : _velkMomBase(t, b, l, kBlockBytes) {
   VelmCheckBlock(*this, kBlockBytes);
 }
 

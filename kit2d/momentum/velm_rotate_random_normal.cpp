@@ -16,7 +16,7 @@ _velkMomBase* _velmRotateRandomNormal::SetUp(_velkTrunkStatus* t, _velkBranchSta
 }
 
 _velmRotateRandomNormal::_velmRotateRandomNormal(_velkTrunkStatus* t, _velkBranchStatus* b, _velkLeafStatus* l)
-    : _velkMomBase(t, b, l) {
+    : _velkMomBase(t, b, l, kBlockBytes) {
   VelmCheckBlock(*this, kBlockBytes);
 }
 

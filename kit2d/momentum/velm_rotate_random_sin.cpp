@@ -17,7 +17,7 @@ _velkMomBase* _velmRotateRandomSin::SetUp(_velkTrunkStatus* t, _velkBranchStatus
 }
 
 _velmRotateRandomSin::_velmRotateRandomSin(_velkTrunkStatus* t, _velkBranchStatus* b, _velkLeafStatus* l)
-    : _velkMomBase(t, b, l) {
+    : _velkMomBase(t, b, l, kBlockBytes) {
   VelmCheckBlock(*this, kBlockBytes);
 }
 

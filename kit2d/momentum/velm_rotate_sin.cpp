@@ -16,7 +16,7 @@ _velkMomBase* _velmRotateSin::SetUp(_velkTrunkStatus* t, _velkBranchStatus* b, _
   return new (std::nothrow) _velmRotateSin(t, b, l);
 }
 
-_velmRotateSin::_velmRotateSin(_velkTrunkStatus* t, _velkBranchStatus* b, _velkLeafStatus* l) : _velkMomBase(t, b, l) {
+_velmRotateSin::_velmRotateSin(_velkTrunkStatus* t, _velkBranchStatus* b, _velkLeafStatus* l) : _velkMomBase(t, b, l, kBlockBytes) {
   VelmCheckBlock(*this, kBlockBytes);
 }
 

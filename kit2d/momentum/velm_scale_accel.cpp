@@ -16,7 +16,7 @@ _velkMomBase* _velmScaleAccel::SetUp(_velkTrunkStatus* t, _velkBranchStatus* b, 
 }
 
 _velmScaleAccel::_velmScaleAccel(_velkTrunkStatus* t, _velkBranchStatus* b, _velkLeafStatus* l)
-    : _velkMomBase(t, b, l) {
+    : _velkMomBase(t, b, l, kBlockBytes) {
   VelmCheckBlock(*this, kBlockBytes);
 }
 

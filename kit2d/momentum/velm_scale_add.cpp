@@ -15,7 +15,7 @@ _velkMomBase* _velmScaleAdd::SetUp(_velkTrunkStatus* t, _velkBranchStatus* b, _v
   return new (std::nothrow) _velmScaleAdd(t, b, l);
 }
 
-_velmScaleAdd::_velmScaleAdd(_velkTrunkStatus* t, _velkBranchStatus* b, _velkLeafStatus* l) : _velkMomBase(t, b, l) {
+_velmScaleAdd::_velmScaleAdd(_velkTrunkStatus* t, _velkBranchStatus* b, _velkLeafStatus* l) : _velkMomBase(t, b, l, kBlockBytes) {
   VelmCheckBlock(*this, kBlockBytes);
 }
 

@@ -9,7 +9,7 @@ constexpr uint32_t kCounterAt = 4;
 
 }  // namespace
 
-_velmScaleGoal::_velmScaleGoal(_velkTrunkStatus* t, _velkBranchStatus* b, _velkLeafStatus* l) : _velkMomBase(t, b, l) {
+_velmScaleGoal::_velmScaleGoal(_velkTrunkStatus* t, _velkBranchStatus* b, _velkLeafStatus* l) : _velkMomBase(t, b, l, kBlockBytes) {
   VelmCheckGoalBlock(*this, kBlockBytes);
 }
 

@@ -10,7 +10,7 @@ _velkMomBase* _velmScaleNormal::SetUp(_velkTrunkStatus* t, _velkBranchStatus* b,
 }
 
 _velmScaleNormal::_velmScaleNormal(_velkTrunkStatus* t, _velkBranchStatus* b, _velkLeafStatus* l)
-    : _velkMomBase(t, b, l) {
+    : _velkMomBase(t, b, l, kBlockBytes) {
   VelmCheckBlock(*this, kBlockBytes);
 }
 

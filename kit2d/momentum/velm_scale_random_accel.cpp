@@ -18,7 +18,7 @@ _velkMomBase* _velmScaleRandomAccel::SetUp(_velkTrunkStatus* t, _velkBranchStatu
 }
 
 _velmScaleRandomAccel::_velmScaleRandomAccel(_velkTrunkStatus* t, _velkBranchStatus* b, _velkLeafStatus* l)
-    : _velkMomBase(t, b, l) {
+    : _velkMomBase(t, b, l, kBlockBytes) {
   VelmCheckBlock(*this, kBlockBytes);
 }
 

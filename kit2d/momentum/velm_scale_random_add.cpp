@@ -18,7 +18,7 @@ _velkMomBase* _velmScaleRandomAdd::SetUp(_velkTrunkStatus* t, _velkBranchStatus*
 }
 
 _velmScaleRandomAdd::_velmScaleRandomAdd(_velkTrunkStatus* t, _velkBranchStatus* b, _velkLeafStatus* l)
-    : _velkMomBase(t, b, l) {
+    : _velkMomBase(t, b, l, kBlockBytes) {
   VelmCheckBlock(*this, kBlockBytes);
 }
 

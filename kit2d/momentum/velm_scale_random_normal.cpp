@@ -17,7 +17,7 @@ _velkMomBase* _velmScaleRandomNormal::SetUp(_velkTrunkStatus* t, _velkBranchStat
 }
 
 _velmScaleRandomNormal::_velmScaleRandomNormal(_velkTrunkStatus* t, _velkBranchStatus* b, _velkLeafStatus* l)
-    : _velkMomBase(t, b, l) {
+    : _velkMomBase(t, b, l, kBlockBytes) {
   VelmCheckBlock(*this, kBlockBytes);
 }
 

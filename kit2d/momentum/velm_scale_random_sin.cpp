@@ -18,7 +18,7 @@ _velkMomBase* _velmScaleRandomSin::SetUp(_velkTrunkStatus* t, _velkBranchStatus*
 }
 
 _velmScaleRandomSin::_velmScaleRandomSin(_velkTrunkStatus* t, _velkBranchStatus* b, _velkLeafStatus* l)
-    : _velkMomBase(t, b, l) {
+    : _velkMomBase(t, b, l, kBlockBytes) {
   VelmCheckBlock(*this, kBlockBytes);
 }
 

@@ -16,7 +16,7 @@ _velkMomBase* _velmScaleSin::SetUp(_velkTrunkStatus* t, _velkBranchStatus* b, _v
   return new (std::nothrow) _velmScaleSin(t, b, l);
 }
 
-_velmScaleSin::_velmScaleSin(_velkTrunkStatus* t, _velkBranchStatus* b, _velkLeafStatus* l) : _velkMomBase(t, b, l) {
+_velmScaleSin::_velmScaleSin(_velkTrunkStatus* t, _velkBranchStatus* b, _velkLeafStatus* l) : _velkMomBase(t, b, l, kBlockBytes) {
   VelmCheckBlock(*this, kBlockBytes);
 }
 

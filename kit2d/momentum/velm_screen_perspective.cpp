@@ -17,7 +17,7 @@ constexpr float kDegreeToRadian = 0.017453292f;
 }  // namespace
 
 _velmScreenPerspective::_velmScreenPerspective(_velkTrunkStatus* t, _velkBranchStatus* b, _velkLeafStatus* l)
-    : _velkMomBase(t, b, l) {}
+    : _velkMomBase(t, b, l, kBlockBytes) {}
 
 void _velmScreenPerspective::ExecCallingNow(QetMatrix*, float) {
   if ((_flags & kVelmFlagInvalid) != 0) return;

@@ -13,7 +13,7 @@ constexpr uint32_t kReceiverBytes = 4;
 
 _velmSendParamBase::_velmSendParamBase(_velkTrunkStatus* t, _velkBranchStatus* b, _velkLeafStatus* l,
                                        uint32_t blockBytes)
-    : _velkMomBase(t, b, l) {
+    : _velkMomBase(t, b, l, blockBytes) {
   SetSendParam();
   if (VelmCheckBlock(*this, blockBytes)) return;
   if (VelkRecordList(_pMomParam, kReceiverListAt).count() == 0) VelmMarkBadData(*this);

@@ -18,7 +18,7 @@ constexpr uint32_t kNoticeBytes = 16;
 }  // namespace
 
 _velmSimpleNoticeByFrame::_velmSimpleNoticeByFrame(_velkTrunkStatus* t, _velkBranchStatus* b, _velkLeafStatus* l)
-    : _velkMomBase(t, b, l) {
+    : _velkMomBase(t, b, l, kBlockBytes) {
   _flags = 0;
   if (VelmCheckBlock(*this, kBlockBytes)) return;
   _repeat = _pMomParam.wordS32(0);

@@ -16,7 +16,7 @@ constexpr uint32_t kNoticeBytes = 12;
 }  // namespace
 
 _velmSimpleNoticeByMotion::_velmSimpleNoticeByMotion(_velkTrunkStatus* t, _velkBranchStatus* b, _velkLeafStatus* l)
-    : _velkMomBase(t, b, l) {
+    : _velkMomBase(t, b, l, kBlockBytes) {
   _pFired = VelmNoticeFlags(*this, kBlockBytes, &_count);
 }
 

@@ -17,7 +17,7 @@ constexpr uint32_t kNoticeBytes = 44;
 
 _velmSimpleNoticeNMByMotion::_velmSimpleNoticeNMByMotion(_velkTrunkStatus* t, _velkBranchStatus* b,
                                                          _velkLeafStatus* l)
-    : _velkMomBase(t, b, l) {
+    : _velkMomBase(t, b, l, kBlockBytes) {
   _pFired = VelmNoticeFlags(*this, kBlockBytes, &_count);
 }
 

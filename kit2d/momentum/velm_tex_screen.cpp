@@ -17,7 +17,7 @@ _velkMomBase* _velmTexScreen::SetUp(_velkTrunkStatus* trunk, _velkBranchStatus* 
 unsigned long _velmTexScreen::GetId() { return 611; }
 
 _velmTexScreen::_velmTexScreen(_velkTrunkStatus* trunk, _velkBranchStatus* branch, _velkLeafStatus* leaf)
-    : _velkMomBase(trunk, branch, leaf) {
+    : _velkMomBase(trunk, branch, leaf, kParamSize) {
   _callState |= kVelkMomDraws;
   if (GetParamSize() < kParamSize) _flags |= kVelkFlagError;
 }

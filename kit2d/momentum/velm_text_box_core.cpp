@@ -9,7 +9,7 @@
 
 VelmTextBoxCore::VelmTextBoxCore(_velkTrunkStatus* trunk, _velkBranchStatus* branch, _velkLeafStatus* leaf,
                                  uint32_t paramSize)
-    : _velkMomBase(trunk, branch, leaf) {
+    : _velkMomBase(trunk, branch, leaf, paramSize) {
   const _velqMomParam& b = _pMomParam;
   if (GetParamSize() < paramSize || !velmLeafText(leaf, b.wordS32(0x00), &_text)) {
     _flags |= kVelkFlagError;

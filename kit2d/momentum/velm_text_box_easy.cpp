@@ -19,6 +19,17 @@ uint32_t _velmTextBoxEasy::_wordCount() const { return _pMomRecord ? _pMomRecord
 
 _velmTextBoxEasy::_velmTextBoxEasy(_velkTrunkStatus* trunk, _velkBranchStatus* branch, _velkLeafStatus* leaf)
     : VelmTextBoxCore(trunk, branch, leaf, kParamSize) {
+  const uint32_t count = _wordCount();
+  const uint32_t named = count >= 27 ? kParamSizeSortGroup : count >= 26 ? kParamSizeOptions : kParamSize;
+  if (named > kParamSize && !_refused) {
+    const _velqMomParam longer = _pMomRecord.param(named);
+    if (longer) {
+      _pMomParam = longer;
+    } else {
+      _flags |= kVelkFlagError;
+      _refused = true;
+    }
+  }
   _buildPalette();
   const _velqMomParam& b = _pMomParam;
   _box.fBoxZ = b.wordF32(0x1C);

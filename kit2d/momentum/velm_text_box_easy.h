@@ -10,7 +10,11 @@
 
 class _velmTextBoxEasy : public VelmTextBoxCore {
 public:
+  // The block the module always reads; with the record's word count at 26 or more it reads
+  // the optional fields to 0x68, at 27 or more the sort group at 0x68 too.
   static constexpr uint32_t kParamSize = 72;
+  static constexpr uint32_t kParamSizeOptions = 104;
+  static constexpr uint32_t kParamSizeSortGroup = 108;
   static constexpr uint32_t kColourBlockSize = 48;
 
   static _velkMomBase* SetUp(_velkTrunkStatus* trunk, _velkBranchStatus* branch, _velkLeafStatus* leaf);
@@ -25,7 +29,8 @@ public:
   uint32_t _authoredCount() const override;
   uint32_t _refreshCount() const override;
 
-  // The block's parameter word count (the optional fields from 0x48 need 26, 0x68 27).
+  // The record's parameter word count, which this module alone reads (the optional fields
+  // from 0x48 need 26, 0x68 27); a block too short for what it names leaves the module inert.
   uint32_t _wordCount() const;
 
   float* _pBackground = nullptr;  // 4 or 5 positions of three floats

@@ -8,7 +8,7 @@ _velkMomBase* _velmTextureListAnimation::SetUp(_velkTrunkStatus* t, _velkBranchS
 }
 
 _velmTextureListAnimation::_velmTextureListAnimation(_velkTrunkStatus* t, _velkBranchStatus* b, _velkLeafStatus* l)
-    : _velkMomBase(t, b, l) {
+    : _velkMomBase(t, b, l, kBlockBytes) {
   _walk.open(*this, kBlockBytes, false);
 }
 

@@ -9,7 +9,7 @@ _velkMomBase* _velmTexturePatternAnimation::SetUp(_velkTrunkStatus* t, _velkBran
 
 _velmTexturePatternAnimation::_velmTexturePatternAnimation(_velkTrunkStatus* t, _velkBranchStatus* b,
                                                            _velkLeafStatus* l)
-    : _velkMomBase(t, b, l) {
+    : _velkMomBase(t, b, l, kBlockBytes) {
   _walk.open(*this, kBlockBytes, _pMomParam.wordS32(8) == 1);
 }
 

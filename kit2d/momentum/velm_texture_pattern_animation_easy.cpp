@@ -21,7 +21,7 @@ constexpr uint32_t kLastAt = 24;
 
 _velmTexturePatternAnimationEasy::_velmTexturePatternAnimationEasy(_velkTrunkStatus* t, _velkBranchStatus* b,
                                                                    _velkLeafStatus* l)
-    : _velkMomBase(t, b, l) {
+    : _velkMomBase(t, b, l, kBlockBytes) {
   if (VelmCheckBlock(*this, kBlockBytes)) return;
   const _velqMomParam& p = _pMomParam;
   _columns = p.wordS32(4);

@@ -9,7 +9,7 @@ _velkMomBase* _velmTextureSurfaceAnimation::SetUp(_velkTrunkStatus* t, _velkBran
 
 _velmTextureSurfaceAnimation::_velmTextureSurfaceAnimation(_velkTrunkStatus* t, _velkBranchStatus* b,
                                                            _velkLeafStatus* l)
-    : _velkMomBase(t, b, l) {
+    : _velkMomBase(t, b, l, kBlockBytes) {
   _walk.open(*this, kBlockBytes, _pMomParam.wordS32(8) == 1);
 }
 

@@ -18,7 +18,7 @@ constexpr float kLeast = 0.0001f;
 
 _velmTextureSurfaceAnimationEasy::_velmTextureSurfaceAnimationEasy(_velkTrunkStatus* t, _velkBranchStatus* b,
                                                                    _velkLeafStatus* l)
-    : _velkMomBase(t, b, l) {
+    : _velkMomBase(t, b, l, kBlockBytes) {
   if (VelmCheckBlock(*this, kBlockBytes)) return;
   const _velqMomParam& p = _pMomParam;
   _textureCount = static_cast<int32_t>(VelmLeafTextureCount(*this));

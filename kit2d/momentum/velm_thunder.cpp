@@ -31,7 +31,7 @@ _velqMomParam _velmThunder::_item(uint32_t at, uint32_t bytes) const {
 }
 
 _velmThunder::_velmThunder(_velkTrunkStatus* trunk, _velkBranchStatus* branch, _velkLeafStatus* leaf)
-    : _velkMomBase(trunk, branch, leaf) {
+    : _velkMomBase(trunk, branch, leaf, kParamSize) {
   _callState |= kVelkMomDraws;
   const _velqMomParam& b = _pMomParam;
   if (GetParamSize() < kParamSize) {

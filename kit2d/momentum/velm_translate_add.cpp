@@ -6,7 +6,7 @@
 #include "kit2d/momentum/velm_laws.h"
 
 _velmTranslateAdd::_velmTranslateAdd(_velkTrunkStatus* t, _velkBranchStatus* b, _velkLeafStatus* l)
-    : _velkMomBase(t, b, l) {
+    : _velkMomBase(t, b, l, kBlockBytes) {
   if (VelmCheckBlock(*this, kBlockBytes)) return;
   VelmMarkDrawType(*this, _pMomParam.wordS32(16), kVelmFlagBit0);
 }

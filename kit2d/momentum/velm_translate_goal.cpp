@@ -10,7 +10,7 @@ constexpr uint32_t kCounterAt = 4;
 }  // namespace
 
 _velmTranslateGoal::_velmTranslateGoal(_velkTrunkStatus* t, _velkBranchStatus* b, _velkLeafStatus* l)
-    : _velkMomBase(t, b, l) {
+    : _velkMomBase(t, b, l, kBlockBytes) {
   const QetMatrix* none = nullptr;
   if (VelmCheckGoalBlock(*this, kBlockBytes)) VelmWalkEnter(*this, 0, none);
 }

@@ -14,7 +14,7 @@ constexpr uint32_t kTypeAt = 36;
 }  // namespace
 
 _velmTranslateSin::_velmTranslateSin(_velkTrunkStatus* t, _velkBranchStatus* b, _velkLeafStatus* l)
-    : _velkMomBase(t, b, l) {
+    : _velkMomBase(t, b, l, kBlockBytes) {
   if (VelmCheckBlock(*this, kBlockBytes)) return;
   VelmMarkDrawType(*this, _pMomParam.wordS32(kTypeAt), kVelmFlagBit0);
 }

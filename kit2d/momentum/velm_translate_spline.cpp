@@ -23,7 +23,7 @@ int32_t _velmTranslateSpline::EffectiveType(int32_t authored) {
 }
 
 _velmTranslateSpline::_velmTranslateSpline(_velkTrunkStatus* t, _velkBranchStatus* b, _velkLeafStatus* l)
-    : _velkMomBase(t, b, l) {
+    : _velkMomBase(t, b, l, kBlockBytes) {
   QetMatrixInit(&_debugMatrix);
   if (VelmCheckBlock(*this, kBlockBytes)) return;
   if (VelkRecordList(_pMomParam, 0).count() < 2) {

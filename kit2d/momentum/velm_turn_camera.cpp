@@ -25,7 +25,7 @@ KfVector cross(const KfVector& a, const KfVector& b) {
 }  // namespace
 
 _velmTurnCamera::_velmTurnCamera(_velkTrunkStatus* t, _velkBranchStatus* b, _velkLeafStatus* l)
-    : _velkMomBase(t, b, l) {
+    : _velkMomBase(t, b, l, kBlockBytes) {
   VelmCheckBlock(*this, kBlockBytes);
 }
 

@@ -32,7 +32,7 @@ float degreesOf(int32_t angle) {
 
 _velmUvScrollByCameraDirection::_velmUvScrollByCameraDirection(_velkTrunkStatus* t, _velkBranchStatus* b,
                                                                _velkLeafStatus* l)
-    : _velkMomBase(t, b, l) {
+    : _velkMomBase(t, b, l, kBlockBytes) {
   if (VelmCheckBlock(*this, kBlockBytes)) return;
   if (VelkRecordList(_pMomParam, kUAt).count() == 0 || VelkRecordList(_pMomParam, kVAt).count() == 0) {
     VelmMarkBadData(*this);

@@ -20,7 +20,7 @@ constexpr uint32_t kCounterAt = 24;
 }  // namespace
 
 _velmUvScrollSin::_velmUvScrollSin(_velkTrunkStatus* t, _velkBranchStatus* b, _velkLeafStatus* l)
-    : _velkMomBase(t, b, l) {
+    : _velkMomBase(t, b, l, kBlockBytes) {
   VelmCheckBlock(*this, kBlockBytes);
 }
 

@@ -10,7 +10,7 @@ _velkMomBase* _velmUvSet::SetUp(_velkTrunkStatus* t, _velkBranchStatus* b, _velk
   return new (std::nothrow) _velmUvSet(t, b, l);
 }
 
-_velmUvSet::_velmUvSet(_velkTrunkStatus* t, _velkBranchStatus* b, _velkLeafStatus* l) : _velkMomBase(t, b, l) {
+_velmUvSet::_velmUvSet(_velkTrunkStatus* t, _velkBranchStatus* b, _velkLeafStatus* l) : _velkMomBase(t, b, l, kBlockBytes) {
   VelmCheckBlock(*this, kBlockBytes);
 }
 

@@ -326,3 +326,61 @@ TEST_F(ModuleLaws, GoldenHashOfSeededRandomKinds) {
   EXPECT_NE(golden, run(kSeed + 1)) << "the generator reaches the leaves";
   EXPECT_EQ(golden, 2722849510041694428ull) << golden;
 }
+
+// A module's block is the bytes its kind's layout reads, as the module table registers them:
+// the record's paramNum (the authoring tool's own count, in a unit of its own) neither refuses
+// the image nor shortens the block. With paramNum 0, smaller than the block, or junk, every
+// kit module gets its whole block, and a translate module applies its last field.
+TEST_F(ModuleLaws, EveryModuleReadsItsWholeBlockWhateverParamNumHolds) {
+  for (const uint32_t paramNum : {0u, 1u, 0x88888888u}) {
+    SCOPED_TRACE(paramNum);
+    for (const VelmModuleRow& row : kVelmModuleTable) {
+      if (row.setUp == nullptr) break;
+      const auto id = static_cast<uint32_t>(row.getId());
+      SCOPED_TRACE(id);
+      Block block;
+      block.words.assign(row.blockBytes / 4, 0);
+      Mom m = moduleOf(id, block);
+      m.overrideParamNum = true;
+      m.paramNum = paramNum;
+      Bytes image = moduleTrunk({moduleLeaf({m})}).write().bytes;
+      EXPECT_TRUE(VelkSolveChunkVLDA(QetChunkOf(image.data()), static_cast<uint32_t>(image.size()), &server_));
+      VelkTrunk* t = start(moduleTrunk({moduleLeaf({m})}));
+      frame(t);
+      const _velkMomBase* module = chainModule(t);
+      EXPECT_NE(module, nullptr);
+      if (module == nullptr) continue;
+      EXPECT_EQ(module->GetParamSize(), row.blockBytes);
+      EXPECT_EQ(module->_pMomParam.offset(), module->_pMomRecord.pParam());
+    }
+    // The translate type is the block's fourth word: with the whole block the leaf moves.
+    Mom normal = moduleOf(0, translateNormalBlock({2, 4, 6}, 2));
+    normal.overrideParamNum = true;
+    normal.paramNum = paramNum;
+    for (const KfVector& v : translations(start({normal}), 2, 0.5f)) {
+      EXPECT_EQ(v.x, 1.0f);
+      EXPECT_EQ(v.y, 2.0f);
+      EXPECT_EQ(v.z, 3.0f);
+    }
+  }
+}
+
+// A block that runs past the image's end is refused with the image, by the size the module
+// table gives its kind; the same bytes under an id without a registration are no block.
+TEST_F(ModuleLaws, ABlockTheImageEndCutsIsRefusedByItsKindsSize) {
+  const Mom cut = cutByEnd(moduleOf(0, translateNormalBlock({2, 4, 6}, 2)));
+  Bytes image = moduleTrunk({moduleLeaf({cut})}).write().bytes;
+  testing::internal::CaptureStdout();
+  const _velqHeader refused = VelkSolveChunkVLDA(QetChunkOf(image.data()), static_cast<uint32_t>(image.size()), &server_);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "[Velk][Err]VLDA parameter block lies outside the data.\n");
+  EXPECT_FALSE(refused);
+  Mom unknown = cut;
+  unknown.momId = 0x7FFF0000;
+  Bytes other = moduleTrunk({moduleLeaf({unknown})}).write().bytes;
+  EXPECT_TRUE(VelkSolveChunkVLDA(QetChunkOf(other.data()), static_cast<uint32_t>(other.size()), &server_));
+  // Solved without the table, the module itself finds no block inside the image: inert.
+  VelkTrunk* t = start(moduleTrunk({moduleLeaf({cut})}));
+  for (const KfVector& v : translations(t, 2, 0.5f)) EXPECT_EQ(v.x, 0.0f);
+  ASSERT_NE(chainModule(t), nullptr) << "made, and inert";
+  EXPECT_EQ(chainModule(t)->GetParamSize(), 0u);
+}

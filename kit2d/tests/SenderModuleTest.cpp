@@ -67,7 +67,7 @@ TEST_F(SenderModule, EveryEntryOfTheReceiverListGetsTheValueInOrder) {
 TEST_F(SenderModule, BlocksThatNameTooLittleAreInert) {
   const std::vector<Mom> cases[] = {
       {moduleOf(700, sendNormalBlock({}, 4.0f)), recorder()},
-      {moduleOf(703, truncated(sendSinBlock(kZero, 4, 2, 4, 0, 0))), recorder()},
+      {cutByEnd(moduleOf(703, sendSinBlock(kZero, 4, 2, 4, 0, 0))), recorder()},
       {moduleOf(708, sendGoalBlock(kZero, {}, 0)), recorder()},
       {moduleOf(710, sendSplineBlock(kZero, {ValueKey{}}, 0)), recorder()},
   };

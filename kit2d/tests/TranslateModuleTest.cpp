@@ -121,8 +121,8 @@ TEST_F(TranslateModule, ValueLawsFrameByFrame) {
        1.0f,
        {{0, 0, 0, 0}, {0, 0, 0, 0}},
        0.0f},
-      {"a block one word short is inert",
-       {moduleOf(6, truncated(translateSinBlock(Sine{4, {1, 0, 0}, {3, 0, 0}, 0}, 0, 2)))},
+      {"a block that the image's end cuts is inert",
+       {cutByEnd(moduleOf(6, translateSinBlock(Sine{4, {1, 0, 0}, {3, 0, 0}, 0}, 0, 2)))},
        1.0f,
        {{0, 0, 0, 0}, {0, 0, 0, 0}},
        0.0f},
@@ -332,7 +332,7 @@ TEST_F(TranslateModule, ListsThatNameTooLittleAreInert) {
       {"an empty velocity goal list", moduleOf(10, translateAddGoalBlock({}, 0))},
       {"an empty random goal list", moduleOf(11, translateRandomGoalBlock({}, 0, 0))},
       {"a spline of one key", moduleOf(9, translateSplineBlock({{0, {4, 4, 4}}}, 0, 0))},
-      {"a goal block truncated", moduleOf(11, truncated(translateRandomGoalBlock({RandomGoal{}}, 0, 0)))},
+      {"a goal block that the image's end cuts", cutByEnd(moduleOf(11, translateRandomGoalBlock({RandomGoal{}}, 0, 0)))},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -38,7 +38,8 @@ inline const std::vector<uint32_t>& recordingIds() {
   return ids;
 }
 
-// A recording module record: its window, flags and block words (behaviour first).
+// A recording module record: its window, flags and block words (behaviour first). The module
+// reads RecordingMomentum::kBlockBytes; a block cut short by the image's end leaves it inert.
 inline Mom rec(uint32_t id, float start = 0.0f, float end = -1.0f, uint32_t flags = 0,
                std::vector<uint32_t> words = {}) {
   Mom m;

@@ -117,8 +117,11 @@ TEST_F(VelkBranchTest, AStepBelowOneHundredthFreezesTheClocksButNotTheLeaves) {
 }
 
 TEST_F(VelkBranchTest, TheFirstLeafsLastMatrixBecomesTheOriginMatrix) {
-  LeafControl l = leaf(9, {rec(1, 0.0f, -1.0f, 0, {RecordingMomentum::kMove, floatWord(3.0f), floatWord(0.0f),
-                                                   floatWord(0.0f)})});
+  // The whole block of the recording module: its last record is the image's last.
+  std::vector<uint32_t> words(RecordingMomentum::kBlockBytes / 4, 0);
+  words[0] = RecordingMomentum::kMove;
+  words[1] = floatWord(3.0f);
+  LeafControl l = leaf(9, {rec(1, 0.0f, -1.0f, 0, words)});
   l.lifeMin = 2.0f;
   Branch b = branch({l});
   VelkTrunk* t = start(oneTrunk({b}));

@@ -18,7 +18,8 @@ velkwriter::MomList list(int32_t id, size_t moms) {
   l.momListId = id;
   for (size_t i = 0; i < moms; ++i) {
     velkwriter::Mom m;
-    m.momId = static_cast<uint32_t>(100 + i);
+    // Ids no module is registered under: the two-word blocks bound nothing.
+    m.momId = static_cast<uint32_t>(9100 + i);
     m.param.words = {static_cast<uint32_t>(id), static_cast<uint32_t>(i)};
     l.moms.push_back(m);
   }

@@ -151,7 +151,7 @@ TEST_F(VelkMomBaseTest, SmallServices) {
   EXPECT_EQ(m->IsDebug(), 0);
   trunk_.bDebug = 1;
   EXPECT_EQ(m->IsDebug(), 1);
-  EXPECT_EQ(m->GetParamSize(), 12u);
+  EXPECT_EQ(m->GetParamSize(), RecordingMomentum::kBlockBytes) << "the module's block, whatever paramNum says";
   EXPECT_EQ(m->IsSendParam(), 0);
   m->SetSendParam();
   EXPECT_EQ(m->IsSendParam(), 1);
@@ -458,7 +458,7 @@ TEST(VelkMomBaseRecordList, ElementsInsideTheImageAndNullPastIt) {
   Bytes& bytes = image.bytes;
   const _velqHeader h = VelkSolveChunkVLDA(QetChunkOf(bytes.data()), static_cast<uint32_t>(bytes.size()));
   ASSERT_TRUE(h);
-  const _velqMomParam block = VelkGetTrunkData(&h, 0).branch(0).leafControl(0).momList(0).mom(0).param();
+  const _velqMomParam block = VelkGetTrunkData(&h, 0).branch(0).leafControl(0).momList(0).mom(0).param(8);
   ASSERT_TRUE(block);
   const VelkRecordList list(block, 4);
   ASSERT_TRUE(list);

@@ -42,27 +42,35 @@ protected:
 TEST(VelkMomServer, KeepsEachBucketInIdOrder) {
   VelkMomServer s;
   EXPECT_EQ(s._flags & 0xC0000000u, 0u);
-  EXPECT_EQ(s.AttachMomentum(setUp<7>, id<7>), 1);
-  EXPECT_EQ(s.AttachMomentum(setUp<2>, id<2>), 1);
-  EXPECT_EQ(s.AttachMomentum(setUp<12>, id<12>), 1);
+  EXPECT_EQ(s.AttachMomentum(setUp<7>, id<7>, 28), 1);
+  EXPECT_EQ(s.AttachMomentum(setUp<2>, id<2>, 0), 1);
+  EXPECT_EQ(s.AttachMomentum(setUp<12>, id<12>, 132), 1);
   EXPECT_EQ(ids(s, 2), (std::vector<uint32_t>{2, 7, 12}));
   EXPECT_EQ(s._GetMomentumSetup(2), &setUp<2>);
   EXPECT_EQ(s._GetMomentumSetup(7), &setUp<7>);
   EXPECT_EQ(s._GetMomentumSetup(12), &setUp<12>);
   EXPECT_EQ(s._GetMomentumSetup(17), nullptr);
   EXPECT_EQ(s._GetMomentumSetup(3), nullptr);
+  // Each id keeps the block size it was registered with; an unknown id has none.
+  EXPECT_EQ(s.GetBlockBytes(7), 28u);
+  EXPECT_EQ(s.GetBlockBytes(2), 0u);
+  EXPECT_EQ(s.GetBlockBytes(12), 132u);
+  EXPECT_EQ(s.GetBlockBytes(17), 0u);
+  EXPECT_EQ(VelkMomBlockBytes(&s, 12), 132u);
+  EXPECT_EQ(VelkMomBlockBytes(nullptr, 12), 0u);
   for (uint32_t b : {0u, 1u, 3u, 4u}) EXPECT_TRUE(s._bucket[b].empty());
 }
 
 TEST(VelkMomServer, RefusesDuplicatesAndNullSetups) {
   VelkMomServer s;
-  EXPECT_EQ(s.AttachMomentum(setUp<1>, id<40>), 1);
-  EXPECT_EQ(s.AttachMomentum(setUp<2>, id<40>), 0);
+  EXPECT_EQ(s.AttachMomentum(setUp<1>, id<40>, 16), 1);
+  EXPECT_EQ(s.AttachMomentum(setUp<2>, id<40>, 64), 0);
   EXPECT_EQ(s._GetMomentumSetup(40), &setUp<1>);
+  EXPECT_EQ(s.GetBlockBytes(40), 16u) << "the first registration's size stays";
   idCalls = 0;
-  EXPECT_EQ(s.AttachMomentum(nullptr, countedId), 0);
+  EXPECT_EQ(s.AttachMomentum(nullptr, countedId, 0), 0);
   EXPECT_EQ(idCalls, 0);  // the id is not asked for
-  EXPECT_EQ(s.AttachMomentum(setUp<3>, nullptr), 0);
+  EXPECT_EQ(s.AttachMomentum(setUp<3>, nullptr, 0), 0);
   EXPECT_EQ(ids(s, 0), (std::vector<uint32_t>{40}));
 }
 
@@ -71,10 +79,10 @@ TEST(VelkMomServer, PutsASmallerIdFirstAndFindsEveryId) {
   EXPECT_EQ(empty._GetMomentumSetup(0), nullptr);
   EXPECT_EQ(empty._GetMomentumSetup(5), nullptr);
   VelkMomServer t;
-  ASSERT_EQ(t.AttachMomentum(setUp<105>, id<105>), 1);
-  ASSERT_EQ(t.AttachMomentum(setUp<55>, id<55>), 1);
-  ASSERT_EQ(t.AttachMomentum(setUp<255>, id<255>), 1);
-  ASSERT_EQ(t.AttachMomentum(setUp<5>, id<5>), 1);
+  ASSERT_EQ(t.AttachMomentum(setUp<105>, id<105>, 0), 1);
+  ASSERT_EQ(t.AttachMomentum(setUp<55>, id<55>, 0), 1);
+  ASSERT_EQ(t.AttachMomentum(setUp<255>, id<255>, 0), 1);
+  ASSERT_EQ(t.AttachMomentum(setUp<5>, id<5>, 0), 1);
   EXPECT_EQ(ids(t, 0), (std::vector<uint32_t>{5, 55, 105, 255}));
   EXPECT_EQ(t._GetMomentumSetup(5), &setUp<5>);
   EXPECT_EQ(t._GetMomentumSetup(55), &setUp<55>);
@@ -83,7 +91,7 @@ TEST(VelkMomServer, PutsASmallerIdFirstAndFindsEveryId) {
   VelkMomServer v;
   for (uint32_t k = 0; k < 31; ++k) {
     g_nextId = (k * 17 % 31) * 5 + 1;
-    ASSERT_EQ(v.AttachMomentum(setUp<9>, nextId), 1) << g_nextId;
+    ASSERT_EQ(v.AttachMomentum(setUp<9>, nextId, 0), 1) << g_nextId;
   }
   std::vector<uint32_t> sorted;
   for (uint32_t k = 0; k < 31; ++k) sorted.push_back(k * 5 + 1);
@@ -95,10 +103,10 @@ TEST(VelkMomServer, PutsASmallerIdFirstAndFindsEveryId) {
   // The largest id (bucket 0): missing, then the last of its bucket, then amid others.
   EXPECT_EQ(t._GetMomentumSetup(0xFFFFFFFFul), nullptr);
   g_nextId = 0xFFFFFFFFul;
-  ASSERT_EQ(t.AttachMomentum(setUp<1>, nextId), 1);
+  ASSERT_EQ(t.AttachMomentum(setUp<1>, nextId, 0), 1);
   EXPECT_EQ(t._GetMomentumSetup(0xFFFFFFFFul), &setUp<1>);
   g_nextId = 0xFFFFFFFAul;
-  ASSERT_EQ(t.AttachMomentum(setUp<2>, nextId), 1);
+  ASSERT_EQ(t.AttachMomentum(setUp<2>, nextId, 0), 1);
   EXPECT_EQ(t._GetMomentumSetup(0xFFFFFFFAul), &setUp<2>);
   EXPECT_EQ(t._GetMomentumSetup(0xFFFFFFF5ul), nullptr);
   EXPECT_EQ(ids(t, 0), (std::vector<uint32_t>{5, 55, 105, 255, 0xFFFFFFFAu, 0xFFFFFFFFu}));

@@ -460,8 +460,8 @@ TEST_F(VelmKitParticleBillboard, BlocksItRefuses) {
   frames(trunk_, 2);
   EXPECT_TRUE(packets().empty());
   reset();
-  // A block cut short: invalid.
-  trunk_ = start_(oneModule(module(100, shortened(particleBillboardBlock(ParticleBillboardParam{}), 4))));
+  // A block that the image's end cuts: invalid.
+  trunk_ = start_(oneModule(cutByEnd(module(100, particleBillboardBlock(ParticleBillboardParam{})))));
   frame(trunk_);
   m = moduleOf<_velmParticleBillboard>(trunk_);
   ASSERT_NE(m, nullptr);

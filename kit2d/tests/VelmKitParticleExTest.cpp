@@ -547,8 +547,8 @@ TEST_F(VelmKitParticleEx, BlocksItRefuses) {
     EXPECT_TRUE(packets().empty());
     reset();
   }
-  // A block cut short.
-  trunk_ = start(oneModule(module(101, shortened(particleBillboardExBlock(base), 4))));
+  // A block that the image's end cuts.
+  trunk_ = start(oneModule(cutByEnd(module(101, particleBillboardExBlock(base)))));
   frame(trunk_);
   _velmParticleBillboardEx* m = moduleOf<_velmParticleBillboardEx>(trunk_);
   ASSERT_NE(m, nullptr);

@@ -401,7 +401,7 @@ TEST_F(VelmKitParticlePV, BlocksItRefuses) {
   EXPECT_EQ(m->_flags & kVelkFlagError, 0u);
   EXPECT_EQ(packets().size(), 1u);
   reset();
-  trunk_ = start(oneModule(module(103, shortened(particleBillboardPVBlock(base), 4))));
+  trunk_ = start(oneModule(cutByEnd(module(103, particleBillboardPVBlock(base)))));
   frame(trunk_);
   m = mod();
   ASSERT_NE(m, nullptr);

@@ -363,7 +363,7 @@ TEST_F(VelmKitParticleTail, BlocksItRefuses) {
     EXPECT_TRUE(packets().empty());
     reset();
   }
-  trunk_ = start(oneModule(module(105, shortened(sparklingTailBlock(base), 4))));
+  trunk_ = start(oneModule(cutByEnd(module(105, sparklingTailBlock(base)))));
   frame(trunk_);
   EXPECT_NE(mod()->_flags & kVelkFlagError, 0u);
   reset();

@@ -84,7 +84,7 @@ TEST_F(VelmKitText, TextEntriesOutsideTheTableAndLeavesWithoutOneAreRefused) {
       {"font set -1", module(1000, fontSetBlock(negative))},
       {"text box at count", module(1001, textBoxBlock(boxAtCount))},
       {"easy at count", module(1002, textBoxEasyBlock(easyAtCount))},
-      {"short font set", module(1000, shortened(fontSetBlock(FontSetParam{}), 4))},
+      {"a font set block that the image's end cuts", cutByEnd(module(1000, fontSetBlock(FontSetParam{})))},
   };
   for (const auto& [name, mom] : cases) {
     SCOPED_TRACE(name);
@@ -249,6 +249,15 @@ TEST_F(VelmKitText, OptionalFieldsNeedTheirWordCountAndTheBackgroundAlphaSwitche
   EXPECT_EQ(first<_velmTextBoxEasy>(t)->_box.drawItem.ulSortGroup, 9u);
   EXPECT_EQ(first<_velmTextBoxEasy>(t)->_backgroundNum, 5u);
   EXPECT_EQ(_sPrimitive::usSortGroupCurrent, 9u);
+  reset();
+  // A word count of 27 whose sort group the image's end cuts: the fields it names lie outside
+  // the image, and the module is refused.
+  t = runMom(cutByEnd(module(1002, textBoxEasyBlock(p))));
+  frame(t);
+  ASSERT_NE(first<_velmTextBoxEasy>(t), nullptr);
+  EXPECT_EQ(first<_velmTextBoxEasy>(t)->_wordCount(), 27u);
+  EXPECT_NE(first<_velmTextBoxEasy>(t)->_flags & kVelkFlagError, 0u);
+  EXPECT_EQ(first<_velmTextBoxEasy>(t)->_pBackground, nullptr);
 }
 
 TEST_F(VelmKitText, ArgumentsComeFromTheTablesDefaultsOrTheTrunksOwnList) {

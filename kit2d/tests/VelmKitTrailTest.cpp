@@ -191,10 +191,10 @@ TEST_F(VelmKitTrail, HistoryAndSegmentFieldsBelowOneAndShortBlocksLeaveTheModule
   const Case cases[] = {
       {"tail history 0", module(122, billboardTailBlock(noHistory))},
       {"tail segments -3", module(122, billboardTailBlock(noSegments))},
-      {"tail short", module(122, shortened(billboardTailBlock(tail()), 4))},
+      {"tail cut by the image's end", cutByEnd(module(122, billboardTailBlock(tail())))},
       {"belt history 0", module(120, blurBeltBlock(beltHistory))},
       {"belt segments 0", module(120, blurBeltBlock(beltSegments))},
-      {"belt short", module(120, shortened(blurBeltBlock(BlurBeltParam{}), 4))},
+      {"belt cut by the image's end", cutByEnd(module(120, blurBeltBlock(BlurBeltParam{})))},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

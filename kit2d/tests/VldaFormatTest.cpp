@@ -37,7 +37,7 @@ Places placesOf(const Bytes& image) {
                 l0.momList(1).offset(),
                 l0.momList(0).mom(0).offset(),
                 l0.momList(0).mom(1).offset(),
-                l0.momList(0).mom(1).param().offset()};
+                l0.momList(0).mom(1).param(kSampleBlockBytes[2]).offset()};
 }
 
 std::string refusal(Bytes bytes) {
@@ -210,13 +210,10 @@ TEST(VldaFormatGraph, RefusesTablesRecordsAndIndicesOutsideTheGraph) {
        "[Velk][Err]VLDA module table lies outside the data.\n"},
       {"module record past the end", [p, size](Bytes& b) { setWord(b, word(b, p.list0 + 24), size - 20); },
        "[Velk][Err]VLDA module record lies outside the data.\n"},
-      {"parameter block longer than the data", [p](Bytes& b) { setWord(b, p.mom0 + 20, 0x00100000); },
+      {"parameter block cut by the end of the data", [p, size](Bytes& b) { setWord(b, p.mom0 + 24, size - 12); },
        "[Velk][Err]VLDA parameter block lies outside the data.\n"},
-      {"parameter block of paramNum words past the end",
-       [p, size](Bytes& b) { setWord(b, p.mom0 + 20, (size - word(b, p.mom0 + 24)) / 4 + 1); },
-       "[Velk][Err]VLDA parameter block lies outside the data.\n"},
-      {"parameter block missing", [p](Bytes& b) { setWord(b, p.mom0 + 24, 0); },
-       "[Velk][Err]VLDA parameter block is missing.\n"},
+      {"parameter block off a word boundary", [p](Bytes& b) { setWord(b, p.mom0 + 24, word(b, p.mom0 + 24) + 2); },
+       "[Velk][Err]VLDA parameter block is not on a 4-byte boundary.\n"},
   };
   for (const Case& c : cases) {
     Bytes bytes = good;
@@ -241,10 +238,11 @@ TEST(VldaFormatGraph, ATableOverTheFlagsWordIsCheckedAsItWillBeRead) {
   setWord(bytes, p.list0 + 20, 1);
   setWord(bytes, p.list0 + 24, 12);
   setWord(bytes, 12, p.mom0);
-  setWord(bytes, 0x100 + 20, 0x00100000);
+  setWord(bytes, 0x100 + 4, 1);
+  setWord(bytes, 0x100 + 24, 0x00100000);
   EXPECT_EQ(refusal(bytes), "[Velk][Err]VLDA parameter block lies outside the data.\n");
   // With a sound record at 0x100 the list reads it there.
-  setWord(bytes, 0x100 + 20, 0);
+  setWord(bytes, 0x100 + 24, 0);
   const Solved s = solve(bytes);
   ASSERT_TRUE(s.header) << s.out;
   EXPECT_EQ(VelkGetTrunkData(&s.header, 0).branch(0).leafControl(0).momList(0).mom(0).offset(), 0x100u);
@@ -313,7 +311,7 @@ TEST(VldaFormatGetters, AnswerNothingOutOfRangeOrForNoImage) {
   EXPECT_FALSE(l.momList(0));
   EXPECT_FALSE(t.branch(0).leafControl(2));
   EXPECT_FALSE(_velqMom().param());
-  EXPECT_FALSE(t.branch(0).leafControl(0).momList(1).mom(0).param());  // no block
+  EXPECT_FALSE(t.branch(0).leafControl(0).momList(1).mom(0).param(16));  // no block, whatever its size
   // A reference in the image's last word has no default pattern to read.
   Bytes last = sampleWriter().write().bytes;
   const uint32_t size = static_cast<uint32_t>(last.size());
@@ -466,7 +464,7 @@ TEST(VldaFormatRecords, ParameterBlocksReadOnlyInsideThemselvesAndTheImage) {
   const Solved s = solve(bytes);
   ASSERT_TRUE(s.header);
   const _velqMomList list = VelkGetTrunkData(&s.header, 0).branch(0).leafControl(0).momList(0);
-  const _velqMomParam first = list.mom(0).param();
+  const _velqMomParam first = list.mom(0).param(kSampleBlockBytes[1]);
   ASSERT_TRUE(first);
   EXPECT_EQ(first.size(), 16u);
   EXPECT_EQ(first.word(0), 100u);
@@ -475,7 +473,7 @@ TEST(VldaFormatRecords, ParameterBlocksReadOnlyInsideThemselvesAndTheImage) {
   EXPECT_EQ(first.word(0xFFFFFFFE), 0u);
   EXPECT_EQ(first.wordS32(4), 101);
   // The second module's block names a block of three words at its word 1.
-  const _velqMomParam second = list.mom(1).param();
+  const _velqMomParam second = list.mom(1).param(kSampleBlockBytes[2]);
   ASSERT_EQ(second.size(), 12u);
   const _velqMomParam inner = second.block(4, 12);
   ASSERT_TRUE(inner);

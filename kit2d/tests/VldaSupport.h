@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "kit2d/velk_data_format.h"
+#include "kit2d/velk_mom_lib.h"
 #include "tools/velkwriter/VelkWriter.h"
 
 namespace vlda_test {
@@ -92,11 +93,29 @@ struct Solved {
   std::string out;
 };
 
-// Solves bytes in place (the header points into them), with what it printed.
-inline Solved solve(Bytes& bytes) {
+// The sample's module kinds as a module table registers them: id 1 reads a block of four
+// words, id 2 one of three, id 3 none (no module is ever made of them here).
+constexpr uint32_t kSampleBlockBytes[] = {0, 16, 12, 0};
+template <uint32_t Id>
+unsigned long sampleId() { return Id; }
+inline _velkMomBase* noModule(_velkTrunkStatus*, _velkBranchStatus*, _velkLeafStatus*) { return nullptr; }
+inline const VelkMomServer* sampleBlocks() {
+  static VelkMomServer* server = [] {
+    auto* s = new VelkMomServer;
+    s->AttachMomentum(noModule, sampleId<1>, kSampleBlockBytes[1]);
+    s->AttachMomentum(noModule, sampleId<2>, kSampleBlockBytes[2]);
+    s->AttachMomentum(noModule, sampleId<3>, kSampleBlockBytes[3]);
+    return s;
+  }();
+  return server;
+}
+
+// Solves bytes in place (the header points into them) with the sample's block sizes, with what
+// it printed.
+inline Solved solve(Bytes& bytes, const VelkMomServer* blocks = sampleBlocks()) {
   testing::internal::CaptureStdout();
-  const _velqHeader h =
-      VelkSolveChunkVLDA(bytes.empty() ? nullptr : QetChunkOf(bytes.data()), static_cast<uint32_t>(bytes.size()));
+  const _velqHeader h = VelkSolveChunkVLDA(bytes.empty() ? nullptr : QetChunkOf(bytes.data()),
+                                           static_cast<uint32_t>(bytes.size()), blocks);
   return Solved{h, testing::internal::GetCapturedStdout()};
 }
 

@@ -101,9 +101,22 @@ public:
     const auto words = static_cast<uint32_t>(m.param.words.size());
     word(at + 20, m.overrideParamNum ? m.paramNum : m.noParam ? 0 : words);
     const bool none = m.noParam || (m.param.words.empty() && m.param.blocks.empty());
+    if (!none && m.cutByEnd) {
+      cutField = at + 24;
+      cutWords = m.param.words;
+      for (size_t k = 0; k < m.param.blocks.size() && k < m.param.linkWords.size(); ++k) {
+        cutWords[m.param.linkWords[k]] = block(m.param.blocks[k]);
+      }
+      return at;
+    }
     pointer(at + 24, none ? 0 : block(m.param));
     return at;
   }
+
+  // The block of the record written with cutByEnd (0: none): placed after everything else, all
+  // but its last word.
+  uint32_t cutField = 0;
+  std::vector<uint32_t> cutWords;
 
   uint32_t momList(const MomList& l) {
     const uint32_t at = reserve(_velqMomList::kSize);
@@ -234,6 +247,11 @@ VldaImage VldaWriter::write() const {
   e.word(pof0 + 8, kQetPOF0BlockSize);
   const Bytes table = packedTable(e.out, e.fields);
   e.out.insert(e.out.end(), table.begin(), table.end());
+  if (e.cutField != 0 && !e.cutWords.empty()) {
+    const uint32_t at = e.reserve(4 * (e.cutWords.size() - 1));
+    for (size_t i = 0; i + 1 < e.cutWords.size(); ++i) e.word(at + static_cast<uint32_t>(4 * i), e.cutWords[i]);
+    e.word(e.cutField, at);
+  }
 
   uint8_t* h = e.out.data();
   QetStoreU32(h + 0, _velqHeader::kTag);

@@ -76,7 +76,17 @@ struct Mom {
   uint32_t paramNum = 0;
   // No block at all (pParam 0).
   bool noParam = false;
+  // The block goes last, after the POF0 table, and the image ends before its last word: a
+  // block that runs past the image (the blocks it names are written in the image as usual).
+  // One record of an image at most.
+  bool cutByEnd = false;
 };
+
+// The record with its block cut by the image's end.
+inline Mom cutByEnd(Mom m) {
+  m.cutByEnd = true;
+  return m;
+}
 
 struct MomList {
   int32_t momListId = 0;

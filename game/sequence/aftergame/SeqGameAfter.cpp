@@ -83,7 +83,7 @@ void seqGameAfter::startNext() {
       boot::startChild(*this, child);
       return;
     }
-    // A step not in the tree yet ends at once: the next follows.
+    // A step whose maker gave no sequence ends at once: the next follows.
   }
 }
 

@@ -188,7 +188,7 @@ void seqStartup::childTerminationHandler(long childSlot, long result) {
           registerChild(interim, false);
           return;
         }
-        // Not in the tree yet: handled as the end of an attract cycle without a start.
+        // No sequence made: handled as the end of an attract cycle without a start.
       }
       startAdvertise();
       if (f != nullptr) f->servoOn();

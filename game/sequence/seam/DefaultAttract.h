@@ -1,4 +1,4 @@
-// seqDefaultAttract: the attract loop until the attract folder's own lands. It plays the 2D
+// seqDefaultAttract: the attract loop when no unit installed its own maker. It plays the 2D
 // kit's demo screen, shows the attract pack's logo and the version, draws the credit line and
 // the coin prompt, and ends with result 1 (game start) once START is pressed with the game
 // start paid (or in free play). It opens with a half-second fade from black.

@@ -20,7 +20,7 @@ void nameAs(cSequence& sequence, const char* name) {
   std::memcpy(sequence.strName, name, n);
 }
 
-// A step not yet built: it ends at its first tick with result 0.
+// A step whose maker no unit installed: it ends at its first tick with result 0.
 class seqEndsAtOnce : public cSequence {
 public:
   explicit seqEndsAtOnce(const char* name) : pszName(name) {}
@@ -43,7 +43,7 @@ uint16_t firstSelectableCar(const cCarDB& cars) {
   return cCarSpec::kEmptyCarID;
 }
 
-// The car select until the attract folder's lands: the player's garage, when empty, gets the
+// The car select when no unit installed its own maker: the player's garage, when empty, gets the
 // car table's first selectable car; the result is the mode.
 class seqDefaultCarSelect : public cSequence {
 public:

@@ -9,7 +9,7 @@
 namespace race_modes {
 namespace {
 
-// A mode not yet built: it ends at its first tick with result 0.
+// A mode whose maker no unit installed: it ends at its first tick with result 0.
 class seqModeStandIn : public cSequence {
 public:
   seqModeStandIn(const char* name, uint32_t flags) : pszName(name), ulFlags(flags) {}

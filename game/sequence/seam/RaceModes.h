@@ -35,8 +35,8 @@ cSequence* makeStoryMode(uint32_t flags);
 cSequence* makeVSBattleMode();
 cSequence* makeNetBattleMode(uint32_t flags);
 
-// The stand-in's names ("TimeAttackMode", ...): what a test or the flow log finds until the
-// mode lands.
+// The stand-in's names ("TimeAttackMode", ...): what a test or the flow log finds when no unit
+// installed the mode's maker.
 bool isStandIn(const cSequence* sequence);
 
 }  // namespace race_modes

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -259,7 +260,7 @@ TEST_F(PartReplayEdit, WaveletWindowsAndFits) {
   EXPECT_EQ(edit_->messageCount(), 0);
 }
 
-TEST_F(PartReplayEdit, AFitRefusesTooLongAndTooShortWindowsAndSmoothingIsOnlyAMessage) {
+TEST_F(PartReplayEdit, AFitRefusesTooLongWindowsAndSmoothingIsOnlyAMessage) {
   for (int32_t f = 0; f < Edit::kFrames; ++f) edit_->setReplay(Edit::kCURVE_ACCEL, f, (f * 37) % 256);
   std::vector<long> before;
   for (int32_t f = 0; f < Edit::kFrames; ++f) before.push_back(edit_->getReplay(Edit::kCURVE_ACCEL, f));
@@ -269,9 +270,6 @@ TEST_F(PartReplayEdit, AFitRefusesTooLongAndTooShortWindowsAndSmoothingIsOnlyAMe
   EXPECT_STREQ(edit_->lastMessage(), "範囲が不正");
   edit_->addWaveletCaretRange(2, 8.0f);
   EXPECT_EQ(edit_->messageCount(), 2);
-  // A window of 32 frames and a knot spacing of 64: the fit holds fewer samples than its scale.
-  edit_->setCaret(100, 131);
-  edit_->doWaveletCaretRange(64);
   edit_->smoothCaretRange();
   EXPECT_STREQ(edit_->lastMessage(), "スムージング未実装");
   for (int32_t f = 0; f < Edit::kFrames; ++f) ASSERT_EQ(edit_->getReplay(Edit::kCURVE_ACCEL, f), before[f]) << f;
@@ -279,6 +277,60 @@ TEST_F(PartReplayEdit, AFitRefusesTooLongAndTooShortWindowsAndSmoothingIsOnlyAMe
   edit_->setCaret(0, 255);
   edit_->doWaveletCaretRange(2);
   EXPECT_EQ(edit_->messageCount(), 3);
+}
+
+// A window of 32 frames under a knot spacing of 64 reaches only three B-splines: the fit is
+// approximate, yet it is made. A jagged curve comes out smooth and inside its own range, a ramp
+// stays a ramp, and "Wvl+" and "Wvl-" move the fitted curve by their delta.
+TEST_F(PartReplayEdit, AWindowShorterThanTheKnotSpacingIsFittedApproximately) {
+  constexpr int32_t kStart = 100;
+  constexpr int32_t kEnd = 131;
+  struct Case {
+    const char* name;
+    long (*curve)(int32_t);
+    long low, high;   // the curve's range over the window
+    // The fit lies within 3 of the curve itself (the range's last frame lies past the window of
+    // 32 and takes the window's last sample).
+    bool followsIt;
+  };
+  const Case cases[] = {
+      {"a jagged curve", [](int32_t f) { return f % 2 == 0 ? 90L : 110L; }, 90, 110, false},
+      {"a ramp", [](int32_t f) { return f < kStart - 10 ? 0L : 20L + 2L * (f - kStart); }, 18, 82, true},
+  };
+  for (const Case& c : cases) {
+    // The curve after "Wavelet" (delta 0), "Wvl+" and "Wvl-".
+    std::vector<long> after[3];
+    const float deltas[3] = {0.0f, 8.0f, -8.0f};
+    for (int k = 0; k < 3; ++k) {
+      Edit edit;
+      edit.setSelectedCurve(Edit::kCURVE_ACCEL);
+      for (int32_t f = 0; f < Edit::kFrames; ++f) edit.setReplay(Edit::kCURVE_ACCEL, f, c.curve(f));
+      edit.setCaret(kStart, kEnd);
+      if (k == 0) {
+        edit.doWaveletCaretRange(64);
+      } else {
+        edit.addWaveletCaretRange(64, deltas[k]);
+      }
+      EXPECT_EQ(edit.messageCount(), 0) << c.name << ", delta " << deltas[k];
+      EXPECT_EQ(edit.getReplay(Edit::kCURVE_ACCEL, kStart - 1), c.curve(kStart - 1)) << c.name;
+      EXPECT_EQ(edit.getReplay(Edit::kCURVE_ACCEL, kEnd + 1), c.curve(kEnd + 1)) << c.name;
+      for (int32_t f = kStart; f <= kEnd; ++f) after[k].push_back(edit.getReplay(Edit::kCURVE_ACCEL, f));
+    }
+    const std::vector<long>& fit = after[0];
+    for (size_t i = 0; i < fit.size(); ++i) {
+      const int32_t f = kStart + static_cast<int32_t>(i);
+      EXPECT_GE(fit[i], c.low) << c.name << ", frame " << f;
+      EXPECT_LE(fit[i], c.high) << c.name << ", frame " << f;
+      if (i > 0) {
+        EXPECT_LE(std::abs(fit[i] - fit[i - 1]), 3) << c.name << ": smooth at frame " << f;
+      }
+      if (c.followsIt) {
+        EXPECT_NEAR(fit[i], c.curve(f), 3) << c.name << ", frame " << f;
+      }
+      EXPECT_NEAR(after[1][i] - fit[i], 8, 1) << c.name << ": Wvl+ at frame " << f;
+      EXPECT_NEAR(fit[i] - after[2][i], 8, 1) << c.name << ": Wvl- at frame " << f;
+    }
+  }
 }
 
 TEST_F(PartReplayEdit, MessagesLastTheirFramesAndStayInTheList) {

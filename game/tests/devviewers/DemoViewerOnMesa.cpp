@@ -13,6 +13,8 @@
 #include "engine/system/System.h"
 #include "game/devviewers/SeqDemoViewer.h"
 #include "game/tests/renderer/RendererFixture.h"
+// After gtest: the frame buffer brings in the X headers, whose None clashes with gtest's.
+#include "game/renderer/FrameBuffer.h"
 #include "game/util/Primitive.h"
 
 namespace {
@@ -74,6 +76,47 @@ TEST_F(DemoViewerOnMesa, TheTimeBarsOutlineIsWhiteAndItsThumbSitsAtTheFrame) {
   EXPECT_TRUE(white(rgba, barRight, 24)) << "right end";
   EXPECT_TRUE(white(rgba, static_cast<int>(left) + 8, 24)) << "the thumb at frame 50";
   EXPECT_FALSE(white(rgba, 300, 24)) << "the bar is hollow beside the thumb";
+}
+
+// A white triangle with slanted edges in the main pass; the number of pixels that are
+// neither the background nor the triangle's white, which only a multisampled pass leaves
+// along the edges.
+int blendedEdgePixels(const std::vector<uint8_t>& rgba) {
+  int n = 0;
+  for (size_t i = 0; i < rgba.size(); i += 4) {
+    const int r = rgba[i];
+    if (r > 24 && r < 232) ++n;
+  }
+  return n;
+}
+
+void drawSlantedTriangle() {
+  _sSerial::_sMatrix34 unit = _sSerial::_sMatrix34::unit;
+  cPrimitive::begin(cPrimitive::kPRIM_POLY_3D);
+  cPrimitive::setMatrix(unit);
+  cPrimitive::setColor(_sSerial::_sColor8::fromARGB(255, 255, 255, 255));
+  cPrimitive::setVertex(-0.6f, -0.5f, 0.0f);
+  cPrimitive::setVertex(0.7f, -0.35f, 0.0f);
+  cPrimitive::setVertex(-0.25f, 0.65f, 0.0f);
+  cPrimitive::end(_sSceneManager::get(cRenderer::kSCENE_MANAGER_ID_MAIN));
+}
+
+TEST_F(DemoViewerOnMesa, ItsFramesAreDrawnWithAntiAliasingAndTheNextOnesWithout) {
+  ASSERT_TRUE(made_);
+  _sSceneManager::get(cRenderer::kSCENE_MANAGER_ID_MAIN)->setBackgroundColor(_sSerial::_sColor8::fromARGB(255, 0, 0, 0));
+  cFrameBuffer* main = renderer_->pMainFrameBuffer;
+  ASSERT_NE(main, nullptr);
+  if (!main->isSupportAA() || main->getAASampleCount() < 2) GTEST_SKIP() << "Mesa gives no multisampling";
+  const int before = blendedEdgePixels(mainPassFrame(drawSlantedTriangle));
+  EXPECT_EQ(before, 0) << "hard edges before the viewer";
+  auto viewer = std::make_unique<seqDemoViewer>();
+  const int during = blendedEdgePixels(mainPassFrame(drawSlantedTriangle));
+  EXPECT_TRUE(main->isEnableAA());
+  EXPECT_GT(during, 100) << "the slanted edges are smoothed";
+  viewer.reset();
+  const int after = blendedEdgePixels(mainPassFrame(drawSlantedTriangle));
+  EXPECT_FALSE(main->isEnableAA());
+  EXPECT_EQ(after, 0) << "hard edges again once the viewer has gone";
 }
 
 }  // namespace

@@ -264,7 +264,7 @@ TEST_F(CarAura, TheAuraFollowsItsMatrixSizeAndColours) {
 class StepSum : public _velkMomBase {
 public:
   static constexpr uint32_t kId = 2099;
-  StepSum(_velkTrunkStatus* t, _velkBranchStatus* b, _velkLeafStatus* l) : _velkMomBase(t, b, l) {
+  StepSum(_velkTrunkStatus* t, _velkBranchStatus* b, _velkLeafStatus* l) : _velkMomBase(t, b, l, 0) {
     iVostGlobalSpace::current().Insert(t, this);
   }
   ~StepSum() override { iVostGlobalSpace::current().Remove(_pTrunkStatus, this); }
@@ -278,7 +278,7 @@ public:
 // Each call steps the animation twice by dt (nothing while off); with no module under key 1
 // the colours stay unwritten and the aura still animates.
 TEST_F(CarAura, TwoStepsACallAndAMissingModuleStillAnimates) {
-  _velkGetDefaultMomentumServer()->AttachMomentum(&StepSum::SetUp, &StepSum::GetId);
+  _velkGetDefaultMomentumServer()->AttachMomentum(&StepSum::SetUp, &StepSum::GetId, 0);
   const mkvelostra::ScreenTable table{
       "EFX", cCarAura::kName,
       {mkvelostra::ScreenTrunk{{mkvelostra::ScreenBranch{0, {vostlayer_test::leafOf(0, {vostlayer_test::mom(StepSum::kId, vostlayer_test::words({0}), 7)})}}}}}};

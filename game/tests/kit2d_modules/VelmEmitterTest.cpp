@@ -405,11 +405,9 @@ TEST_F(VelmParticleCustom, DataItCannotUseDisablesIt) {
     EXPECT_TRUE(quads().empty()) << c.name;
   }
   reset();
-  Block shorter = customParticleBlock(custom());
-  shorter.words.pop_back();
-  VelkTrunk* t = leavesAt(1.0f, {leafOn({kWhite}, {vostMom(2001, shorter, 30)})});
+  VelkTrunk* t = leavesAt(1.0f, {leafOn({kWhite}, {cutByEnd(vostMom(2001, customParticleBlock(custom()), 30))})});
   frames(t, 4);
-  EXPECT_TRUE(mom<Custom>(t)->isInert()) << "491 bytes";
+  EXPECT_TRUE(mom<Custom>(t)->isInert()) << "488 of its 492 bytes inside the image";
   EXPECT_TRUE(quads().empty());
 }
 

@@ -234,7 +234,7 @@ TEST_F(VelmMotionCursor, AnEmptyGridDrawsNothingAndAnUnstartedOneHasNoBatch) {
 }
 
 TEST_F(VelmMotionCursor, TheSortGroupOffsetShiftsWhatIsDrawnAfterIt) {
-  ASSERT_EQ(server_.AttachMomentum(&_velmSortGroupOffset::SetUp, &_velmSortGroupOffset::GetId), 1);
+  ASSERT_EQ(server_.AttachMomentum(&_velmSortGroupOffset::SetUp, &_velmSortGroupOffset::GetId, _velmSortGroupOffset::kLayoutBytes), 1);
   struct Case {
     int32_t offset;
     float start;

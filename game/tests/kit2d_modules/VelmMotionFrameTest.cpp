@@ -1,6 +1,6 @@
 // The game modules' frame: the calling window with the keep-affection rule after it, filing
 // under the authored key and the unfiled ids, the entries a deleted module takes out, and a
-// block shorter than its layout.
+// block that the image's end cuts.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -70,7 +70,7 @@ TEST_F(VelmMotionFrame, AModuleFiledTwiceUnderItsTrunkLosesBothEntries) {
 }
 
 TEST_F(VelmMotionFrame, EveryModuleFilesItselfUnlessItsIdIsUnfiled) {
-  ASSERT_EQ(server_.AttachMomentum(&_velmSortGroupOffset::SetUp, &_velmSortGroupOffset::GetId), 1);
+  ASSERT_EQ(server_.AttachMomentum(&_velmSortGroupOffset::SetUp, &_velmSortGroupOffset::GetId, _velmSortGroupOffset::kLayoutBytes), 1);
   const uint32_t ids[] = {2002, 2013, 2026, 2027, 2033, 2034, 2037, 2038, 2039, 2048, 2065,
                           2069, 2070, 2074, 2075, 2076, 2077, 2078, 2079, 2080, 2081, 2082};
   for (uint32_t id : ids) {
@@ -89,10 +89,9 @@ TEST_F(VelmMotionFrame, EveryModuleFilesItselfUnlessItsIdIsUnfiled) {
   for (uint32_t id : {2002u, 2026u, 2074u}) EXPECT_FALSE(velmIsFiledId(id));
 }
 
-TEST_F(VelmMotionFrame, ABlockShorterThanItsLayoutLeavesTheModuleInert) {
-  Block cut = rotateSoftBlock(RotateSoftParam{{0, 0, 0}, {0, 0, 270.0f}, 0.0f, 9000.0f, 4500.0f});
-  cut.words.pop_back();
-  VelkTrunk* t = chain({vostMom(2013, cut, 5)});
+TEST_F(VelmMotionFrame, ABlockTheImageEndCutsLeavesTheModuleInert) {
+  const Block block = rotateSoftBlock(RotateSoftParam{{0, 0, 0}, {0, 0, 270.0f}, 0.0f, 9000.0f, 4500.0f});
+  VelkTrunk* t = chain({cutByEnd(vostMom(2013, block, 5))});
   frame(t);
   EXPECT_TRUE(mom<_velmRotateSoft>(t)->isInert());
   EXPECT_FLOAT_EQ(matrixOf(t).m[0], 1.0f) << "the leaf is not turned";

@@ -47,11 +47,13 @@ using mkvelostra::ScreenTable;
 using mkvelostra::ScreenTrunk;
 
 // A filed module of any id: made under its record's key, out again when it goes, replaying the
-// kept calls when its chain is set up. It counts its exec steps.
+// kept calls when its chain is set up. It counts its exec steps. Its block is the nine words
+// the widest setter the tests send to any module reaches.
 template <uint32_t Id>
 class FixtureModule : public _velkMomBase {
 public:
-  FixtureModule(_velkTrunkStatus* t, _velkBranchStatus* b, _velkLeafStatus* l) : _velkMomBase(t, b, l) {
+  static constexpr uint32_t kBlockBytes = 36;
+  FixtureModule(_velkTrunkStatus* t, _velkBranchStatus* b, _velkLeafStatus* l) : _velkMomBase(t, b, l, kBlockBytes) {
     iVostGlobalSpace::current().Insert(t, this);
   }
   ~FixtureModule() override { iVostGlobalSpace::current().Remove(_pTrunkStatus, this); }
@@ -70,7 +72,8 @@ inline constexpr uint32_t kFixtureIds[] = {2025, 2027, 2029, 2036, 2037, 2038, 2
 
 template <size_t... I>
 int attachFixtures(VelkMomServer* server, std::index_sequence<I...>) {
-  return (server->AttachMomentum(&FixtureModule<kFixtureIds[I]>::SetUp, &FixtureModule<kFixtureIds[I]>::GetId) + ...);
+  return (server->AttachMomentum(&FixtureModule<kFixtureIds[I]>::SetUp, &FixtureModule<kFixtureIds[I]>::GetId,
+                                 FixtureModule<kFixtureIds[I]>::kBlockBytes) + ...);
 }
 
 // A module record of the id, block and key.
@@ -147,6 +150,7 @@ inline std::vector<Mom> setterModules() {
       mom(2027, uv, kUV),
       mom(2082, sized(1), kBillboard),
       mom(2081, sized(9), kAny),
+      // Four words, where the counter's layout reads twenty.
       mom(2025, sized(4), kShortCounter),
   };
 }

@@ -3,6 +3,8 @@
 // class (false) and, for entry members, on entries outside the module's table (false).
 #include <functional>
 
+#include "game/kit2d_modules/velm_matrix.h"
+#include "game/vostmodules/velm_counter_draw.h"
 #include "game/vostmodules/velm_draw_param.h"
 #include "game/vostmodules/velm_primitive_draw.h"
 #include "game/tests/screens2d/VostLayerFixture.h"
@@ -225,9 +227,9 @@ TEST_F(VostSetterTest, CounterExSplitsTowardZeroAndShortBlocksAndCellsAreRefused
   EXPECT_EQ(block(kCounterEx).s32(76), -2345678);
   ASSERT_TRUE(e_->setCounterDrawEx(kCounterEx, 9999999));
   EXPECT_EQ(block(kCounterEx).s32(72), 0);
-  EXPECT_FALSE(e_->setCounterDraw(kShortCounter, 5)) << "a block shorter than the field";
-  // The counter class files only a whole block, so the short one is not even found.
-  EXPECT_EQ(block(kShortCounter).size(), 0u);
+  // A record whose paramNum counts fewer words than the counter's layout: its block is still
+  // the layout's 80 bytes (the words after the four authored lie in the image).
+  EXPECT_EQ(block(kShortCounter).size(), _velmCounterDraw::kLayoutBytes);
   // Cells: 5 columns and 6 rows; a value not below the count, or negative, becomes 0.
   struct Cell {
     int32_t value;
@@ -240,9 +242,10 @@ TEST_F(VostSetterTest, CounterExSplitsTowardZeroAndShortBlocksAndCellsAreRefused
     EXPECT_EQ(block(kMatrixSoft).s32(0), c.column) << c.value;
     EXPECT_EQ(block(kMatrixSoft).s32(4), c.row) << c.value;
   }
-  ASSERT_TRUE(e_->setScale(kAny, 1.5f, 2.5f, 3.5f));
-  EXPECT_EQ(block(kAny).f32(24), 1.5f);
-  EXPECT_EQ(block(kAny).f32(32), 3.5f);
+  // A setter never writes past the block of the module's kind, whatever the record counts: the
+  // matrix load under kAny was authored with nine words, but its kind reads three.
+  EXPECT_FALSE(e_->setScale(kAny, 1.5f, 2.5f, 3.5f)) << "a block without the three fields";
+  EXPECT_EQ(block(kAny).size(), _velmLoadMatrix::kLayoutBytes);
   EXPECT_FALSE(e_->setScale(kBillboard, 1, 1, 1)) << "a block without the three fields";
   e_->setLayerDrawEnable(kLayer, false);
   e_->setLayerDrawEnable(kLayer, true);

@@ -27,7 +27,7 @@ TEST(GameUtilWavelet, CountsAndRefusals) {
   EXPECT_EQ(wavelet.getCoefficientCount(), 7);
   EXPECT_EQ(wavelet.getSampleCount(), 16);
   EXPECT_EQ(wavelet.getCoefficients(), buffer + 16);
-  for (auto [scale, samples] : {std::pair{0, 16}, std::pair{-2, 16}, std::pair{4, 3}}) {
+  for (auto [scale, samples] : {std::pair{0, 16}, std::pair{-2, 16}, std::pair{4, 0}, std::pair{4, -1}}) {
     EXPECT_EQ(wavelet.initialize(scale, samples), nullptr) << scale << " " << samples;
     EXPECT_EQ(wavelet.getCoefficientCount(), 0);
     EXPECT_EQ(wavelet.getSamples(), nullptr);
@@ -54,6 +54,24 @@ TEST(GameUtilWavelet, FitsAConstantAndLeavesTheResidual) {
   }
   wavelet.synthesize();
   for (int i = 0; i < 16; ++i) EXPECT_NEAR(samples[i], 3.0f, 0.02f) << i;
+}
+
+// Fewer samples than the scale: three coefficients, and a fit that gets near the samples
+// although it cannot reach them.
+TEST(GameUtilWavelet, FitsFewerSamplesThanItsScaleApproximately) {
+  cWavelet wavelet;
+  constexpr int kSamples = 32;
+  float* samples = wavelet.initialize(64, kSamples);
+  ASSERT_NE(samples, nullptr);
+  EXPECT_EQ(wavelet.getCoefficientCount(), 3);
+  for (int i = 0; i < kSamples; ++i) samples[i] = 100.0f;
+  wavelet.transform();
+  float residual = 0.0f;
+  for (int i = 0; i < kSamples; ++i) residual = std::fmax(residual, std::fabs(samples[i]));
+  EXPECT_GT(residual, cWavelet::kTolerance) << "three B-splines do not form a constant";
+  EXPECT_LT(residual, 1.0f);
+  wavelet.synthesize();
+  for (int i = 0; i < kSamples; ++i) EXPECT_NEAR(samples[i], 100.0f, 1.0f) << i;
 }
 
 TEST(GameUtilWavelet, RebuildsASmoothCurveAndFollowsEditedCoefficients) {

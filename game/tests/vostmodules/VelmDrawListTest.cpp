@@ -384,16 +384,14 @@ TEST_F(VelmDrawList, FaultsDrawNothingOfWhatTheyReach) {
 
 TEST_F(VelmDrawList, ShortDataLeavesTheModuleInert) {
   ListDrawParam p = row(1, 0, 32, 32, 2);
-  Block cut = listDraw2Block(p);
-  cut.words.pop_back();
-  cut.linkWords.clear();
-  cut.blocks.clear();
+  // A block that the image's end cuts.
+  const Mom cut = cutByEnd(vostMom(2066, listDraw2Block(p), 5));
   // An entry table whose count names more entries than its table holds inside the image.
   Block past = listDraw2Block(p);
   past.blocks[0].words[0] = 1u << 30;
-  for (const Block& b : {cut, past}) {
+  for (const Mom& mom : {cut, vostMom(2066, past, 5)}) {
     reset();
-    VelkTrunk* t = start(trunkOf({sheetLeaf({vostMom(2066, b, 5)})}));
+    VelkTrunk* t = start(trunkOf({sheetLeaf({mom})}));
     frame(t);
     EXPECT_TRUE(quads().empty());
     auto* m = moduleOf<_velmListDraw2>(t, 0, 0);

@@ -299,10 +299,9 @@ TEST_F(VelmDrawPrimitive, ARestartOfTheTrunksFrameKeepsTheModulesDrawing) {
   EXPECT_EQ(quads().size(), 3u) << "the draw mark survives the state reset";
 }
 
-TEST_F(VelmDrawPrimitive, ABlockShorterThanItsLayoutLeavesTheModuleInert) {
-  Block shortBlock = primitiveDraw2Block(sized(8, 8));
-  shortBlock.words.resize(8);  // 32 of its 36 bytes
-  VelkTrunk* t = start(trunkOf({quadLeaf({vostMom(2061, shortBlock, 3)})}));
+TEST_F(VelmDrawPrimitive, ABlockTheImageEndCutsLeavesTheModuleInert) {
+  // 32 of its 36 bytes lie inside the image.
+  VelkTrunk* t = start(trunkOf({quadLeaf({cutByEnd(vostMom(2061, primitiveDraw2Block(sized(8, 8)), 3))})}));
   frame(t);
   auto* m = moduleOf<_velmPrimitiveDraw2>(t, 0, 0);
   ASSERT_NE(m, nullptr);

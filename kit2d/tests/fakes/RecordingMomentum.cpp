@@ -18,7 +18,7 @@ uint32_t g_nextId = 0;
 }  // namespace
 
 RecordingMomentum::RecordingMomentum(_velkTrunkStatus* t, _velkBranchStatus* b, _velkLeafStatus* l)
-    : _velkMomBase(t, b, l) {
+    : _velkMomBase(t, b, l, kBlockBytes) {
   ++live;
   if ((behaviour() & kDraws) != 0) _callState |= kVelkMomDraws;
   if ((behaviour() & kSender) != 0) SetSendParam();
@@ -36,7 +36,7 @@ int RecordingMomentum::Attach(VelkMomServer* server, const std::vector<uint32_t>
   int all = 1;
   for (uint32_t id : ids) {
     g_nextId = id;
-    all &= server->AttachMomentum(&RecordingMomentum::SetUp, &RecordingMomentum::GetId);
+    all &= server->AttachMomentum(&RecordingMomentum::SetUp, &RecordingMomentum::GetId, kBlockBytes);
   }
   return all;
 }

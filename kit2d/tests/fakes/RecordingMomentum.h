@@ -34,6 +34,9 @@ struct MomCall {
 
 class RecordingMomentum : public _velkMomBase {
 public:
+  // Its block: behaviour, move, colour, time rate and UV words (0 to 52).
+  static constexpr uint32_t kBlockBytes = 52;
+
   enum Behaviour : uint32_t {
     kDraws = 0x1,      // a drawing module (0x40 at construction)
     kHideExec = 0x2,   // _isVisible answers 0 (from the exec side on)

@@ -98,8 +98,9 @@ void expectLeaf(const LeafControl& d, const _velqLeafControl& v) {
       EXPECT_EQ(vm.controlId(), dm.controlId);
       EXPECT_EQ(vm.startTime(), dm.startTime);
       EXPECT_EQ(vm.endTime(), dm.endTime);
+      // The writer stores the block's word count as paramNum (what a reader may show).
       EXPECT_EQ(vm.paramNum(), dm.param.words.size());
-      expectBlock(dm.param, vm.param());
+      expectBlock(dm.param, vm.param(4 * static_cast<uint32_t>(dm.param.words.size())));
     }
   }
 }
@@ -257,7 +258,8 @@ TEST_F(VelkWriter, TrunkDataReadsBackRecordForRecord) {
   ASSERT_TRUE(h);
   expectImage(w, h);
   // The record list of a parameter block: count, table, entries whose word 1 is the record.
-  const _velqMomParam p = VelkGetTrunkData(&h, 0).branch(0).leafControl(0).momList(0).mom(1).param();
+  const _velqMom withList = VelkGetTrunkData(&h, 0).branch(0).leafControl(0).momList(0).mom(1);
+  const _velqMomParam p = withList.param(4 * withList.paramNum());
   const _velqMomParam list = p.block(8, 8);
   ASSERT_TRUE(list);
   EXPECT_EQ(list.word(0), 3u);
@@ -302,6 +304,44 @@ TEST_F(VelkWriter, WritesTheHeaderAndAPOF0TableOfEveryPointerField) {
     EXPECT_NE(target, 0u);
     EXPECT_LT(target, image.pof0Offset) << at;
   }
+}
+
+// A record written with its block cut by the image's end: the block is the image's last bytes,
+// all but its last word, after the POF0 table; the blocks it names lie inside as usual.
+TEST_F(VelkWriter, ABlockCutByTheEndIsTheImagesLastBytesButItsLastWord) {
+  Block inner;
+  inner.words = {7, 8};
+  Mom m;
+  m.momId = 5;
+  m.param.words = {1, 2, 0, 3};
+  m.param.link(2, inner);
+  MomList list;
+  list.moms = {cutByEnd(m)};
+  LeafControl leaf;
+  leaf.momLists = {list};
+  Branch branch;
+  branch.leafControls = {leaf};
+  Trunk trunk;
+  trunk.branches = {branch};
+  VldaWriter w;
+  w.trunks = {trunk};
+  VldaImage image = w.write();
+  const auto size = static_cast<uint32_t>(image.bytes.size());
+  const _velqHeader h = VelkSolveChunkVLDA(QetChunkOf(image.bytes.data()), size, nullptr);
+  ASSERT_TRUE(h);
+  const _velqMom record = VelkGetTrunkData(&h, 0).branch(0).leafControl(0).momList(0).mom(0);
+  ASSERT_TRUE(record);
+  EXPECT_EQ(record.paramNum(), 4u);
+  EXPECT_EQ(record.pParam(), size - 12);
+  EXPECT_GT(record.pParam(), image.pof0Offset);
+  EXPECT_FALSE(record.param(16)) << "its last word lies past the end";
+  const _velqMomParam start = record.param(12);
+  ASSERT_TRUE(start);
+  EXPECT_EQ(start.word(0), 1u);
+  EXPECT_EQ(start.word(4), 2u);
+  const _velqMomParam named = start.block(8, 8);
+  ASSERT_TRUE(named);
+  EXPECT_EQ(named.word(4), 8u);
 }
 
 TEST_F(VelkWriter, AnEmptyWriterGivesAnEmptySolvableImage) {
