@@ -60,6 +60,10 @@ const KeyAssignment kKeyAssignments[] = {
     {1, cUi::kKEYS_PC, 0x40000000, cUi::kBTN_SHIFT_UP},
 };
 
+bool keyDownOrTapped(unsigned long keysym) {
+  return _sInterface::checkKeyboardSts(keysym) || _sInterface::checkKeyboardTrg(keysym);
+}
+
 }  // namespace
 
 uint32_t cUi::readKeyAssignments(KEY_TABLE table) {
@@ -77,7 +81,9 @@ uint32_t cUi::cabinetSwitchButtons(uint8_t push, uint8_t dip, bool dipStandsIn) 
   if ((push & kPushService) != 0 || (dipStandsIn && (dip & kDip2) != 0)) buttons |= kBTN_SERVICE;
   if ((dip & kDip3) != 0) buttons |= kBTN_DIP3;
   if ((dip & kDip4) != 0) buttons |= kBTN_DIP4;
-  if (_sInterface::checkKeyboardSts(XK_F9)) buttons |= kBTN_TEST;
-  if (_sInterface::checkKeyboardSts(XK_F10)) buttons |= kBTN_SERVICE;
+  // A tap that went down and up between two frames still counts for one frame, as the
+  // keyboard word's keys do: the start-up's cleaning takes START held with a press of TEST.
+  if (keyDownOrTapped(XK_F9)) buttons |= kBTN_TEST;
+  if (keyDownOrTapped(XK_F10)) buttons |= kBTN_SERVICE;
   return buttons;
 }

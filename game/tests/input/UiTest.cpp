@@ -27,6 +27,11 @@ protected:
 
 class UiTest : public input_test::InputFixture {};
 
+// The switch bits both drivers read, without a board's switches.
+struct SwitchKeys : cUi {
+  static uint32_t read() { return cabinetSwitchButtons(0, 0, false); }
+};
+
 }  // namespace
 
 TEST_F(UiTest, AButtonHeldInThePreviousFrameGivesNoPressedBit) {
@@ -137,6 +142,44 @@ TEST_F(UiTest, KeyAssignmentTableOfBothDrivers) {
     engineFrame();
     EXPECT_EQ(cUi::readKeyAssignments(cUi::kKEYS_JVS), 0u);
   }
+}
+
+// The operator's switches are F9 and F10; a tap whose press and release both arrive between
+// two frames (a quick key press, or a synthetic one) must still reach the game for one frame,
+// else START held with a tap of TEST never runs the start-up's stocker cleaning.
+TEST_F(UiTest, ATappedTestOrServiceKeyCountsForOneFrame) {
+  struct Row {
+    unsigned long keysym;
+    uint32_t button;
+  };
+  const Row rows[] = {{XK_F9, cUi::kBTN_TEST}, {XK_F10, cUi::kBTN_SERVICE}};
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.keysym);
+    press(r.keysym);
+    release(r.keysym);
+    engineFrame();
+    EXPECT_EQ(SwitchKeys::read(), r.button) << "the tap's frame";
+    engineFrame();
+    EXPECT_EQ(SwitchKeys::read(), 0u) << "the next frame";
+    press(r.keysym);
+    engineFrame();
+    engineFrame();
+    EXPECT_EQ(SwitchKeys::read(), r.button) << "held";
+    release(r.keysym);
+    engineFrame();
+    EXPECT_EQ(SwitchKeys::read(), 0u) << "let go";
+  }
+  // With START held on the keyboard, the tap's frame has both (the driver's frame reads the
+  // two words together).
+  press(XK_space);
+  engineFrame();
+  press(XK_F9);
+  release(XK_F9);
+  engineFrame();
+  EXPECT_EQ(cUi::readKeyAssignments(cUi::kKEYS_PC) | SwitchKeys::read(),
+            cUi::kBTN_START | cUi::kBTN_TEST);
+  release(XK_space);
+  engineFrame();
 }
 
 TEST_F(UiTest, JoystickAssignmentTableOfBothDrivers) {

@@ -176,9 +176,71 @@ TEST_F(InitCard, TheStockerReminderWaitsHalfASecondAndViewChangeCancelsIt) {
   EXPECT_TRUE(running()) << "input is taken only after half a second";
   step(0, 0, seqInitCard::kStockerInputAfterMs);
   step(cUi::kBTN_VIEW);
+  EXPECT_EQ(cUi::lightPatternMask[0], 0u) << "lamps off";
+  ASSERT_TRUE(running());
+  EXPECT_EQ(seq_->slNextPhase, seqInitCard::kPHASE_END);
+  EXPECT_EQ(seq_->slResult, 1) << "the start-up goes on";
   EXPECT_GE(framesToEnd(5), 0);
+  EXPECT_FALSE(showing(rscDialogMessagesUTF8::clean_stocker)) << "the view button closes it";
+  EXPECT_TRUE(showing(rscDialogMessagesUTF8::Initializing)) << "the start-up's own message again";
   EXPECT_EQ(unit_.stockerStarts, 0);
   EXPECT_TRUE(book().doesNeedStockerCleaning()) << "cancelled: still due";
+}
+
+TEST_F(InitCard, TheStockerReminderComesOnlyWhenItsCountdownIsDue) {
+  struct Case {
+    const char* what;
+    int stockerIssues;  // cards issued since the stocker was cleaned
+    bool shown;
+  } cases[] = {
+      {"just cleaned", 0, false},
+      {"one card before due", 199, false},
+      {"due", 200, true},
+  };
+  for (const Case& c : cases) {
+    books_.assign(books_.size(), 0);
+    book().resetRollerCleaned();
+    book().resetStockerCleaned();
+    for (int i = 0; i < c.stockerIssues; ++i) book().incCardIssued();
+    start();
+    bool shown = false;
+    for (int i = 0; i < 20 && running(); ++i) {
+      shown = shown || showing(rscDialogMessagesUTF8::clean_stocker);
+      step();
+    }
+    EXPECT_EQ(shown, c.shown) << c.what;
+    EXPECT_EQ(running(), c.shown) << c.what << ": the reminder waits for the operator, nothing else does";
+    if (running()) {
+      step(0, 0, seqInitCard::kStockerInputAfterMs);
+      step(cUi::kBTN_VIEW);
+      EXPECT_GE(framesToEnd(5), 0) << c.what;
+    }
+    EXPECT_EQ(unit_.stockerStarts + unit_.printerStarts, 0) << c.what;
+    seqs_->routine(false);
+  }
+}
+
+TEST_F(InitCard, StartHeldWithTestRunsTheStockerCleaningAndResetsItsCountdown) {
+  book().resetRollerCleaned();
+  unit_.answers = {0, 1};
+  start();
+  ASSERT_TRUE(until(seqInitCard::kPHASE_STOCKER));
+  step(0, 0, seqInitCard::kStockerInputAfterMs);
+  step(0, cUi::kBTN_START);
+  step(0, 0, kFrameMs, cUi::kSYSTEM_TEST);
+  EXPECT_EQ(unit_.stockerStarts, 0) << "START and TEST are wanted together";
+  step(0, cUi::kBTN_START, kFrameMs, cUi::kSYSTEM_TEST);
+  EXPECT_EQ(unit_.stockerStarts, 1);
+  EXPECT_TRUE(showing(rscDialogMessagesUTF8::cleaning));
+  ASSERT_TRUE(until(seqInitCard::kPHASE_END, 400));
+  EXPECT_EQ(seq_->slResult, 1);
+  EXPECT_GE(framesToEnd(5), 0);
+  EXPECT_FALSE(book().doesNeedStockerCleaning());
+  // The countdown is full again: 199 more issued cards keep it from being due, the 200th makes it.
+  for (int i = 0; i < 199; ++i) book().incCardIssued();
+  EXPECT_FALSE(book().doesNeedStockerCleaning());
+  book().incCardIssued();
+  EXPECT_TRUE(book().doesNeedStockerCleaning());
 }
 
 TEST_F(InitCard, NoReminderUnderTheTestOptionOrWhenTheUnitRefusesTheStart) {

@@ -174,6 +174,27 @@ TEST_F(BookKeepingTest, CleaningCountdowns) {
   EXPECT_EQ(book_.getCardReIssued(), 50u);
 }
 
+// The stocker's countdown counts cards drawn from the stocker only: a play with a card in the
+// unit lowers the roller's, never the stocker's.
+TEST_F(BookKeepingTest, APlayLowersOnlyTheRollerCountdownAndAnIssuedCardTheStockers) {
+  book_.resetRollerCleaned();
+  book_.resetStockerCleaned();
+  play(1, 200);
+  book_.incCardPlayed();
+  book_.incCardUseRoller();  // the card's load
+  book_.incCardUseRoller();  // its face print
+  book_.incCardError(2);
+  book_.incCardUsePena();
+  EXPECT_EQ(image_[462], 198);
+  EXPECT_EQ(image_[463], 200) << "a play draws no card from the stocker";
+  book_.incCardIssued();
+  EXPECT_EQ(image_[463], 199);
+  book_.incCardReIssued();
+  EXPECT_EQ(image_[463], 198);
+  EXPECT_EQ(image_[462], 198);
+  EXPECT_FALSE(book_.doesNeedStockerCleaning());
+}
+
 TEST_F(BookKeepingTest, MonthlySnapshot) {
   book_.updateMonthlyStatistics();  // start-up in March
   EXPECT_EQ(book_.getReportMonthlyMonth(), 0u);
