@@ -547,7 +547,10 @@ VldaWriter clippedTrunk(uint32_t flags) {
   t.trunkFlags = flags;
   t.sphereRadius = 1.0f;
   t.farDistance = 100.0f;
-  return oneTrunk({branch({leaf(8, {rec(1, 0.0f, -1.0f, 0, {RecordingMomentum::kDraws})})})}, t);
+  // The module's whole block, since it may lie last in the image.
+  std::vector<uint32_t> words(RecordingMomentum::kBlockBytes / 4, 0u);
+  words[0] = RecordingMomentum::kDraws;
+  return oneTrunk({branch({leaf(8, {rec(1, 0.0f, -1.0f, 0, words)})})}, t);
 }
 
 // The trunk's place: d along z from the camera's eye.
