@@ -281,7 +281,9 @@ void column(ScreenBranch& b, float x, float y, const std::vector<Mom>& moms) {
 }
 
 // A row of the right block: a module on a small leaf of the panel sheet, or a counter of the
-// digit sheet (a taller row).
+// digit sheet (a taller row). The rows are tight so that a block ends above the band of the
+// picture a player watches the road in (design y 54 down to -126): the time attack's right
+// block and the left block's fourth split end above it.
 struct Row {
   Row(Mom m) : mom(std::move(m)) {}
   Row(CounterAt c) : counter(std::move(c)), isCounter(true) {}
@@ -289,8 +291,8 @@ struct Row {
   CounterAt counter;
   bool isCounter = false;
 };
-constexpr float kRowStep = 30.0f;
-constexpr float kCounterRowStep = kDigitH + 6.0f;
+constexpr float kRowStep = 26.0f;
+constexpr float kCounterRowStep = kDigitH + 2.0f;
 // The right block's figures end here, clear of the network status icon left of the names.
 constexpr float kRightEdge = 670.0f;
 

@@ -249,7 +249,7 @@ TEST_F(VostGamePackOnMesa, TheRaceTimeAndTheSpeedShowTheirDigitsLegiblyAtTheirPl
 }
 
 // The figures of the info block and the meter: inside the window (x -680 to 680, y -384 to
-// 384), and none over another that shows at the same time (the same trunk, a left block's trunk
+// 384), off the road's band in the middle of the picture, and none over another that shows at the same time (the same trunk, a left block's trunk
 // with a right block's, either with the meter).
 TEST(RaceDisplayLayout, EveryFigureLiesInsideTheWindowAndNoneCoversAnotherShownWithIt) {
   const std::vector<mkvelostra::RaceFigure> figures = mkvelostra::raceDisplayFigures();
@@ -265,6 +265,11 @@ TEST(RaceDisplayLayout, EveryFigureLiesInsideTheWindowAndNoneCoversAnotherShownW
     EXPECT_GE(f.bottom, -384.0f);
     EXPECT_LE(f.top, 384.0f);
     EXPECT_GT(f.right - f.left, 0.0f);
+    // The band the player watches the road in (rows 330 to 510) stays clear, but for the
+    // time-attack event's long right block.
+    if (f.trunk != 6 || side(f) != 1) {
+      EXPECT_TRUE(f.bottom >= 54.0f || f.top <= -126.0f) << f.bottom << " to " << f.top;
+    }
   }
   for (size_t i = 0; i < figures.size(); ++i) {
     for (size_t j = i + 1; j < figures.size(); ++j) {
