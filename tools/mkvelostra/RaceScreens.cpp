@@ -5,6 +5,7 @@
 #include "engine/database/common/zirn_Scene_database.h"
 #include "game/camera/CourseCodeNames.h"
 #include "game/race_screens/VostStart.h"
+#include "tools/ddswriter/DdsWriter.h"
 #include "tools/mkgamedata/GameTables.h"
 #include "tools/mkscenedb/SceneDatabaseMaker.h"
 #include "tools/mkvelostra/KitDemo.h"
@@ -62,7 +63,138 @@ ScreenLeaf switchedLeaf(int32_t id, float x, float y, int32_t lists, int32_t fir
   return l;
 }
 
-Mom counter2(int32_t key, uint32_t digits, int32_t value = 0) {
+// The race digit sheet's 5 x 7 glyphs, the top row first, bit 4 the left column: the digits,
+// then the blank, minus, point, dash, minute and second cells.
+constexpr uint8_t kGlyphs[16][7] = {
+    {14, 17, 19, 21, 25, 17, 14}, {4, 12, 4, 4, 4, 4, 14},     {14, 17, 1, 2, 4, 8, 31},   {31, 2, 4, 2, 1, 17, 14},
+    {2, 6, 10, 18, 31, 2, 2},     {31, 16, 30, 1, 1, 17, 14},  {6, 8, 16, 30, 17, 17, 14}, {31, 1, 2, 4, 8, 8, 8},
+    {14, 17, 17, 14, 17, 17, 14}, {14, 17, 17, 15, 1, 2, 12},  {0, 0, 0, 0, 0, 0, 0},      {0, 0, 0, 31, 0, 0, 0},
+    {0, 0, 0, 0, 0, 12, 12},      {0, 0, 0, 31, 0, 0, 0},      {4, 4, 0, 0, 0, 0, 0},      {10, 10, 0, 0, 0, 0, 0},
+};
+// The label sheet's letters, the same way.
+constexpr uint8_t kLetterL[7] = {16, 16, 16, 16, 16, 16, 31};
+constexpr uint8_t kLetterA[7] = {14, 17, 17, 31, 17, 17, 17};
+constexpr uint8_t kLetterP[7] = {30, 17, 17, 30, 16, 16, 16};
+constexpr uint8_t kLetterS[7] = {15, 16, 16, 14, 1, 1, 30};
+constexpr uint8_t kLetterE[7] = {31, 16, 16, 30, 16, 16, 31};
+constexpr uint8_t kLetterC[7] = {14, 17, 16, 16, 16, 17, 14};
+constexpr uint32_t kLetterScale = 3;
+constexpr uint32_t kLetterStep = 6 * kLetterScale;
+constexpr uint32_t kLetterLeft = (kRaceLabelWidth - 3 * kLetterStep + kLetterScale) / 2;
+constexpr uint32_t kLetterTop = (kRaceLabelHeight - 7 * kLetterScale) / 2;
+constexpr uint32_t kGlyphScale = 4;
+constexpr uint32_t kGlyphLeft = (kRaceDigitWidth - 5 * kGlyphScale) / 2;
+constexpr uint32_t kGlyphTop = (kRaceDigitHeight - 7 * kGlyphScale) / 2;
+constexpr uint32_t kRim = 3;
+constexpr int32_t kRaceCells = 16;
+constexpr float kDigitW = static_cast<float>(kRaceDigitWidth);
+constexpr float kDigitH = static_cast<float>(kRaceDigitHeight);
+// A mark stands this much closer to each of its neighbours.
+constexpr float kMarkGap = -10.0f;
+// Module anchors: the row from the leaf rightward, or centred on it; both centred in height.
+constexpr int32_t kFromLeft = 1;
+constexpr int32_t kCentred = 4;
+constexpr int32_t kToRight = 7;
+
+// The figures of the table being built, while raceDisplayFigures collects them.
+struct FigureSink {
+  std::vector<RaceFigure>* out = nullptr;
+  std::string table;
+  int32_t trunk = 0;
+};
+FigureSink gFigures;
+
+float rowWidth(const std::vector<CounterDigit>& digits) {
+  float w = 0.0f;
+  for (const CounterDigit& d : digits) w += kDigitW + d.gap;
+  return w;
+}
+
+// A counter's place: its module carries the anchor; the sink notes the rectangle.
+struct CounterAt {
+  Mom mom;
+  float width = 0.0f;
+  int32_t anchor = kCentred;
+};
+
+void noteFigure(const CounterAt& c, float x, float y) {
+  if (gFigures.out == nullptr) return;
+  RaceFigure f;
+  f.table = gFigures.table;
+  f.trunk = gFigures.trunk;
+  f.key = c.mom.controlId;
+  f.left = c.anchor == kFromLeft ? x : (c.anchor == kToRight ? x - c.width : x - c.width / 2.0f);
+  f.right = f.left + c.width;
+  f.bottom = y - kDigitH / 2.0f;
+  f.top = y + kDigitH / 2.0f;
+  gFigures.out->push_back(f);
+}
+
+// n plain positions; the last always shows (a 0 stays a 0), the leading zeros are blank.
+std::vector<CounterDigit> plainDigits(uint32_t n) {
+  std::vector<CounterDigit> d(n);
+  if (!d.empty()) d.back().keep = 1;
+  return d;
+}
+
+// A gap in tenths of seconds: four places, the point, the tenths.
+std::vector<CounterDigit> gapDigits() {
+  std::vector<CounterDigit> d = plainDigits(4);
+  CounterDigit point;
+  point.fixedCell = kRacePointCell;
+  point.gap = kMarkGap;
+  CounterDigit tenths;
+  tenths.gap = kMarkGap;
+  d.push_back(point);
+  d.push_back(tenths);
+  return d;
+}
+
+CounterAt counter2(int32_t key, std::vector<CounterDigit> digits, int32_t anchor = kCentred) {
+  CounterDraw2Param c;
+  c.cellWidth = kDigitW;
+  c.cellHeight = kDigitH;
+  c.sign = 1;
+  c.plusCell = kRaceBlankCell;
+  c.minusCell = kRaceMinusCell;
+  c.specialCell = kRaceDashCell;
+  c.anchor = anchor;
+  c.zeroMode = 1;
+  c.digits = std::move(digits);
+  const float width = rowWidth(c.digits);
+  return CounterAt{vostMom(2067, counterDraw2Block(c), key), width, anchor};
+}
+
+CounterAt timeCounter(int32_t key, int32_t anchor = kCentred) { return counter2(key, raceTimeDigits(), anchor); }
+
+CounterAt counter1(int32_t key, uint32_t digits) {
+  CounterDrawParam c;
+  c.cellWidth = kDigitW;
+  c.cellHeight = kDigitH;
+  c.anchor = kCentred;
+  c.zeroMode = 1;
+  c.digits = plainDigits(digits);
+  const float width = rowWidth(c.digits);
+  return CounterAt{vostMom(2025, counterDrawBlock(c), key), width, kCentred};
+}
+
+// A leaf of the digit sheet whose counter draws about (x, y); the leaf draws nothing itself.
+ScreenLeaf digitLeaf(int32_t id, float x, float y, const CounterAt& c) {
+  noteFigure(c, x, y);
+  ScreenLeaf l;
+  l.leafControlId = id;
+  l.x = x;
+  l.y = y;
+  l.width = c.width;
+  l.height = kDigitH;
+  l.slot = kRaceDigitSlot;
+  l.quadDrawn = false;
+  l.lists = {screenList(0, {c.mom})};
+  return l;
+}
+
+// A counter of the panel sheet's cells (the replay overlays keep their own look).
+Mom panelCounter2(int32_t key, uint32_t digits) {
   CounterDraw2Param c;
   c.cellWidth = c.cellHeight = 24.0f;
   c.sign = 1;
@@ -71,18 +203,20 @@ Mom counter2(int32_t key, uint32_t digits, int32_t value = 0) {
   c.specialCell = kVelmSpecialCell;
   c.anchor = 4;
   c.zeroMode = 1;
-  c.value = value;
   c.digits = std::vector<CounterDigit>(digits);
   return vostMom(2067, counterDraw2Block(c), key);
 }
 
-Mom counter1(int32_t key, uint32_t digits) {
-  CounterDrawParam c;
-  c.cellWidth = c.cellHeight = 24.0f;
-  c.anchor = 4;
-  c.zeroMode = 1;
-  c.digits = std::vector<CounterDigit>(digits);
-  return vostMom(2025, counterDrawBlock(c), key);
+VlrsEntry raceDigitEntry() {
+  _sSerial::_sSceneDatabase* db = velmTextureDatabase("rac_digits", kRaceDigitSheetWidth, kRaceDigitSheetHeight, raceDigitTexel);
+  const mkscenedb::Bytes labels =
+      ddswriter::bgra8File(ddswriter::bgra8(kRaceLabelWidth * kRaceLabelCells, kRaceLabelHeight, 1),
+                           [](uint32_t, uint32_t, uint32_t x, uint32_t y) { return raceLabelTexel(x, y); });
+  mkscenedb::addTexture(db, "rac_labels", mkscenedb::addTextureImage(db, "rac_labels.dds", &labels),
+                        kRaceLabelWidth * kRaceLabelCells, kRaceLabelHeight, true);
+  VlrsEntry e{mkscenedb::databaseFile(db, "zfo"), kRaceDigitVirtualId};
+  db->unlink();
+  return e;
 }
 
 Mom list2(int32_t key, int32_t pattern = 0) {
@@ -146,25 +280,90 @@ void column(ScreenBranch& b, float x, float y, const std::vector<Mom>& moms) {
   }
 }
 
+// A row of the right block: a module on a small leaf of the panel sheet, or a counter of the
+// digit sheet (a taller row). The rows are tight so that a block ends above the band of the
+// picture a player watches the road in (design y 54 down to -126): the time attack's right
+// block and the left block's fourth split end above it.
+struct Row {
+  Row(Mom m) : mom(std::move(m)) {}
+  Row(CounterAt c) : counter(std::move(c)), isCounter(true) {}
+  Mom mom;
+  CounterAt counter;
+  bool isCounter = false;
+};
+constexpr float kRowStep = 26.0f;
+constexpr float kCounterRowStep = kDigitH + 2.0f;
+// The right block's figures end here, clear of the network status icon left of the names.
+constexpr float kRightEdge = 670.0f;
+
+// The rows from the top edge y down, one leaf each.
+void rows(ScreenBranch& b, float x, float top, const std::vector<Row>& items) {
+  int32_t n = 0;
+  float y = top;
+  for (const Row& r : items) {
+    const float step = r.isCounter ? kCounterRowStep : kRowStep;
+    const float centre = y - step / 2.0f;
+    if (r.isCounter) {
+      b.leaves.push_back(digitLeaf(kDecorId + n, r.counter.anchor == kToRight ? kRightEdge : x, centre, r.counter));
+    } else {
+      b.leaves.push_back(leafAt(kDecorId + n, x, centre, {r.mom}, 22, 24.0f, 24.0f));
+    }
+    y -= step;
+    ++n;
+  }
+}
+
+// The lap or section label: a pattern of the label sheet (texture 1 of the digit sheet's
+// database), drawn from the leaf rightward.
+ScreenLeaf lapLabelLeaf(int32_t id, float x, float y) {
+  ListDrawParam p;
+  p.texture = 1;
+  p.cellWidth = static_cast<float>(kRaceLabelWidth);
+  p.cellHeight = static_cast<float>(kRaceLabelHeight);
+  p.anchor = kFromLeft;
+  ListEntry e;
+  e.pattern = 3;
+  p.entries = {e};
+  ScreenLeaf l;
+  l.leafControlId = id;
+  l.x = x;
+  l.y = y;
+  l.width = p.cellWidth;
+  l.height = p.cellHeight;
+  l.slot = kRaceDigitSlot;
+  l.quadDrawn = false;
+  l.lists = {screenList(0, {vostMom(2066, listDraw2Block(p), 2)})};
+  return l;
+}
+
 // The left block's trunk: branch 0 the running values, branches 1 to 5 the split slots
-// (split counters, or in the event network battle the score panels).
+// (split counters, or in the event network battle the score panels). The rows start at the
+// window's left edge: the remaining seconds, the race time, the mode label with the win streak,
+// then the splits, the lap or section label after the first of them (it names what the splits
+// are; beside the remaining seconds it would read as a lap number).
 ScreenTrunk leftTrunk(bool scores, bool streak16) {
+  constexpr float kLabelX = kRaceLeftX + 12.0f;
+  constexpr float kBesideLabel = kRaceLeftX + 36.0f;
+  constexpr float kFirstY = kRaceTimeY + kCounterRowStep;
+  constexpr float kThirdY = kRaceTimeY - kCounterRowStep;
   ScreenBranch main{0, {}};
-  main.leaves.push_back(leafAt(kDecorId + 50, kLeftX + 40.0f, kTopY, {}, 20, 200.0f, 90.0f));
-  std::vector<Mom> values = {counter2(1, 6), list2(2, 3), counter2(0, 2), list2(7, 1)};
-  values.push_back(counter2(streak16 ? 16 : 8, 4));
-  column(main, kLeftX, kTopY + 20.0f, values);
+  const float splitRight = kRaceLeftX + rowWidth(raceTimeDigits());
+  main.leaves.push_back(lapLabelLeaf(kDecorId, splitRight + 8.0f, kThirdY - kCounterRowStep));
+  main.leaves.push_back(digitLeaf(kDecorId + 1, kRaceLeftX, kFirstY, counter2(0, plainDigits(2), kFromLeft)));
+  main.leaves.push_back(digitLeaf(kDecorId + 2, kRaceLeftX, kRaceTimeY, timeCounter(1, kFromLeft)));
+  main.leaves.push_back(leafAt(kDecorId + 3, kLabelX, kThirdY, {list2(7, 1)}, 22, 24.0f, 24.0f));
+  main.leaves.push_back(digitLeaf(kDecorId + 4, kBesideLabel, kThirdY, counter2(streak16 ? 16 : 8, plainDigits(4), kFromLeft)));
   ScreenTrunk t{{main}};
   for (int32_t slot = 1; slot <= 5; ++slot) {
     ScreenBranch b{slot, {}};
-    const float y = kTopY - 130.0f - 34.0f * static_cast<float>(slot - 1);
+    const float y = kThirdY - kCounterRowStep * static_cast<float>(slot);
     if (slot <= 4) {
       if (scores) {
         ScreenLeaf panel = switchedLeaf(0, kLeftX + 80.0f, y, 2, 21);
         panel.lists[1].moms = {textArray2(4 + 2 * (slot - 1), 2)};
         b.leaves.push_back(panel);
       } else {
-        b.leaves.push_back(leafAt(kDecorId, kLeftX + 60.0f, y, {counter2(2 + slot, 6)}, 21, 160.0f, 30.0f));
+        b.leaves.push_back(digitLeaf(kDecorId, kRaceLeftX, y, timeCounter(2 + slot, kFromLeft)));
       }
     }
     t.branches.push_back(b);
@@ -172,31 +371,40 @@ ScreenTrunk leftTrunk(bool scores, bool streak16) {
   return t;
 }
 
-// The right block's trunk: leaf 0 the ahead (list 1) and behind (list 2, 3) animation, the
-// modules of the mode in a column.
-ScreenTrunk rightTrunk(std::vector<Mom> moms) {
+// The right block's trunk: leaf 0 the ahead (list 1) and behind (list 2, 3) animation, left of
+// the gap, the modules of the mode in rows.
+ScreenTrunk rightTrunk(std::vector<Row> items) {
   ScreenBranch main{0, {}};
-  main.leaves.push_back(switchedLeaf(0, kRightX - 40.0f, kTopY, 4, 23));
-  column(main, kRightX, kTopY + 20.0f, moms);
+  main.leaves.push_back(switchedLeaf(0, kRightX - 70.0f, kTopY + 27.0f, 4, 23));
+  rows(main, kRightX, kTopY + 50.0f, items);
   return ScreenTrunk{{main}};
 }
 
+CounterAt gapCounter(int32_t key) { return counter2(key, gapDigits(), kToRight); }
+CounterAt rightTime(int32_t key) { return timeCounter(key, kToRight); }
+
 ScreenTable infoBlock() {
   ScreenTable t{"JP", "RAC000_info_LR_block_m_R8", {}};
-  t.trunks.push_back(leftTrunk(false, false));  // 0 battles, rival challenge
-  t.trunks.push_back(leftTrunk(false, false));  // 1 time attack
-  t.trunks.push_back(leftTrunk(false, false));  // 2 story
-  t.trunks.push_back(rightTrunk({counter2(0, 5), list2(1), text2(2), text2(3), uvSet(4, 1), primitive2(5), list2(6),
-                                 text2(7), text2(8)}));  // 3 story, camera test
-  t.trunks.push_back(rightTrunk({counter2(0, 5), uvSet(1, 1), primitive2(2), list2(3), text2(4), text2(5), uvSet(6, 1),
-                                 primitive2(7), list2(8), text2(9), text2(10)}));  // 4 battles
-  t.trunks.push_back(rightTrunk({layer2(0), counter2(1, 6), counter2(2, 6), layer2(3), layer2(4), counter2(5, 6),
-                                 counter2(6, 6), text2(7), text2(8)}));  // 5 time attack
-  t.trunks.push_back(rightTrunk({layer2(0), counter2(1, 6), counter2(2, 6), counter2(3, 6), layer2(4), layer2(5),
-                                 layer2(6), counter2(7, 6), counter2(8, 6), counter2(9, 6), text2(10),
-                                 text2(11)}));  // 6 time-attack event
-  t.trunks.push_back(rightTrunk({counter2(0, 5), list2(1), text2(2), text2(3), uvSet(4, 1), primitive2(5), list2(6),
-                                 text2(7), text2(8)}));  // 7 rival challenge
+  gFigures.table = t.name;
+  const auto add = [&t](ScreenTrunk (*make)(std::vector<Row>), std::vector<Row> items) {
+    gFigures.trunk = static_cast<int32_t>(t.trunks.size());
+    t.trunks.push_back(make(std::move(items)));
+  };
+  for (int32_t k = 0; k < 3; ++k) {  // 0 battles, rival challenge; 1 time attack; 2 story
+    gFigures.trunk = k;
+    t.trunks.push_back(leftTrunk(false, false));
+  }
+  add(rightTrunk, {gapCounter(0), list2(1), text2(2), text2(3), uvSet(4, 1), primitive2(5), list2(6), text2(7),
+                   text2(8)});  // 3 story, camera test
+  add(rightTrunk, {gapCounter(0), uvSet(1, 1), primitive2(2), list2(3), text2(4), text2(5), uvSet(6, 1), primitive2(7),
+                   list2(8), text2(9), text2(10)});  // 4 battles
+  add(rightTrunk, {layer2(0), rightTime(1), rightTime(2), layer2(3), layer2(4), rightTime(5), rightTime(6),
+                   text2(7), text2(8)});  // 5 time attack
+  add(rightTrunk, {layer2(0), rightTime(1), rightTime(2), rightTime(3), layer2(4), layer2(5), layer2(6),
+                   rightTime(7), rightTime(8), rightTime(9), text2(10), text2(11)});  // 6 time-attack event
+  add(rightTrunk, {gapCounter(0), list2(1), text2(2), text2(3), uvSet(4, 1), primitive2(5), list2(6), text2(7),
+                   text2(8)});  // 7 rival challenge
+  gFigures.trunk = 8;
   t.trunks.push_back(leftTrunk(true, true));  // 8 event network battle
   return t;
 }
@@ -212,15 +420,21 @@ ScreenTable plain(const std::string& name, float x, float y, float w, float h, i
   return t;
 }
 
+// The meter: a strip of the variant's colour (unlit or lit) over the figures, the needle's
+// value, the speed, and below them the gear with the indicator.
 ScreenTable meter() {
   ScreenTable t{"JP", "RAC000_meter_l", {}};
+  gFigures.table = t.name;
+  constexpr float kNeedleY = kRaceSpeedY + kCounterRowStep + 4.0f;
+  constexpr float kGearY = kRaceSpeedY - kCounterRowStep - 4.0f;
   for (int32_t k = 0; k < 16; ++k) {
+    gFigures.trunk = k;
     ScreenBranch b{0, {}};
-    // The dial, with the needle value's counter on it, the speed, gear and indicator counters.
-    b.leaves.push_back(leafAt(kDecorId, 520.0f, -270.0f, {counter1(0, 4)}, k < 8 ? 18 : 19, 200.0f, 200.0f));
-    b.leaves.push_back(leafAt(kDecorId + 1, 520.0f, -320.0f, {counter1(1, 3)}, 20, 96.0f, 30.0f));
-    b.leaves.push_back(leafAt(kDecorId + 2, 600.0f, -200.0f, {counter1(2, 1)}, 21, 30.0f, 30.0f));
-    b.leaves.push_back(leafAt(kDecorId + 3, 440.0f, -200.0f, {counter1(4, 1)}, 22, 30.0f, 30.0f));
+    b.leaves.push_back(leafAt(kDecorId, kRaceSpeedX, kNeedleY + kDigitH / 2.0f + 10.0f, {}, k < 8 ? 18 : 19, 200.0f, 8.0f));
+    b.leaves.push_back(digitLeaf(kDecorId + 1, kRaceSpeedX, kNeedleY, counter1(0, 4)));
+    b.leaves.push_back(digitLeaf(kDecorId + 2, kRaceSpeedX, kRaceSpeedY, counter1(1, 3)));
+    b.leaves.push_back(digitLeaf(kDecorId + 3, kRaceSpeedX - 40.0f, kGearY, counter1(2, 1)));
+    b.leaves.push_back(digitLeaf(kDecorId + 4, kRaceSpeedX + 40.0f, kGearY, counter1(4, 1)));
     t.trunks.push_back(ScreenTrunk{{b}});
   }
   return t;
@@ -340,9 +554,80 @@ void startScreens(std::vector<ScreenTable>& out) {
 
 }  // namespace
 
+bool raceGlyphTexel(int32_t cell, uint32_t x, uint32_t y) {
+  if (cell < 0 || cell >= kRaceCells || x < kGlyphLeft || y < kGlyphTop) return false;
+  const uint32_t gx = (x - kGlyphLeft) / kGlyphScale;
+  const uint32_t gy = (y - kGlyphTop) / kGlyphScale;
+  if (gx >= 5 || gy >= 7) return false;
+  return ((kGlyphs[cell][gy] >> (4 - gx)) & 1u) != 0;
+}
+
+namespace {
+
+// White on a texel of the glyph, dark within the rim about it (so that the white reads over a
+// bright sky or road), clear elsewhere; on(x, y) tells the glyph's texels of the cell.
+template <typename On>
+uint32_t rimmed(const On& on, uint32_t x, uint32_t y, uint32_t rim) {
+  if (on(x, y)) return kRaceGlyphColour;
+  for (uint32_t dy = 0; dy <= 2 * rim; ++dy) {
+    for (uint32_t dx = 0; dx <= 2 * rim; ++dx) {
+      if (x + dx < rim || y + dy < rim) continue;
+      if (on(x + dx - rim, y + dy - rim)) return kRaceRimColour;
+    }
+  }
+  return 0;
+}
+
+bool labelTexel(uint32_t cell, uint32_t x, uint32_t y) {
+  const uint8_t* const lap[3] = {kLetterL, kLetterA, kLetterP};
+  const uint8_t* const sec[3] = {kLetterS, kLetterE, kLetterC};
+  if ((cell != 2 && cell != 3) || x < kLetterLeft || y < kLetterTop) return false;
+  const uint32_t letter = (x - kLetterLeft) / kLetterStep;
+  const uint32_t gx = (x - kLetterLeft) % kLetterStep / kLetterScale;
+  const uint32_t gy = (y - kLetterTop) / kLetterScale;
+  if (letter >= 3 || gx >= 5 || gy >= 7) return false;
+  return (((cell == 2 ? lap : sec)[letter][gy] >> (4 - gx)) & 1u) != 0;
+}
+
+}  // namespace
+
+uint32_t raceDigitTexel(uint32_t x, uint32_t y) {
+  if (y >= kRaceDigitHeight || x >= kRaceDigitWidth * kRaceCells) return 0;
+  const auto cell = static_cast<int32_t>(x / kRaceDigitWidth);
+  return rimmed([cell](uint32_t cx, uint32_t cy) { return raceGlyphTexel(cell, cx, cy); }, x % kRaceDigitWidth, y, kRim);
+}
+
+uint32_t raceLabelTexel(uint32_t x, uint32_t y) {
+  if (y >= kRaceLabelHeight || x >= kRaceLabelWidth * kRaceLabelCells) return 0;
+  const uint32_t cell = x / kRaceLabelWidth;
+  return rimmed([cell](uint32_t cx, uint32_t cy) { return labelTexel(cell, cx, cy); }, x % kRaceLabelWidth, y, 2);
+}
+
+std::vector<CounterDigit> raceTimeDigits() {
+  std::vector<CounterDigit> d(9);
+  d[1].keep = 1;  // the minutes show from 0, the place before them takes the sign
+  for (size_t mark : {2u, 5u}) {
+    d[mark].fixedCell = mark == 2 ? kRaceMinuteCell : kRaceSecondCell;
+    d[mark].gap = kMarkGap;
+    d[mark + 1].gap = kMarkGap;
+  }
+  return d;
+}
+
+std::vector<RaceFigure> raceDisplayFigures() {
+  std::vector<RaceFigure> figures;
+  gFigures.out = &figures;
+  infoBlock();
+  meter();
+  gFigures = FigureSink{};
+  return figures;
+}
+
 std::vector<ScreenTable> raceScreenTables() {
   std::vector<ScreenTable> t;
+  // The info block's and the meter's packs hold the digit sheet after the shared entries.
   t.push_back(infoBlock());
+  t.back().extraPack = {raceDigitEntry()};
   {
     ScreenTable entry{"JP", "RAC020_event_entry_m_R8", {}};
     ScreenLeaf mark = switchedLeaf(0, kLeftX + 40.0f, kTopY - 70.0f, 5, 5);
@@ -350,6 +635,7 @@ std::vector<ScreenTable> raceScreenTables() {
     t.push_back(entry);
   }
   t.push_back(meter());
+  t.back().extraPack = {raceDigitEntry()};
   t.push_back(plain("RAC000_mirror_frame_m", 0.0f, 320.0f, 420.0f, 110.0f, 24));
   t.push_back(plain("RAC030_notice_wrongway_m_R8", 0.0f, 120.0f, 360.0f, 80.0f, 11));
   t.push_back(finishMessage());
@@ -389,7 +675,7 @@ std::vector<ScreenTable> raceScreenTables() {
       ScreenLeaf l = switchedLeaf(side, -500.0f + 400.0f * static_cast<float>(side - 1), -250.0f, 3, 20);
       b.leaves.push_back(l);
     }
-    column(b, -500.0f, -200.0f, {textArray2(0, 5), primitive2(1), text2(4), counter2(5, 2)});
+    column(b, -500.0f, -200.0f, {textArray2(0, 5), primitive2(1), text2(4), panelCounter2(5, 2)});
     column(b, -100.0f, -200.0f, {textArray2(6, 5), primitive2(7), text2(10)});
     status.trunks.push_back(ScreenTrunk{{b}});
     t.push_back(status);

@@ -9,14 +9,76 @@
 //
 // Also the rival face and portrait pictures the right block and the start presentation load
 // (VELOSTRA/Resource/RAC_K_000 and K020).
+//
+// The blocks' and the meter's counters read a digit sheet of their own, so that the speed, the
+// times and the splits read at a glance over the race's picture: the pack of the info block and
+// of the meter holds, after the shared entries, "rac_digits" (slot kRaceDigitSlot), one texture
+// of a row of 32 x 40 cells (drawn one texel to a pixel): cells 0 to 9 the digits, white with a
+// dark rim, then the blank cell the plus sign shows as, the minus, the decimal point, the dash
+// of a missing time and the minute and second marks; every other texel is clear. A time shows
+// as m'ss"mmm, a gap as s.t in seconds. Its second texture, the label sheet, holds four 64 x 32
+// cells in a row, the lap label's patterns: 2 "LAP", 3 "SEC", the others blank.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "tools/mkvelostra/VostScreens.h"
+#include "tools/velkwriter/VostModuleBlocks.h"
 
 namespace mkvelostra {
+
+inline constexpr int32_t kRaceDigitSlot = kScreenSlotText + 1;
+inline constexpr int32_t kRaceDigitVirtualId = 40;
+inline constexpr uint32_t kRaceDigitWidth = 32;
+inline constexpr uint32_t kRaceDigitHeight = 40;
+inline constexpr uint32_t kRaceDigitSheetWidth = 512;
+inline constexpr uint32_t kRaceDigitSheetHeight = 64;
+inline constexpr int32_t kRaceBlankCell = 10;
+inline constexpr int32_t kRaceMinusCell = 11;
+inline constexpr int32_t kRacePointCell = 12;
+inline constexpr int32_t kRaceDashCell = 13;
+inline constexpr int32_t kRaceMinuteCell = 14;
+inline constexpr int32_t kRaceSecondCell = 15;
+inline constexpr uint32_t kRaceLabelWidth = 64;
+inline constexpr uint32_t kRaceLabelHeight = 32;
+inline constexpr uint32_t kRaceLabelCells = 4;
+inline constexpr uint32_t kRaceGlyphColour = 0xFFFFFFFFu;
+inline constexpr uint32_t kRaceRimColour = 0xC0000000u;
+
+// Whether texel (x, y) of a cell (y from the top) lies on the cell's glyph.
+bool raceGlyphTexel(int32_t cell, uint32_t x, uint32_t y);
+// The sheet's texel (x, y) (y from the top) as 0xAARRGGBB: the glyph white, its rim of two
+// texels dark, the rest clear.
+uint32_t raceDigitTexel(uint32_t x, uint32_t y);
+
+// The label sheet's texel (x, y), the same way.
+uint32_t raceLabelTexel(uint32_t x, uint32_t y);
+
+// The positions of a time counter (minutes x 100000 + seconds x 1000 + milliseconds): a sign
+// place (or the tens of minutes), the minutes, the minute mark, two of seconds, the second mark
+// and three of milliseconds; the marks sit closer to their digits.
+std::vector<velkwriter::CounterDigit> raceTimeDigits();
+
+// Where the figures stand (the screen's design units: x -680 to 680, y -384 to 384): the left
+// block's rows start at kRaceLeftX, the race time's row centred at kRaceTimeY; the meter's
+// speed centred on (kRaceSpeedX, kRaceSpeedY).
+inline constexpr float kRaceLeftX = -660.0f;
+inline constexpr float kRaceTimeY = 300.0f;
+inline constexpr float kRaceSpeedX = 560.0f;
+inline constexpr float kRaceSpeedY = -300.0f;
+
+// A figure of the display: the resource, its trunk, the module key and the rectangle its
+// positions cover.
+struct RaceFigure {
+  std::string table;
+  int32_t trunk = 0;
+  int32_t key = 0;
+  float left = 0.0f, right = 0.0f, bottom = 0.0f, top = 0.0f;
+};
+// Every counter of the info block and the meter, as laid out.
+std::vector<RaceFigure> raceDisplayFigures();
 
 std::vector<ScreenTable> raceScreenTables();
 // The rival pictures below dataDir; false when one cannot be written.

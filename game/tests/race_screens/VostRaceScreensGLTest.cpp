@@ -2,8 +2,10 @@
 // centre, y up), read back before the swap: on a network battle's standing frame the left
 // block, the right block and the meter draw in the screen's corners and nothing anywhere else;
 // after the win the blocks and the meter are gone and only the win message is drawn, above the
-// middle. The layer runs on the clock's frame time, so the global fade and the leaves' fades
-// take their steps.
+// middle; the race time and the speed show their digit sheet's glyphs, white where a glyph is
+// and clear around it, at their places. The layer runs on the clock's frame time, so the global
+// fade and the leaves' fades take their steps. Also the display's layout: every figure inside
+// the window, none over another that shows with it.
 // gtest before Xlib, whose macros collide with its names.
 #include <gtest/gtest.h>
 
@@ -28,6 +30,7 @@
 #include "game/tests/app/Scene2DOnMesa.h"
 #include "game/tests/renderer/LoadingServices.h"
 #include "platform/tests/TempDir.h"
+#include "tools/mkvelostra/RaceScreens.h"
 #include "tools/mkvelostra/VostScreens.h"
 
 namespace {
@@ -118,6 +121,48 @@ protected:
     return n;
   }
 
+  // A figure's glyph cells against the frame: a row of cells from the design point (left, top)
+  // (x right, y up), each cell at its pen (-1: a place drawn blank). Counts the pixels where the
+  // frame disagrees with the glyphs: white (every channel above 200) where a glyph texel of a
+  // cell lies, dark (every channel below 40) where no cell has glyph or rim. The cells overlap
+  // where the marks sit closer; a texel white in one cell is white.
+  static int glyphMismatches(const std::vector<uint8_t>& rgba, float left, float top, const std::vector<int32_t>& cells,
+                             const std::vector<float>& pens, int* glyphPixels) {
+    using namespace mkvelostra;
+    const float width = pens.back() + static_cast<float>(kRaceDigitWidth);
+    const int w = static_cast<int>(width);
+    const int h = static_cast<int>(kRaceDigitHeight);
+    // 0 clear, 1 rim, 2 glyph.
+    std::vector<int> want(static_cast<size_t>(w * h), 0);
+    for (size_t i = 0; i < cells.size(); ++i) {
+      if (cells[i] < 0) continue;
+      for (int y = 0; y < h; ++y) {
+        for (uint32_t x = 0; x < kRaceDigitWidth; ++x) {
+          const uint32_t texel = raceDigitTexel(static_cast<uint32_t>(cells[i]) * kRaceDigitWidth + x, static_cast<uint32_t>(y));
+          const int v = texel == kRaceGlyphColour ? 2 : (texel != 0 ? 1 : 0);
+          int& at = want[static_cast<size_t>(y * w + static_cast<int>(pens[i]) + static_cast<int>(x))];
+          if (v > at) at = v;
+        }
+      }
+    }
+    const int x0 = static_cast<int>(left) + kWidth / 2;
+    const int y0 = kHeight / 2 - static_cast<int>(top);
+    int bad = 0;
+    *glyphPixels = 0;
+    for (int y = 0; y < h; ++y) {
+      const size_t row = static_cast<size_t>(kHeight - 1 - (y0 + y)) * kWidth;
+      for (int x = 0; x < w; ++x) {
+        const uint8_t* p = &rgba[(row + static_cast<size_t>(x0 + x)) * 4];
+        const int v = want[static_cast<size_t>(y * w + x)];
+        const bool white = p[0] > 200 && p[1] > 200 && p[2] > 200;
+        const bool dark = p[0] < 40 && p[1] < 40 && p[2] < 40;
+        if (v == 2) ++*glyphPixels;
+        if ((v == 2 && !white) || (v == 0 && !dark)) ++bad;
+      }
+    }
+    return bad;
+  }
+
   vantortest::TempDir dir_{"racescreens-mesa"};
   std::string cwd_;
   bool started_ = false;
@@ -143,7 +188,8 @@ TEST_F(VostGamePackOnMesa, TheBlocksAndTheMeterDrawInTheCornersAndTheWinMessageO
   const int meter = lit(f, 1020, 500, kWidth, kHeight);
   EXPECT_GT(left, 2000) << "the left block";
   EXPECT_GT(right, 2000) << "the right block";
-  EXPECT_GT(meter, 4000) << "the meter";
+  // The meter's figures (the needle's value, the speed, the gear and the indicator) and its strip.
+  EXPECT_GT(meter, 2000) << "the meter";
   EXPECT_EQ(lit(f, 0, 0, kWidth, kHeight), left + right + meter) << "nothing outside the corners";
 
   pack.onResult(cVostGamePack::kRESULT_WON, session_.pRace);
@@ -154,6 +200,119 @@ TEST_F(VostGamePackOnMesa, TheBlocksAndTheMeterDrawInTheCornersAndTheWinMessageO
   EXPECT_EQ(lit(f, 0, 0, kWidth, kHeight), message) << "the blocks and the meter are hidden";
   cVostPackManager::resetCurrent();
   pack.destroy();
+}
+
+// A network battle's race time of 1'23"456 and a speed of 187: the left block's time row and the
+// meter's speed show those glyphs of the race digit sheet, each at its pen, over a clear ground.
+TEST_F(VostGamePackOnMesa, TheRaceTimeAndTheSpeedShowTheirDigitsLegiblyAtTheirPlaces) {
+  using namespace mkvelostra;
+  makeRace(cGameSession::kSESSION_MODE_NET_BATTLE, race_test::straightCourse(), {&player_, &second_});
+  runClock();
+  cVostPackManager::setCurrent(cVostPackManager::kAP_TYPE_GAME);
+  cVostGamePack& pack = *cVostPackManager::getGamePack();
+  pack.initialize(5, false);
+  pack.initRace(3);
+  pack.onDrawStanding(false);
+  pack.rightBlock.slRaceTime = 83456;
+  pack.meter.slSpeed = 187;
+  std::vector<uint8_t> f;
+  for (int i = 0; i < 40; ++i) f = frame(pack);
+
+  struct Case {
+    const char* what;
+    float left, top;
+    std::vector<int32_t> cells;
+    std::vector<float> pens;
+  };
+  std::vector<float> timePens;
+  float pen = 0.0f;
+  for (const velkwriter::CounterDigit& d : raceTimeDigits()) {
+    pen += d.gap;
+    timePens.push_back(pen);
+    pen += static_cast<float>(kRaceDigitWidth);
+  }
+  const float w = static_cast<float>(kRaceDigitWidth);
+  const float half = static_cast<float>(kRaceDigitHeight) / 2.0f;
+  const std::vector<Case> cases = {
+      // The sign place blank (a plus), 1, the minute mark, 23, the second mark, 456.
+      {"the race time", kRaceLeftX, kRaceTimeY + half, {-1, 1, kRaceMinuteCell, 2, 3, kRaceSecondCell, 4, 5, 6}, timePens},
+      {"the speed", kRaceSpeedX - 1.5f * w, kRaceSpeedY + half, {1, 8, 7}, {0.0f, w, 2.0f * w}},
+  };
+  for (const Case& c : cases) {
+    int glyphs = 0;
+    const int bad = glyphMismatches(f, c.left, c.top, c.cells, c.pens, &glyphs);
+    EXPECT_GT(glyphs, 150 * static_cast<int>(c.cells.size() - 1) / 2) << c.what;
+    EXPECT_LE(bad, glyphs / 100) << c.what << ": " << bad << " pixels differ from the glyphs of " << glyphs;
+  }
+  cVostPackManager::resetCurrent();
+  pack.destroy();
+}
+
+// The figures of the info block and the meter: inside the window (x -680 to 680, y -384 to
+// 384), off the road's band in the middle of the picture, and none over another that shows at the same time (the same trunk, a left block's trunk
+// with a right block's, either with the meter).
+TEST(RaceDisplayLayout, EveryFigureLiesInsideTheWindowAndNoneCoversAnotherShownWithIt) {
+  const std::vector<mkvelostra::RaceFigure> figures = mkvelostra::raceDisplayFigures();
+  ASSERT_GE(figures.size(), 40u);
+  const auto side = [](const mkvelostra::RaceFigure& f) {
+    if (f.table == "RAC000_meter_l") return 2;
+    return f.trunk >= 3 && f.trunk <= 7 ? 1 : 0;
+  };
+  for (const mkvelostra::RaceFigure& f : figures) {
+    SCOPED_TRACE(f.table + " trunk " + std::to_string(f.trunk) + " key " + std::to_string(f.key));
+    EXPECT_GE(f.left, -680.0f);
+    EXPECT_LE(f.right, 680.0f);
+    EXPECT_GE(f.bottom, -384.0f);
+    EXPECT_LE(f.top, 384.0f);
+    EXPECT_GT(f.right - f.left, 0.0f);
+    // The band the player watches the road in (rows 330 to 510) stays clear, but for the
+    // time-attack event's long right block.
+    if (f.trunk != 6 || side(f) != 1) {
+      EXPECT_TRUE(f.bottom >= 54.0f || f.top <= -126.0f) << f.bottom << " to " << f.top;
+    }
+  }
+  for (size_t i = 0; i < figures.size(); ++i) {
+    for (size_t j = i + 1; j < figures.size(); ++j) {
+      const mkvelostra::RaceFigure& a = figures[i];
+      const mkvelostra::RaceFigure& b = figures[j];
+      const bool together = (a.table == b.table && a.trunk == b.trunk) || side(a) != side(b);
+      if (!together) continue;
+      const bool apart = a.right <= b.left || b.right <= a.left || a.top <= b.bottom || b.top <= a.bottom;
+      EXPECT_TRUE(apart) << a.table << " " << a.trunk << "/" << a.key << " over " << b.table << " " << b.trunk << "/" << b.key;
+    }
+  }
+}
+
+// The digit sheet: each digit a glyph of its own, inside its cell with room for its rim, the
+// blank cell clear.
+TEST(RaceDisplayLayout, TheDigitSheetHoldsTenDistinctGlyphsWithinTheirCells) {
+  using namespace mkvelostra;
+  std::vector<std::vector<bool>> glyphs;
+  for (int32_t cell = 0; cell <= kRaceSecondCell; ++cell) {
+    std::vector<bool> texels;
+    int on = 0;
+    for (uint32_t y = 0; y < kRaceDigitHeight; ++y) {
+      for (uint32_t x = 0; x < kRaceDigitWidth; ++x) {
+        const uint32_t t = raceDigitTexel(static_cast<uint32_t>(cell) * kRaceDigitWidth + x, y);
+        texels.push_back(t == kRaceGlyphColour);
+        on += t == kRaceGlyphColour ? 1 : 0;
+        const bool edge = x < 2 || y < 2 || x >= kRaceDigitWidth - 2 || y >= kRaceDigitHeight - 2;
+        if (edge) {
+          EXPECT_EQ(t, 0u) << "cell " << cell << " texel " << x << ", " << y;
+        }
+      }
+    }
+    if (cell == kRaceBlankCell) {
+      EXPECT_EQ(on, 0);
+    }
+    if (cell < 10) {
+      EXPECT_GE(on, 150) << "digit " << cell << " is too thin to read";
+    }
+    glyphs.push_back(texels);
+  }
+  for (int32_t a = 0; a < 10; ++a) {
+    for (int32_t b = a + 1; b < 10; ++b) EXPECT_NE(glyphs[a], glyphs[b]) << a << " and " << b;
+  }
 }
 
 }  // namespace
