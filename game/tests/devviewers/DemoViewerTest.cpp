@@ -288,6 +288,10 @@ protected:
     viewer_->setCourseModel(new cCourseModel);
   }
   void TearDown() override {
+    // The viewer was never created as a sequence, so its end does not release what the
+    // fixture gave it: the course model and the panel.
+    viewer_->setCourseModel(nullptr);
+    viewer_->termGui();
     viewer_.reset();
     cCourseDB::_pInstance = nullptr;
     cDemoDatabase::courseIndex = cDemoDatabase::courseTime = cDemoDatabase::courseWeather = 0;
