@@ -20,7 +20,7 @@ seqInitModel::~seqInitModel() {
 
 bool seqInitModel::isCacheFillOn() {
   const char* value = std::getenv(kCacheFillSwitch);
-  return value != nullptr && value[0] == '1' && value[1] == '\0';
+  return value == nullptr || value[0] != '0' || value[1] != '\0';
 }
 
 void seqInitModel::makeName() { setName("InitModel"); }

@@ -18,9 +18,9 @@ class seqInitModel : public cSequence {
 public:
   enum STEP : int32_t { kSTEP_START = 0, kSTEP_LOADING = 1, kSTEP_DONE = 2 };
   static constexpr int32_t kHoldMs = 2000;
-  // The cache fill runs only with this variable "1"; by default the step shows a full bar and
-  // ends without loading a car (with the fill on, the fresh run's start-up has not reached the
-  // attract loop in time on this machine).
+  // The cache fill runs unless this variable is "0": then the step shows a full bar and ends
+  // without loading a car (test runs that never look at a car's first frame skip the fill,
+  // which is most of the start-up's time on a software renderer).
   static constexpr const char* kCacheFillSwitch = "VANTOR_MODEL_CACHE";
   static bool isCacheFillOn();
 

@@ -188,6 +188,8 @@ protected:
       setenv("VANTOR_CARDUNIT_KEY", cardKey.c_str(), 1);
       // No sound device is wanted: an unknown OpenAL Soft backend opens none, on any machine.
       setenv("ALSOFT_DRIVERS", "none-here", 1);
+      // The start-up's car-model warm-up is not what these runs look at.
+      setenv("VANTOR_MODEL_CACHE", "0", 0);
       for (const EnvChange& change : env) {
         if (change.value != nullptr) {
           setenv(change.name, change.value, 1);

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <iterator>
 #include <memory>
 #include <string>
@@ -14,6 +15,7 @@
 #include "engine/system/System.h"
 #include "files/FileManager.h"
 #include "game/carmodel/CarModel.h"
+#include "game/sequence/boot/SeqInitModel.h"
 #include "game/tests/carmodel/CarBuilderFixture.h"
 #include "game/tests/carmodel/CarModelFakes.h"
 #include "game/tests/renderer/LoadingServices.h"
@@ -300,6 +302,51 @@ TEST_F(CarModelCacherOnCarTest, TheCarIsBuiltAndEveryColourPaintedToTheEnd) {
   EXPECT_FLOAT_EQ(cacher.getCompletedRate(), 1.0f);
   EXPECT_EQ(cacher.getResourceNumber(), 0u);
   cacher.destroy();
+}
+
+// The start-up's model step fills the cache unless the switch says "0": by the time the step
+// ends (and the chain goes on towards the attract loop) every car of the database not flagged
+// out has been built and painted; with the fill off the step ends with nothing built.
+TEST_F(CarModelCacherTest, TheStartUpsModelStepFillsTheCacheUnlessSwitchedOff) {
+  struct Case {
+    const char* value;  // the switch's value; null: unset, a default start
+    bool fills;
+  };
+  const char* saved = std::getenv(seqInitModel::kCacheFillSwitch);
+  const std::string kept = saved != nullptr ? saved : "";
+  for (const Case& c : {Case{nullptr, true}, Case{"1", true}, Case{"", true}, Case{"0", false}}) {
+    SCOPED_TRACE(c.value != nullptr ? std::string("switch \"") + c.value + "\"" : std::string("switch unset"));
+    if (c.value != nullptr) {
+      setenv(seqInitModel::kCacheFillSwitch, c.value, 1);
+    } else {
+      unsetenv(seqInitModel::kCacheFillSwitch);
+    }
+    _world = ModelWorld{};
+    useCars({{0x0000, 3, 0}, {0x0001, 5, 1}, {0x0100, 2, 0}});
+    seqInitModel step;
+    step.onCreate(nullptr);
+    ASSERT_EQ(cCarModelCacher::_pInstance != nullptr, true);
+    bool sawDone = false;
+    for (int frame = 0; frame < 50 && !sawDone; ++frame) {
+      step.onTick(nullptr);
+      if (step.slModelStep != seqInitModel::kSTEP_DONE) continue;
+      sawDone = true;
+      const cCarModelCacher* cache = cCarModelCacher::_pInstance;
+      ASSERT_NE(cache, nullptr);
+      EXPECT_TRUE(cache->isCompleted());
+      EXPECT_EQ(cache->getDoneWork(), cache->getTotalWork());
+      EXPECT_EQ(cache->getTotalWork(), c.fills ? 4u + 3u : 0u);
+      EXPECT_EQ(_world.made, c.fills ? 2 : 0) << "the cars built before the step ended";
+    }
+    EXPECT_TRUE(sawDone) << "the step completed";
+    step.onExit(nullptr);
+    EXPECT_EQ(cCarModelCacher::_pInstance, nullptr);
+  }
+  if (saved != nullptr) {
+    setenv(seqInitModel::kCacheFillSwitch, kept.c_str(), 1);
+  } else {
+    unsetenv(seqInitModel::kCacheFillSwitch);
+  }
 }
 
 }  // namespace

@@ -134,6 +134,9 @@ inline pid_t spawnChild(const std::vector<std::string>& args, const std::string&
     if (setup.ownGroup) setpgid(0, 0);
     prctl(PR_SET_PDEATHSIG, setup.deathSignal);
     if (getppid() != parent || (!setup.folder.empty() && chdir(setup.folder.c_str()) != 0)) _exit(127);
+    // The plays never look at a car's first frame, so the start-up's car-model warm-up (most of
+    // the start-up's time on a software renderer) is skipped unless a test asks for it.
+    setenv("VANTOR_MODEL_CACHE", "0", 0);
     for (const auto& [name, value] : setup.env) setenv(name.c_str(), value.c_str(), 1);
     FILE* o = std::freopen(out.c_str(), "w", stdout);
     FILE* e = std::freopen(out.c_str(), "a", stderr);
