@@ -108,6 +108,8 @@ protected:
       if (getppid() != parent || chdir(folder.c_str()) != 0) _exit(127);
       setenv("ZUVO_DIR", shaders_.c_str(), 1);
       setenv("VANTOR_CARDUNIT_KEY", cardKey.c_str(), 1);
+      // The start-up's car-model warm-up is not what this run looks at.
+      setenv("VANTOR_MODEL_CACHE", "0", 0);
       FILE* out = std::freopen(err.c_str(), "w", stderr);
       (void)out;
       char* argv[] = {const_cast<char*>(VANTOR_STANDIN_PROGRAM), const_cast<char*>("-i"), const_cast<char*>(ini.c_str()),
