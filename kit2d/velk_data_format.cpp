@@ -1,22 +1,11 @@
-// The VLDA record views: the resolver, the checked making of views, and the trunk getters.
+// The VLDA record views: table entries, block fields and the trunk getters (the resolver and
+// the checked making of views are inline in the header).
 // The check of a whole image is in velk_data_format_solve.cpp.
 #include "kit2d/velk_data_format.h"
 
 #include <cstring>
 
 #include "kit2d/velk_mom_lib.h"
-
-uint8_t* _velqHeader::resolve(uint32_t offset, uint32_t need) const {
-  if (offset == 0 || !contains(offset, need)) return nullptr;
-  return _pBase + offset;
-}
-
-_velqRecord::_velqRecord(const _velqHeader& image, uint32_t offset, uint32_t size) {
-  if (image.resolve(offset, size) == nullptr) return;
-  _pBase = image._pBase;
-  _uBytes = image._uBytes;
-  _uAt = offset;
-}
 
 uint32_t _velqRecord::entryOffset(uint32_t countAt, uint32_t tableAt, uint32_t i) const {
   if (_pBase == nullptr || i >= u32(countAt)) return 0;
@@ -29,11 +18,6 @@ uint32_t _velqRecord::entryOffset(uint32_t countAt, uint32_t tableAt, uint32_t i
 int32_t _velqResourceRef::defaultPattern() const {
   if (!image().contains(uint64_t{_uAt} + 4, 4)) return -1;
   return i32(4);
-}
-
-_velqMomParam _velqMomParam::block(uint32_t at, uint32_t bytes) const {
-  if (!inside(at, 4)) return _velqMomParam();
-  return _velqMomParam(image(), u32(at), bytes);
 }
 
 uint8_t* _velqMomParam::resolve(uint32_t at, uint32_t need) const {

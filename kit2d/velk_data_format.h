@@ -61,7 +61,10 @@ public:
 
   // The one resolver: the place of `need` bytes at a stored offset, or null for the offset 0
   // and for bytes that do not lie wholly inside the image.
-  uint8_t* resolve(uint32_t offset, uint32_t need) const;
+  uint8_t* resolve(uint32_t offset, uint32_t need) const {
+    if (offset == 0 || !contains(offset, need)) return nullptr;
+    return _pBase + offset;
+  }
   // Whether [offset, offset + need) lies inside the image.
   bool contains(uint64_t offset, uint64_t need) const {
     return _pBase != nullptr && offset <= _uBytes && need <= _uBytes - offset;
@@ -95,8 +98,13 @@ public:
 protected:
   _velqRecord() = default;
   // The view of the `size` bytes at offset; null for the offset 0 and unless they lie inside
-  // the image.
-  _velqRecord(const _velqHeader& image, uint32_t offset, uint32_t size);
+  // the image. Modules make views every frame: inline.
+  _velqRecord(const _velqHeader& image, uint32_t offset, uint32_t size) {
+    if (image.resolve(offset, size) == nullptr) return;
+    _pBase = image._pBase;
+    _uBytes = image._uBytes;
+    _uAt = offset;
+  }
 
   // Field words of the record (its extent was checked when the view was made).
   uint32_t u32(uint32_t at) const { return QetLoadU32(_pBase + _uAt + at); }
@@ -181,7 +189,10 @@ public:
   float wordF32(uint32_t at) const { return inside(at, 4) ? f32(at) : 0.0f; }
   // The block of `bytes` bytes that the offset field at `at` names; null when the field lies
   // outside this block, holds 0 or names bytes outside the image.
-  _velqMomParam block(uint32_t at, uint32_t bytes) const;
+  _velqMomParam block(uint32_t at, uint32_t bytes) const {
+    if (!inside(at, 4)) return _velqMomParam();
+    return _velqMomParam(image(), u32(at), bytes);
+  }
   // The same as a place; null as above.
   uint8_t* resolve(uint32_t at, uint32_t need) const;
 

@@ -16,7 +16,16 @@ _velmSendParamBase::_velmSendParamBase(_velkTrunkStatus* t, _velkBranchStatus* b
     : _velkMomBase(t, b, l, blockBytes) {
   SetSendParam();
   if (VelmCheckBlock(*this, blockBytes)) return;
-  if (VelkRecordList(_pMomParam, kReceiverListAt).count() == 0) VelmMarkBadData(*this);
+  const VelkRecordList list(_pMomParam, kReceiverListAt);
+  const uint32_t n = list.count();
+  if (n == 0) {
+    VelmMarkBadData(*this);
+    return;
+  }
+  if (n > kHeldReceivers) return;
+  for (uint32_t i = 0; i < n; ++i) _aReceiver[i] = list.record(i, kReceiverBytes).word(0);
+  _uReceivers = n;
+  _bReceiversHeld = true;
 }
 
 void _velmSendParamBase::ExecCallingAfter(QetMatrix*, float) { VelmCommonAfter(*this); }
@@ -36,6 +45,10 @@ bool _velmSendParamBase::findReceiver() {
 
 void _velmSendParamBase::send(float v) {
   if (_pReceiver == nullptr || !VelmActive(*this) || VelmInert(*this)) return;
+  if (_bReceiversHeld) {
+    for (uint32_t i = 0; i < _uReceivers; ++i) _pReceiver->SetExternControlParam(_aReceiver[i], v);
+    return;
+  }
   const VelkRecordList list(_pMomParam, kReceiverListAt);
   const uint32_t n = list.count();
   for (uint32_t i = 0; i < n; ++i) {

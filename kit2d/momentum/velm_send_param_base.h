@@ -31,6 +31,14 @@ public:
 
   _velkMomBase* _pReceiver = nullptr;
   float _fValue = 0.0f;
+
+private:
+  // The receiver list's parameter numbers, read once: the block does not change after
+  // construction and every frame sends through the list. A longer list is walked at each send.
+  static constexpr uint32_t kHeldReceivers = 4;
+  uint32_t _uReceivers = 0;
+  uint32_t _aReceiver[kHeldReceivers] = {};
+  bool _bReceiversHeld = false;
 };
 
 // The clamp of 701, 702, 705 and 706: the block's mode at `at`, its bounds at at + 4 and at + 8.

@@ -54,13 +54,17 @@ TEST_F(SenderModule, ASenderLastInItsChainStaysInactive) {
 }
 
 TEST_F(SenderModule, EveryEntryOfTheReceiverListGetsTheValueInOrder) {
-  VelkTrunk* t = startRecorded({moduleOf(700, sendNormalBlock({0, 1, 0}, 4.0f)), recorder()});
-  const std::vector<Sent> sent = sentIn(t, 0.5f);
-  ASSERT_EQ(sent.size(), 3u);
-  const long indexes[] = {0, 1, 0};
-  for (size_t i = 0; i < 3; ++i) {
-    EXPECT_EQ(sent[i].index, indexes[i]);
-    EXPECT_FLOAT_EQ(sent[i].value, 2.0f);
+  // A short list and one longer than the few entries a sender holds from its block (the rest
+  // of such a list is read at each send).
+  const Receivers lists[] = {{0, 1, 0}, {3, 1, 4, 1, 5, 9, 2}};
+  for (const Receivers& list : lists) {
+    VelkTrunk* t = startRecorded({moduleOf(700, sendNormalBlock(list, 4.0f)), recorder()});
+    const std::vector<Sent> sent = sentIn(t, 0.5f);
+    ASSERT_EQ(sent.size(), list.size());
+    for (size_t i = 0; i < list.size(); ++i) {
+      EXPECT_EQ(sent[i].index, static_cast<long>(list[i])) << "entry " << i << " of " << list.size();
+      EXPECT_FLOAT_EQ(sent[i].value, 2.0f);
+    }
   }
 }
 
