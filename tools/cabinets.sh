@@ -139,6 +139,8 @@ if [ "${1:-}" = "__cabinet" ]; then
     if wait "$run"; then status=0; else status=$?; fi
     kill -0 "$run" 2>/dev/null || break
   done
+  # A program that ends by itself says nothing more: its status tells an exit from a signal (128 + n).
+  echo "cabinets.sh: seat $seat's program ended with status $status" >&2
   exit "$status"
 fi
 

@@ -257,8 +257,10 @@ protected:
           continue;
         }
         all = false;
-        if (!running(n) || !launcherRunning()) {
-          ADD_FAILURE() << "seat " << n + 1 << "'s program or the launcher ended waiting for \"" << missing[n] << "\"\n"
+        const bool program = running(n), launcher = launcherRunning();
+        if (!program || !launcher) {
+          ADD_FAILURE() << (program ? "the launcher" : "seat " + std::to_string(n + 1) + "'s program") << " ended waiting for \""
+                        << missing[n] << "\" (seat " << n + 1 << ")\n"
                         << report();
           return false;
         }
