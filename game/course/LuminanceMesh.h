@@ -51,6 +51,12 @@ public:
   class cBaker {
   public:
     static constexpr uint32_t kSIZE = 16;
+    // Vertices drawn ahead, each into a target of its own, before the first of them is read
+    // back: the read waits for the card once for all of them instead of once a vertex.
+    static constexpr uint32_t kAHEAD = 16;
+    // Every vertex read back right after it is drawn: slow, kept as the plain reference the
+    // bake drawn ahead must match.
+    static bool sbSerialReadback;
 
     cBaker() = default;
     ~cBaker();
@@ -73,15 +79,25 @@ public:
     cFrameBuffer* getFrameBuffer() const { return pFrameBuffer; }
 
   private:
-    // The pass executed into the target and read back: the average colour word. In
-    // opengl/LuminanceMesh_gl.cpp.
-    uint32_t renderAverage();
+    // Vertex i's view executed into the target of its slot (i mod kAHEAD), and the average
+    // colour word of a slot's target read back. In opengl/LuminanceMesh_gl.cpp.
+    void render(uint32_t i);
+    // The camera above vertex i, looking down.
+    void aim(uint32_t i);
+    uint32_t readAverage(uint32_t slot);
+    cFrameBuffer* target(uint32_t slot) const;
 
     std::vector<sVertex> vVertex;
     cCourseObject* pCourseObject = nullptr;
     _sSerial::_sSceneDatabase* pSceneDatabase = nullptr;
     const _cRoadCollision* pRoad = nullptr;
     cFrameBuffer* pFrameBuffer = nullptr;
+    // The targets of slots 1 to kAHEAD - 1 (slot 0 is pFrameBuffer), made as they are needed.
+    std::vector<cFrameBuffer*> vpAheadBuffer;  // owned
+    // The vertices drawn so far: those past vVertex await their read-back.
+    uint32_t ulRendered = 0;
+    // The slots in use: 1 + the targets made ahead.
+    uint32_t ulAhead = 1;
     _sCamera* pCamera = nullptr;
     cRenderPass* pRenderPass = nullptr;
     std::unique_ptr<uint32_t[]> pPixel;

@@ -1,5 +1,6 @@
 // The luminance bake: a private clone of the course's model drawn from above each road vertex
 // into a 16 x 16 target.
+#include <algorithm>
 #include <cstring>
 
 #include "engine/database/common/zirn_Scene_database.h"
@@ -62,6 +63,8 @@ void rebind(_sSceneDatabase* clone) {
 
 }  // namespace
 
+bool cLuminanceMesh::cBaker::sbSerialReadback = false;
+
 cLuminanceMesh::cBaker::~cBaker() { destroy(); }
 
 void cLuminanceMesh::cBaker::destroy() {
@@ -78,6 +81,9 @@ void cLuminanceMesh::cBaker::destroy() {
   pCamera = nullptr;
   delete pFrameBuffer;
   pFrameBuffer = nullptr;
+  for (cFrameBuffer* buffer : vpAheadBuffer) delete buffer;
+  vpAheadBuffer.clear();
+  ulRendered = 0;
   if (pCourseObject != nullptr) {
     pCourseObject->destroy();
     delete pCourseObject;
@@ -137,6 +143,14 @@ bool cLuminanceMesh::cBaker::initialize(COURSE_TIME time, COURSE_WEATHER weather
     destroy();
     return false;
   }
+  // The slots drawn ahead, as many as can be made.
+  ulAhead = 1;
+  while (!sbSerialReadback && ulAhead < kAHEAD) {
+    auto buffer = std::make_unique<cFrameBuffer>();
+    if (!buffer->initialize(kSIZE, kSIZE, _sScene::kTEXTUREFORMAT_RGBA8, 24, 8, nullptr, nullptr, false, false)) break;
+    vpAheadBuffer.push_back(buffer.release());
+    ++ulAhead;
+  }
   pCamera = new _sCamera();
   pCamera->vPosition = {0.0f, 1.0f, 0.0f};
   pCamera->vInterest = {0.0f, 0.0f, 0.0f};
@@ -172,9 +186,24 @@ bool cLuminanceMesh::cBaker::isCompleted() const {
   return pRoad == nullptr || vVertex.size() >= pRoad->count(_cRoadCollision::kTABLE_VERTEX);
 }
 
+cFrameBuffer* cLuminanceMesh::cBaker::target(uint32_t slot) const {
+  if (slot == 0) return pFrameBuffer;
+  return slot <= vpAheadBuffer.size() ? vpAheadBuffer[slot - 1] : nullptr;
+}
+
 void cLuminanceMesh::cBaker::update() {
   if (pRoad == nullptr || isCompleted() || pRenderPass == nullptr) return;
   const uint32_t i = static_cast<uint32_t>(vVertex.size());
+  if (ulRendered == i) {
+    // Nothing drawn waits for its read-back: the next vertices are drawn, each into its slot.
+    const uint32_t count = static_cast<uint32_t>(pRoad->count(_cRoadCollision::kTABLE_VERTEX));
+    for (uint32_t k = i; k < count && k < i + ulAhead; ++k) render(k);
+    ulRendered = std::min(count, i + ulAhead);
+  }
+  vVertex.push_back({readAverage(i % ulAhead)});
+}
+
+void cLuminanceMesh::cBaker::aim(uint32_t i) {
   float v[3];
   std::memcpy(v, pRoad->record(_cRoadCollision::kTABLE_VERTEX, i), sizeof v);
   pCamera->vPosition = {v[0], v[1] + 1.0f, v[2]};
@@ -182,5 +211,4 @@ void cLuminanceMesh::cBaker::update() {
   pCamera->vUp = {0.0f, 0.0f, 1.0f};
   pCamera->vDirection = {0.0f, -1.0f, 0.0f};
   pCamera->setLookAt();
-  vVertex.push_back({renderAverage()});
 }

@@ -75,8 +75,8 @@ public:
   _sShaderConstantTable* pConstTable = nullptr;
   _sShaderConstantTable::ShaderParam paramWorldViewProj = {-1, 0, 0, 0, _sShaderConstantTable::kNone};
   cOccuQuery query;
-  // The queries of one view after its first (query): a view's are all drawn before any result
-  // is read, so that the card is waited for once a view, not once a query.
+  // The queries of one batch after its first (query): a batch's are all drawn before any result
+  // is read, so that the card is waited for once a batch, not once a query.
   std::vector<std::unique_ptr<cOccuQuery>> vMoreQuery;
   std::vector<std::pair<_sSerial::_sShapeHeader*, _sSerial::_sMatrix34>> vOcculder;
   _sSerial::_sSceneDatabase* pCubeDatabase = nullptr;

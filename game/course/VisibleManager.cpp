@@ -15,6 +15,7 @@
 using _sSerial::_sVector3d;
 
 std::vector<cVisibleManager*> cVisibleManager::createReq;
+bool cVisibleManager::sbSerialQueries = false;
 
 namespace {
 

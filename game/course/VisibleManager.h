@@ -52,6 +52,8 @@ public:
 
   static constexpr uint32_t kBASE_VERSION = 243;
   static constexpr uint32_t kPOINTS_PER_UPDATE = 16;
+  // The views measured from each sample point: ahead and back from either side, and both sides.
+  static constexpr uint32_t kVIEWS_PER_POINT = 6;
   // A table older than its sources by more than this many seconds is built again.
   static constexpr int64_t kAGE_SLACK_SECONDS = 180;
   // Ids are 16-bit: a list of this many geometries or more cannot be tabled.
@@ -69,6 +71,9 @@ public:
 
   // The build queue: managers whose table is being built, in the order they were queued.
   static std::vector<cVisibleManager*> createReq;
+  // Every build reads each query's result before it draws the next, instead of a batch of views
+  // read at once: slow, kept as the plain reference the batched build must match.
+  static bool sbSerialQueries;
 
   cVisibleManager() = default;
   cVisibleManager(const cVisibleManager&) = delete;

@@ -69,6 +69,29 @@ void queryState() {
   _sRender::setCurrentModel(nullptr);
 }
 
+// Draws what one query counts: the geometry's models, or the unit cube onto its box.
+void drawQuery(cOcclusionRender& r, const cOcclusionRender::Geometry& g) {
+  if (g.vpModel.empty()) {
+    _sMatrix34 world = _sMatrix34::unit;
+    world.m[0][0] = g.vSize.x;
+    world.m[1][1] = g.vSize.y;
+    world.m[2][2] = g.vSize.z;
+    world.m[0][3] = g.vCenter.x;
+    world.m[1][3] = g.vCenter.y;
+    world.m[2][3] = g.vCenter.z;
+    queryState();
+    r.setWorld(world);
+    drawHeader(r.pCubeShapeHeader);
+    return;
+  }
+  for (_sModel* model : g.vpModel) {
+    if (model == nullptr) continue;
+    queryState();
+    r.setWorld(model->getWorldMatrix() != nullptr ? *model->getWorldMatrix() : _sMatrix34::unit);
+    drawHeader(model->getShapeHeader());
+  }
+}
+
 }  // namespace
 
 void cVisibleManager::create(const std::vector<cOcclusionRender::Geometry>& geometries, cPathUtil* path,
@@ -182,8 +205,16 @@ void cVisibleManager::creating(uint32_t& progress) {
   const bool measures = r.pConstTable != nullptr && r.paramWorldViewProj.index >= 0;
   const uint32_t n = static_cast<uint32_t>(vPoint.size());
   const uint32_t last = std::min(progress + kPOINTS_PER_UPDATE, n);
-  // The ids of the view's queries, in the order of their queries.
-  std::vector<uint16_t> asked;
+  // The poll's points still to measure, with their six views each.
+  struct View {
+    _sVector3d eye;
+    _sVector3d along;
+  };
+  struct Point {
+    std::set<uint16_t>* found;
+    View views[kVIEWS_PER_POINT];
+  };
+  std::vector<Point> points;
   for (uint32_t a = progress; a < last; ++a, ++progress) {
     std::set<uint16_t>& found = mapVisible[a];
     if (!found.empty()) continue;  // measured by an earlier build
@@ -197,19 +228,32 @@ void cVisibleManager::creating(uint32_t& progress) {
     const _sVector3d e1{e0.x + kSideOffset * s.x, e0.y, e0.z + kSideOffset * s.z};
     const _sVector3d e2{e0.x - kSideOffset * s.x, e0.y, e0.z - kSideOffset * s.z};
     const _sVector3d back{-d.x, 0.0f, -d.z}, right{-s.x, 0.0f, -s.z};
-    const struct {
-      const _sVector3d* eye;
-      const _sVector3d* along;
-    } views[6] = {{&e1, &d}, {&e2, &d}, {&e1, &back}, {&e2, &back}, {&e0, &s}, {&e0, &right}};
-    for (const auto& view : views) {
-      asked.clear();
+    points.push_back({&found, {{e1, d}, {e2, d}, {e1, back}, {e2, back}, {e0, s}, {e0, right}}});
+  }
+
+  // Waiting for the card's answer is most of a build: the software rasteriser works a batch of
+  // views through its threads while the CPU would otherwise sit idle on each result. A point's
+  // views depend on each other (a view skips what the earlier ones found), points do not: so
+  // the k-th view of every point of the poll is drawn and queried in one batch, and the batch's
+  // results are read once at its end. Each query keeps its own object, and a query's depth
+  // buffer is its own view's, since GL runs the clears, draws and queries in their order.
+  struct Asked {
+    std::set<uint16_t>* found;
+    uint16_t id;
+  };
+  std::vector<Asked> asked;
+  std::vector<const cOcclusionRender::Geometry*> toQuery;
+  for (uint32_t v = 0; v < kVIEWS_PER_POINT; ++v) {
+    asked.clear();
+    for (const Point& point : points) {
+      std::set<uint16_t>& found = *point.found;
       cCullingCamera camera;
-      aim(&camera, *view.eye, *view.along, r.fNear, r.fFar);
-      r.renderOcculder(&camera);
+      aim(&camera, point.views[v].eye, point.views[v].along, r.fNear, r.fFar);
       cCullingCamera nearCamera;
       cCullingCamera::sParam nearLimit;
       nearLimit.fFar = kNearCameraFar;
       nearCamera.set(camera, nearLimit);
+      toQuery.clear();
       for (const cOcclusionRender::Geometry& g : r.vGeometry) {
         const uint16_t id = static_cast<uint16_t>(g.ulId & 0xFFFF);
         if (found.count(id) != 0) continue;
@@ -222,36 +266,27 @@ void cVisibleManager::creating(uint32_t& progress) {
           found.insert(id);
           continue;
         }
-        const cOcclusionRender::cOccuQuery& q = r.batchQuery(asked.size());
-        asked.push_back(id);
+        toQuery.push_back(&g);
+      }
+      // A view with nothing to ask draws nothing: its occluders would only cost a clear and a
+      // pass over the map.
+      if (toQuery.empty()) continue;
+      r.renderOcculder(&camera);
+      for (const cOcclusionRender::Geometry* g : toQuery) {
+        const cOcclusionRender::cOccuQuery& q = r.batchQuery(sbSerialQueries ? 0 : asked.size());
         q.begin();
-        if (!g.vpModel.empty()) {
-          for (_sModel* model : g.vpModel) {
-            if (model == nullptr) continue;
-            queryState();
-            r.setWorld(model->getWorldMatrix() != nullptr ? *model->getWorldMatrix() : _sMatrix34::unit);
-            const _sSerial::_sShapeHeader* header = model->getShapeHeader();
-            drawHeader(header);
-          }
-        } else {
-          _sMatrix34 world = _sMatrix34::unit;
-          world.m[0][0] = g.vSize.x;
-          world.m[1][1] = g.vSize.y;
-          world.m[2][2] = g.vSize.z;
-          world.m[0][3] = g.vCenter.x;
-          world.m[1][3] = g.vCenter.y;
-          world.m[2][3] = g.vCenter.z;
-          queryState();
-          r.setWorld(world);
-          drawHeader(r.pCubeShapeHeader);
-        }
+        drawQuery(r, *g);
         q.end();
+        const uint16_t id = static_cast<uint16_t>(g->ulId & 0xFFFF);
+        if (!sbSerialQueries) {
+          asked.push_back({&found, id});
+        } else if (q.result() != 0) {
+          found.insert(id);
+        }
       }
-      // The view's results, read once all its queries are drawn: the card is waited for once a
-      // view. A view asks each id once, so no result of it could have spared a later query.
-      for (size_t i = 0; i < asked.size(); ++i) {
-        if (r.batchQuery(i).result() != 0) found.insert(asked[i]);
-      }
+    }
+    for (size_t i = 0; i < asked.size(); ++i) {
+      if (r.batchQuery(i).result() != 0) asked[i].found->insert(asked[i].id);
     }
   }
 }

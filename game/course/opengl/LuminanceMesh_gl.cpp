@@ -1,5 +1,5 @@
-// The bake's render and read-back: one 16 x 16 view executed into the baker's target, its
-// pixels averaged per channel.
+// The bake's render and read-back: one 16 x 16 view executed into the target of its slot, and
+// a slot's pixels read back and averaged per channel.
 #include <GL/gl.h>
 #include <GL/glext.h>
 
@@ -12,7 +12,10 @@
 #include "game/renderer/Render.h"
 #include "game/renderer/RenderPass.h"
 
-uint32_t cLuminanceMesh::cBaker::renderAverage() {
+void cLuminanceMesh::cBaker::render(uint32_t i) {
+  cFrameBuffer* buffer = target(i % ulAhead);
+  aim(i);
+  pRenderPass->attachFrameBuffer(buffer);
   pRenderPass->beginPacketList();
   pCourseObject->draw();
   _sRender::initializeRenderStatus();
@@ -20,15 +23,19 @@ uint32_t cLuminanceMesh::cBaker::renderAverage() {
   _sScene::pCurrentSceneManager = pRenderPass;
   // The pass clears its target only when it has packets: a view of nothing is black, not the
   // previous vertex's view.
-  cRender::setRenderTarget(pFrameBuffer, true);
+  cRender::setRenderTarget(buffer, true);
   glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   pRenderPass->executePacketList();
   pRenderPass->initializePacketList();
+  _sScene::pCurrentSceneManager = previous;
+  cRender::setRenderTarget(nullptr, true);
+}
 
+uint32_t cLuminanceMesh::cBaker::readAverage(uint32_t slot) {
   GLint before = 0;
   glGetIntegerv(GL_FRAMEBUFFER_BINDING_EXT, &before);
-  zirn::g_glh_helper.glBindFramebuffer(GL_FRAMEBUFFER_EXT, pFrameBuffer->getFrameBufferObject());
+  zirn::g_glh_helper.glBindFramebuffer(GL_FRAMEBUFFER_EXT, target(slot)->getFrameBufferObject());
   glPixelStorei(GL_PACK_ALIGNMENT, 4);
   glReadPixels(0, 0, GLsizei(kSIZE), GLsizei(kSIZE), GL_RGBA, GL_UNSIGNED_BYTE, pPixel.get());
   zirn::g_glh_helper.glBindFramebuffer(GL_FRAMEBUFFER_EXT, static_cast<GLuint>(before));
@@ -40,8 +47,6 @@ uint32_t cLuminanceMesh::cBaker::renderAverage() {
   }
   uint32_t channel[4];
   for (int c = 0; c < 4; ++c) channel[c] = uint32_t(sum[c] / float(ulPixelNumber));
-  _sScene::pCurrentSceneManager = previous;
-  cRender::setRenderTarget(nullptr, true);
   // Bytes red, green, blue, alpha to alpha, red, green, blue.
   return channel[3] << 24 | channel[0] << 16 | channel[1] << 8 | channel[2];
 }

@@ -8,6 +8,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -499,3 +504,81 @@ TEST_F(CourseModelBuildOnMesa, CullingTurnedOffDuringTheBuildStaysOff) {
 }
 
 }  // namespace
+
+// The data tree's circuit (its full-size path and the pieces mkdata writes) built twice: its
+// visibility tables as the batched queries measure them, and its luminance bake drawn ahead of
+// its read-backs, are byte for byte those of a build that reads each query and each baked
+// vertex back before it draws the next.
+TEST_F(CourseModelBuildOnMesa, BatchedQueriesAndBakeBuildTheSameFilesAsOneAtATime) {
+  const coursewriter::Circuit circuit = coursewriter::makeCircuit();
+  bytes("collision.bin", coursewriter::roadFile(circuit.mesh));
+  bytes("side_l.path", coursewriter::pointPath(circuit.sideL));
+  bytes("side_r.path", coursewriter::pointPath(circuit.sideR));
+  bytes("center.path", coursewriter::pointPath(circuit.center));
+  bytes("tree0.path", coursewriter::vertexPath(coursewriter::treePath(circuit.center, 0)));
+  bytes("tree1.path", coursewriter::vertexPath(coursewriter::treePath(circuit.center, 1)));
+  bytes("cull_tree.path", coursewriter::vertexPath(coursewriter::cullTreePath(circuit.center)));
+  bytes("gallery0.path", coursewriter::vertexPath(coursewriter::galleryPath(circuit.center, 0)));
+  text("model_index.txt", coursewriter::modelIndexText(circuit.center.size(), false));
+  collision_ = std::make_unique<cCourseCollision>();
+  collision_->load(file("collision.bin").c_str(), file("side_l.path").c_str(), file("side_r.path").c_str());
+  ASSERT_TRUE(center_.load(file("center.path").c_str()));
+
+  // Builds the day model to the end; its tables' and bake's bytes by file name, the files
+  // removed after.
+  const auto tables = [&](bool serial) {
+    cVisibleManager::sbSerialQueries = serial;
+    cLuminanceMesh::cBaker::sbSerialReadback = serial;
+    std::map<std::string, std::vector<char>> found;
+    cCourseModel& model = make(0);
+    const bool built = untilBuilt(model);
+    cVisibleManager::sbSerialQueries = false;
+    cLuminanceMesh::cBaker::sbSerialReadback = false;
+    EXPECT_TRUE(built);
+    for (const auto& entry : std::filesystem::directory_iterator(root_)) {
+      const std::string name = entry.path().filename().string();
+      const std::string extension = entry.path().extension().string();
+      if (extension != ".tbl" && extension != ".lm") continue;
+      std::ifstream in(entry.path(), std::ios::binary);
+      found[name].assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    for (const auto& [name, content] : found) std::filesystem::remove(file(name));
+    return found;
+  };
+  const std::map<std::string, std::vector<char>> batched = tables(false);
+  // The course's pieces, the mirror's and the mountain's, each with its wall table.
+  ASSERT_GE(batched.size(), 4u);
+  // The bake's file is among them (its colours are one on these pieces: the bake's own test
+  // covers vertices of differing colours).
+  EXPECT_EQ(std::count_if(batched.begin(), batched.end(),
+                          [](const auto& f) { return std::filesystem::path(f.first).extension() == ".lm"; }),
+            1);
+  // Some table holds a point from which one of its pieces is hidden, so that the comparison
+  // covers queries that counted nothing as well as those that counted samples.
+  bool somethingHidden = false;
+  for (const auto& [name, b] : batched) {
+    if (name.rfind(".tbl") != name.size() - 4) continue;
+    ASSERT_GE(b.size(), 4u) << name;
+    uint32_t version = 0;
+    std::memcpy(&version, b.data(), sizeof version);
+    std::vector<_sSerial::_sVector3d> points;
+    cVisibleManager::tSortedIndex lists;
+    ASSERT_TRUE(cVisibleManager::decodeTable(reinterpret_cast<const uint8_t*>(b.data()), b.size(), version, &points,
+                                             &lists))
+        << name;
+    size_t longest = 0, shortest = SIZE_MAX;
+    for (const auto& [point, list] : lists) {
+      longest = std::max(longest, list.size());
+      shortest = std::min(shortest, list.size());
+    }
+    if (lists.size() > 10 && shortest < longest) somethingHidden = true;
+  }
+  EXPECT_TRUE(somethingHidden);
+  const std::map<std::string, std::vector<char>> serial = tables(true);
+  ASSERT_EQ(serial.size(), batched.size());
+  for (const auto& [name, content] : batched) {
+    SCOPED_TRACE(name);
+    ASSERT_EQ(serial.count(name), 1u);
+    EXPECT_TRUE(serial.at(name) == content) << "the files differ";
+  }
+}

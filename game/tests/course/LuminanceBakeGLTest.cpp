@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "engine/system/System.h"
 #include "engine/scene/zirn_scene_manager.h"
@@ -271,3 +272,61 @@ TEST_F(LuminanceMeshOnMesa, DebugDrawingShowsTheTrianglesNearTheCamera) {
 }
 
 }  // namespace
+
+// A 5 x 5 road whose every third vertex lies 3 m under the slab (its camera sees nothing: the
+// clear colour) baked with the vertices drawn ahead in slots over two runs ahead: each vertex
+// gets its own view's colour, and the colours are those of a bake that reads every vertex back
+// before it draws the next.
+TEST_F(LuminanceMeshOnMesa, DrawingAheadBakesEveryVertexAsOneAtATime) {
+  coursewriter::RoadMesh m;
+  std::vector<bool> under;
+  for (int r = 0; r <= 4; ++r) {
+    for (int c = 0; c <= 4; ++c) {
+      under.push_back((r * 5 + c) % 3 == 0);
+      m.vertices.push_back({4.0f * float(c), under.back() ? -3.0f : 0.0f, 4.0f * float(r), 0.0f, 1.0f, 0.0f});
+    }
+  }
+  for (int r = 0; r < 4; ++r) {
+    for (int c = 0; c < 4; ++c) {
+      const int32_t a = r * 5 + c;
+      coursewriter::addTriangle(m, a, a + 1, a + 6, 1);
+      coursewriter::addTriangle(m, a, a + 6, a + 5, 1);
+    }
+  }
+  coursewriter::linkNeighbours(m);
+  m.areas.push_back(coursewriter::flatArea(-5.0f, -100.0f, -100.0f, 2000.0f, -100.0f, -100.0f, 2000.0f, 0));
+  road_ = coursewriter::roadFile(m);
+  ASSERT_EQ(cSetCurrentRoad(road_.data(), road_.size()), 1);
+  ASSERT_GT(under.size(), size_t{cLuminanceMesh::cBaker::kAHEAD});
+
+  std::vector<uint32_t> baked[2];
+  for (const bool serial : {false, true}) {
+    SCOPED_TRACE(serial ? "one at a time" : "drawn ahead");
+    cLuminanceMesh::cBaker::sbSerialReadback = serial;
+    cLuminanceMesh mesh;
+    mesh.initialize(kCOURSE_TIME_NIGHT, kCOURSE_WEATHER_DRY, &record_, cGetCurrentRoad());
+    const bool began = mesh.beginBake(&storage_);
+    bool done = false;
+    for (int frame = 0; began && frame < 1000 && !done; ++frame) {
+      _sScene::initializePacket();
+      ++_sSystem::ulCount;
+      done = mesh.updateBake();
+    }
+    cLuminanceMesh::cBaker::sbSerialReadback = false;
+    std::remove(mesh.getFileName().c_str());
+    ASSERT_TRUE(began);
+    ASSERT_TRUE(done);
+    ASSERT_EQ(mesh.getColorNumber(), under.size());
+    baked[serial].assign(mesh.getColors(), mesh.getColors() + under.size());
+    for (size_t i = 0; i < under.size(); ++i) {
+      const uint32_t c = baked[serial][i];
+      if (under[i]) {
+        EXPECT_EQ(c & 0x00FFFFFFu, 0u) << "vertex " << i << " colour " << std::hex << c;
+      } else {
+        EXPECT_LE(std::abs(int((c >> 16) & 0xFF) - int((kGround >> 16) & 0xFF)), 1) << "vertex " << i;
+        EXPECT_LE(std::abs(int(c & 0xFF) - int(kGround & 0xFF)), 1) << "vertex " << i;
+      }
+    }
+  }
+  EXPECT_EQ(baked[0], baked[1]);
+}
