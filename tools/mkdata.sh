@@ -63,6 +63,14 @@
 #   COURSE/Ringwood/navi.zfo, CAR/NaviIcon.zfo  the circuit's mini-map top view and the
 #                       mini-map's icon sheet (mkscenedb --navimap, --navi-icon); no ".lm" is
 #                       shipped: the first build bakes it
+#   COURSE/<course>/ of the six other courses (every course but the display stage): the same
+#                       files as the circuit's, over a closed road of the course's own layout
+#                       (coursewriter::courseLayout: a mountain pass, a moor, a ridge, a lake
+#                       road, a city loop, a gorge), run once from start to goal; its scenery
+#                       pieces (mkscenedb --course-road COURSE 0|1), trees and galleries in each
+#                       of its environments, its mini-map top view round its road (mkscenedb
+#                       --navimap-road COURSE), sky, reflection, mountain models and diffuse map,
+#                       PATH/<course>_B.dat, _F.dat and its replay-camera sets (mkgamedata)
 #   COURSE/<course>/select.zfo  the course-select model of every course the course table names
 #                       one for (mkscenedb --select)
 #   COURSE/Ringwood/{sky,specular,specular_sky,mirrored,mirrored_sky,mountain,diffuse}.zfo  the
