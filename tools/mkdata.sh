@@ -63,6 +63,14 @@
 #   COURSE/Ringwood/navi.zfo, CAR/NaviIcon.zfo  the circuit's mini-map top view and the
 #                       mini-map's icon sheet (mkscenedb --navimap, --navi-icon); no ".lm" is
 #                       shipped: the first build bakes it
+#   COURSE/<course>/ of the six other courses (every course but the display stage): the same
+#                       files as the circuit's, over a closed road of the course's own layout
+#                       (coursewriter::courseLayout: a mountain pass, a moor, a ridge, a lake
+#                       road, a city loop, a gorge), run once from start to goal; its scenery
+#                       pieces (mkscenedb --course-road COURSE 0|1), trees and galleries in each
+#                       of its environments, its mini-map top view round its road (mkscenedb
+#                       --navimap-road COURSE), sky, reflection, mountain models and diffuse map,
+#                       PATH/<course>_B.dat, _F.dat and its replay-camera sets (mkgamedata)
 #   COURSE/<course>/select.zfo  the course-select model of every course the course table names
 #                       one for (mkscenedb --select)
 #   COURSE/Ringwood/{sky,specular,specular_sky,mirrored,mirrored_sky,mountain,diffuse}.zfo  the
@@ -358,7 +366,7 @@ if [ ! -f "$data/GAME/RIVAL_DATA.ini" ] || [ "$mkgamedata" -nt "$data/GAME/RIVAL
    [ ! -f "$data/EFFECT/ParticleConfigSS.kbo" ] || [ ! -f "$data/TEST/VIEWER/COURSE/ngt_ran/default_shader_config.kbo" ] ||
    [ ! -f "$data/EFFECT/RaceLight.kbo" ] || [ ! -f "$data/COURSE/Ringwood/bird.path" ] ||
    [ ! -f "$data/COURSE/Ringwood/side_l_ptcl.pa4" ] || [ ! -f "$data/COURSE/Ringwood/lamps.path" ] ||
-   [ ! -f "$data/SCREENSHOT/ScreenShotText_V04.tga" ] || [ ! -f "$data/COURSE/Sable/collision.bin" ]; then
+   [ ! -f "$data/SCREENSHOT/ScreenShotText_V04.tga" ] || [ ! -f "$data/COURSE/Harrow/collision.bin" ]; then
   "$mkgamedata" "$data"
 fi
 # The circuit's scenery pieces beside each of its environments' tone files.
@@ -383,17 +391,40 @@ for tone in "$data"/COURSE/Ringwood/*/tone.peo; do
     fi
   done
 done
-# The camera test's course (on the circuit's road): the circuit's scenery and trees beside each
-# of its environments' tone files.
-for tone in "$data"/COURSE/Sable/*/tone.peo; do
-  [ -f "$tone" ] || continue
-  dir=$(dirname "$tone")
-  for piece in "--course 0:model" "--trees:tree"; do
-    out="$dir/${piece#*:}.zfo"
-    if [ ! -f "$out" ] || [ "$mkscenedb" -nt "$out" ]; then
+# Every other course with a road (its collision file, mkgamedata's): its scenery pieces over
+# its own road, trees and galleries beside each of its environments' tone files (written once,
+# copied to the other environments), its mini-map top view round its road, and its sky,
+# reflection and mountain models and diffuse map.
+for road in "$data"/COURSE/*/collision.bin; do
+  course=$(basename "$(dirname "$road")")
+  [ "$course" != Ringwood ] || continue
+  first=
+  for tone in "$data/COURSE/$course"/*/tone.peo; do
+    [ -f "$tone" ] || continue
+    dir=$(dirname "$tone")
+    for piece in "--course-road $course 0:model" "--course-road $course 1:lowest" "--trees:tree" "--gallery:gallery"; do
+      out="$dir/${piece##*:}.zfo"
+      if [ ! -f "$out" ] || [ "$mkscenedb" -nt "$out" ] || [ "$road" -nt "$out" ]; then
+        if [ -n "$first" ]; then
+          cp "$first/${piece##*:}.zfo" "$dir/.${piece##*:}.tmp.zfo"
+        else
+          # shellcheck disable=SC2086  # the option and its arguments are words
+          "$mkscenedb" ${piece%:*} "$dir/.${piece##*:}.tmp.zfo"
+        fi
+        mv "$dir/.${piece##*:}.tmp.zfo" "$out"
+        pieces_written=1
+      fi
+    done
+    [ -n "$first" ] || first=$dir
+  done
+  for extra in "--navimap-road $course:navi" "--course-extra sky:sky" "--course-extra specular:specular" \
+               "--course-extra specular_sky:specular_sky" "--course-extra mirrored:mirrored" \
+               "--course-extra mirrored_sky:mirrored_sky" "--course-extra mountain:mountain" "--renderer diffuse:diffuse"; do
+    out="$data/COURSE/$course/${extra##*:}.zfo"
+    if [ ! -f "$out" ] || [ "$mkscenedb" -nt "$out" ] || [ "$road" -nt "$out" ]; then
       # shellcheck disable=SC2086  # the option and its argument are two words
-      "$mkscenedb" ${piece%%:*} "$dir/.${piece#*:}.tmp.zfo"
-      mv "$dir/.${piece#*:}.tmp.zfo" "$out"
+      "$mkscenedb" ${extra%:*} "$data/COURSE/$course/.extra.tmp.zfo"
+      mv "$data/COURSE/$course/.extra.tmp.zfo" "$out"
       pieces_written=1
     fi
   done

@@ -1,10 +1,12 @@
 #include "tools/coursewriter/RoadWriter.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <map>
 #include <utility>
 
+#include "game/camera/CourseCodeNames.h"
 #include "game/course/RoadSurface.h"
 
 namespace coursewriter {
@@ -176,6 +178,7 @@ struct Station {
   float dx, dz;
   float slope;
   bool curve;
+  float bend = 0.0f;  // signed curvature, positive the circuit's way
 };
 
 Station station(float s, float radius, float straight) {
@@ -203,17 +206,13 @@ Station station(float s, float radius, float straight) {
   return st;
 }
 
-}  // namespace
 
-Circuit makeCircuit(const CircuitSpec& spec) {
+// Every file of a closed road but its corners, from its rows 2 m apart.
+Circuit roadOf(const std::vector<Station>& rows, int32_t rowsPerArea) {
   Circuit c;
-  const int32_t n = spec.points;
-  const float length = 2.0f * static_cast<float>(n);
-  const float straight = (length - 2.0f * kPi * spec.radius) / 2.0f;
+  const int32_t n = static_cast<int32_t>(rows.size());
   const int32_t columns = static_cast<int32_t>(kCircuitColumns.size());
   RoadMesh& mesh = c.mesh;
-  std::vector<Station> rows;
-  for (int32_t k = 0; k < n; ++k) rows.push_back(station(2.0f * static_cast<float>(k), spec.radius, straight));
 
   for (int32_t k = 0; k < n; ++k) {
     const Station& st = rows[static_cast<size_t>(k)];
@@ -253,7 +252,7 @@ Circuit makeCircuit(const CircuitSpec& spec) {
   linkNeighbours(mesh);
   // Areas: each run of rows gets two triangles around the quad of its outer corners, widened
   // so that the curves' outer arcs stay inside; the start triangle lies in the run's middle.
-  const int32_t per = std::max(1, spec.rowsPerArea);
+  const int32_t per = std::max(1, rowsPerArea);
   for (int32_t k = 0; k < n; k += per) {
     const int32_t last = std::min(k + per, n);
     const Station& s0 = rows[static_cast<size_t>(k)];
@@ -284,13 +283,6 @@ Circuit makeCircuit(const CircuitSpec& spec) {
     c.sideL.push_back({st.x + 5.0f * lx, st.y, st.z + 5.0f * lz, u});
     c.sideR.push_back({st.x - 5.0f * lx, st.y, st.z - 5.0f * lz, u});
   }
-  // The two half circles, left-hand turns.
-  const int32_t half = static_cast<int32_t>(straight / 4.0f);
-  const int32_t arc = static_cast<int32_t>(kPi * spec.radius / 2.0f);
-  c.corners.push_back({0, static_cast<int16_t>(half), static_cast<int16_t>(half + arc), static_cast<int16_t>(half + arc / 2)});
-  const int32_t second = half + arc + static_cast<int32_t>(straight / 2.0f);
-  c.corners.push_back(
-      {0, static_cast<int16_t>(second), static_cast<int16_t>(second + arc), static_cast<int16_t>(second + arc / 2)});
   for (int32_t k = 8; k < n; k += 16) {
     c.lights.push_back({static_cast<uint32_t>(k), {0.0f, -1.0f, 0.0f}, 12.0f, 10.0f, {0.0f, 7.0f, 5.5f}, 0.5f});
   }
@@ -317,6 +309,162 @@ Circuit makeCircuit(const CircuitSpec& spec) {
     out->push_back(from->back());
   }
   return c;
+}
+
+}  // namespace
+
+Circuit makeCircuit(const CircuitSpec& spec) {
+  const int32_t n = spec.points;
+  const float length = 2.0f * static_cast<float>(n);
+  const float straight = (length - 2.0f * kPi * spec.radius) / 2.0f;
+  std::vector<Station> rows;
+  for (int32_t k = 0; k < n; ++k) rows.push_back(station(2.0f * static_cast<float>(k), spec.radius, straight));
+  Circuit c = roadOf(rows, spec.rowsPerArea);
+  // The two half circles, left-hand turns.
+  const int32_t half = static_cast<int32_t>(straight / 4.0f);
+  const int32_t arc = static_cast<int32_t>(kPi * spec.radius / 2.0f);
+  c.corners.push_back({0, static_cast<int16_t>(half), static_cast<int16_t>(half + arc), static_cast<int16_t>(half + arc / 2)});
+  const int32_t second = half + arc + static_cast<int32_t>(straight / 2.0f);
+  c.corners.push_back(
+      {0, static_cast<int16_t>(second), static_cast<int16_t>(second + arc), static_cast<int16_t>(second + arc / 2)});
+  return c;
+}
+
+namespace {
+
+constexpr double kPiD = 3.14159265358979323846;
+
+// The layout's curve at parameter t (from -pi/2, the bottom, once round), before scaling.
+std::pair<float, float> layoutPoint(const CourseLayout& layout, double t) {
+  const double c = std::cos(t), s = std::sin(t);
+  const double e = 2.0 / static_cast<double>(layout.exponent);
+  double x = std::copysign(std::pow(std::fabs(c), e), c) * layout.aspect;
+  double z = std::copysign(std::pow(std::fabs(s), e), s);
+  double r = 1.0;
+  for (const Wave& w : layout.radial) r += w.amplitude * std::cos(w.k * t + w.phase);
+  return {static_cast<float>(x * r), static_cast<float>(z * r)};
+}
+
+float layoutHeight(const CourseLayout& layout, double t) {
+  double y = 0.0;
+  // Measured from the start, so that the start lies at height 0 as the circuit's does.
+  for (const Wave& w : layout.height) {
+    y += w.amplitude * 0.5 * (std::cos(w.k * -kPiD / 2.0 + w.phase) - std::cos(w.k * t + w.phase));
+  }
+  return static_cast<float>(y);
+}
+
+}  // namespace
+
+Circuit makeCourse(const CourseLayout& layout) {
+  const int32_t n = std::max(layout.points, 8);
+  // The curve densely sampled, and its length along the way.
+  constexpr int32_t kDense = 16384;
+  const double start = -kPiD / 2.0;
+  std::vector<double> along(kDense + 1, 0.0);
+  std::vector<std::pair<float, float>> dense(kDense + 1);
+  dense[0] = layoutPoint(layout, start);
+  for (int32_t i = 1; i <= kDense; ++i) {
+    dense[static_cast<size_t>(i)] = layoutPoint(layout, start + 2.0 * kPiD * i / kDense);
+    const std::pair<float, float>& a = dense[static_cast<size_t>(i - 1)];
+    const std::pair<float, float>& b = dense[static_cast<size_t>(i)];
+    along[static_cast<size_t>(i)] = along[static_cast<size_t>(i - 1)] + std::hypot(b.first - a.first, b.second - a.second);
+  }
+  const double scale = 2.0 * n / along.back();
+  // The point at a length along the curve, between the dense points (a superellipse's
+  // parameter runs unevenly along it, the chords do not); its height by the parameter there.
+  auto place = [&](double s) {
+    s /= scale;
+    s = std::fmod(std::fmod(s, along.back()) + along.back(), along.back());
+    const auto at = std::upper_bound(along.begin(), along.end(), s);
+    const size_t i = std::clamp<size_t>(static_cast<size_t>(at - along.begin()), 1, kDense);
+    const double a = along[i - 1], b = along[i];
+    const double f = b > a ? (s - a) / (b - a) : 0.0;
+    const std::pair<float, float>& p = dense[i - 1];
+    const std::pair<float, float>& q = dense[i];
+    const double t = start + 2.0 * kPiD * (static_cast<double>(i - 1) + f) / kDense;
+    return std::array<double, 3>{(p.first + f * (q.first - p.first)) * scale, layoutHeight(layout, t),
+                                 (p.second + f * (q.second - p.second)) * scale};
+  };
+  std::vector<Station> rows;
+  constexpr double kStep = 0.5;  // metres either side for the direction and the bend
+  for (int32_t k = 0; k < n; ++k) {
+    const double s = 2.0 * k;
+    const auto p = place(s), a = place(s - kStep), b = place(s + kStep);
+    const auto a2 = place(s - 2.0 * kStep), b2 = place(s + 2.0 * kStep);
+    const double dx = b[0] - a[0], dz = b[2] - a[2];
+    const double len = std::hypot(dx, dz);
+    Station st{};
+    st.x = static_cast<float>(p[0]);
+    st.y = static_cast<float>(p[1]);
+    st.z = static_cast<float>(p[2]);
+    st.dx = static_cast<float>(dx / len);
+    st.dz = static_cast<float>(dz / len);
+    st.slope = static_cast<float>((b[1] - a[1]) / (2.0 * kStep));
+    // The heading's change over 4 steps, from the chords before and after the point.
+    const double h0 = std::atan2(p[2] - a2[2], p[0] - a2[0]);
+    const double h1 = std::atan2(b2[2] - p[2], b2[0] - p[0]);
+    double turn = h1 - h0;
+    if (turn > kPiD) turn -= 2.0 * kPiD;
+    if (turn < -kPiD) turn += 2.0 * kPiD;
+    st.bend = static_cast<float>(turn / (2.0 * kStep));
+    st.curve = std::fabs(st.bend) > 1.0f / kCourseCurveRadius;
+    rows.push_back(st);
+  }
+  Circuit c = roadOf(rows, layout.rowsPerArea);
+  // The corners: each run of curve rows of one sense, its apex where it bends most.
+  for (int32_t k = 0; k < n;) {
+    const Station& st = rows[static_cast<size_t>(k)];
+    if (!st.curve) {
+      ++k;
+      continue;
+    }
+    const bool ours = st.bend > 0.0f;
+    int32_t end = k, apex = k;
+    while (end + 1 < n && rows[static_cast<size_t>(end + 1)].curve && (rows[static_cast<size_t>(end + 1)].bend > 0.0f) == ours) {
+      ++end;
+      if (std::fabs(rows[static_cast<size_t>(end)].bend) > std::fabs(rows[static_cast<size_t>(apex)].bend)) apex = end;
+    }
+    c.corners.push_back({static_cast<uint16_t>(ours ? 0 : 1), static_cast<int16_t>(k), static_cast<int16_t>(end),
+                         static_cast<int16_t>(apex)});
+    k = end + 1;
+  }
+  return c;
+}
+
+std::optional<CourseLayout> courseLayout(const std::string& course) {
+  using course_names::kCodeName;
+  // Each course a shape and a length of its own (the lap or route is points x 2 m).
+  struct Entry {
+    const char* course;
+    CourseLayout layout;
+  };
+  static const Entry kLayouts[] = {
+      // A mountain pass: a long narrow loop whose sides wind in four tight bends each, climbing
+      // 40 m to the far end and down again.
+      {kCodeName[0], {700, 2.2f, 2.0f, {{8, 0.05f, 0.0f}}, {{1, 40.0f, kPi / 2.0f}}}},
+      // The moor road: a wide, gently rolling loop of three long sweeps.
+      {kCodeName[1], {900, 1.3f, 2.0f, {{3, 0.18f, 0.4f}}, {{5, 4.0f, 0.0f}}}},
+      // The ridge: a trefoil over a crest, up 24 m and down twice.
+      {kCodeName[2], {800, 1.0f, 2.0f, {{3, 0.28f, 0.0f}, {6, 0.04f, 1.0f}}, {{2, 24.0f, kPi / 2.0f}}}},
+      // The lake road: round the water, flat, with five shallow coves.
+      {kCodeName[3], {600, 1.1f, 2.0f, {{5, 0.07f, 0.0f}}, {{1, 1.5f, 0.0f}}}},
+      // The city loop: a block with square corners and a hill of 12 m on one side.
+      {kCodeName[4], {500, 1.4f, 6.0f, {}, {{1, 12.0f, 0.0f}}}},
+      // The gorge: a winding valley of six bends down 18 m and back up.
+      {kCodeName[5], {750, 1.0f, 2.0f, {{6, 0.16f, 0.0f}, {2, 0.10f, 0.5f}}, {{1, 18.0f, kPi / 2.0f}, {3, 3.0f, 0.0f}}}},
+  };
+  for (const Entry& e : kLayouts) {
+    if (course == e.course) return e.layout;
+  }
+  return std::nullopt;
+}
+
+std::optional<Circuit> courseRoad(const std::string& course) {
+  if (course == course_names::kCodeName[6]) return makeCircuit();
+  const std::optional<CourseLayout> layout = courseLayout(course);
+  if (!layout) return std::nullopt;
+  return makeCourse(*layout);
 }
 
 std::vector<RefRecord> rivalRun(const Circuit& circuit, bool backward, int32_t laps) {

@@ -106,6 +106,35 @@ struct Circuit {
 
 Circuit makeCircuit(const CircuitSpec& spec = {});
 
+// A closed road of its own shape, with every file the circuit has (the same strips, codes,
+// areas, paths, lights and reference paths). The centre line follows a closed curve, started
+// at the bottom of it heading +x as the circuit is: a superellipse of the exponent (2 round,
+// larger squarer) stretched by the aspect along x, its radius times 1 + the sum of the radial
+// waves a cos(k t + phase), the whole scaled so that the loop is exactly points x 2 m long;
+// the height is the sum of the height waves a (1 - cos(k t + phase)) / 2. Rows whose bend is
+// sharper than kCourseCurveRadius are curves (gutter on the left, a corner record); the
+// corners are the runs of curve rows, side 0 for bends the circuit's way, 1 the other way.
+struct Wave {
+  int32_t k;
+  float amplitude;
+  float phase;
+};
+struct CourseLayout {
+  int32_t points = 500;
+  float aspect = 1.0f;
+  float exponent = 2.0f;
+  std::vector<Wave> radial;
+  std::vector<Wave> height;
+  int32_t rowsPerArea = 4;
+};
+constexpr float kCourseCurveRadius = 100.0f;
+Circuit makeCourse(const CourseLayout& layout);
+
+// The data tree's road of a course by its code name: the circuit's for the lap circuit, the
+// course's own layout for the others; nothing for a course without a road (the display stage).
+std::optional<CourseLayout> courseLayout(const std::string& course);
+std::optional<Circuit> courseRoad(const std::string& course);
+
 // A recorded rival run on the circuit in one direction: the padding of the reference path, then
 // laps of its line at one record a metre, each record's time word the seconds to the next (about
 // 0.04: 0.038 on the straights, 0.045 in the curves), the last record repeated as the end.

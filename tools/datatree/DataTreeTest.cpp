@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -134,6 +135,7 @@
 #include "tools/mkgameshaders/GameShaders.h"
 #include "tools/mkscenedb/CarDatabase.h"
 #include "tools/mkscenedb/CourseDatabase.h"
+#include "tools/repcamwriter/RepCamWriter.h"
 #include "tools/mkscenedb/EffectDatabases.h"
 #include "tools/mkgameshaders/PostEffectPrograms.h"
 #include "tools/mkscenedb/RendererDatabases.h"
@@ -1180,22 +1182,25 @@ TEST_F(DataTreeDatabases, TheLapCircuitsFilesReadAndMakeACourse) {
 // The event name tables: the Shift-JIS table with either UTF-8 table composes the same key into
 // a title, and gives a subtitle and a regulation note from each file. The expected Shift-JIS
 // bytes are the code page's codes of the Japanese title.
-// The developer camera test races course 3 on the circuit's road: its paths, corners and road
-// read, a course made of its record reports nothing missing, and its environments hold their
-// scenery and tree models.
-TEST_F(DataTreeDatabases, TheCameraTestsCourseRunsOnTheCircuitsRoad) {
+// The developer camera test races course 3 on that course's own road: its paths, corners and
+// road read, a course made of its record reports nothing missing, and its environments hold
+// their scenery and tree models.
+TEST_F(DataTreeDatabases, TheCameraTestsCourseRunsOnItsOwnRoad) {
   std::unique_ptr<cCourseDB_Dynamic> courses(cCourseDB_Dynamic::create());
   const cCourseData* record = courses->getCourse(3);
   ASSERT_NE(record, nullptr);
   EXPECT_STREQ(record->szIdentifier, "Sable");
+  const std::optional<coursewriter::Circuit> road = coursewriter::courseRoad("Sable");
+  ASSERT_TRUE(road.has_value());
+  const int32_t points = static_cast<int32_t>(road->center.size());
   for (const char* file : {record->szCenterPath, record->szRecordPath, record->szSidePathL, record->szSidePathR}) {
     cPathUtil path;
     EXPECT_TRUE(path.load(file)) << file;
-    EXPECT_EQ(path.getCount(), 160) << file;
+    EXPECT_EQ(path.getCount(), points) << file;
   }
   cCornerSegment corners;
   EXPECT_TRUE(corners.load(record->szCornerSegment));
-  EXPECT_EQ(corners.getCount(), 2);
+  EXPECT_EQ(corners.getCount(), static_cast<int32_t>(road->corners.size()));
   struct NoCourseModel {
     iCourseModel::Maker saved = iCourseModel::getMaker();
     NoCourseModel() { iCourseModel::install(nullptr); }
@@ -1205,7 +1210,7 @@ TEST_F(DataTreeDatabases, TheCameraTestsCourseRunsOnTheCircuitsRoad) {
   ::testing::internal::CaptureStderr();
   course.create(static_cast<uint32_t>(courses->getCourseType(3)) << 16 | 3u, true);
   EXPECT_EQ(::testing::internal::GetCapturedStderr(), "") << "every file is there";
-  EXPECT_EQ(course.getPathLength(), 160);
+  EXPECT_EQ(course.getPathLength(), points);
   EXPECT_TRUE(course.getCollision()->hasSidePaths());
   for (const char* env : {"Day_Dry", "Day_Rain", "Night_Dry"}) {
     for (const char* model : {"model.zfo", "tree.zfo"}) {
@@ -1213,6 +1218,127 @@ TEST_F(DataTreeDatabases, TheCameraTestsCourseRunsOnTheCircuitsRoad) {
       EXPECT_TRUE(std::filesystem::exists(file)) << file;
     }
   }
+}
+
+// Every course the selection screens offer is drivable on a road of its own: its paths hold
+// the writer's road, its corners and lights read, a course made of its record reports nothing
+// missing in both directions, the start stands on the road and every centre point lies on it,
+// a run from the start reaches the goal, and its scenery, trees, galleries, sky and mini-map
+// models load in each of its environments.
+TEST_F(DataTreeDatabases, EveryOfferedCourseHasItsOwnRoadAndScenery) {
+  std::unique_ptr<cCourseDB_Dynamic> courses(cCourseDB_Dynamic::create());
+  struct NoCourseModel {
+    iCourseModel::Maker saved = iCourseModel::getMaker();
+    NoCourseModel() { iCourseModel::install(nullptr); }
+    ~NoCourseModel() { iCourseModel::install(saved); }
+  } noModel;
+  std::set<size_t> lengths;
+  for (int32_t position = 0; position < 7; ++position) {
+    const int32_t index = courses->getDisplayOrder(position);
+    const cCourseData* record = courses->getCourse(index);
+    ASSERT_NE(record, nullptr) << position;
+    const std::string id = record->szIdentifier;
+    SCOPED_TRACE(id);
+    const std::optional<coursewriter::Circuit> road = coursewriter::courseRoad(id);
+    ASSERT_TRUE(road.has_value()) << "an offered course has a road";
+    const int32_t points = static_cast<int32_t>(road->center.size());
+    lengths.insert(road->center.size());
+    for (const char* file : {record->szCenterPath, record->szRecordPath, record->szSidePathL, record->szSidePathR}) {
+      cPathUtil path;
+      EXPECT_TRUE(path.load(file)) << file;
+      EXPECT_EQ(path.getCount(), points) << file;
+    }
+    cCornerSegment corners;
+    EXPECT_TRUE(corners.load(record->szCornerSegment));
+    EXPECT_EQ(corners.getCount(), static_cast<int32_t>(road->corners.size()));
+    EXPECT_GT(corners.getCount(), 0) << "every road bends somewhere";
+    cCourseLight lights;
+    ASSERT_TRUE(lights.deserialize(record->szLightSetting));
+    EXPECT_EQ(lights.getLightNumber(), road->lights.size());
+    lights.destroy();
+    for (const char* end : {"_B.dat", "_F.dat"}) {
+      std::vector<OtherCarPath> path(OtherCarPath::kRecords);
+      const std::string file = "./data/PATH/" + id + end;
+      ASSERT_TRUE(loadOtherCarPath(file.c_str(), path.data(), OtherCarPath::kRecords)) << file;
+      float length = 0.0f;
+      const int32_t start = findOtherCarPathStart(path.data(), OtherCarPath::kRecords);
+      EXPECT_EQ(start, coursewriter::kCircuitPadding) << file;
+      EXPECT_EQ(findOtherCarPathEnd(path.data(), OtherCarPath::kRecords, start, length), start + points) << file;
+    }
+    for (bool reverse : {false, true}) {
+      for (const std::string& use : repcamwriter::useNames()) {
+        const std::string file = "./data/" + repcamwriter::setFile(id, record->szCenterPath, reverse, use);
+        EXPECT_TRUE(std::filesystem::exists(file)) << file;
+      }
+    }
+
+    for (uint32_t dir : {0u, 1u}) {
+      cCourse course;
+      ::testing::internal::CaptureStderr();
+      course.create(static_cast<uint32_t>(courses->getCourseType(index)) << 16 | static_cast<uint32_t>(index) | dir << 28,
+                    false);
+      EXPECT_EQ(::testing::internal::GetCapturedStderr(), "") << "every file is there";
+      ASSERT_EQ(course.getPathLength(), points);
+      EXPECT_TRUE(course.getCollision()->hasSidePaths());
+      for (long side : {0L, 1L}) {
+        _sSerial::_sVector3d p, a;
+        course.getStartPosition(side, p, a);
+        cCrsColliResult r;
+        ASSERT_TRUE(course.getCollision()->check(r, {p.x, p.y + 1.0f, p.z})) << side;
+        EXPECT_NEAR(r.fHeight, 1.0f, 1e-3f);
+        EXPECT_EQ(r.ulAttribute, 16u) << "the start stands on the road";
+      }
+      const cPathUtil& centre = *course.getCenterPath();
+      for (int32_t i = 0; i < centre.getCount(); ++i) {
+        const _sSerial::_sVector3d c = centre.getPoint(i);
+        cCrsColliResult r;
+        ASSERT_TRUE(course.getCollision()->check(r, {c.x + 0.3f, c.y + 2.0f, c.z + 0.1f})) << i;
+        EXPECT_NEAR(r.fHeight, 2.0f, 0.1f) << i;
+        EXPECT_GE(r.ulAttribute, 16u) << i;
+      }
+      // From the start place to the goal as the race counts it: laps on the circuit, once
+      // from start to goal on the others.
+      cCourseProgress progress;
+      progress.lapShot.initialize(&course);
+      _sSerial::_sVector3d p, a;
+      float x = static_cast<float>(course.getStartPosition(0, p, a));
+      progress.lapShot.start(x);
+      const float n = static_cast<float>(points);
+      int goals = 0, frames = 0;
+      for (; frames < 20 * points && goals == 0; ++frames) {
+        if (course.isCheckPointPassed(&progress) && course.isGoalPassed(&progress)) ++goals;
+        x = std::fmod(x + (dir == 0 ? 1.7f : -1.7f) + n, n);
+        progress.fPrevPathIndex = progress.fPathIndex;
+        progress.fPathIndex = x;
+        progress.lapShot.tick(x);
+      }
+      EXPECT_EQ(goals, 1) << dir;
+      if (!course.isLapCourse()) {
+        EXPECT_GT(static_cast<float>(frames) * 1.7f, 0.9f * n) << "the route runs round most of the road";
+      }
+    }
+
+    int environments = 0;
+    for (const char* env : {"Day_Dry", "Day_Rain", "Night_Dry", "Night_Rain"}) {
+      const std::string dir = "./data/COURSE/" + id + "/" + env + "/";
+      if (!std::filesystem::exists(dir + "tone.peo")) continue;
+      ++environments;
+      for (const char* model : {"model.zfo", "lowest.zfo", "tree.zfo", "gallery.zfo"}) {
+        const std::string file = dir + model;
+        _sSerial::_sSceneDatabase* db = _sSerial::_sSceneDatabase::createFromFile(file.c_str(), 0, 0);
+        EXPECT_NE(db, nullptr) << file;
+        if (db != nullptr) db->destroy();
+      }
+    }
+    EXPECT_GE(environments, 3);
+    for (const char* model : {"navi.zfo", "sky.zfo", "mountain.zfo", "diffuse.zfo"}) {
+      const std::string file = "./data/COURSE/" + id + "/" + model;
+      _sSerial::_sSceneDatabase* db = _sSerial::_sSceneDatabase::createFromFile(file.c_str(), 0, 0);
+      EXPECT_NE(db, nullptr) << file;
+      if (db != nullptr) db->destroy();
+    }
+  }
+  EXPECT_EQ(lengths.size(), 7u) << "each course a length of its own";
 }
 
 TEST_F(DataTreeDatabases, EventNameTablesComposeOneTitleFromEachFile) {

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <utility>
 
 #include "game/camera/CourseCodeNames.h"
@@ -292,18 +293,31 @@ std::string courseTable() {
     // The circuit offers both directions, both weathers and both times to the time attack.
     t += std::string("Flag = ") + (std::string(c.id) == kCircuitCourse ? "0x3F" : "0x0") + "\nSongForDay = 1\nSongForNight = 2\n";
     const std::string dir = std::string("./data/COURSE/") + c.id + "/";
-    if (std::string(c.id) == kCircuitCourse) {
+    const bool circuit = std::string(c.id) == kCircuitCourse;
+    const std::optional<coursewriter::Circuit> road = coursewriter::courseRoad(c.id);
+    if (circuit) {
       // The lap course of the data tree's circuit: the start line repeated as the last
-      // checkpoint, the lights file beside its paths.
-      t += "Checkpoint0 = 4.0\nCheckpoint1 = 4.0\nLightSetting = " + dir + "light.bin\n";
-      // Its scenery along the road: trees, galleries, their visibility path and the model blocks.
+      // checkpoint.
+      t += "Checkpoint0 = 4.0\nCheckpoint1 = 4.0\n";
+    } else if (road) {
+      // A course run once from start to goal over its closed road: the start 6 points in, two
+      // checkpoints at the thirds, the goal 6 points before the road closes (run backward, the
+      // other way round from the goal to the start).
+      const size_t n = road->center.size();
+      const size_t points[] = {6, n / 3, 2 * n / 3, n - 6};
+      for (int i = 0; i < 4; ++i) t += "Checkpoint" + std::to_string(i) + " = " + std::to_string(points[i]) + ".0\n";
+    } else {
+      for (int i = 0; i < 3; ++i) t += "Checkpoint" + std::to_string(i) + " = " + std::to_string(0.25 * (i + 1)) + "\n";
+    }
+    if (road) {
+      // The lights file beside its paths, and its scenery along the road: trees, galleries,
+      // their visibility path and the model blocks.
+      t += "LightSetting = " + dir + "light.bin\n";
       t += "TreePath1 = " + dir + "tree1.path\nCullTreePath = " + dir + "cull_tree.path\nGalleryPath1 = " + dir +
            "gallery1.path\nGalleryPath2 = " + dir + "gallery2.path\nModelIndexData = " + dir +
            "model_index.txt\nTreeLODBias0 = 40\nTreeLODBias1 = 120\nTreeLODBias2 = 400\nSimplifyBM = 1\n";
       // Its birds: a crow group and a kite group over the middle.
       t += "BirdPath = " + dir + "bird.path\n";
-    } else {
-      for (int i = 0; i < 3; ++i) t += "Checkpoint" + std::to_string(i) + " = " + std::to_string(0.25 * (i + 1)) + "\n";
     }
     t += "CenterPath = " + centerPath(c.id) + "\nSidePathL = " + dir + "side_l.path\nSidePathR = " + dir +
          "side_r.path\nRecordPath = " + dir + "record.path\nCollision = " + dir + "collision.bin\nNavimap = " + dir +
@@ -318,16 +332,16 @@ std::string courseTable() {
       t += "\n[ " + std::string(c.id) + "_" + r.environment + " ]\n";
       t += "ModelData = " + dir + r.environment + "/model.zfo\nTreeModelData = " + dir + r.environment +
            "/tree.zfo\nTone = " + r.tone + "\nShaderConfig = " + r.shader + "\n";
-      // The circuit's scenery has its lowest level of detail beside it (mkscenedb --course).
-      if (std::string(c.id) == kCircuitCourse) t += "LowestModelData = " + dir + r.environment + "/lowest.zfo\n";
-      if (std::string(c.id) == kCircuitCourse) t += "GalleryModel = " + dir + r.environment + "/gallery.zfo\n";
+      // A road's scenery has its lowest level of detail beside it (mkscenedb --course).
+      if (road) t += "LowestModelData = " + dir + r.environment + "/lowest.zfo\n";
+      if (road) t += "GalleryModel = " + dir + r.environment + "/gallery.zfo\n";
       // Its roadside lamps by night: glare, insects and their light.
-      if (std::string(c.id) == kCircuitCourse && r.night) t += "EffectPath = " + dir + "lamps.path\n";
+      if (road && r.night) t += "EffectPath = " + dir + "lamps.path\n";
       // Its sky, reflection and mountain models and diffuse map, shared by every environment
       // (mkscenedb --course-extra, --renderer diffuse).
       // The display stage's backdrop (mkscenedb --course-extra stage_backdrop).
       if (std::string(c.id) == kStageCourse) t += "DetailedSkyModelData = " + dir + "backdrop.zfo\n";
-      if (std::string(c.id) == kCircuitCourse) {
+      if (road) {
         t += "DetailedSkyModelData = " + dir + "sky.zfo\nSpecularModelData = " + dir +
              "specular.zfo\nSpecularSkyModelData = " + dir + "specular_sky.zfo\nMirroredModelData = " + dir +
              "mirrored.zfo\nMirroredSkyModelData = " + dir + "mirrored_sky.zfo\nMountainModelData = " + dir +
@@ -340,13 +354,13 @@ std::string courseTable() {
 
 std::string text(const coursewriter::Bytes& bytes) { return std::string(bytes.begin(), bytes.end()); }
 
-// The circuit's files: the road collision, the four paths, the corners, the lights and the
-// reference paths of both directions (backward first, as the car's table names them).
-void circuitFiles(Files& files) {
-  const coursewriter::Circuit circuit = coursewriter::makeCircuit();
-  const std::string dir = std::string("COURSE/") + kCircuitCourse + "/";
+// A road's files: the road collision, the four paths, the corners, the lights, the scenery
+// paths and the reference paths of both directions (backward first, as the car's table names
+// them).
+void roadFiles(Files& files, const std::string& course, const coursewriter::Circuit& circuit) {
+  const std::string dir = "COURSE/" + course + "/";
   files.push_back({dir + "collision.bin", text(coursewriter::roadFile(circuit.mesh))});
-  files.push_back({std::string(centerPath(kCircuitCourse)).substr(std::strlen("./data/")),
+  files.push_back({std::string(centerPath(course)).substr(std::strlen("./data/")),
                    text(coursewriter::pointPath(circuit.center))});
   files.push_back({dir + "record.path", text(coursewriter::pointPath(circuit.record))});
   files.push_back({dir + "side_l.path", text(coursewriter::pointPath(circuit.sideL))});
@@ -367,19 +381,17 @@ void circuitFiles(Files& files) {
   files.push_back({dir + "lamps.path", text(coursewriter::vertexPath(coursewriter::lampPath(circuit.center)))});
   files.push_back({dir + "model_index.txt", coursewriter::modelIndexText(circuit.center.size(), false)});
   files.push_back({dir + "model_index_reverse.txt", coursewriter::modelIndexText(circuit.center.size(), true)});
-  files.push_back({std::string("PATH/") + kCircuitCourse + "_B.dat", text(coursewriter::referencePath(circuit.backward))});
-  files.push_back({std::string("PATH/") + kCircuitCourse + "_F.dat", text(coursewriter::referencePath(circuit.forward))});
-  // The developer camera test's course (course index 3) runs on the same road: its collision,
-  // paths and corners, so that its car has a road and its cameras a course to look at.
-  const std::string test = std::string("COURSE/") + kCameraTestCourse + "/";
-  files.push_back({test + "collision.bin", text(coursewriter::roadFile(circuit.mesh))});
-  files.push_back({std::string(centerPath(kCameraTestCourse)).substr(std::strlen("./data/")),
-                   text(coursewriter::pointPath(circuit.center))});
-  files.push_back({test + "record.path", text(coursewriter::pointPath(circuit.record))});
-  files.push_back({test + "side_l.path", text(coursewriter::pointPath(circuit.sideL))});
-  files.push_back({test + "side_r.path", text(coursewriter::pointPath(circuit.sideR))});
-  files.push_back({test + "corner.bin", text(coursewriter::cornerFile(circuit.corners))});
-  // The recording of the rival that races the circuit backwards.
+  files.push_back({"PATH/" + course + "_B.dat", text(coursewriter::referencePath(circuit.backward))});
+  files.push_back({"PATH/" + course + "_F.dat", text(coursewriter::referencePath(circuit.forward))});
+}
+
+// Every course's road files (the developer camera test races course 3 on that course's own
+// road), and the recording of the rival that races the circuit backwards.
+void courseFiles(Files& files) {
+  for (const Course& c : kCourses) {
+    if (const std::optional<coursewriter::Circuit> road = coursewriter::courseRoad(c.id)) roadFiles(files, c.id, *road);
+  }
+  const coursewriter::Circuit circuit = coursewriter::makeCircuit();
   files.push_back({std::string(kelmother::kRivalPathFile[kCircuitRival]).substr(std::strlen("./data/")),
                    text(coursewriter::referencePath(coursewriter::rivalRun(circuit, true, kCircuitRivalLaps)))});
 }
@@ -524,7 +536,7 @@ Files gameTables() {
   carTables(files, "CAR/info_csv");
   carTables(files, "CAR/eng_info_csv");
   files.push_back({"COURSE/COURSE_DATA.ini", courseTable()});
-  circuitFiles(files);
+  courseFiles(files);
   files.push_back({"COURSE/utf8_jp_COURSE_DATA.ini", localCourseTable(false)});
   files.push_back({"COURSE/utf8_cn_COURSE_DATA.ini", localCourseTable(true)});
   files.push_back({"GAME/RIVAL_DATA.ini", rivalTable()});

@@ -1,5 +1,5 @@
 // mkgamedata <data dir>: writes the game databases' tables of the default data tree, the game
-// setting table, the event name tables, the circuit's replay-camera sets, every course record's
+// setting table, the event name tables, every road's replay-camera sets, every course record's
 // tone and shader-configuration files, the developer course viewer's test-scene shader
 // configurations, the eight default replay ghosts (GHOST/*.gst, driven on the circuit by the
 // ghost writer), the particle and race-light configurations (EFFECT/), the screenshot caption
@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -37,17 +38,20 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "mkgamedata: cannot write the screenshot overlays below %s\n", argv[1]);
     return 1;
   }
-  // The circuit's replay-camera sets, beside its centre path.
-  if (!repcamwriter::writeCourseSets(argv[1], mkgamedata::kCircuitCourse, mkgamedata::centerPath(mkgamedata::kCircuitCourse),
-                                     coursewriter::makeCircuit().center)) {
-    std::fprintf(stderr, "mkgamedata: cannot write the replay-camera sets below %s\n", argv[1]);
-    return 1;
+  // Every road's replay-camera sets, beside its centre path.
+  for (const std::string& id : mkgamedata::courseIdentifiers()) {
+    const std::optional<coursewriter::Circuit> road = coursewriter::courseRoad(id);
+    if (road && !repcamwriter::writeCourseSets(argv[1], id, mkgamedata::centerPath(id), road->center)) {
+      std::fprintf(stderr, "mkgamedata: cannot write the replay-camera sets of %s below %s\n", id.c_str(), argv[1]);
+      return 1;
+    }
   }
-  // Every course record's tone and shader-configuration files; the circuit's along its centre
+  // Every course record's tone and shader-configuration files; a road's along its centre
   // path, the others along a path of a nominal length (a loaded course wraps them into its own).
   const float circuitPoints = static_cast<float>(coursewriter::makeCircuit().center.size());
   for (const mkgamedata::SceneryRecord& r : mkgamedata::sceneryRecords()) {
-    const float points = r.course == mkgamedata::kCircuitCourse ? circuitPoints : 1000.0f;
+    const std::optional<coursewriter::Circuit> road = coursewriter::courseRoad(r.course);
+    const float points = road ? static_cast<float>(road->center.size()) : 1000.0f;
     if (!scenerywriter::writeCourseScenery(argv[1], r.tone, r.shader, points, r.night)) {
       std::fprintf(stderr, "mkgamedata: cannot write the scenery files of %s %s below %s\n", r.course.c_str(),
                    r.environment.c_str(), argv[1]);

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <optional>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -63,20 +64,20 @@ _sVector3d lifted(const coursewriter::RoadVertex& v, float up) { return {v.x, v.
 
 // The circuit's road in runs of rows, from its collision mesh: the triangles by surface code,
 // the walls raised from their strips, the lines along the road's borders.
-std::vector<RoadSegment> roadSegments() {
-  const coursewriter::Circuit circuit = coursewriter::makeCircuit();
+std::vector<RoadSegment> roadSegments(const coursewriter::Circuit& circuit) {
   const coursewriter::RoadMesh& mesh = circuit.mesh;
   const int columns = static_cast<int>(coursewriter::kCircuitColumns.size());
   const int rows = static_cast<int>(circuit.center.size());
   const int perRow = 2 * (columns - 1);
-  std::vector<RoadSegment> segments(static_cast<size_t>(kCourseRoadSegmentCount), RoadSegment(kMaterialCount));
+  const int segmentCount = courseRoadSegmentCount(circuit);
+  std::vector<RoadSegment> segments(static_cast<size_t>(segmentCount), RoadSegment(kMaterialCount));
   auto vertex = [&](int row, int col) -> const coursewriter::RoadVertex& {
     return mesh.vertices[static_cast<size_t>((row % rows) * columns + col)];
   };
   for (size_t t = 0; t < mesh.triangles.size(); ++t) {
     const coursewriter::RoadTriangle& tri = mesh.triangles[t];
     const int row = static_cast<int>(t) / perRow;
-    RoadSegment& segment = segments[static_cast<size_t>(std::min(row / kCourseRoadRows, kCourseRoadSegmentCount - 1))];
+    RoadSegment& segment = segments[static_cast<size_t>(std::min(row / kCourseRoadRows, segmentCount - 1))];
     int material = kAsphalt;
     if (tri.attribute == coursewriter::kCircuitWall) {
       material = kWall;
@@ -93,7 +94,7 @@ std::vector<RoadSegment> roadSegments() {
   // The road's borders: the columns where the road strips meet the strips beside them.
   const int leftBorder = 2, rightBorder = columns - 3;
   for (int row = 0; row < rows; ++row) {
-    RoadSegment& segment = segments[static_cast<size_t>(std::min(row / kCourseRoadRows, kCourseRoadSegmentCount - 1))];
+    RoadSegment& segment = segments[static_cast<size_t>(std::min(row / kCourseRoadRows, segmentCount - 1))];
     // Both faces of each wall: the columns at its ends, from the road up.
     for (int col : {0, 1, columns - 2, columns - 1}) {
       const coursewriter::RoadVertex &a = vertex(row, col), &b = vertex(row + 1, col);
@@ -226,12 +227,18 @@ const char* coursePieceName(int lod) {
   return nullptr;
 }
 
-_sSceneDatabase* makeCoursePieces(int lod) {
+int courseRoadSegmentCount(const coursewriter::Circuit& road) {
+  return (static_cast<int>(road.center.size()) + kCourseRoadRows - 1) / kCourseRoadRows;
+}
+
+_sSceneDatabase* makeCoursePieces(int lod) { return makeCoursePieces(lod, coursewriter::makeCircuit()); }
+
+_sSceneDatabase* makeCoursePieces(int lod, const coursewriter::Circuit& circuit) {
   const char* name = coursePieceName(lod);
   if (name == nullptr) return nullptr;
   _sSceneDatabase* db = makeDatabase(name);
   const std::vector<Model> models = modelsOf(lod);
-  const std::vector<RoadSegment> road = roadSegments();
+  const std::vector<RoadSegment> road = roadSegments(circuit);
 
   // The materials the slot uses, each with its texture.
   std::vector<int> used;
@@ -375,6 +382,13 @@ _sSceneDatabase* makeCoursePieces(int lod) {
 
 bool writeCoursePieces(int lod, const std::string& path) {
   _sSceneDatabase* db = makeCoursePieces(lod);
+  return db != nullptr && writeDatabase(db, path);
+}
+
+bool writeCoursePieces(int lod, const std::string& path, const std::string& course) {
+  const std::optional<coursewriter::Circuit> road = coursewriter::courseRoad(course);
+  if (!road) return false;
+  _sSceneDatabase* db = makeCoursePieces(lod, *road);
   return db != nullptr && writeDatabase(db, path);
 }
 

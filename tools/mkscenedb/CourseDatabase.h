@@ -64,6 +64,13 @@ const char* coursePieceName(int lod);
 _sSerial::_sSceneDatabase* makeCoursePieces(int lod);
 // Writes it in the form the path's extension chooses; false for another slot or when it cannot.
 bool writeCoursePieces(int lod, const std::string& path);
+// The same pieces over another road (the ring's objects as on the circuit, inside every loop of
+// the data tree), and over the road of a course by its code name (coursewriter::courseRoad);
+// false for a course without a road.
+_sSerial::_sSceneDatabase* makeCoursePieces(int lod, const coursewriter::Circuit& road);
+bool writeCoursePieces(int lod, const std::string& path, const std::string& course);
+// The road's skeletons "road_N" of a road: one a kCourseRoadRows rows.
+int courseRoadSegmentCount(const coursewriter::Circuit& road);
 
 // Shared with the other scenery databases: a closed box from lo to hi of twelve triangles over
 // its own position, white colour and UV geometry (both objects named), and the sphere, centre and size of a

@@ -2,11 +2,15 @@
 // .zfz). The command line is
 // described in SceneDatabaseMaker.h.
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <optional>
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include "kormelin/System.h"
+#include "tools/coursewriter/RoadWriter.h"
 #include "tools/mkscenedb/CarDatabase.h"
 #include "tools/mkscenedb/CarExtrasDatabase.h"
 #include "tools/mkscenedb/CreditSheet.h"
@@ -57,6 +61,30 @@ int main(int argc, char** argv) {
     kormelin::System::terminateSystem();
     if (!extras) std::fprintf(stderr, "mkscenedb: cannot write the car extras below %s\n", args[1].c_str());
     return extras ? 0 : 3;
+  }
+  // mkscenedb --course-road COURSE LOD PATH: the scenery piece of the slot (0 model, 1 lowest)
+  // over the road of the course by its code name; --navimap-road COURSE PATH: its mini-map's
+  // top view, a slab round the whole road.
+  if (args.size() == 4 && args[0] == "--course-road") {
+    kormelin::System::initializeSystem(0, nullptr);
+    const bool piece = mkscenedb::writeCoursePieces(std::atoi(args[2].c_str()), args[3], args[1]);
+    kormelin::System::terminateSystem();
+    if (!piece) std::fprintf(stderr, "mkscenedb: cannot write the scenery of %s to %s\n", args[1].c_str(), args[3].c_str());
+    return piece ? 0 : 3;
+  }
+  if (args.size() == 3 && args[0] == "--navimap-road") {
+    const std::optional<coursewriter::Circuit> road = coursewriter::courseRoad(args[1]);
+    if (!road) {
+      std::fprintf(stderr, "mkscenedb: no road of %s\n", args[1].c_str());
+      return 1;
+    }
+    float half = 0.0f;
+    for (const coursewriter::PathPoint& p : road->center) half = std::max({half, std::fabs(p.x), std::fabs(p.z)});
+    kormelin::System::initializeSystem(0, nullptr);
+    const bool slab = mkscenedb::writeColourSlab(args[2], "navi", mkscenedb::kNaviMapColour, half + 30.0f, "bgV");
+    kormelin::System::terminateSystem();
+    if (!slab) std::fprintf(stderr, "mkscenedb: cannot write %s\n", args[2].c_str());
+    return slab ? 0 : 3;
   }
   // mkscenedb --effects DATA_DIR: the race effects' databases (tools/mkscenedb/EffectDatabases.h).
   if (args.size() == 2 && args[0] == "--effects") {
