@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <map>
 #include <string>
 #include <tuple>
@@ -376,6 +377,34 @@ _sSceneDatabase* makeCoursePieces(int lod) {
 bool writeCoursePieces(int lod, const std::string& path) {
   _sSceneDatabase* db = makeCoursePieces(lod);
   return db != nullptr && writeDatabase(db, path);
+}
+
+std::vector<coursewriter::SceneryTriangle> courseRoadScenery() {
+  std::vector<coursewriter::SceneryTriangle> triangles;
+  for (const RoadSegment& segment : roadSegments()) {
+    for (const RoadPart& part : segment) {
+      for (size_t i = 0; i + 2 < part.indices.size(); i += 3) {
+        coursewriter::SceneryTriangle t;
+        for (int k = 0; k < 3; ++k) {
+          const _sVector3d& p = part.positions[part.indices[i + size_t(k)]];
+          t.p[k][0] = p.x;
+          t.p[k][1] = p.y;
+          t.p[k][2] = p.z;
+        }
+        triangles.push_back(t);
+      }
+    }
+  }
+  return triangles;
+}
+
+bool writeCourseLuminance(bool night, const std::string& path) {
+  const coursewriter::Bytes file = coursewriter::luminanceFile(
+      coursewriter::bakeLuminance(coursewriter::makeCircuit().mesh.vertices, courseRoadScenery(), night));
+  std::FILE* out = std::fopen(path.c_str(), "wb");
+  if (out == nullptr) return false;
+  const bool written = std::fwrite(file.data(), 1, file.size(), out) == file.size();
+  return std::fclose(out) == 0 && written;
 }
 
 }  // namespace mkscenedb

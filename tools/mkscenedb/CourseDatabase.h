@@ -30,8 +30,10 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "engine/math/zirn_math.h"
+#include "tools/coursewriter/LuminanceWriter.h"
 #include "tools/coursewriter/RoadWriter.h"
 
 namespace _sSerial {
@@ -64,6 +66,14 @@ const char* coursePieceName(int lod);
 _sSerial::_sSceneDatabase* makeCoursePieces(int lod);
 // Writes it in the form the path's extension chooses; false for another slot or when it cannot.
 bool writeCoursePieces(int lod, const std::string& path);
+
+// The road's triangles of slot 0 as the luminance bake draws them: every one in its white vertex
+// colour, none of a road shadow material (the ring's objects and their shadow patches stand far
+// off the road, out of every view from above it).
+std::vector<coursewriter::SceneryTriangle> courseRoadScenery();
+// The road's baked luminance file of one time of day under that scenery ("day" or "ngt": the
+// weather changes nothing the bake draws); false when it cannot be written.
+bool writeCourseLuminance(bool night, const std::string& path);
 
 // Shared with the other scenery databases: a closed box from lo to hi of twelve triangles over
 // its own position, white colour and UV geometry (both objects named), and the sphere, centre and size of a

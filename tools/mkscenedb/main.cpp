@@ -82,6 +82,13 @@ int main(int argc, char** argv) {
     if (!roll) std::fprintf(stderr, "mkscenedb: cannot write the staff roll %s\n", args[1].c_str());
     return roll ? 0 : 3;
   }
+  // mkscenedb --luminance day|ngt PATH: the circuit road's baked luminance file of that time of
+  // day (tools/coursewriter/LuminanceWriter.h).
+  if (args.size() == 3 && args[0] == "--luminance" && (args[1] == "day" || args[1] == "ngt")) {
+    const bool luminance = mkscenedb::writeCourseLuminance(args[1] == "ngt", args[2]);
+    if (!luminance) std::fprintf(stderr, "mkscenedb: cannot write the luminance file %s\n", args[2].c_str());
+    return luminance ? 0 : 3;
+  }
   mkscenedb::Options options;
   std::string error;
   if (!mkscenedb::parseArguments(args, &options, &error)) {
