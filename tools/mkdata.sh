@@ -63,9 +63,10 @@
 #   COURSE/Ringwood/navi.zfo, CAR/NaviIcon.zfo  the circuit's mini-map top view and the
 #                       mini-map's icon sheet (mkscenedb --navimap, --navi-icon)
 #   COURSE/{Ringwood,Sable}/<environment>/model.zfo.<course>_{day,ngt}_{dry,rgn}.lm  the road's
-#                       baked luminance of every environment, one colour per road vertex: the
-#                       bake's view from above each vertex, computed by mkscenedb --luminance, so
-#                       that no course load bakes it
+#                       baked luminance of every time and weather (beside the first
+#                       environment's model for one the table does not give), one colour per
+#                       road vertex: the bake's view from above each vertex, computed by
+#                       mkscenedb --luminance, so that no course load bakes it
 #   COURSE/<course>/select.zfo  the course-select model of every course the course table names
 #                       one for (mkscenedb --select)
 #   COURSE/Ringwood/{sky,specular,specular_sky,mirrored,mirrored_sky,mountain,diffuse}.zfo  the
@@ -364,19 +365,25 @@ if [ ! -f "$data/GAME/RIVAL_DATA.ini" ] || [ "$mkgamedata" -nt "$data/GAME/RIVAL
    [ ! -f "$data/SCREENSHOT/ScreenShotText_V04.tga" ] || [ ! -f "$data/COURSE/Sable/collision.bin" ]; then
   "$mkgamedata" "$data"
 fi
-# The road's baked luminance beside an environment's model: <environment dir> <course>. The
-# course model reads it while the course loads instead of baking it (mkscenedb --luminance).
+# The road's baked luminance of every time and weather beside the model the course loads for it:
+# <course dir> <course>. An environment the course table does not give loads the first one's
+# files, so its file lies beside that model. The course model reads it while the course loads
+# instead of baking it (mkscenedb --luminance).
 luminance() {
-  local dir=$1 env time weather out
-  env=$(basename "$dir")
-  case "$env" in Night_*) time=ngt ;; *) time=day ;; esac
-  case "$env" in *_Rain) weather=rgn ;; *) weather=dry ;; esac
-  out="$dir/model.zfo.$2_${time}_${weather}.lm"
-  if [ ! -f "$out" ] || [ "$mkscenedb" -nt "$out" ]; then
-    "$mkscenedb" --luminance "$time" "$dir/.lm.tmp"
-    mv "$dir/.lm.tmp" "$out"
-    pieces_written=1
-  fi
+  local env dir time weather out
+  for env in Day_Dry Day_Rain Night_Dry Night_Rain; do
+    dir="$1/$env"
+    [ -f "$dir/tone.peo" ] || dir="$1/Day_Dry"
+    [ -f "$dir/model.zfo" ] || continue
+    case "$env" in Night_*) time=ngt ;; *) time=day ;; esac
+    case "$env" in *_Rain) weather=rgn ;; *) weather=dry ;; esac
+    out="$dir/model.zfo.$2_${time}_${weather}.lm"
+    if [ ! -f "$out" ] || [ "$mkscenedb" -nt "$out" ]; then
+      "$mkscenedb" --luminance "$time" "$dir/.lm.tmp"
+      mv "$dir/.lm.tmp" "$out"
+      pieces_written=1
+    fi
+  done
 }
 # The circuit's scenery pieces beside each of its environments' tone files.
 pieces_written=0
@@ -399,8 +406,8 @@ for tone in "$data"/COURSE/Ringwood/*/tone.peo; do
       pieces_written=1
     fi
   done
-  luminance "$dir" Ringwood
 done
+luminance "$data/COURSE/Ringwood" Ringwood
 # The camera test's course (on the circuit's road): the circuit's scenery and trees beside each
 # of its environments' tone files.
 for tone in "$data"/COURSE/Sable/*/tone.peo; do
@@ -415,8 +422,8 @@ for tone in "$data"/COURSE/Sable/*/tone.peo; do
       pieces_written=1
     fi
   done
-  luminance "$dir" Sable
 done
+luminance "$data/COURSE/Sable" Sable
 # The display stage "Selector": a turntable floor in each of its environments, one backdrop.
 for tone in "$data"/COURSE/Selector/*/tone.peo; do
   [ -f "$tone" ] || continue
