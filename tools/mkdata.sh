@@ -61,8 +61,12 @@
 #                       model_index_reverse.txt  their vertex paths and the model blocks along the
 #                       centre path, ascending and (reverse running) descending (mkgamedata)
 #   COURSE/Ringwood/navi.zfo, CAR/NaviIcon.zfo  the circuit's mini-map top view and the
-#                       mini-map's icon sheet (mkscenedb --navimap, --navi-icon); no ".lm" is
-#                       shipped: the first build bakes it
+#                       mini-map's icon sheet (mkscenedb --navimap, --navi-icon)
+#   COURSE/<course>/<environment>/model.zfo.<course>_{day,ngt}_{dry,rgn}.lm  every road's
+#                       baked luminance of every time and weather (beside the first
+#                       environment's model for one the table does not give), one colour per
+#                       road vertex: the bake's view from above each vertex, computed by
+#                       mkscenedb --luminance, so that no course load bakes it
 #   COURSE/<course>/ of the six other courses (every course but the display stage): the same
 #                       files as the circuit's, over a closed road of the course's own layout
 #                       (coursewriter::courseLayout: a mountain pass, a moor, a ridge, a lake
@@ -369,6 +373,26 @@ if [ ! -f "$data/GAME/RIVAL_DATA.ini" ] || [ "$mkgamedata" -nt "$data/GAME/RIVAL
    [ ! -f "$data/SCREENSHOT/ScreenShotText_V04.tga" ] || [ ! -f "$data/COURSE/Harrow/collision.bin" ]; then
   "$mkgamedata" "$data"
 fi
+# The road's baked luminance of every time and weather beside the model the course loads for it:
+# <course dir> <course>. An environment the course table does not give loads the first one's
+# files, so its file lies beside that model. The course model reads it while the course loads
+# instead of baking it (mkscenedb --luminance).
+luminance() {
+  local env dir time weather out
+  for env in Day_Dry Day_Rain Night_Dry Night_Rain; do
+    dir="$1/$env"
+    [ -f "$dir/tone.peo" ] || dir="$1/Day_Dry"
+    [ -f "$dir/model.zfo" ] || continue
+    case "$env" in Night_*) time=ngt ;; *) time=day ;; esac
+    case "$env" in *_Rain) weather=rgn ;; *) weather=dry ;; esac
+    out="$dir/model.zfo.$2_${time}_${weather}.lm"
+    if [ ! -f "$out" ] || [ "$mkscenedb" -nt "$out" ] || [ "$1/collision.bin" -nt "$out" ]; then
+      "$mkscenedb" --luminance "$time" "$dir/.lm.tmp" "$2"
+      mv "$dir/.lm.tmp" "$out"
+      pieces_written=1
+    fi
+  done
+}
 # The circuit's scenery pieces beside each of its environments' tone files.
 pieces_written=0
 for tone in "$data"/COURSE/Ringwood/*/tone.peo; do
@@ -391,6 +415,7 @@ for tone in "$data"/COURSE/Ringwood/*/tone.peo; do
     fi
   done
 done
+luminance "$data/COURSE/Ringwood" Ringwood
 # Every other course with a road (its collision file, mkgamedata's): its scenery pieces over
 # its own road, trees and galleries beside each of its environments' tone files (written once,
 # copied to the other environments), its mini-map top view round its road, and its sky,
@@ -428,6 +453,7 @@ for road in "$data"/COURSE/*/collision.bin; do
       pieces_written=1
     fi
   done
+  luminance "$data/COURSE/$course" "$course"
 done
 # The display stage "Selector": a turntable floor in each of its environments, one backdrop.
 for tone in "$data"/COURSE/Selector/*/tone.peo; do

@@ -64,6 +64,7 @@
 #include "game/course/CourseModel.h"
 #include "game/course/CourseObjectEx.h"
 #include "game/course/CourseProgress.h"
+#include "game/course/LuminanceMesh.h"
 #include "game/course/Navimap.h"
 #include "game/course/ResourceStorageCrs.h"
 #include "game/course/RoadCollision.h"
@@ -1834,6 +1835,51 @@ TEST_F(DataTreeDatabases, TheCircuitsCourseModelStartsFromTheTree) {
     EXPECT_NE(model._pNavimap, nullptr);
     EXPECT_EQ(model._mShaderConfig.at(512), time);
   }
+}
+
+// Every environment of a course with a road has its baked road luminance beside its model, one
+// colour per vertex of that course's road: the course model takes the file as it finishes
+// loading and starts no bake (no baker, the first build step's update done at once).
+TEST_F(DataTreeDatabases, EveryRoadEnvironmentShipsItsLuminance) {
+  std::unique_ptr<cCourseDB_Dynamic> courses(cCourseDB_Dynamic::create());
+  ASSERT_NE(courses, nullptr);
+  int files = 0;
+  std::set<std::string> roads;
+  for (int32_t c = 0; c < courses->getCourseCount(); ++c) {
+    const cCourseData* record = courses->getCourse(c);
+    std::ifstream in(record->szCollision, std::ios::binary);
+    if (!in) continue;  // no road: the course model makes no luminance mesh
+    const std::vector<char> road((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_EQ(cSetCurrentRoad(road.data(), road.size()), 1) << record->szCollision;
+    const uint32_t vertices = cGetCurrentRoad()->count(_cRoadCollision::kTABLE_VERTEX);
+    ASSERT_GT(vertices, 0u) << record->szCollision;
+    roads.insert(record->szIdentifier);
+    for (COURSE_TIME time : {kCOURSE_TIME_DAY, kCOURSE_TIME_NIGHT}) {
+      for (COURSE_WEATHER weather : {kCOURSE_WEATHER_DRY, kCOURSE_WEATHER_RAIN}) {
+        const std::string model = coursecondition::environmentFile(record, time, weather, 0);
+        struct stat st {};
+        if (model.empty() || ::stat(model.c_str(), &st) != 0) continue;  // an environment the table does not give
+        cLuminanceMesh mesh;
+        mesh.initialize(time, weather, record, cGetCurrentRoad());
+        const std::string name = mesh.getFileName();
+        std::ifstream file(name, std::ios::binary);
+        ASSERT_TRUE(file.good()) << name;
+        uint8_t count[4] = {};
+        file.read(reinterpret_cast<char*>(count), 4);
+        EXPECT_EQ(uint32_t(count[0]) | uint32_t(count[1]) << 8 | uint32_t(count[2]) << 16 | uint32_t(count[3]) << 24,
+                  vertices)
+            << name;
+        EXPECT_TRUE(mesh.deserialize(static_cast<const char*>(nullptr))) << name;
+        EXPECT_EQ(mesh.getColorNumber(), vertices) << name;
+        EXPECT_FALSE(mesh.isBaking()) << name;
+        EXPECT_TRUE(mesh.updateBake()) << name;
+        ++files;
+      }
+    }
+    cClearCurrentRoad();
+  }
+  EXPECT_EQ(roads.count("Ringwood"), 1u);
+  EXPECT_GE(files, 4) << "the circuit's four environments at least";
 }
 
 // The circuit's scenery: both level-of-detail pieces stand beside every environment the course

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <map>
 #include <optional>
 #include <string>
@@ -390,6 +391,39 @@ bool writeCoursePieces(int lod, const std::string& path, const std::string& cour
   if (!road) return false;
   _sSceneDatabase* db = makeCoursePieces(lod, *road);
   return db != nullptr && writeDatabase(db, path);
+}
+
+std::vector<coursewriter::SceneryTriangle> courseRoadScenery(const coursewriter::Circuit& circuit) {
+  std::vector<coursewriter::SceneryTriangle> triangles;
+  for (const RoadSegment& segment : roadSegments(circuit)) {
+    for (const RoadPart& part : segment) {
+      for (size_t i = 0; i + 2 < part.indices.size(); i += 3) {
+        coursewriter::SceneryTriangle t;
+        for (int k = 0; k < 3; ++k) {
+          const _sVector3d& p = part.positions[part.indices[i + size_t(k)]];
+          t.p[k][0] = p.x;
+          t.p[k][1] = p.y;
+          t.p[k][2] = p.z;
+        }
+        triangles.push_back(t);
+      }
+    }
+  }
+  return triangles;
+}
+
+std::vector<coursewriter::SceneryTriangle> courseRoadScenery() { return courseRoadScenery(coursewriter::makeCircuit()); }
+
+bool writeCourseLuminance(bool night, const std::string& path, const std::string& course) {
+  const std::optional<coursewriter::Circuit> road =
+      course.empty() ? std::optional<coursewriter::Circuit>(coursewriter::makeCircuit()) : coursewriter::courseRoad(course);
+  if (!road) return false;
+  const coursewriter::Bytes file =
+      coursewriter::luminanceFile(coursewriter::bakeLuminance(road->mesh.vertices, courseRoadScenery(*road), night));
+  std::FILE* out = std::fopen(path.c_str(), "wb");
+  if (out == nullptr) return false;
+  const bool written = std::fwrite(file.data(), 1, file.size(), out) == file.size();
+  return std::fclose(out) == 0 && written;
 }
 
 }  // namespace mkscenedb

@@ -30,8 +30,10 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "engine/math/zirn_math.h"
+#include "tools/coursewriter/LuminanceWriter.h"
 #include "tools/coursewriter/RoadWriter.h"
 
 namespace _sSerial {
@@ -71,6 +73,16 @@ _sSerial::_sSceneDatabase* makeCoursePieces(int lod, const coursewriter::Circuit
 bool writeCoursePieces(int lod, const std::string& path, const std::string& course);
 // The road's skeletons "road_N" of a road: one a kCourseRoadRows rows.
 int courseRoadSegmentCount(const coursewriter::Circuit& road);
+
+// The road's triangles of slot 0 as the luminance bake draws them: every one in its white vertex
+// colour, none of a road shadow material (the ring's objects and their shadow patches stand far
+// off the road, out of every view from above it).
+std::vector<coursewriter::SceneryTriangle> courseRoadScenery(const coursewriter::Circuit& road);
+std::vector<coursewriter::SceneryTriangle> courseRoadScenery();  // the circuit's
+// A road's baked luminance file of one time of day under that scenery ("day" or "ngt": the
+// weather changes nothing the bake draws), of the course by its code name (empty: the circuit);
+// false for a course without a road or when the file cannot be written.
+bool writeCourseLuminance(bool night, const std::string& path, const std::string& course = std::string());
 
 // Shared with the other scenery databases: a closed box from lo to hi of twelve triangles over
 // its own position, white colour and UV geometry (both objects named), and the sphere, centre and size of a

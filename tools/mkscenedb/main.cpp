@@ -110,6 +110,13 @@ int main(int argc, char** argv) {
     if (!roll) std::fprintf(stderr, "mkscenedb: cannot write the staff roll %s\n", args[1].c_str());
     return roll ? 0 : 3;
   }
+  // mkscenedb --luminance day|ngt PATH [COURSE]: the baked luminance file of that time of day of
+  // the road of COURSE (its code name; without it the circuit's; tools/coursewriter/LuminanceWriter.h).
+  if ((args.size() == 3 || args.size() == 4) && args[0] == "--luminance" && (args[1] == "day" || args[1] == "ngt")) {
+    const bool luminance = mkscenedb::writeCourseLuminance(args[1] == "ngt", args[2], args.size() == 4 ? args[3] : "");
+    if (!luminance) std::fprintf(stderr, "mkscenedb: cannot write the luminance file %s\n", args[2].c_str());
+    return luminance ? 0 : 3;
+  }
   mkscenedb::Options options;
   std::string error;
   if (!mkscenedb::parseArguments(args, &options, &error)) {

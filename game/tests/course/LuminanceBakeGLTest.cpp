@@ -4,11 +4,14 @@
 // updateBake, and a storage without the model's database starts no bake. By day only the
 // road's shadow shapes are drawn, so a plain slab bakes to the clear colour; the bake's target
 // is listed on the renderer debugger while it runs; the debug drawing queues the triangles near
-// the camera in their baked colours, lifted by the offset.
+// the camera in their baked colours, lifted by the offset. The data tree's written files of its
+// circuit agree with the bake of its own scenery and road.
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -26,6 +29,7 @@
 #include "game/tests/renderer/RendererFixture.h"
 #include "tools/coursewriter/RoadWriter.h"
 #include "tools/mkscenedb/CourseModelDatabases.h"
+#include "tools/mkscenedb/CourseDatabase.h"
 
 namespace {
 
@@ -330,3 +334,101 @@ TEST_F(LuminanceMeshOnMesa, DrawingAheadBakesEveryVertexAsOneAtATime) {
   }
   EXPECT_EQ(baked[0], baked[1]);
 }
+
+namespace {
+
+// The data tree's circuit: its scenery (mkscenedb's slot 0 model) and its road, with the ".lm"
+// files mkdata writes for it. The game's own bake of every road vertex, by day and by night, must
+// agree with the written files within kTolerance per channel: a pixel of the 256 is one step
+// of a channel, so two steps leave room for a driver that rasterises an edge through a pixel
+// centre the other way; on this Mesa they agree exactly.
+class DataTreeLuminanceOnMesa : public renderer_test::RendererFixture {
+protected:
+  static constexpr int kTolerance = 2;
+
+  void SetUp() override {
+    RendererFixture::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
+    ASSERT_TRUE(services_.start());
+    services_.startJobs(1);
+    model_ = temp_.file("data/COURSE/Ringwood/Day_Dry/model.zfo");
+    std::filesystem::create_directories(std::filesystem::path(model_).parent_path());
+    ASSERT_TRUE(mkscenedb::writeCoursePieces(0, model_));
+    std::strcpy(record_.szIdentifier, "Ringwood");
+    for (auto& env : record_.szEnvironment) std::snprintf(env[0], cCourseData::kPathSize, "%s", model_.c_str());
+    record_.slCourseType = 3;
+    road_ = coursewriter::roadFile(coursewriter::makeCircuit().mesh);
+    ASSERT_EQ(cSetCurrentRoad(road_.data(), road_.size()), 1);
+    cResourceList list;
+    list.addFile(model_.c_str(), cResourceList::kTYPE_SCENE_DATA_BASE);
+    storage_.initialize(&list);
+    storage_.load(true);
+    renderer_test::pollUntil([&] { return storage_.isCompletedLoad(); }, [&] { storage_.updateLoadingState(10); });
+    ASSERT_TRUE(storage_.isCompletedLoad());
+  }
+  void TearDown() override {
+    storage_.destroy();
+    cClearCurrentRoad();
+    services_.stop();
+    RendererFixture::TearDown();
+  }
+
+  // The game's bake of every road vertex for that time.
+  std::vector<uint32_t> bake(COURSE_TIME time) {
+    cLuminanceMesh mesh;
+    mesh.initialize(time, kCOURSE_WEATHER_DRY, &record_, cGetCurrentRoad());
+    std::vector<uint32_t> colours;
+    if (!mesh.beginBake(&storage_)) return colours;
+    while (!mesh.getBaker()->isCompleted()) {
+      _sScene::initializePacket();
+      mesh.getBaker()->update();
+    }
+    for (const cLuminanceMesh::sVertex& v : mesh.getBaker()->getVertexArray()) colours.push_back(v.ulColor);
+    return colours;
+  }
+
+  renderer_test::LoadingServices services_;
+  std::string model_;
+  cCourseData record_;
+  coursewriter::Bytes road_;
+  cResourceStorage storage_;
+};
+
+TEST_F(DataTreeLuminanceOnMesa, TheWrittenFilesAgreeWithTheGamesBake) {
+  const uint32_t vertices = cGetCurrentRoad()->count(_cRoadCollision::kTABLE_VERTEX);
+  ASSERT_GT(vertices, 1000u);
+  for (COURSE_TIME time : {kCOURSE_TIME_DAY, kCOURSE_TIME_NIGHT}) {
+    const bool night = time != kCOURSE_TIME_DAY;
+    const std::vector<uint32_t> baked = bake(time);
+    ASSERT_EQ(baked.size(), vertices) << "time " << night;
+    // By night the road is white, its wall tops and the ground beyond it black, and the
+    // vertices at their borders between: a file of one colour would not pass for it.
+    std::set<uint32_t> shades(baked.begin(), baked.end());
+    if (night) {
+      EXPECT_GE(shades.size(), 3u);
+    }
+    for (COURSE_WEATHER weather : {kCOURSE_WEATHER_DRY, kCOURSE_WEATHER_RAIN}) {
+      cLuminanceMesh mesh;
+      mesh.initialize(time, weather, &record_, cGetCurrentRoad());
+      ASSERT_TRUE(mkscenedb::writeCourseLuminance(night, mesh.getFileName()));
+      // The course model takes the file and starts no bake.
+      ASSERT_TRUE(mesh.deserialize(static_cast<const char*>(nullptr))) << mesh.getFileName();
+      ASSERT_EQ(mesh.getColorNumber(), vertices);
+      int worst = 0;
+      uint32_t at = 0;
+      for (uint32_t i = 0; i < vertices; ++i) {
+        for (int shift = 0; shift < 32; shift += 8) {
+          const int d = std::abs(int((mesh.getColors()[i] >> shift) & 0xFFu) - int((baked[i] >> shift) & 0xFFu));
+          if (d > worst) {
+            worst = d;
+            at = i;
+          }
+        }
+      }
+      EXPECT_LE(worst, kTolerance) << "time " << night << " weather " << int(weather) << ": vertex " << at << " file "
+                                   << std::hex << mesh.getColors()[at] << " bake " << baked[at];
+    }
+  }
+}
+
+}  // namespace
