@@ -63,6 +63,12 @@ inline constexpr int kSlowBuild = 1;
 inline constexpr int kSlowBuild = 1;
 #endif
 
+// The frame clock's rate in the races the plays run on it (VANTOR_GAME_CLOCK_FPS): half the
+// cabinet's 60, so a race of the same game time draws half the frames, and drawing them on
+// llvmpipe is most of a driven play's time. The race is as repeatable at any fixed rate, and
+// the road driver still looks several times a metre (at 30 km/h a frame moves the car some
+// 28 cm).
+inline constexpr const char* kRaceFrameRate = "30";
 // The card the card play inserts: a current card with its data (the data tree's first sample).
 inline constexpr const char* kSampleCard = "5a000001";
 // VANTOR_FAULT_FULL=1: the fault legs run all their cases and points, not only CI's few.

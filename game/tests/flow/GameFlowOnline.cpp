@@ -240,7 +240,7 @@ protected:
   void traceToFollow() {
     trace_ = temp_.path() + "/race-trace.txt";
     setenv("VANTOR_RACE_TRACE", trace_.c_str(), 1);
-    setenv("VANTOR_GAME_CLOCK_FPS", "60", 1);
+    setenv("VANTOR_GAME_CLOCK_FPS", kRaceFrameRate, 1);
     setenv("VANTOR_GAME_CLOCK_FROM", "race", 1);
   }
 
