@@ -216,6 +216,28 @@ inline void shortenStoryRaces(const std::string& run, int seconds) {
   ASSERT_TRUE(file.save(path.c_str())) << path;
 }
 
+// The renderer's main picture (the 3D scene) at half the cabinet's size each way, a quarter of
+// the pixels that llvmpipe draws a frame, for the plays that check the flow and not the
+// picture: the renderer stretches a smaller main buffer over the window as it would any, and
+// the window and its 2D layer stay at the cabinet's size, so the screens' ink and the road the
+// driver follows stay where the plays read them. The golden-frame plays keep the cabinet's.
+inline void drawTheSceneSmaller(const std::string& run) {
+  const std::string path = run + "/renderer.ini";
+  cSettingFile file;
+  ASSERT_TRUE(file.load(path.c_str())) << path;
+  // The reduced buffer is a quarter of the main one each way, as the renderer's own default.
+  struct Buffer {
+    const char* category;
+    const char* width;
+    const char* height;
+  };
+  for (const Buffer& b : {Buffer{"FRAME_BUFFER_MAIN", "680", "384"}, Buffer{"FRAME_BUFFER_REDUCED", "170", "96"}}) {
+    ASSERT_NE(file.getValue(b.category, "Width"), nullptr) << "no [ " << b.category << " ] in " << path;
+    ASSERT_TRUE(file.setValue(b.category, "Width", b.width) && file.setValue(b.category, "Height", b.height)) << path;
+  }
+  ASSERT_TRUE(file.save(path.c_str())) << path;
+}
+
 // The run folder as tools/mkdata.sh leaves it (the data tree, the shader sources, the two
 // settings files and the cabinet's state: the card unit's stocker and sample cards), made in `to`
 // from the made tree. The kit packs, most of the tree's bytes and read only by the program, are
@@ -532,7 +554,8 @@ protected:
                        << " looks, " << roaddrive::traceSummary(trace) << ")\n"
                        << driveReport(trace) << "flow log:\n"
                        << logText();
-    ASSERT_TRUE(running()) << "the program ended in the race; flow log:\n" << logText() << "output:\n" << output();
+    ASSERT_TRUE(running()) << "the program ended in the race (status " << status_ << "); flow log:\n" << logText()
+                           << "output:\n" << output();
   }
 
   // What the last drive did, for a failure's message: the race trace's player lines (a second
