@@ -67,7 +67,7 @@ configure() { # <dir> <extra cmake args...>
 # tree), which keeps the long plays from ending a run alone on a small machine. A fresh clone has
 # no such data, so each group's is also kept beside the compiler cache, outside the clone, and
 # brought into a build tree that has none. VANTOR_COST_DIR=<dir> puts it elsewhere.
-cost_dir=${VANTOR_COST_DIR:-${XDG_CACHE_HOME:-$HOME/.cache}/vantor/ctest-costs}
+cost_dir=${VANTOR_COST_DIR:-${XDG_CACHE_HOME:-${HOME:-/tmp}/.cache}/vantor/ctest-costs}
 run_tests() { # <build dir> <group> <command...>: the command run in <build dir> with the group's costs
   local dir=$1 group=$2
   shift 2
