@@ -63,6 +63,25 @@ configure() { # <dir> <extra cmake args...>
   cmake -S . -B "$dir" "${g[@]}" "${launcher[@]}" -DVANTOR_DEBUG_INFO=lines "$@" >/dev/null
 }
 
+# ctest starts the tests it has timed before longest first (its cost data, kept in the build
+# tree), which keeps the long plays from ending a run alone on a small machine. A fresh clone has
+# no such data, so each group's is also kept beside the compiler cache, outside the clone, and
+# brought into a build tree that has none. VANTOR_COST_DIR=<dir> puts it elsewhere.
+cost_dir=${VANTOR_COST_DIR:-${XDG_CACHE_HOME:-${HOME:-/tmp}/.cache}/vantor/ctest-costs}
+run_tests() { # <build dir> <group> <command...>: the command run in <build dir> with the group's costs
+  local dir=$1 group=$2
+  shift 2
+  local here=$dir/Testing/Temporary/CTestCostData.txt kept=$cost_dir/$group.txt status=0
+  if [ ! -s "$here" ] && [ -s "$kept" ]; then
+    mkdir -p "$(dirname "$here")" && cp "$kept" "$here" || true
+  fi
+  (cd "$dir" && "$@") || status=$?
+  if [ -s "$here" ]; then
+    mkdir -p "$cost_dir" && cp "$here" "$kept.$$" && mv "$kept.$$" "$kept" || true
+  fi
+  return $status
+}
+
 # Each later group's expected length, as a share (in percent) of the release group's on the
 # same machine and cache: the sanitizer group rebuilds every unit and runs every case slower,
 # the thread group builds and runs a tenth of the cases, the fuzz group builds the readers with
@@ -94,7 +113,7 @@ if wanted release; then
   configure build/release -DCMAKE_BUILD_TYPE=RelWithDebInfo
   cmake --build build/release -j"$jobs"
   stage "release tests"
-  (cd build/release && ctest -j"$jobs" --output-on-failure --timeout 300)
+  run_tests build/release release ctest -j"$jobs" --output-on-failure --timeout 300
   release_seconds=$SECONDS
 fi
 
@@ -103,8 +122,8 @@ if wanted asan; then
   configure build/asan -DCMAKE_BUILD_TYPE=Debug -DVANTOR_SANITIZE=ON -DVANTOR_BENCH=OFF
   cmake --build build/asan -j"$jobs"
   stage "sanitizer tests"
-  (cd build/asan && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-    ctest -j"$jobs" --output-on-failure --timeout 600)
+  run_tests build/asan asan env ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+    ctest -j"$jobs" --output-on-failure --timeout 600
 fi
 
 if wanted tsan; then
@@ -132,8 +151,8 @@ if wanted tsan; then
   stage "thread sanitizer tests"
   # Races inside libraries built without ThreadSanitizer are not ours (tools/tsan-suppressions.txt).
   tsan_suppressions="$PWD/tools/tsan-suppressions.txt"
-  (cd build/tsan && TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1:suppressions=$tsan_suppressions \
-    ctest -j"$jobs" -L threads --output-on-failure --timeout 600)
+  run_tests build/tsan tsan env TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1:suppressions=$tsan_suppressions \
+    ctest -j"$jobs" -L threads --output-on-failure --timeout 600
 fi
 
 if ! command -v clang++ >/dev/null; then

@@ -63,6 +63,12 @@ inline constexpr int kSlowBuild = 1;
 inline constexpr int kSlowBuild = 1;
 #endif
 
+// The frame clock's rate in the races the plays run on it (VANTOR_GAME_CLOCK_FPS): half the
+// cabinet's 60, so a race of the same game time draws half the frames, and drawing them on
+// llvmpipe is most of a driven play's time. The race is as repeatable at any fixed rate, and
+// the road driver still looks several times a metre (at 30 km/h a frame moves the car some
+// 28 cm).
+inline constexpr const char* kRaceFrameRate = "30";
 // The card the card play inserts: a current card with its data (the data tree's first sample).
 inline constexpr const char* kSampleCard = "5a000001";
 // VANTOR_FAULT_FULL=1: the fault legs run all their cases and points, not only CI's few.
@@ -210,6 +216,28 @@ inline void shortenStoryRaces(const std::string& run, int seconds) {
     ++rivals;
   }
   ASSERT_GT(rivals, 0) << "no [ RivalOrder ] in " << path;
+  ASSERT_TRUE(file.save(path.c_str())) << path;
+}
+
+// The renderer's main picture (the 3D scene) at half the cabinet's size each way, a quarter of
+// the pixels that llvmpipe draws a frame, for the plays that check the flow and not the
+// picture: the renderer stretches a smaller main buffer over the window as it would any, and
+// the window and its 2D layer stay at the cabinet's size, so the screens' ink and the road the
+// driver follows stay where the plays read them. The golden-frame plays keep the cabinet's.
+inline void drawTheSceneSmaller(const std::string& run) {
+  const std::string path = run + "/renderer.ini";
+  cSettingFile file;
+  ASSERT_TRUE(file.load(path.c_str())) << path;
+  // The reduced buffer is a quarter of the main one each way, as the renderer's own default.
+  struct Buffer {
+    const char* category;
+    const char* width;
+    const char* height;
+  };
+  for (const Buffer& b : {Buffer{"FRAME_BUFFER_MAIN", "680", "384"}, Buffer{"FRAME_BUFFER_REDUCED", "170", "96"}}) {
+    ASSERT_NE(file.getValue(b.category, "Width"), nullptr) << "no [ " << b.category << " ] in " << path;
+    ASSERT_TRUE(file.setValue(b.category, "Width", b.width) && file.setValue(b.category, "Height", b.height)) << path;
+  }
   ASSERT_TRUE(file.save(path.c_str())) << path;
 }
 
@@ -529,7 +557,8 @@ protected:
                        << " looks, " << roaddrive::traceSummary(trace) << ")\n"
                        << driveReport(trace) << "flow log:\n"
                        << logText();
-    ASSERT_TRUE(running()) << "the program ended in the race; flow log:\n" << logText() << "output:\n" << output();
+    ASSERT_TRUE(running()) << "the program ended in the race (status " << status_ << "); flow log:\n" << logText()
+                           << "output:\n" << output();
   }
 
   // What the last drive did, for a failure's message: the race trace's player lines (a second

@@ -100,7 +100,7 @@ protected:
   void prepareRun() override { shortenStoryRaces(run_, 8); }
 };
 
-// The time attack's fixture: the frame clock from the race's start on (every frame 1/60 s of
+// The time attack's fixture: the frame clock from the race's start on (every frame 1/30 s of
 // game time, so that the same inputs on the same frames play the same race however loaded the
 // machine is; the boot and the menus before it on the wall clock, which a slow machine would
 // otherwise stretch) and the race trace in the test's folder.
@@ -110,7 +110,7 @@ protected:
 
   void SetUp() override {
     trace_ = temp_.path() + "/race-trace.txt";
-    setenv("VANTOR_GAME_CLOCK_FPS", "60", 1);
+    setenv("VANTOR_GAME_CLOCK_FPS", kRaceFrameRate, 1);
     setenv("VANTOR_GAME_CLOCK_FROM", "race", 1);
     setenv("VANTOR_RACE_TRACE", trace_.c_str(), 1);
     GameFlowEndToEnd::SetUp();

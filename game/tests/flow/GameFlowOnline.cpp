@@ -51,6 +51,9 @@ protected:
     // The story races end at their time-up after 8 s (the play reaches its user exit soon).
     shortenStoryRaces(source_, 8);
     if (HasFatalFailure()) return;
+    // No golden frame here: the seats draw the scene at a quarter of the pixels.
+    drawTheSceneSmaller(source_);
+    if (HasFatalFailure()) return;
     // Seat 1's run folder is the driver's run folder: its flow log, output and card unit.
     work_ = temp_.path() + "/work";
     run_ = work_ + "/cabinet1";
@@ -240,7 +243,7 @@ protected:
   void traceToFollow() {
     trace_ = temp_.path() + "/race-trace.txt";
     setenv("VANTOR_RACE_TRACE", trace_.c_str(), 1);
-    setenv("VANTOR_GAME_CLOCK_FPS", "60", 1);
+    setenv("VANTOR_GAME_CLOCK_FPS", kRaceFrameRate, 1);
     setenv("VANTOR_GAME_CLOCK_FROM", "race", 1);
   }
 

@@ -350,7 +350,9 @@ public:
           if (lastSecond >= 0) {
             const float wall = std::chrono::duration<float>(now - lastLine).count();
             const int seconds = std::max(1, reading.second - lastSecond);
-            racePerWall = std::clamp(static_cast<float>(seconds) / std::max(wall, 0.01f), 0.05f, 1.5f);
+            // Up to twice the wall's: the races' frame clock runs 30 frames a second, and a
+            // machine that draws at the cabinet's 60 Hz passes two of its seconds a second.
+            racePerWall = std::clamp(static_cast<float>(seconds) / std::max(wall, 0.01f), 0.05f, 2.5f);
           }
           // Two lines in a row going backwards: the car has turned round (spun at a wall, or
           // turned back where the road was lost) and follows the road the wrong way; it is
