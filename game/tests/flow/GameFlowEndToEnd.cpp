@@ -47,9 +47,12 @@ constexpr Rect kModeLabels{168, 130, 560, 522};
 // select's), in the same place.
 const std::vector<Rect> kCountdownMasks{{1340, 54, 1360, 86}};
 // The time attack's course choice: the count-down, and the music panel's note, which bounces;
-// the music's name under the panel (the refresh of the ranking tables before it has none).
-const std::vector<Rect> kCourseChoiceMasks{{1340, 54, 1360, 86}, {960, 680, 1000, 730}};
-constexpr Rect kMusicName{896, 744, 1064, 768};
+// the music's name in the panel's lower half (the refresh of the ranking tables before it has
+// none).
+const std::vector<Rect> kCourseChoiceMasks{{1340, 54, 1360, 86}, {956, 578, 1006, 642}};
+constexpr Rect kMusicName{896, 644, 1064, 680};
+// The course menu's first row: the circuit's name under the cursor bar.
+constexpr Rect kFirstCourseName{160, 164, 420, 206};
 // The car select's maker row (its cells' names), the rival select's rival marks (their
 // numbers), and the start menu's player panel: the name row, then the points, area and plays.
 constexpr Rect kMakerRow{348, 184, 796, 232};
@@ -154,8 +157,9 @@ protected:
       return {};
     }
     // The condition select's course choice once the ranking tables' refresh is done, before any
-    // START: its music's name at the foot (the count-down and the music's bouncing note masked).
-    expectGoldenFrame(display, window, "ta-cond-select", kCourseChoiceMasks, {kMusicName}, true,
+    // START: the circuit's name on the course menu's first row, under the cursor, and the music's
+    // name (the count-down and the music's bouncing note masked).
+    expectGoldenFrame(display, window, "ta-cond-select", kCourseChoiceMasks, {kMusicName, kFirstCourseName}, true,
                       [&] { return logged("end TACondSelect 0"); });
     // The gas goes down now and stays down: the car is made with the pedal at full travel, so
     // every frame of the race from its first sees the same pedal (its intro and count-down
