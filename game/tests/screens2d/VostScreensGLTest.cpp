@@ -153,7 +153,8 @@ TEST_F(VostScreensOnMesa, TheCourseMenusHighlightedRow) {
   const Frame third = show(12);
   EXPECT_GT(third.diff(first, -600.0f, 180.0f, -400.0f, 220.0f), 0) << "row 0 lost the highlight";
   EXPECT_GT(third.diff(first, -600.0f, 100.0f, -400.0f, 140.0f), 0) << "row 2 took it";
-  EXPECT_EQ(third.diff(first, -350.0f, -384.0f, 680.0f, 384.0f), 0) << "nothing else changed";
+  // The menus' column spans x -640 to -200.
+  EXPECT_EQ(third.diff(first, -190.0f, -384.0f, 680.0f, 384.0f), 0) << "nothing else changed";
   menu.destroy();
 }
 
@@ -214,11 +215,11 @@ const PanelPoint kPanelPoints[] = {
     {"K010_rival_m_R8", 1, 0.0f, -95.0f, 3},
     {"K010_rival_m_R8", 1, 400.0f, -95.0f, 3},
     // The time attack's records (560 x 64 at (350, 250)) and its course-condition picture
-    // (300 x 200 at (350, -150)).
+    // (300 x 150 at (-420, -270), under the menus' column).
     {"CRS000_TA_records_m_R8", 0, 100.0f, 250.0f, 3},
     {"CRS000_TA_records_m_R8", 0, 600.0f, 250.0f, 3},
-    {"CRS000_Md_crs_condition_i_R8", 0, 230.0f, -150.0f, 22},
-    {"CRS000_Md_crs_condition_i_R8", 0, 470.0f, -150.0f, 22},
+    {"CRS000_Md_crs_condition_i_R8", 0, -540.0f, -270.0f, 22},
+    {"CRS000_Md_crs_condition_i_R8", 0, -300.0f, -270.0f, 22},
 };
 
 TEST_F(VostScreensOnMesa, SelectionPanelsShowTheirCellNotTheWholeSheet) {
