@@ -463,6 +463,35 @@ TEST_F(VostLayerOnMesa, TheRankingTitlesTextsEachHaveTheirOwnPlace) {
   data.destroy();
 }
 
+// The ranking board's backdrop lies under its boards, whichever was started first: a board's
+// face shows its own cell, not the backdrop's.
+TEST_F(VostLayerOnMesa, TheRankingBackdropLiesUnderItsBoards) {
+  cVostData data;
+  data.initialize(VOST_GAMEPATH("A300_ranking_n_R8"));
+  ASSERT_NE(data.getDataInst(), nullptr);
+  const uint32_t argb = mkvelostra::velmCellColour(12);
+  const uint32_t board = argb & 0xFFFFFFu;
+  // Points of the top ten's board (1100 x 500 about the middle) clear of its rows.
+  const int points[][2] = {{kW / 2 - 530, kH / 2 - 240}, {kW / 2, kH / 2 - 240}, {kW / 2 + 530, kH / 2 - 240}};
+  for (const bool backdropFirst : {false, true}) {
+    cRawVostEffect backdrop, top;
+    if (backdropFirst) {
+      ASSERT_TRUE(backdrop.initialize(data.getDataInst(), 0, 1.0f));
+    }
+    ASSERT_TRUE(top.initialize(data.getDataInst(), 3, 1.0f));
+    if (!backdropFirst) {
+      ASSERT_TRUE(backdrop.initialize(data.getDataInst(), 0, 1.0f));
+    }
+    const Frame f = show(20);
+    for (const auto& p : points) {
+      EXPECT_EQ(rgbAt(f, p[0], p[1]), board) << (backdropFirst ? "backdrop first" : "board first") << " at " << p[0] << ", " << p[1];
+    }
+    top.destroy();
+    backdrop.destroy();
+  }
+  data.destroy();
+}
+
 // The ranking boards' rows: each row's name draws in a place of its own, none over another's.
 TEST_F(VostLayerOnMesa, TheRankingBoardsRowsEachHaveTheirOwnPlace) {
   _sSceneManager::get(cRenderer::kSCENE_MANAGER_ID_2D)->setEnableSortPacket(false);

@@ -315,6 +315,39 @@ TEST_F(VostScreensOnMesa, TheModeSelectLabelsItsButtonsAndShowsTheCursor) {
   mode.destroy();
 }
 
+// A dialog over a screen hides the screen's texts under its box: the mode select's labels of
+// the rows the box covers lose their ink, those outside it keep theirs; the dialog's gray-out
+// dims the rest of the screen, labels too.
+TEST_F(VostScreensOnMesa, ADialogsBoxHidesTheTextsOfTheScreenUnderIt) {
+  cVostGameMode mode;
+  ASSERT_TRUE(mode.initialize(load("M010_mode_base_m_R8A"), 0, 1.0f));
+  mode.setCursor(0);
+  const Frame bare = show(12);
+  // Rows 1 to 3 lie inside the box (900 x 320 about the middle), row 0 above it.
+  constexpr float kBoxLeft = -440.0f;
+  for (int button = 0; button <= 3; ++button) {
+    const float y = modeButtonY(button);
+    ASSERT_GT(inkIn(bare, kBoxLeft, y - 18.0f, kModeLabelX1, y + 18.0f), 200) << "button " << button << " is labelled";
+  }
+  cRawVostEffect box;
+  ASSERT_TRUE(box.initialize(load("DIA000_dialog_m_R8"), 0, 1.0f));
+  const Frame asked = show(30);
+  for (int button = 1; button <= 3; ++button) {
+    const float y = modeButtonY(button);
+    EXPECT_EQ(inkIn(asked, kBoxLeft, y - 18.0f, kModeLabelX1, y + 18.0f), 0) << "button " << button << "'s label shows through";
+    EXPECT_TRUE(nearPixel(asked.at(kBoxLeft, y), cellPixel(12))) << "the box at button " << button;
+  }
+  EXPECT_GT(inkIn(asked, kBoxLeft, modeButtonY(0) - 18.0f, kModeLabelX1, modeButtonY(0) + 18.0f), 200) << "row 0 stays";
+  cRawVostEffect grayout;
+  ASSERT_TRUE(grayout.initialize(load("DIA000_dialog_m_R8"), 17, 1.0f));
+  const Frame dimmed = show(30);
+  EXPECT_EQ(inkIn(dimmed, kBoxLeft, modeButtonY(0) - 18.0f, kModeLabelX1, modeButtonY(0) + 18.0f), 0) << "row 0 is dimmed";
+  EXPECT_TRUE(nearPixel(dimmed.at(kBoxLeft, modeButtonY(2)), cellPixel(12))) << "the box stands over the gray-out";
+  grayout.destroy();
+  box.destroy();
+  mode.destroy();
+}
+
 // A texture of one colour (four bytes in memory order), made as the avatar pictures are.
 _sSerial::_sTexture* solidTexture(int w, int h, uint32_t rgba) {
   auto* t = static_cast<_sSerial::_sTexture*>(_sSerial::_sTexture::getClassObject()->_create());
