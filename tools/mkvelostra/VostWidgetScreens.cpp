@@ -43,6 +43,12 @@ constexpr int32_t kFixedLeaf = 100;
 constexpr int32_t kSlotOwn = 4;
 constexpr uint32_t kPictureSize = 32;
 constexpr int32_t kGraphSortGroup = 1;
+// Counter anchor code 4: the digits' row centred on the leaf both ways.
+constexpr int32_t kCounterCentred = 4;
+// The top bar's countdown: its two digits' middle, inside the player panel's right end. Each
+// digit is a whole cell of the panel sheet (the cell of that number), so the counter's cells
+// are the sheet's.
+constexpr float kTopBarCountX = 600.0f;
 
 // A picture database of one texture labelled with its number n on a colour of its own.
 _sSerial::_sSceneDatabase* labelled(const char* name, uint32_t n, uint32_t width, uint32_t height) {
@@ -122,10 +128,11 @@ ScreenLeaf pattern(int32_t& id, int32_t key, float x, float y) {
   return keyed(id, x, y, {vostMom(kListDraw2, listDraw2Block(p), key)});
 }
 
-ScreenLeaf counter(int32_t& id, int32_t key, float x, float y, uint32_t digits) {
+ScreenLeaf counter(int32_t& id, int32_t key, float x, float y, uint32_t digits, int32_t anchor = 0, float cell = 32.0f) {
   CounterDraw2Param p;
-  p.cellWidth = 32.0f;
-  p.cellHeight = 32.0f;
+  p.anchor = anchor;
+  p.cellWidth = cell;
+  p.cellHeight = cell;
   p.cellsPerRow = 5;
   p.cellsPerColumn = 5;
   p.digits = std::vector<CounterDigit>(digits);
@@ -174,12 +181,16 @@ ScreenTrunk oneBranch(std::vector<ScreenLeaf> leaves, int32_t branchId = 0) {
 ScreenTable commonBasic() {
   ScreenTable t{"JP", "Common_basic_m_R8", {}};
   int32_t id = kFixedLeaf;
-  // 0 the player panel: name, area, class, countdown; branch 0 leaf 1: with or without it.
-  t.trunks.push_back(ScreenTrunk{{ScreenBranch{0,
-                                               {selector(1, 420.0f, 330.0f, 2, 480.0f, 64.0f, 5),
-                                                text(id, 1, 300.0f, 340.0f),
-                                                text(id, 2, 300.0f, 310.0f),
-                                                pattern(id, 3, 560.0f, 330.0f), counter(id, 0, 620.0f, 330.0f, 2)}}}});
+  // 0 the player panel: name, area, class, countdown; branch 0 leaf 1: with or without it. The
+  // texts, the class and the countdown's digits lie inside the panel, in a branch of their own
+  // (of the same id) whose sort group puts them over it.
+  t.trunks.push_back(ScreenTrunk{{ScreenBranch{0, {selector(1, 420.0f, 330.0f, 2, 480.0f, 64.0f, 5)}},
+                                  ScreenBranch{0,
+                                               {text(id, 1, 300.0f, 340.0f), text(id, 2, 300.0f, 310.0f),
+                                                pattern(id, 3, 500.0f, 330.0f),
+                                                counter(id, 0, kTopBarCountX, 330.0f, 2, kCounterCentred,
+                                                        static_cast<float>(kCellSize))},
+                                               kScreenTextSortGroup}}});
   // 1 the background: branch 2 leaf 0 the colours (lists 0 to 4) on a full-screen quad.
   t.trunks.push_back(oneBranch({selector(0, 0.0f, 0.0f, 5, kScreenWidth, kScreenHeight, 6)}, 2));
   // 2 the headline: caption key 0; branch 2 leaf 0 the colours 0 to 3 and 9.
