@@ -454,6 +454,7 @@ constexpr float kBackgroundBand = 16.0f;
 // on its left (the row frame and the course picture) and the item's name; the cursor is a lit
 // bar under the row it is on.
 constexpr float kMenuX = -420.0f;
+constexpr float kTitleLineY = 270.0f;
 constexpr float kMenuW = 440.0f;
 constexpr float kMenuRowTop = 200.0f;
 constexpr float kMenuPitch = 44.0f;
@@ -534,13 +535,14 @@ ScreenTable courseScreen() {
   // 4: the title line: course pictures (keys 1, 2), route (5, 6), weather (7, 8), time (9, 10);
   // lists (0, 0, p) by the course picture, (1, 1, 1 to 7) the steps. Each picture fills its box
   // alone: a frame quad under it would share its sort group, and the pass would draw the two in
-  // an order that changes with the frame's other packets.
+  // an order that changes with the frame's other packets. The line stands between the top bar's
+  // headline and the menus' column, clear of both.
   {
     ScreenTrunk trunk = trunkOf({controller({0, 1, 2, 3, 4, 5, 6, 7, 8, 9}, -1)});
     int32_t control = 1;
     for (int32_t key : {1, 2, 5, 6, 7, 8, 9, 10}) {
       const float x = -600.0f + 64.0f * static_cast<float>(control);
-      trunk.branches[0].leaves.push_back(turningCell(control, x, 330.0f, 56.0f, 56.0f, key));
+      trunk.branches[0].leaves.push_back(turningCell(control, x, kTitleLineY, 56.0f, 56.0f, key));
       ++control;
     }
     trunk.branches.push_back(stepBranch({{1, {1, 2, 3, 4, 5, 6, 7}}}));
