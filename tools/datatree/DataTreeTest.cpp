@@ -53,6 +53,7 @@
 #include "game/carmodel/CarState.h"
 #include "game/carmodel/PartsTextureDraw.h"
 #include "game/carmodel/PlateDrawing.h"
+#include "game/timeattack/SeqTACondSelect.h"
 #include "game/util/TGAImage.h"
 #include "game/carsim/KelmCar.h"
 #include "game/carsim/KelmCarTables.h"
@@ -776,6 +777,39 @@ protected:
 
 }  // namespace
 
+// The time attack's course list offers a course only when the data tree holds its scenery: each
+// enabled course's models lie in the tree, the circuit is offered first, and a course with
+// nothing but its select model (Harrow) stays in the list disabled, so the cursor never rests
+// on it.
+TEST_F(DataTreeDatabases, TheTimeAttackOffersOnlyCoursesWithScenery) {
+  std::unique_ptr<cCourseDB_Dynamic> courses(cCourseDB_Dynamic::create());
+  TACourseSelector list(courses.get());
+  ASSERT_GT(list.getSize(), 0);
+  int32_t offered = 0;
+  for (int32_t i = 0; i < list.getSize(); ++i) {
+    const auto* item = list.getItem(i);
+    ASSERT_NE(item->pData, nullptr);
+    if (!item->bEnable) continue;
+    ++offered;
+    for (int32_t e = 0; e < cCourseData::kEnvironmentMax; ++e) {
+      const std::string model = item->pData->szEnvironment[e][0];
+      EXPECT_TRUE(std::filesystem::exists(model)) << item->pData->szIdentifier << " " << e << ": " << model;
+    }
+  }
+  EXPECT_GE(offered, 1);
+  ASSERT_NE(list.getCurrentData(), nullptr);
+  EXPECT_STREQ(list.getCurrentData()->szIdentifier, "Ringwood");
+  const int32_t harrow = courses->findCourse("Harrow");
+  for (int32_t i = 0; i < list.getSize(); ++i) {
+    if (list.getItem(i)->pData != courses->getCourse(harrow)) continue;
+    EXPECT_FALSE(list.getItem(i)->bEnable) << "Harrow has no scenery";
+  }
+  for (int32_t step = 0; step < 2 * list.getSize(); ++step) {
+    list.move(1, true);
+    EXPECT_TRUE(list.isEnable(list.getCursor())) << "the cursor rests on an offered course only";
+  }
+}
+
 TEST_F(DataTreeDatabases, CourseCarAndRivalTablesLoad) {
   std::unique_ptr<cCourseDB_Dynamic> courses(cCourseDB_Dynamic::create());
   EXPECT_EQ(courses->getCourseCount(), 8);
@@ -918,6 +952,13 @@ TEST_F(DataTreeDatabases, EveryCourseRecordsToneAndShaderFilesRead) {
   for (int32_t c = 0; c < courses->getCourseCount(); ++c) {
     const cCourseData* course = courses->getCourse(c);
     ASSERT_NE(course, nullptr);
+    // A course without scenery models has no environment records at all (nothing offers it).
+    if (course->szEnvironment[cCourseData::kDAY_DRY][0][0] == '\0') {
+      for (int32_t e = 0; e < cCourseData::kEnvironmentMax; ++e) {
+        EXPECT_STREQ(course->szEnvironment[e][tone], "") << course->szIdentifier << " " << e;
+      }
+      continue;
+    }
     for (int32_t e = 0; e < cCourseData::kEnvironmentMax; ++e) {
       const std::string tonePath = course->szEnvironment[e][tone];
       const std::string shaderPath = course->szEnvironment[e][shader];
@@ -944,7 +985,8 @@ TEST_F(DataTreeDatabases, EveryCourseRecordsToneAndShaderFilesRead) {
       files += 2;
     }
   }
-  EXPECT_GE(files, 2 * 4 * 7);
+  // The circuit, the camera test's course and the display stage, four environments each.
+  EXPECT_GE(files, 2 * 4 * 3);
   kormelin::System::terminateSystem();
 }
 

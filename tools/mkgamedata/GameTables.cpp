@@ -278,6 +278,12 @@ std::vector<std::string> courseIdentifiers() {
 
 namespace {
 
+// The courses whose scenery models the data tree holds (tools/mkdata.sh writes them): every
+// course with a road of its own, and the display stage.
+bool hasScenery(const char* id) {
+  return std::strcmp(id, kStageCourse) == 0 || coursewriter::courseRoad(id).has_value();
+}
+
 std::string courseTable() {
   // A course record's number (its order key) is its index in the table: course codes carry the
   // number, and the race, the cameras and the records index the table with it.
@@ -327,6 +333,10 @@ std::string courseTable() {
     t += std::string(c.id) == kCircuitCourse ? "TAResult_S_BD = 1:30\nTAResult_S_BW = 1:40\nTAResult_A_BD = 2:00\nTAResult_A_BW = 2:10\n"
                                              : "TAResult_S_BD = 2:36\nTAResult_S_BW = 2:49\nTAResult_A_BD = 2:42\nTAResult_A_BW = 3:00\n";
     t += "GalleryPath0 = " + dir + "gallery0.path\nNaviLength = 280\nSelectModel = " + dir + "select.zfo\n";
+    // A course's environment records name its scenery models; a course whose models the data
+    // tree does not hold gets none, so that no selector offers it (they enable a course by its
+    // first environment's model) and no race loads a course of missing files.
+    if (!hasScenery(c.id)) continue;
     for (const SceneryRecord& r : sceneryRecords()) {
       if (r.course != c.id) continue;
       t += "\n[ " + std::string(c.id) + "_" + r.environment + " ]\n";

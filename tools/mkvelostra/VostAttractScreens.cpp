@@ -44,9 +44,14 @@ constexpr float kTickerTextY = kTickerBandY + kTickerBandHeight / 2;
 constexpr int32_t kTickerTextSortGroup = 1;
 
 Mom fitEx(int32_t key) { return vostMom(2051, fitDrawExBlock(FitTextParam{}), key); }
-Mom fit2(int32_t key) { return vostMom(2062, fitDraw2Block(FitTextParam{}), key); }
-Mom array2(int32_t key, int32_t lines) {
+Mom fit2(int32_t key, int32_t sortGroup = 0) {
+  FitTextParam p;
+  p.sortGroup = sortGroup;
+  return vostMom(2062, fitDraw2Block(p), key);
+}
+Mom array2(int32_t key, int32_t lines, int32_t sortGroup = 0) {
   FitArrayParam p;
+  p.shared.sortGroup = sortGroup;
   p.yStep = 24;
   for (int32_t i = 0; i < lines; ++i) p.lines.push_back(FitLine{});
   return vostMom(2071, fitArrayText2Block(p), key);
@@ -268,6 +273,10 @@ ScreenBranch sweepBranch(int32_t branchId, std::vector<int32_t> controls, int32_
   return branch;
 }
 
+// The ranking board's backdrop lies under its parts, title and boards, and their texts over them.
+constexpr int32_t kRankingPartSortGroup = kScreenTextSortGroup;
+constexpr int32_t kRankingTextSortGroup = kScreenTopSortGroup;
+
 ScreenTable ranking() {
   ScreenTable table{"JP", "A300_ranking_n_R8", {}};
   // 0 the backgrounds (picture key 0), 1 the parts (scope lists 0 to 3).
@@ -279,7 +288,7 @@ ScreenTable ranking() {
   // The course, direction, weather and update-date texts each in a place of their own along
   // the band, left to right (one leaf for all of them would draw them over one another).
   for (int32_t key = 1; key <= kRankingTitleTexts; ++key) {
-    title.branches[0].leaves.push_back(moduleLeaf({fit2(key)}, kRankingTitleTextX[key - 1], kRankingTitleY + 16.0f,
+    title.branches[0].leaves.push_back(moduleLeaf({fit2(key, kRankingTextSortGroup)}, kRankingTitleTextX[key - 1], kRankingTitleY + 16.0f,
                                                   kRankingTitleTextWidth[key - 1], 40.0f, kAttractModuleLeaf + key));
   }
   title.branches.push_back(sweepBranch(1, {0}, 6));
@@ -296,8 +305,8 @@ ScreenTable ranking() {
       const float x = r < perColumn ? -kRankingColumnX : kRankingColumnX;
       const float y = kRankingFirstRowY - kRankingRowStep * static_cast<float>(r % perColumn);
       board.branches[0].leaves.push_back(
-          moduleLeaf({array2(3 * r, 2)}, x - 300.0f, y, 260.0f, 48.0f, kAttractModuleLeaf + 1 + 2 * r));
-      board.branches[0].leaves.push_back(moduleLeaf({array2(3 * r + 1, 3), layers(3 * r + 2, 4)}, x - 20.0f, y, 300.0f,
+          moduleLeaf({array2(3 * r, 2, kRankingTextSortGroup)}, x - 300.0f, y, 260.0f, 48.0f, kAttractModuleLeaf + 1 + 2 * r));
+      board.branches[0].leaves.push_back(moduleLeaf({array2(3 * r + 1, 3, kRankingTextSortGroup), layers(3 * r + 2, 4)}, x - 20.0f, y, 300.0f,
                                                     72.0f, kAttractModuleLeaf + 2 + 2 * r));
     }
     board.branches.push_back(sweepBranch(1, {0}, 5));
@@ -306,6 +315,9 @@ ScreenTable ranking() {
   }
   // 7 the frame layer.
   table.trunks.push_back(panel({}, {}, 0.0f, 0.0f, 1360.0f, 20.0f, 16));
+  for (size_t t = 1; t < table.trunks.size(); ++t) {
+    for (ScreenBranch& b : table.trunks[t].branches) b.sortGroup = kRankingPartSortGroup;
+  }
   return table;
 }
 

@@ -449,31 +449,100 @@ ScreenBranch stepBranch(std::initializer_list<std::pair<int32_t, std::initialize
 // The height of the course screen's background band.
 constexpr float kBackgroundBand = 16.0f;
 
+// The four menus share one column on the left half: the course menu's nine rows, or the two rows
+// of the route, weather or time menu (only one of them shows at a time). Each row holds a badge
+// on its left (the row frame and the course picture) and the item's name; the cursor is a lit
+// bar under the row it is on.
+constexpr float kMenuX = -420.0f;
+constexpr float kTitleLineY = 270.0f;
+constexpr float kMenuW = 440.0f;
+constexpr float kMenuRowTop = 200.0f;
+constexpr float kMenuPitch = 44.0f;
+constexpr float kMenuRowH = 40.0f;
+constexpr float kMenuBadgeX = kMenuX - kMenuW / 2.0f + 26.0f;
+constexpr float kMenuNameX = kMenuBadgeX + 26.0f + (kMenuX + kMenuW / 2.0f - kMenuBadgeX - 26.0f) / 2.0f;
+constexpr float kMenuNameW = kMenuX + kMenuW / 2.0f - kMenuBadgeX - 26.0f - 8.0f;
+constexpr uint32_t kMenuGlyph = 28;
+constexpr int32_t kMenuNameKey = 4;
+constexpr int32_t kMenuColumnCell = 0;
+constexpr int32_t kMenuCursorCell = 19;
+
+// Text lines of the glyph size, one in each of n equal bands of a panel of the height (the panel
+// centred on its leaf): the glyphs hang below a line's point, which stands half a glyph above the
+// band's middle, so every line lies inside its band and no two touch.
+Block bandLines(int32_t n, float height, uint32_t glyph, int32_t align = kAlignCentred) {
+  FitArrayParam p;
+  p.shared.align = align;
+  p.shared.width = glyph;
+  p.yStep = 0;
+  const float band = height / static_cast<float>(n);
+  for (int32_t i = 0; i < n; ++i) {
+    FitLine line;
+    line.y = static_cast<int32_t>(height / 2.0f - band * (static_cast<float>(i) + 0.5f) + static_cast<float>(glyph) / 2.0f);
+    p.lines.push_back(line);
+  }
+  return fitArrayText2Block(p);
+}
+
+// The rows of a menu's badge column: a layer entry per row at the menu's row pitch.
+Block badgeRows(int32_t entries, float cell) {
+  LayerDrawParam p;
+  p.cellWidth = cell;
+  p.cellHeight = cell;
+  for (int32_t i = 0; i < entries; ++i) {
+    LayerRecord r;
+    r.y = -static_cast<int32_t>(kMenuPitch) * i;
+    p.layers.push_back(r);
+  }
+  return layerDraw2Block(p);
+}
+
+// A menu's column of names (key 4) and its cursor bar (key 3), in that order so that the bar
+// lies over the column's panel; the names draw after every panel.
+void menuColumn(std::vector<ScreenLeaf>& leaves, int32_t rows) {
+  const float height = kMenuPitch * static_cast<float>(rows);
+  const float middle = kMenuRowTop + kMenuPitch / 2.0f - height / 2.0f;
+  leaves.push_back(panel(4, kMenuNameX, middle, kMenuNameW, height, kMenuColumnCell,
+                         vostMom(kFiTArrayText2, bandLines(rows, height, kMenuGlyph), kMenuNameKey)));
+  leaves.push_back(panel(3, kMenuX, kMenuRowTop, kMenuW, kMenuRowH, kMenuCursorCell,
+                         vostMom(kTransMatrixSoft, grid(1, rows, 1, -static_cast<int32_t>(kMenuPitch)), 3)));
+}
+
 ScreenTable courseScreen() {
   ScreenTable t{"JP", "CRS000_course_m_R8", {}};
-  // 0: the course menu: key 1 the row frames, key 2 the course pictures, key 3 the highlight.
-  t.trunks.push_back(trunkOf({controller({0, 10}, 10),
-                              panel(1, -640.0f, 340.0f, 24.0f, 24.0f, 13, vostMom(kLayerDraw2, layerRows(9), 1)),
-                              panel(2, -640.0f, 300.0f, 24.0f, 24.0f, 14, vostMom(kLayerDraw2, layerRows(9), 2)),
-                              panel(3, -500.0f, 200.0f, 200.0f, 40.0f, 15, vostMom(kTransMatrixSoft, grid(1, 9, 1, -40), 3))}));
-  // 1: the route menu: key 2 the two route pictures, key 3 the highlight.
-  t.trunks.push_back(trunkOf({controller({0, 10}, 10),
-                              panel(1, -250.0f, 200.0f, 200.0f, 80.0f, 16, vostMom(kLayerDraw2, layerRows(2), 2)),
-                              panel(2, -250.0f, 200.0f, 200.0f, 40.0f, 15, vostMom(kTransMatrixSoft, grid(1, 2, 1, -40), 3))}));
-  // 2, 3: the weather and time menus: key 3 the highlight of two rows.
+  // 0: the course menu: key 1 the row frames, key 2 the course pictures, key 3 the cursor bar,
+  // key 4 the course names.
+  {
+    std::vector<ScreenLeaf> leaves = {controller({0, 10}, 10)};
+    menuColumn(leaves, 9);
+    leaves.push_back(panel(1, kMenuBadgeX, kMenuRowTop, 36.0f, 36.0f, 13, vostMom(kLayerDraw2, badgeRows(9, 36.0f), 1)));
+    leaves.push_back(panel(2, kMenuBadgeX, kMenuRowTop, 24.0f, 24.0f, 14, vostMom(kLayerDraw2, badgeRows(9, 24.0f), 2)));
+    t.trunks.push_back(trunkOf(std::move(leaves)));
+  }
+  // 1: the route menu: key 2 the two route pictures, key 3 the cursor bar, key 4 the names.
+  {
+    std::vector<ScreenLeaf> leaves = {controller({0, 10}, 10)};
+    menuColumn(leaves, 2);
+    leaves.push_back(panel(2, kMenuBadgeX, kMenuRowTop, 28.0f, 28.0f, 16, vostMom(kLayerDraw2, badgeRows(2, 28.0f), 2)));
+    t.trunks.push_back(trunkOf(std::move(leaves)));
+  }
+  // 2, 3: the weather and time menus: key 3 the cursor bar of two rows, key 4 the names.
   for (int32_t menu = 0; menu < 2; ++menu) {
-    t.trunks.push_back(trunkOf({controller({0, 10}, 10),
-                                panel(1, 0.0f + 250.0f * static_cast<float>(menu), 200.0f, 200.0f, 40.0f, 15,
-                                      vostMom(kTransMatrixSoft, grid(1, 2, 1, -40), 3))}));
+    std::vector<ScreenLeaf> leaves = {controller({0, 10}, 10)};
+    menuColumn(leaves, 2);
+    t.trunks.push_back(trunkOf(std::move(leaves)));
   }
   // 4: the title line: course pictures (keys 1, 2), route (5, 6), weather (7, 8), time (9, 10);
-  // lists (0, 0, p) by the course picture, (1, 1, 1 to 7) the steps.
+  // lists (0, 0, p) by the course picture, (1, 1, 1 to 7) the steps. Each picture fills its box
+  // alone: a frame quad under it would share its sort group, and the pass would draw the two in
+  // an order that changes with the frame's other packets. The line stands between the top bar's
+  // headline and the menus' column, clear of both.
   {
     ScreenTrunk trunk = trunkOf({controller({0, 1, 2, 3, 4, 5, 6, 7, 8, 9}, -1)});
     int32_t control = 1;
     for (int32_t key : {1, 2, 5, 6, 7, 8, 9, 10}) {
       const float x = -600.0f + 64.0f * static_cast<float>(control);
-      trunk.branches[0].leaves.push_back(panel(control, x, 330.0f, 56.0f, 56.0f, 17, vostMom(kListDraw2, patterns(1), key)));
+      trunk.branches[0].leaves.push_back(turningCell(control, x, kTitleLineY, 56.0f, 56.0f, key));
       ++control;
     }
     trunk.branches.push_back(stepBranch({{1, {1, 2, 3, 4, 5, 6, 7}}}));
@@ -489,9 +558,9 @@ ScreenTable courseScreen() {
   // 6: unused.
   t.trunks.push_back(trunkOf({controller({0})}));
   // 7: the music line: key 0 the note sign and the title, key 1 the caption.
-  t.trunks.push_back(trunkOf({controller({0}), panel(1, 300.0f, -300.0f, 500.0f, 40.0f, 18,
-                                                       vostMom(kFiTArrayText2, textArray2(2), 0)),
-                              panel(2, 300.0f, -340.0f, 500.0f, 40.0f, 18, vostMom(kFiTArrayText2, textArray2(1), 1))}));
+  t.trunks.push_back(trunkOf({controller({0}), panel(1, 300.0f, -250.0f, 500.0f, 80.0f, 18,
+                                                       vostMom(kFiTArrayText2, bandLines(2, 80.0f, 24), 0)),
+                              panel(2, 300.0f, -320.0f, 500.0f, 40.0f, 18, vostMom(kFiTArrayText2, bandLines(1, 40.0f, 24), 1))}));
   // 8: the roulette: keys 0 to 3 the turning cells (course, route, weather, time), key 4 the
   // look, keys 5 and 6 the captions and names; lists (1, 2, 1 to 3) and (1, 3, 1 and 2).
   {
@@ -751,16 +820,17 @@ ScreenTable recordsScreen() {
   std::vector<ScreenLeaf> leaves = {controller({0})};
   for (int32_t key = 0; key < 5; ++key) {
     leaves.push_back(panel(1 + key, 350.0f, 250.0f - 70.0f * static_cast<float>(key), 560.0f, 64.0f, 3,
-                           vostMom(kFiTArrayText2, textArray2(2), key)));
+                           vostMom(kFiTArrayText2, bandLines(2, 64.0f, 24), key)));
   }
   return {"JP", "CRS000_TA_records_m_R8", {trunkOf(std::move(leaves))}};
 }
 
 // The course-condition picture: branch 1, first selector 0, lists 0 to 6 (open, the four
-// conditions, decided).
+// conditions, decided). It stands under the menus' column, clear of the records panel and the
+// music line on the right half.
 ScreenTable conditionScreen(const char* name, int32_t cell) {
   ScreenTrunk trunk;
-  trunk.branches.push_back(ScreenBranch{0, {panel(1, 350.0f, -150.0f, 300.0f, 200.0f, cell, vostMom(kFadeSoftId, fadeSoftBlock(0, 10.0f, 10.0f, false)))}});
+  trunk.branches.push_back(ScreenBranch{0, {panel(1, -420.0f, -270.0f, 300.0f, 150.0f, cell, vostMom(kFadeSoftId, fadeSoftBlock(0, 10.0f, 10.0f, false)))}});
   trunk.branches.push_back(ScreenBranch{1, {controller({0, 1, 2, 3, 4, 5, 6}, -1, 1, 0)}});
   return {"JP", name, {trunk}};
 }

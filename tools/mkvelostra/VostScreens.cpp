@@ -125,6 +125,7 @@ VldaWriter screenTrunkWriter(const ScreenTable& table) {
       Branch branch;
       branch.branchFlags = 1;  // created at the trunk's start
       branch.branchId = b.branchId;
+      branch.sortGroup = b.sortGroup;
       branch.endTime = -1.0f;
       branch.leafControls.push_back(cameraLeaf());
       for (const ScreenLeaf& leaf : b.leaves) branch.leafControls.push_back(quadLeaf(leaf));

@@ -60,9 +60,19 @@ struct ScreenLeaf {
   bool quadDrawn = true;
 };
 
+// The screens stack by sort group, the pass's first key after the draw class: a screen's
+// panels at 0 and its texts at 1; an overlay (a dialog, its gray-out) in groups above those, so
+// that its box hides what lies under it.
+constexpr int32_t kScreenSortGroup = 0;
+constexpr int32_t kScreenTextSortGroup = 1;
+// The highest group a screen's own layers take (texts over parts over a backdrop).
+constexpr int32_t kScreenTopSortGroup = 2;
+
 struct ScreenBranch {
   int32_t branchId = 0;
   std::vector<ScreenLeaf> leaves;
+  // The branch's sort group: its panels' and the group of its texts that name none of their own.
+  int32_t sortGroup = kScreenSortGroup;
 };
 
 struct ScreenTrunk {

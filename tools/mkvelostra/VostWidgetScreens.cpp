@@ -43,6 +43,12 @@ constexpr int32_t kFixedLeaf = 100;
 constexpr int32_t kSlotOwn = 4;
 constexpr uint32_t kPictureSize = 32;
 constexpr int32_t kGraphSortGroup = 1;
+// Counter anchor code 4: the digits' row centred on the leaf both ways.
+constexpr int32_t kCounterCentred = 4;
+// The top bar's countdown: its two digits' middle, inside the player panel's right end. Each
+// digit is a whole cell of the panel sheet (the cell of that number), so the counter's cells
+// are the sheet's.
+constexpr float kTopBarCountX = 600.0f;
 
 // A picture database of one texture labelled with its number n on a colour of its own.
 _sSerial::_sSceneDatabase* labelled(const char* name, uint32_t n, uint32_t width, uint32_t height) {
@@ -87,10 +93,12 @@ constexpr float kTextLift = 14.0f;
 // Alignment code 3: the text's middle at the leaf (3 x column + row, column 1 the middle).
 constexpr int32_t kAlignCentred = 3;
 
-ScreenLeaf text(int32_t& id, int32_t key, float x, float y, int32_t staticText = -1, int32_t align = 0) {
+ScreenLeaf text(int32_t& id, int32_t key, float x, float y, int32_t staticText = -1, int32_t align = 0,
+                int32_t sortGroup = 0) {
   FitTextParam p;
   p.staticText = staticText;
   p.align = align;
+  p.sortGroup = sortGroup;
   return keyed(id, x, y + kTextLift, {vostMom(kFiTDraw2, fitDraw2Block(p), key)}, kFontLeaf);
 }
 
@@ -98,15 +106,16 @@ ScreenLeaf textEx(int32_t& id, int32_t key, float x, float y) {
   return keyed(id, x, y + kTextLift, {vostMom(kFiTDrawEx, fitDrawExBlock(FitTextParam{}), key)}, kFontLeaf);
 }
 
-FitArrayParam arrayOf(int32_t lines) {
+FitArrayParam arrayOf(int32_t lines, int32_t sortGroup = 0) {
   FitArrayParam p;
+  p.shared.sortGroup = sortGroup;
   p.yStep = 32;
   for (int32_t i = 0; i < lines; ++i) p.lines.push_back(FitLine{});
   return p;
 }
 
-ScreenLeaf lines(int32_t& id, int32_t key, float x, float y, int32_t n) {
-  return keyed(id, x, y + kTextLift, {vostMom(kFiTArrayText2, fitArrayText2Block(arrayOf(n)), key)}, kFontLeaf);
+ScreenLeaf lines(int32_t& id, int32_t key, float x, float y, int32_t n, int32_t sortGroup = 0) {
+  return keyed(id, x, y + kTextLift, {vostMom(kFiTArrayText2, fitArrayText2Block(arrayOf(n, sortGroup)), key)}, kFontLeaf);
 }
 
 ScreenLeaf linesEx(int32_t& id, int32_t key, float x, float y, int32_t n) {
@@ -119,10 +128,11 @@ ScreenLeaf pattern(int32_t& id, int32_t key, float x, float y) {
   return keyed(id, x, y, {vostMom(kListDraw2, listDraw2Block(p), key)});
 }
 
-ScreenLeaf counter(int32_t& id, int32_t key, float x, float y, uint32_t digits) {
+ScreenLeaf counter(int32_t& id, int32_t key, float x, float y, uint32_t digits, int32_t anchor = 0, float cell = 32.0f) {
   CounterDraw2Param p;
-  p.cellWidth = 32.0f;
-  p.cellHeight = 32.0f;
+  p.anchor = anchor;
+  p.cellWidth = cell;
+  p.cellHeight = cell;
   p.cellsPerRow = 5;
   p.cellsPerColumn = 5;
   p.digits = std::vector<CounterDigit>(digits);
@@ -171,12 +181,16 @@ ScreenTrunk oneBranch(std::vector<ScreenLeaf> leaves, int32_t branchId = 0) {
 ScreenTable commonBasic() {
   ScreenTable t{"JP", "Common_basic_m_R8", {}};
   int32_t id = kFixedLeaf;
-  // 0 the player panel: name, area, class, countdown; branch 0 leaf 1: with or without it.
-  t.trunks.push_back(ScreenTrunk{{ScreenBranch{0,
-                                               {selector(1, 420.0f, 330.0f, 2, 480.0f, 64.0f, 5),
-                                                text(id, 1, 300.0f, 340.0f),
-                                                text(id, 2, 300.0f, 310.0f),
-                                                pattern(id, 3, 560.0f, 330.0f), counter(id, 0, 620.0f, 330.0f, 2)}}}});
+  // 0 the player panel: name, area, class, countdown; branch 0 leaf 1: with or without it. The
+  // texts, the class and the countdown's digits lie inside the panel, in a branch of their own
+  // (of the same id) whose sort group puts them over it.
+  t.trunks.push_back(ScreenTrunk{{ScreenBranch{0, {selector(1, 420.0f, 330.0f, 2, 480.0f, 64.0f, 5)}},
+                                  ScreenBranch{0,
+                                               {text(id, 1, 300.0f, 340.0f), text(id, 2, 300.0f, 310.0f),
+                                                pattern(id, 3, 500.0f, 330.0f),
+                                                counter(id, 0, kTopBarCountX, 330.0f, 2, kCounterCentred,
+                                                        static_cast<float>(kCellSize))},
+                                               kScreenTextSortGroup}}});
   // 1 the background: branch 2 leaf 0 the colours (lists 0 to 4) on a full-screen quad.
   t.trunks.push_back(oneBranch({selector(0, 0.0f, 0.0f, 5, kScreenWidth, kScreenHeight, 6)}, 2));
   // 2 the headline: caption key 0; branch 2 leaf 0 the colours 0 to 3 and 9.
@@ -214,6 +228,12 @@ constexpr float kDialogWidth = 900.0f;
 // The dialogs' gray-out: black at 60 % cover.
 constexpr uint32_t kDialogGrayoutTexel = 0x99000000u;
 constexpr float kDialogLinesX = -420.0f;
+// A dialog stands over the screen it asks on: the gray-out above the screen's panels and texts,
+// the box above the gray-out, its buttons above the box and its texts and pictures above all.
+constexpr int32_t kDialogGrayoutSortGroup = kScreenTopSortGroup + 1;
+constexpr int32_t kDialogSortGroup = kDialogGrayoutSortGroup + 1;
+constexpr int32_t kDialogButtonSortGroup = kDialogSortGroup + 1;
+constexpr int32_t kDialogTextSortGroup = kDialogButtonSortGroup + 1;
 
 ScreenTable dialog() {
   ScreenTable t{"JP", "DIA000_dialog_m_R8", {}};
@@ -221,11 +241,14 @@ ScreenTable dialog() {
     int32_t id = kFixedLeaf;
     // The box holds the longest lines of the message table (about 46 glyphs of 16 units);
     // the title stands centred over them.
-    ScreenBranch b0{0, {selector(0, 0.0f, 0.0f, 14, kDialogWidth, 320.0f, 12), selector(1, 0.0f, -120.0f, 3, 160.0f, 40.0f, 13)}};
-    ScreenBranch b1{1, {selector(0, 0.0f, -120.0f, 5, 200.0f, 40.0f, 14)}};
-    b0.leaves.push_back(text(id, kind == 3 ? 2 : 1, 0.0f, 120.0f, -1, kAlignCentred));
-    if (kind >= 3 && kind <= 14) b0.leaves.push_back(lines(id, kind == 3 ? 3 : 2, kDialogLinesX, 60.0f, 5));
-    if (kind == 6 || kind == 7 || kind == 8 || kind == 13) b0.leaves.push_back(picture(id, 3, 340.0f, 0.0f, 96.0f, 96.0f));
+    ScreenBranch b0{0, {selector(0, 0.0f, 0.0f, 14, kDialogWidth, 320.0f, 12), selector(1, 0.0f, -120.0f, 3, 160.0f, 40.0f, 13)},
+                    kDialogSortGroup};
+    ScreenBranch b1{1, {selector(0, 0.0f, -120.0f, 5, 200.0f, 40.0f, 14)}, kDialogButtonSortGroup};
+    b0.leaves.push_back(text(id, kind == 3 ? 2 : 1, 0.0f, 120.0f, -1, kAlignCentred, kDialogTextSortGroup));
+    if (kind >= 3 && kind <= 14) b0.leaves.push_back(lines(id, kind == 3 ? 3 : 2, kDialogLinesX, 60.0f, 5, kDialogTextSortGroup));
+    if (kind == 6 || kind == 7 || kind == 8 || kind == 13) {
+      b0.leaves.push_back(picture(id, 3, 340.0f, 0.0f, 96.0f, 96.0f, true, kDialogTextSortGroup));
+    }
     if (kind >= 9 && kind <= 11) b0.leaves.push_back(pattern(id, 3, 340.0f, 100.0f));
     t.trunks.push_back(ScreenTrunk{{b0, b1}});
   }
@@ -233,6 +256,7 @@ ScreenTable dialog() {
   // the screen behind the question stays in sight, dimmed (the shared solid black would blank
   // it out).
   t.trunks.push_back(oneBranch({selector(0, 0.0f, 0.0f, 10, kScreenWidth, kScreenHeight, 0, kSlotOwn)}));
+  t.trunks.back().branches[0].sortGroup = kDialogGrayoutSortGroup;
   t.extraPack.push_back(
       ownEntry(velmTextureDatabase("dialog_grayout", 16, 16, [](uint32_t, uint32_t) { return kDialogGrayoutTexel; }), 0));
   return t;
@@ -241,15 +265,21 @@ ScreenTable dialog() {
 ScreenTable errorDialog() {
   int32_t id = kFixedLeaf;
   return {"JP", "DIA040_error_dialog_m_R8",
-          {oneBranch({selector(0, 0.0f, 0.0f, 10, 640.0f, 360.0f, 15), text(id, 0, 0.0f, 140.0f), text(id, 1, 0.0f, 100.0f),
-                      lines(id, 2, -280.0f, 50.0f, 5)})}};
+          {ScreenTrunk{{ScreenBranch{0,
+                                     {selector(0, 0.0f, 0.0f, 10, 640.0f, 360.0f, 15),
+                                      text(id, 0, 0.0f, 140.0f, -1, 0, kDialogTextSortGroup),
+                                      text(id, 1, 0.0f, 100.0f, -1, 0, kDialogTextSortGroup),
+                                      lines(id, 2, -280.0f, 50.0f, 5, kDialogTextSortGroup)},
+                                     kDialogSortGroup}}}}};
 }
 
 ScreenTable coinDialog() {
   int32_t id = kFixedLeaf;
   return {"JP", "DIA000_coin_dialog_m_R8",
-          {oneBranch({selector(0, 0.0f, 0.0f, 10, 480.0f, 200.0f, 16), pattern(id, 0, -60.0f, 0.0f),
-                      counter(id, 1, 60.0f, 0.0f, 2)})}};
+          {ScreenTrunk{{ScreenBranch{0,
+                                     {selector(0, 0.0f, 0.0f, 10, 480.0f, 200.0f, 16), pattern(id, 0, -60.0f, 0.0f),
+                                      counter(id, 1, 60.0f, 0.0f, 2)},
+                                     kDialogSortGroup}}}}};
 }
 
 ScreenTable tips(const char* name) {

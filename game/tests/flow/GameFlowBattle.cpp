@@ -37,8 +37,8 @@ using namespace gameflowtest;
 namespace {
 
 constexpr int kSeats = 2;
-// The menus' count-down on their top bar (a digit at the window's right edge).
-const std::vector<gametest::Rect> kCountdownMasks{{1340, 54, 1360, 86}};
+// The menus' count-down on their top bar (two digits at its right end).
+const std::vector<gametest::Rect> kCountdownMasks{{1232, 30, 1328, 78}};
 
 std::string fileText(const std::string& path) {
   std::ifstream in(path);
@@ -303,7 +303,7 @@ protected:
       XSync(display, False);
       std::string digits;
       int ink = 0;
-      gametest::eachPixel(display, seats_[n].window, 1340, 54, 1360, 86, [&](int, int, uint32_t p) {
+      gametest::eachPixel(display, seats_[n].window, 1232, 30, 1328, 78, [&](int, int, uint32_t p) {
         const bool white = ((p >> 16) & 0xFF) >= 200 && ((p >> 8) & 0xFF) >= 200 && (p & 0xFF) >= 200;
         digits += white ? '#' : '.';
         ink += white ? 1 : 0;

@@ -38,18 +38,21 @@ using gametest::Rect;
 // The attract loop's credit line (it stays) and coin prompt (it blinks).
 constexpr Rect kCreditLine{48, 708, 192, 732};
 constexpr Rect kCoinPrompt{512, 652, 848, 676};
-// The mode select's count-down on its top bar (a digit at the window's right edge): it counts
+// The mode select's count-down on its top bar (two digits at its right end): it counts
 // from 20 a second after the screen is in, so a frame read later than that differs there.
-const std::vector<Rect> kModeSelectMasks{{1340, 54, 1360, 86}};
+const std::vector<Rect> kModeSelectMasks{{1232, 30, 1328, 78}};
 // The mode select's button labels, down the button column.
 constexpr Rect kModeLabels{168, 130, 560, 522};
 // The top bar's count-down of the other menus (the car select's, the start menu's, the rival
 // select's), in the same place.
-const std::vector<Rect> kCountdownMasks{{1340, 54, 1360, 86}};
+const std::vector<Rect> kCountdownMasks{{1232, 30, 1328, 78}};
 // The time attack's course choice: the count-down, and the music panel's note, which bounces;
-// the music's name under the panel (the refresh of the ranking tables before it has none).
-const std::vector<Rect> kCourseChoiceMasks{{1340, 54, 1360, 86}, {960, 680, 1000, 730}};
-constexpr Rect kMusicName{896, 744, 1064, 768};
+// the music's name in the panel's lower half (the refresh of the ranking tables before it has
+// none).
+const std::vector<Rect> kCourseChoiceMasks{{1232, 30, 1328, 78}, {956, 578, 1006, 642}};
+constexpr Rect kMusicName{896, 644, 1064, 680};
+// The course menu's first row: the circuit's name under the cursor bar.
+constexpr Rect kFirstCourseName{160, 164, 420, 206};
 // The car select's maker row (its cells' names), the rival select's rival marks (their
 // numbers), and the start menu's player panel: the name row, then the points, area and plays.
 constexpr Rect kMakerRow{348, 184, 796, 232};
@@ -76,9 +79,9 @@ constexpr Rect kShopQuestion{240, 240, 950, 350};
 // floor around the box is masked in every build (the car on it, dimmed by the gray-out, may
 // still be loading when the question comes).
 const std::vector<Rect> kGarageMasks =
-    kSlowBuild > 1 ? std::vector<Rect>{{1340, 54, 1360, 86}, {0, 240, 830, 710}, {530, 150, 830, 240}}
-                   : std::vector<Rect>{{1340, 54, 1360, 86}};
-const std::vector<Rect> kShopQuestionMasks{{1340, 54, 1360, 86}, {0, 544, 830, 710}, {0, 150, 230, 544}, {530, 150, 830, 224}};
+    kSlowBuild > 1 ? std::vector<Rect>{{1232, 30, 1328, 78}, {0, 240, 830, 710}, {530, 150, 830, 240}}
+                   : std::vector<Rect>{{1232, 30, 1328, 78}};
+const std::vector<Rect> kShopQuestionMasks{{1232, 30, 1328, 78}, {0, 544, 830, 710}, {0, 150, 230, 544}, {530, 150, 830, 224}};
 
 // The current car (its index in the garage) of the record on a card file; -1 when the file
 // holds no record.
@@ -154,8 +157,9 @@ protected:
       return {};
     }
     // The condition select's course choice once the ranking tables' refresh is done, before any
-    // START: its music's name at the foot (the count-down and the music's bouncing note masked).
-    expectGoldenFrame(display, window, "ta-cond-select", kCourseChoiceMasks, {kMusicName}, true,
+    // START: the circuit's name on the course menu's first row, under the cursor, and the music's
+    // name (the count-down and the music's bouncing note masked).
+    expectGoldenFrame(display, window, "ta-cond-select", kCourseChoiceMasks, {kMusicName, kFirstCourseName}, true,
                       [&] { return logged("end TACondSelect 0"); });
     // The gas goes down now and stays down: the car is made with the pedal at full travel, so
     // every frame of the race from its first sees the same pedal (its intro and count-down

@@ -330,7 +330,7 @@ TEST_F(GameFlowCardSessions, ANewCardFromTheStockerKeepsItsProgressForASecondSes
   // The new card's car select, the maker first with its row of makers (the top bar's count-down
   // masked), and later the second session's start menu: golden frames read again for up to
   // 30 s (longer in a sanitizer build) while the screen comes in.
-  const std::vector<gametest::Rect> countdown{{1340, 54, 1360, 86}};
+  const std::vector<gametest::Rect> countdown{{1232, 30, 1328, 78}};
   gametest::expectGoldenFrame(display, window, "new-card-car-select", countdown, {{348, 184, 796, 232}}, true,
                               [&] { return logged("end CarSelect 1"); }, 30 * kSlowBuild);
   // The first write runs on after the new card's screens end (the card first marked as written

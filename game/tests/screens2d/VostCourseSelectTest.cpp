@@ -178,5 +178,58 @@ TEST_F(VostCourseSelectTest, ASelectorFillsTheListsWithTheRandomChoice) {
   EXPECT_EQ(set_.pTitle->aslCourse[1], cVostCourseMenu::kRandomCourse);
 }
 
+// Each menu names its rows: the course menu the shown courses in order (a disabled one leaves no
+// row), with the local name where the table has one and the main name where it has none; the
+// route menu the chosen course's routes; the weather and time menus their items. The cursor bar
+// stands on the row of the cursor.
+TEST_F(VostCourseSelectTest, TheMenusNameTheirRowsAndLightTheCursorsRow) {
+  cCourseData& named = const_cast<cCourseData&>(*courses_.getCourse(3));
+  std::strcpy(named.szLocalName, "\xE3\x82\xBB\xE3\x83\xBC\xE3\x83\x96\xE3\x83\xAB");  // セーブル
+  std::strcpy(named.szLocalDirName[0], "\xE4\xB8\x8A\xE3\x82\x8A");                          // 上り
+  std::strcpy(named.szLocalDirName[1], "\xE4\xB8\x8B\xE3\x82\x8A");                          // 下り
+  cCourseData& plain = const_cast<cCourseData&>(*courses_.getCourse(2));
+  std::strcpy(plain.szName, "Cobalt Ridge");
+  loadSet();
+  tSelector<cCourseData> selector;
+  selector.addItem("c3", &named, true);
+  selector.addItem("random", nullptr, true);
+  selector.addItem("c1", const_cast<cCourseData*>(courses_.getCourse(1)), false);
+  selector.addItem("c2", &plain, true);
+  set_.start(&selector);
+  frame();
+  const cVostCourseMenu& m = *set_.pCourseMenu;
+  EXPECT_EQ(lineOf(m, 4, 0), u"セーブル");
+  EXPECT_EQ(lineOf(m, 4, 1), u"ランダム");
+  EXPECT_EQ(lineOf(m, 4, 2), u"Cobalt Ridge") << "the disabled course leaves no row";
+  for (int32_t row = 3; row < cVostCourseMenu::kRows; ++row) {
+    EXPECT_EQ(lineOf(m, 4, row).find_first_not_of(u' '), std::u16string::npos) << "row " << row << " is empty";
+  }
+  set_.slCursor = 3;
+  set_.update(0);
+  EXPECT_EQ(blockOf(m, 3).s32(4), 2) << "the cursor bar on the row of the fourth item";
+
+  set_.slCursor = 0;
+  set_.update(0);
+  set_.startRoute();
+  frame();
+  EXPECT_EQ(lineOf(*set_.pRouteMenu, 4, 0), u"上り");
+  EXPECT_EQ(lineOf(*set_.pRouteMenu, 4, 1), u"下り");
+  set_.slCursor = 1;
+  set_.update(0);
+  EXPECT_EQ(blockOf(*set_.pRouteMenu, 3).s32(4), 1);
+
+  set_.startWeather();
+  frame();
+  EXPECT_EQ(lineOf(*set_.pWeatherMenu, 4, 0), u"晴");
+  EXPECT_EQ(lineOf(*set_.pWeatherMenu, 4, 1), u"雨");
+  set_.startTime();
+  frame();
+  EXPECT_EQ(lineOf(*set_.pTimeMenu, 4, 0), u"昼");
+  EXPECT_EQ(lineOf(*set_.pTimeMenu, 4, 1), u"夜");
+  set_.slCursor = 1;
+  set_.update(0);
+  EXPECT_EQ(blockOf(*set_.pTimeMenu, 3).s32(4), 1);
+}
+
 }  // namespace
 }  // namespace vostlayer_test

@@ -29,6 +29,7 @@
 #include "game/renderer/Renderer.h"
 #include "game/screens2d/VostAdvNotice.h"
 #include "game/screens2d/VostLoadingScreen.h"
+#include "game/screens2d/VostTopBar.h"
 #include "game/screens2d/VostMessageDialog.h"
 #include "game/screens2d/VostMyCharaSlot.h"
 #include "game/screens2d/VostPath.h"
@@ -463,6 +464,35 @@ TEST_F(VostLayerOnMesa, TheRankingTitlesTextsEachHaveTheirOwnPlace) {
   data.destroy();
 }
 
+// The ranking board's backdrop lies under its boards, whichever was started first: a board's
+// face shows its own cell, not the backdrop's.
+TEST_F(VostLayerOnMesa, TheRankingBackdropLiesUnderItsBoards) {
+  cVostData data;
+  data.initialize(VOST_GAMEPATH("A300_ranking_n_R8"));
+  ASSERT_NE(data.getDataInst(), nullptr);
+  const uint32_t argb = mkvelostra::velmCellColour(12);
+  const uint32_t board = argb & 0xFFFFFFu;
+  // Points of the top ten's board (1100 x 500 about the middle) clear of its rows.
+  const int points[][2] = {{kW / 2 - 530, kH / 2 - 240}, {kW / 2, kH / 2 - 240}, {kW / 2 + 530, kH / 2 - 240}};
+  for (const bool backdropFirst : {false, true}) {
+    cRawVostEffect backdrop, top;
+    if (backdropFirst) {
+      ASSERT_TRUE(backdrop.initialize(data.getDataInst(), 0, 1.0f));
+    }
+    ASSERT_TRUE(top.initialize(data.getDataInst(), 3, 1.0f));
+    if (!backdropFirst) {
+      ASSERT_TRUE(backdrop.initialize(data.getDataInst(), 0, 1.0f));
+    }
+    const Frame f = show(20);
+    for (const auto& p : points) {
+      EXPECT_EQ(rgbAt(f, p[0], p[1]), board) << (backdropFirst ? "backdrop first" : "board first") << " at " << p[0] << ", " << p[1];
+    }
+    top.destroy();
+    backdrop.destroy();
+  }
+  data.destroy();
+}
+
 // The ranking boards' rows: each row's name draws in a place of its own, none over another's.
 TEST_F(VostLayerOnMesa, TheRankingBoardsRowsEachHaveTheirOwnPlace) {
   _sSceneManager::get(cRenderer::kSCENE_MANAGER_ID_2D)->setEnableSortPacket(false);
@@ -850,6 +880,52 @@ TEST_F(VostLayerOnMesa, TheConqueredCircuitsCelebrationShowsItsPanelAndCaption) 
   EXPECT_EQ(f.ink(452.0f, -kH / 2.0f, kW / 2.0f, kH / 2.0f), 0) << "nothing right of it";
   EXPECT_EQ(f.ink(-kW / 2.0f, 252.0f, kW / 2.0f, kH / 2.0f), 0) << "nothing above it";
   e->destroy();
+}
+
+}  // namespace
+}  // namespace vostlayer_test
+
+namespace vostlayer_test {
+namespace {
+
+// The top bar's countdown counts down where it can be read: its two digits, each the panel
+// sheet's cell of that number, inside the player panel at the window's top right; from the
+// warning seconds on they turn red.
+TEST_F(VostLayerOnMesa, TheTopBarsCountdownShowsTheSecondsLeft) {
+  manager_->makeVostTopBar();
+  cVostTopBar* bar = manager_->getTopBar();
+  bar->start();
+  bar->setTopBar_DispTimeLeft();
+  bar->startTimer(30, 6);
+  // A corner of each digit's cell (its number stands at the middle), the tens on the left.
+  constexpr int kDigitX[2] = {kW / 2 + 556, kW / 2 + 604};
+  constexpr int kDigitY = kH / 2 + 350;
+  const auto expectShown = [&](int count, bool red) {
+    bar->updateTimer();
+    const Frame f = show(20);
+    const uint32_t cells[2] = {static_cast<uint32_t>(count / 10), static_cast<uint32_t>(count % 10)};
+    for (int d = 0; d < 2; ++d) {
+      const uint32_t argb = mkvelostra::velmCellColour(cells[d]);
+      uint32_t r = (argb >> 16) & 0xFF, g = (argb >> 8) & 0xFF, b = argb & 0xFF;
+      if (red) {
+        g = g / 4;
+        b = 0;
+      }
+      const uint32_t got = rgbAt(f, kDigitX[d], kDigitY);
+      EXPECT_NEAR(static_cast<int>(got >> 16), static_cast<int>(r), 2) << count << ", digit " << d;
+      EXPECT_NEAR(static_cast<int>((got >> 8) & 0xFF), static_cast<int>(g), 2) << count << ", digit " << d;
+      EXPECT_NEAR(static_cast<int>(got & 0xFF), static_cast<int>(b), 2) << count << ", digit " << d;
+    }
+  };
+  expectShown(30, false);
+  frame(5000);
+  expectShown(25, false);
+  frame(15000);
+  expectShown(10, false);
+  frame(7000);
+  expectShown(2, true);
+  bar->end();
+  manager_->releaseVostTopBar();
 }
 
 }  // namespace

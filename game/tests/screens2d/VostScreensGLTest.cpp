@@ -153,7 +153,8 @@ TEST_F(VostScreensOnMesa, TheCourseMenusHighlightedRow) {
   const Frame third = show(12);
   EXPECT_GT(third.diff(first, -600.0f, 180.0f, -400.0f, 220.0f), 0) << "row 0 lost the highlight";
   EXPECT_GT(third.diff(first, -600.0f, 100.0f, -400.0f, 140.0f), 0) << "row 2 took it";
-  EXPECT_EQ(third.diff(first, -350.0f, -384.0f, 680.0f, 384.0f), 0) << "nothing else changed";
+  // The menus' column spans x -640 to -200.
+  EXPECT_EQ(third.diff(first, -190.0f, -384.0f, 680.0f, 384.0f), 0) << "nothing else changed";
   menu.destroy();
 }
 
@@ -214,11 +215,11 @@ const PanelPoint kPanelPoints[] = {
     {"K010_rival_m_R8", 1, 0.0f, -95.0f, 3},
     {"K010_rival_m_R8", 1, 400.0f, -95.0f, 3},
     // The time attack's records (560 x 64 at (350, 250)) and its course-condition picture
-    // (300 x 200 at (350, -150)).
+    // (300 x 150 at (-420, -270), under the menus' column).
     {"CRS000_TA_records_m_R8", 0, 100.0f, 250.0f, 3},
     {"CRS000_TA_records_m_R8", 0, 600.0f, 250.0f, 3},
-    {"CRS000_Md_crs_condition_i_R8", 0, 230.0f, -150.0f, 22},
-    {"CRS000_Md_crs_condition_i_R8", 0, 470.0f, -150.0f, 22},
+    {"CRS000_Md_crs_condition_i_R8", 0, -540.0f, -270.0f, 22},
+    {"CRS000_Md_crs_condition_i_R8", 0, -300.0f, -270.0f, 22},
 };
 
 TEST_F(VostScreensOnMesa, SelectionPanelsShowTheirCellNotTheWholeSheet) {
@@ -311,6 +312,39 @@ TEST_F(VostScreensOnMesa, TheModeSelectLabelsItsButtonsAndShowsTheCursor) {
   EXPECT_TRUE(nearPixel(decided.at(kModeFrameX, modeButtonY(3)), cellPixel(24)));
   EXPECT_EQ(decided.diff(before, -680.0f, modeButtonY(4) - 50.0f, -90.0f, modeButtonY(0) + 42.0f), 0) << "the buttons stand";
   EXPECT_GT(decided.diff(before, -680.0f, modeButtonY(0) + 42.0f, -90.0f, modeButtonY(0) + 84.0f), 0) << "the line says so";
+  mode.destroy();
+}
+
+// A dialog over a screen hides the screen's texts under its box: the mode select's labels of
+// the rows the box covers lose their ink, those outside it keep theirs; the dialog's gray-out
+// dims the rest of the screen, labels too.
+TEST_F(VostScreensOnMesa, ADialogsBoxHidesTheTextsOfTheScreenUnderIt) {
+  cVostGameMode mode;
+  ASSERT_TRUE(mode.initialize(load("M010_mode_base_m_R8A"), 0, 1.0f));
+  mode.setCursor(0);
+  const Frame bare = show(12);
+  // Rows 1 to 3 lie inside the box (900 x 320 about the middle), row 0 above it.
+  constexpr float kBoxLeft = -440.0f;
+  for (int button = 0; button <= 3; ++button) {
+    const float y = modeButtonY(button);
+    ASSERT_GT(inkIn(bare, kBoxLeft, y - 18.0f, kModeLabelX1, y + 18.0f), 200) << "button " << button << " is labelled";
+  }
+  cRawVostEffect box;
+  ASSERT_TRUE(box.initialize(load("DIA000_dialog_m_R8"), 0, 1.0f));
+  const Frame asked = show(30);
+  for (int button = 1; button <= 3; ++button) {
+    const float y = modeButtonY(button);
+    EXPECT_EQ(inkIn(asked, kBoxLeft, y - 18.0f, kModeLabelX1, y + 18.0f), 0) << "button " << button << "'s label shows through";
+    EXPECT_TRUE(nearPixel(asked.at(kBoxLeft, y), cellPixel(12))) << "the box at button " << button;
+  }
+  EXPECT_GT(inkIn(asked, kBoxLeft, modeButtonY(0) - 18.0f, kModeLabelX1, modeButtonY(0) + 18.0f), 200) << "row 0 stays";
+  cRawVostEffect grayout;
+  ASSERT_TRUE(grayout.initialize(load("DIA000_dialog_m_R8"), 17, 1.0f));
+  const Frame dimmed = show(30);
+  EXPECT_EQ(inkIn(dimmed, kBoxLeft, modeButtonY(0) - 18.0f, kModeLabelX1, modeButtonY(0) + 18.0f), 0) << "row 0 is dimmed";
+  EXPECT_TRUE(nearPixel(dimmed.at(kBoxLeft, modeButtonY(2)), cellPixel(12))) << "the box stands over the gray-out";
+  grayout.destroy();
+  box.destroy();
   mode.destroy();
 }
 
