@@ -799,10 +799,12 @@ TEST_F(DataTreeDatabases, TheTimeAttackOffersOnlyCoursesWithScenery) {
   EXPECT_GE(offered, 1);
   ASSERT_NE(list.getCurrentData(), nullptr);
   EXPECT_STREQ(list.getCurrentData()->szIdentifier, "Ringwood");
+  // Every course of the display order has a road and scenery of its own: all seven are offered.
+  EXPECT_EQ(offered, 7);
   const int32_t harrow = courses->findCourse("Harrow");
   for (int32_t i = 0; i < list.getSize(); ++i) {
     if (list.getItem(i)->pData != courses->getCourse(harrow)) continue;
-    EXPECT_FALSE(list.getItem(i)->bEnable) << "Harrow has no scenery";
+    EXPECT_TRUE(list.getItem(i)->bEnable) << "Harrow has its scenery";
   }
   for (int32_t step = 0; step < 2 * list.getSize(); ++step) {
     list.move(1, true);
