@@ -56,7 +56,7 @@ constexpr Rect kFirstCourseName{160, 164, 420, 206};
 // The car select's maker row (its cells' names), the rival select's rival marks (their
 // numbers), and the start menu's player panel: the name row, then the points, area and plays.
 constexpr Rect kMakerRow{348, 184, 796, 232};
-constexpr Rect kRivalMarks{144, 54, 640, 102};
+constexpr Rect kRivalMarks{112, 86, 624, 142};
 const std::vector<Rect> kStartMenuTexts{{680, 112, 1080, 160}, {680, 160, 1080, 288}};
 
 // A golden frame at a named point of a leg (gametest::expectGoldenFrame), read again for at
