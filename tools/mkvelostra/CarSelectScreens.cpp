@@ -186,6 +186,8 @@ ScreenTable colourMenuScreen() {
   }
   for (int32_t key = 11; key <= 12; ++key) {
     FitArrayParam names;
+    // The names stand over the colour step's panel, which lies under the column.
+    names.shared.sortGroup = kScreenTextSortGroup;
     names.lines.resize(8);
     for (size_t i = 0; i < names.lines.size(); ++i) names.lines[i].y = -static_cast<int32_t>(kPitch) * static_cast<int32_t>(i);
     chips.leaves.push_back(keyed(c, kChipX + 50.0f, kChipY, 300.0f, kPitch, 3, vostMom(2050, fitArrayTextBlock(names), key)));

@@ -249,8 +249,10 @@ ScreenTable dialog() {
     if (kind == 6 || kind == 7 || kind == 8 || kind == 13) {
       b0.leaves.push_back(picture(id, 3, 340.0f, 0.0f, 96.0f, 96.0f, true, kDialogTextSortGroup));
     }
-    if (kind >= 9 && kind <= 11) b0.leaves.push_back(pattern(id, 3, 340.0f, 100.0f));
-    t.trunks.push_back(ScreenTrunk{{b0, b1}});
+    // The pattern lies on the box: in a branch of the box's id whose sort group puts it over it.
+    ScreenBranch over{0, {}, kDialogTextSortGroup};
+    if (kind >= 9 && kind <= 11) over.leaves.push_back(pattern(id, 3, 340.0f, 100.0f));
+    t.trunks.push_back(over.leaves.empty() ? ScreenTrunk{{b0, b1}} : ScreenTrunk{{b0, b1, over}});
   }
   // 17 the gray-out over the whole screen: a translucent black of the resource's own, so that
   // the screen behind the question stays in sight, dimmed (the shared solid black would blank
@@ -275,11 +277,14 @@ ScreenTable errorDialog() {
 
 ScreenTable coinDialog() {
   int32_t id = kFixedLeaf;
+  // The coin pattern and the coins' counter lie on the box, in a branch of the box's id whose
+  // sort group puts them over it; each digit a whole cell of the panel sheet.
   return {"JP", "DIA000_coin_dialog_m_R8",
-          {ScreenTrunk{{ScreenBranch{0,
-                                     {selector(0, 0.0f, 0.0f, 10, 480.0f, 200.0f, 16), pattern(id, 0, -60.0f, 0.0f),
-                                      counter(id, 1, 60.0f, 0.0f, 2)},
-                                     kDialogSortGroup}}}}};
+          {ScreenTrunk{{ScreenBranch{0, {selector(0, 0.0f, 0.0f, 10, 480.0f, 200.0f, 16)}, kDialogSortGroup},
+                        ScreenBranch{0,
+                                     {pattern(id, 0, -60.0f, 0.0f),
+                                      counter(id, 1, 60.0f, 0.0f, 2, 0, static_cast<float>(kCellSize))},
+                                     kDialogTextSortGroup}}}}};
 }
 
 ScreenTable tips(const char* name) {

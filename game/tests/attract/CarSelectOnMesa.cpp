@@ -115,16 +115,15 @@ TEST_F(CarSelectOnMesa, TheColourColumnShowsEachNameOnItsOwnRow) {
   }
   show(20);
   ASSERT_EQ(seq->slPhase, seqCarSelect::kPHASE_MAKER);
+  std::vector<uint8_t> shot;
   for (int32_t phase : {seqCarSelect::kPHASE_CAR, seqCarSelect::kPHASE_COLOR}) {
     frame(16, seqCarSelect::kKeyDecide);
     for (int i = 0; i < 100 && seq->slPhase != phase; ++i) show(1);
-    show(20);
+    shot = show(20);
     ASSERT_EQ(seq->slPhase, phase);
   }
-  // The colour taken: the column stays with its names while the mission choice opens.
-  frame(16, seqCarSelect::kKeyDecide);
-  const std::vector<uint8_t> shot = show(20);
-  ASSERT_EQ(seq->slPhase, seqCarSelect::kPHASE_MISSION);
+  // The colour column while the player picks a colour (once it is taken, the mission choice's
+  // gray-out dims the screen behind it, names and all).
   // The near-white ink of the names on row i: the rows are 36 apart from the first's middle at
   // y -56, the names start at x -450.
   const auto inkOnRow = [&](int row) {
