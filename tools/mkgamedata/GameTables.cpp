@@ -278,12 +278,6 @@ std::vector<std::string> courseIdentifiers() {
 
 namespace {
 
-// The courses whose scenery models the data tree holds (tools/mkdata.sh writes them): every
-// course with a road of its own, and the display stage.
-bool hasScenery(const char* id) {
-  return std::strcmp(id, kStageCourse) == 0 || coursewriter::courseRoad(id).has_value();
-}
-
 std::string courseTable() {
   // A course record's number (its order key) is its index in the table: course codes carry the
   // number, and the race, the cameras and the records index the table with it.
@@ -336,7 +330,9 @@ std::string courseTable() {
     // A course's environment records name its scenery models; a course whose models the data
     // tree does not hold gets none, so that no selector offers it (they enable a course by its
     // first environment's model) and no race loads a course of missing files.
-    if (!hasScenery(c.id)) continue;
+    // The data tree holds scenery for every course with a road of its own and for the display
+    // stage (tools/mkdata.sh writes them).
+    if (!road && std::strcmp(c.id, kStageCourse) != 0) continue;
     for (const SceneryRecord& r : sceneryRecords()) {
       if (r.course != c.id) continue;
       t += "\n[ " + std::string(c.id) + "_" + r.environment + " ]\n";
