@@ -241,6 +241,15 @@ inline void drawTheSceneSmaller(const std::string& run) {
   ASSERT_TRUE(file.save(path.c_str())) << path;
 }
 
+// The frame interval (vantor.ini's SYNCMODE: 1 the cabinet's 60 frames a second, 2 half that)
+// of the run folder `run`.
+inline bool setFrameInterval(const std::string& run, int interval) {
+  cSettingFile settings;
+  const std::string ini = run + "/vantor.ini";
+  return settings.load(ini.c_str()) && settings.setValue("DebugSetting", "SYNCMODE", std::to_string(interval).c_str()) &&
+         settings.save(ini.c_str());
+}
+
 // The run folder as tools/mkdata.sh leaves it (the data tree, the shader sources, the two
 // settings files and the cabinet's state: the card unit's stocker and sample cards), made in `to`
 // from the made tree. The kit packs, most of the tree's bytes and read only by the program, are
@@ -283,6 +292,14 @@ inline std::string makeRunFolder(const fs::path& to) {
     }
     if (error) return "copying data/" + name + ": " + error.message();
   }
+  // The frames at half the cabinet's rate (the frame interval of 2 the rival talk also uses):
+  // every screen, countdown and race steps by game time, so a play goes the same way and
+  // shows the same pictures, while llvmpipe draws half the frames. That halves what a play
+  // costs the machine, which runs several at once and on a small machine draws for each. A
+  // race on the frame clock keeps the cabinet's rate: there every frame is 1/30 s of game
+  // time, and the race runs ahead of the wall clock wherever the machine draws faster.
+  const bool frameClock = std::getenv("VANTOR_GAME_CLOCK_FPS") != nullptr;
+  if (!setFrameInterval(to.string(), frameClock ? 1 : 2)) return "setting the frame interval in " + (to / "vantor.ini").string();
   return "";
 }
 
@@ -390,11 +407,17 @@ protected:
     if (HasFatalFailure() || IsSkipped()) return;
     display_ = std::make_unique<gametest::PrivateDisplay>(temp_.path() + "/xvfb");
     ASSERT_TRUE(display_->up()) << "no private X server";
-    // A card unit mailbox of this run's own: parallel runs must not share one.
-    cardKey_ = std::to_string(20000 + getpid() % 20000);
+    // A card unit mailbox of this run's own: parallel runs must not share one. The key comes
+    // from the test's process number, which another run on the machine may match: a service
+    // that finds its key held by a live service ends at once, and the next key is tried.
     log_ = run_ + "/flow.log";
-    startCardUnit();
-    ASSERT_TRUE(waitForCardUnit()) << "the card unit's service did not open its mailbox";
+    bool served = false;
+    for (int attempt = 0; attempt < 8 && !served; ++attempt) {
+      cardKey_ = std::to_string(20000 + (getpid() + attempt * 2503) % 20000);
+      startCardUnit();
+      served = waitForCardUnit();
+    }
+    ASSERT_TRUE(served) << "the card unit's service did not open its mailbox: " << tailOf(run_ + "/cardunit.txt");
     startProgram();
     display = XOpenDisplay(nullptr);
     ASSERT_NE(display, nullptr);
@@ -431,11 +454,17 @@ protected:
                                {"VANTOR_FLOW_LOG", log_}}});
   }
   void startCardUnit() { cardUnit_ = spawn({VIDEROZERUZ_PROGRAM}, run_ + "/cardunit.txt"); }
-  bool waitForCardUnit() const {
+  // Whether the service opened its mailbox: it makes its control FIFO once the mailbox is
+  // open, or ends when it cannot open it. Waits on the service, however long a loaded machine
+  // keeps it from starting (10 minutes at most, a service that hangs).
+  bool waitForCardUnit() {
     const std::string control = run_ + "/cabinet-state/cardunit/control";
-    // 30 s (the service starts in a moment, but a loaded machine may keep it waiting).
-    for (int i = 0; i < 300 * kSlowBuild; ++i) {
+    for (int i = 0; i < 6000 * kSlowBuild; ++i) {
       if (fs::exists(control)) return true;
+      if (cardUnit_ <= 0 || waitpid(cardUnit_, nullptr, WNOHANG) == cardUnit_) {
+        cardUnit_ = -1;
+        return false;
+      }
       std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
     return false;
@@ -457,8 +486,9 @@ protected:
   int turnArounds_ = 0;
   // The end of the program's output (its last 1500 bytes: a failure's message stays within the
   // tail of a CI log).
-  std::string output() const {
-    std::ifstream in(run_ + "/vantor.txt");
+  std::string output() const { return tailOf(run_ + "/vantor.txt"); }
+  static std::string tailOf(const std::string& path) {
+    std::ifstream in(path);
     std::stringstream text;
     text << in.rdbuf();
     const std::string all = text.str();

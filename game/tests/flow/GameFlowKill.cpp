@@ -281,8 +281,13 @@ protected:
     GameFlowEndToEnd::TearDown();
     unsetenv("VANTOR_TEMP_DIR");
   }
-  // Story races of 8 s: the card leg's play comes to its card write soon after its race.
-  void prepareRun() override { shortenStoryRaces(run_, 8); }
+  // Story races of 8 s: the card leg's play comes to its card write soon after its race. No
+  // golden frame here: the scene is drawn at a quarter of the pixels.
+  void prepareRun() override {
+    shortenStoryRaces(run_, 8);
+    if (HasFatalFailure()) return;
+    drawTheSceneSmaller(run_);
+  }
 
   std::string state() const { return run_ + "/cabinet-state"; }
   std::string ghosts() const { return temp_.path() + "/ghosts/"; }

@@ -245,6 +245,8 @@ protected:
     setenv("VANTOR_RACE_TRACE", trace_.c_str(), 1);
     setenv("VANTOR_GAME_CLOCK_FPS", kRaceFrameRate, 1);
     setenv("VANTOR_GAME_CLOCK_FROM", "race", 1);
+    // The cabinet's frame rate, as for every race on the frame clock (makeRunFolder).
+    ASSERT_TRUE(setFrameInterval(source_, 1)) << source_;
   }
 
   std::string source_;

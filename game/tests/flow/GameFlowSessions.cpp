@@ -450,6 +450,9 @@ protected:
   }
   void prepareRun() override {
     shortenStoryRaces(run_, 8);
+    if (HasFatalFailure()) return;
+    // No golden frame here: the scene is drawn at a quarter of the pixels.
+    drawTheSceneSmaller(run_);
     if (HasFatalFailure() || !fullSoak()) return;
     const std::string path = run_ + "/vantor.ini";
     cSettingFile file;
