@@ -33,6 +33,10 @@ export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=1 CCACHE_MAXSIZE=${CCACHE_MAXSIZE:
 export CCACHE_SLOPPINESS=${CCACHE_SLOPPINESS:+$CCACHE_SLOPPINESS,}pch_defines,time_macros
 
 jobs=${VANTOR_JOBS:-$(nproc)}
+# The end-to-end plays ask ctest for two processors each (see game/tests/CMakeLists.txt). With
+# fewer than four, that is one play at a time, while a play mostly waits on the game's timers:
+# there each asks for one.
+if [ "$jobs" -lt 4 ]; then export VANTOR_PLAY_PROCESSORS=${VANTOR_PLAY_PROCESSORS:-1}; fi
 # Each stage's start is stamped and its length kept; the list is printed at the end.
 stage_name=
 stage_start=$SECONDS
