@@ -22,6 +22,7 @@
 #include "game/screens2d/VostCardEntry.h"
 #include "game/screens2d/VostCourseMenu.h"
 #include "game/screens2d/VostEffect.h"
+#include "game/screens2d/VostErrorDialog.h"
 #include "game/screens2d/VostGameMode.h"
 #include "game/screens2d/VostMyCharaSlot.h"
 #include "game/screens2d/VostRivalChallenge.h"
@@ -354,6 +355,25 @@ TEST_F(VostScreensOnMesa, TheNewCardOfferAsksAndLightsTheAnswerUnderTheCursor) {
   EXPECT_EQ(line(answered, kDeclineY, kLabelX), 0);
   EXPECT_EQ(answered.at(kFaceX, kBuyY), (Pixel{kGrey, kGrey, kGrey}));
   offer.destroy();
+}
+
+// The coin dialog asks for coins and shows how many are still missing: its words over the box
+// and the count on the second-generation counter, each digit the panel-sheet cell of its value.
+TEST_F(VostScreensOnMesa, TheCoinDialogAsksForCoinsAndShowsHowManyAreMissing) {
+  cVostCoinDialog dialog;
+  cVostEffect* e = dialog.initialize();
+  ASSERT_NE(e, nullptr);
+  e->setPatternListDraw2(0, 0, 2, true);
+  e->setCounterDraw2(1, 3);
+  e->bVisible = true;
+  e->bUpdating = true;
+  const Frame f = show(20);
+  EXPECT_GT(inkIn(f, -200.0f, 44.0f, 200.0f, 76.0f), 300) << "the request";
+  EXPECT_GT(inkIn(f, -20.0f, -40.0f, 50.0f, -8.0f), 50) << "the word before the count";
+  EXPECT_GT(inkIn(f, 160.0f, -40.0f, 200.0f, -8.0f), 30) << "the word after it";
+  // The digits' cells: 0 then 3, in a corner clear of the digit's glyph.
+  EXPECT_TRUE(nearPixel(f.at(62.0f, -46.0f), cellPixel(0))) << "tens";
+  EXPECT_TRUE(nearPixel(f.at(110.0f, -46.0f), cellPixel(3))) << "ones";
 }
 
 // A dialog over a screen hides the screen's texts under its box: the mode select's labels of
