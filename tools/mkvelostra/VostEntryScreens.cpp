@@ -392,8 +392,136 @@ ScreenTrunk offerTrunk() {
   return trunkOf({controller({0, 1, 2, 3, 4}), panel(1, 0.0f, 0.0f, 800.0f, 48.0f, 3, vostMom(kFiTDraw2, text(), 1))});
 }
 
+// ---- The new-card purchase ----
+
+// The purchase asks a question and offers two answers, buy above and go on without a card
+// below (up buys, down declines, as the sequence reads the buttons). Its lists: 0 opens on
+// the decline, 1 and 2 put the cursor on the decline and on the buy, 3 and 4 close the panel
+// once the answer is given (the coin dialog takes over the payment). Every leaf is of leaf
+// control 0, so the panel's lists switch them all; texts 0 to 4 of the screen's own table.
+constexpr int32_t kPurchaseTextVirtualId = 5;
+constexpr int32_t kPurchaseTextSortGroup = 1;
+constexpr int32_t kPurchaseAskText = 0;
+constexpr int32_t kPurchaseBuyText = 1;
+constexpr int32_t kPurchaseDeclineText = 2;
+constexpr int32_t kPurchaseHintText = 3;
+constexpr int32_t kPurchaseCoinKey = 1;
+constexpr int32_t kPurchaseLists = 5;
+constexpr int32_t kPurchaseBuyList = 2;
+constexpr float kPurchaseAskY = 230.0f;
+constexpr float kPurchaseCoinY = 160.0f;
+constexpr float kPurchaseBuyY = 40.0f;
+constexpr float kPurchaseDeclineY = -50.0f;
+constexpr float kPurchaseHintY = -200.0f;
+constexpr float kPurchaseButtonW = 600.0f;
+constexpr float kPurchaseButtonH = 64.0f;
+constexpr uint32_t kPurchaseAskGlyph = 36;
+constexpr uint32_t kPurchaseButtonGlyph = 30;
+constexpr uint32_t kPurchaseHintGlyph = 26;
+constexpr uint32_t kPurchaseCoinGlyph = 30;
+// Panel-sheet cells: the coin line's band, an answer at rest and the one under the cursor.
+constexpr int32_t kPurchaseCoinCell = 3;
+constexpr int32_t kPurchaseRestCell = 0;
+constexpr int32_t kPurchaseCursorCell = 19;
+
+TextTable purchaseTexts() {
+  TextTable table;
+  table.name = "purchase_text";
+  const char* const texts[] = {"新しい免許証を発行しますか", "発行する", "発行しない（カードなしでプレイ）",
+                               "上下で選んでスタートで決定"};
+  uint32_t n = 0;
+  for (const char* t : texts) table.texts.emplace_back(n++, t);
+  return table;
+}
+
+// The fade a purchase list starts with: in while the question stands, out once it is answered.
+Mom purchaseFade(int32_t list) {
+  const bool answered = list >= kPurchaseLists - 2;
+  return vostMom(kFadeSoftId, fadeSoftBlock(answered ? 1 : 0, 10.0f, 10.0f, false));
+}
+
+// A line of the screen's text table on every purchase list, white on a black outline.
+ScreenLeaf purchaseLine(int32_t entry, float y, uint32_t glyph) {
+  FitTextParam p;
+  p.staticText = entry;
+  p.align = kAlignCentred;
+  p.sortGroup = kPurchaseTextSortGroup;
+  p.width = glyph;
+  p.outline = 1;
+  ScreenLeaf leaf;
+  leaf.kind = kFontLeaf;
+  leaf.textSlot = kFirstOwnSlot;
+  // The glyphs hang below the leaf's origin: it stands half a glyph above the line's middle.
+  leaf.y = y + static_cast<float>(glyph) / 2.0f;
+  leaf.width = 1000.0f;
+  leaf.height = static_cast<float>(glyph) * 2.0f;
+  leaf.quadDrawn = false;
+  for (int32_t list = 0; list < kPurchaseLists; ++list) {
+    leaf.lists.push_back(screenList(list, {purchaseFade(list), vostMom(kFiTDraw2, fitDraw2Block(p))}));
+  }
+  placeAtCentre(leaf);
+  return leaf;
+}
+
+// An answer's button: lit while the cursor is on it (the buy under list 2, the decline under
+// the others) and, once answered, while the panel fades out as it stood.
+ScreenLeaf purchaseButton(bool buy) {
+  ScreenLeaf leaf;
+  leaf.y = buy ? kPurchaseBuyY : kPurchaseDeclineY;
+  leaf.width = kPurchaseButtonW;
+  leaf.height = kPurchaseButtonH;
+  for (int32_t list = 0; list < kPurchaseLists; ++list) {
+    const bool onBuy = list == kPurchaseBuyList || list == kPurchaseLists - 1;
+    leaf.lists.push_back(screenList(list, {purchaseFade(list), panelCell(onBuy == buy ? kPurchaseCursorCell : kPurchaseRestCell)}));
+  }
+  return leaf;
+}
+
+// The coin line (the price, or that the card is free): its band, and over it the sequence's
+// text under text key 1.
+ScreenLeaf purchaseCoinBand() {
+  ScreenLeaf leaf;
+  leaf.y = kPurchaseCoinY;
+  leaf.width = 800.0f;
+  leaf.height = 48.0f;
+  for (int32_t list = 0; list < kPurchaseLists; ++list) {
+    leaf.lists.push_back(screenList(list, {purchaseFade(list), panelCell(kPurchaseCoinCell)}));
+  }
+  return leaf;
+}
+
+ScreenLeaf purchaseCoinText() {
+  FitTextParam p;
+  p.align = kAlignCentred;
+  p.sortGroup = kPurchaseTextSortGroup;
+  p.width = kPurchaseCoinGlyph;
+  p.outline = 1;
+  ScreenLeaf leaf;
+  leaf.y = kPurchaseCoinY + static_cast<float>(kPurchaseCoinGlyph) / 2.0f;
+  leaf.width = 800.0f;
+  leaf.height = static_cast<float>(kPurchaseCoinGlyph) * 2.0f;
+  leaf.quadDrawn = false;
+  for (int32_t list = 0; list < kPurchaseLists; ++list) {
+    leaf.lists.push_back(screenList(list, {purchaseFade(list), vostMom(kFiTDraw2, fitDraw2Block(p), kPurchaseCoinKey)}));
+  }
+  placeAtCentre(leaf);
+  return leaf;
+}
+
+ScreenTrunk purchaseTrunk() {
+  return trunkOf({purchaseCoinBand(), purchaseCoinText(), purchaseButton(true), purchaseButton(false),
+                  purchaseLine(kPurchaseAskText, kPurchaseAskY, kPurchaseAskGlyph),
+                  purchaseLine(kPurchaseBuyText, kPurchaseBuyY, kPurchaseButtonGlyph),
+                  purchaseLine(kPurchaseDeclineText, kPurchaseDeclineY, kPurchaseButtonGlyph),
+                  purchaseLine(kPurchaseHintText, kPurchaseHintY, kPurchaseHintGlyph)});
+}
+
 // The card purchase (trunk 0) and the card renewal offer (trunk 1).
-ScreenTable purchase() { return {"JP", "L000_issue_license_m_R8A", {offerTrunk(), offerTrunk()}}; }
+ScreenTable purchase() {
+  ScreenTable t{"JP", "L000_issue_license_m_R8A", {purchaseTrunk(), offerTrunk()}};
+  t.extraPack = {VlrsEntry{textTableStream(purchaseTexts()), kPurchaseTextVirtualId}};
+  return t;
+}
 
 // The carry-over offer: trunk 1 as the renewal offer.
 ScreenTable carryOverOffer() { return {"JP", "L000_issue_license_m_R8", {trunkOf({controller({0})}), offerTrunk()}}; }

@@ -275,16 +275,42 @@ ScreenTable errorDialog() {
                                      kDialogSortGroup}}}}};
 }
 
+// The coin dialog's words, texts of its own table: what to do, and that the counter is the
+// number of coins still missing ("残り" before it, "枚" after it).
+TextTable coinDialogTexts() {
+  TextTable table;
+  table.name = "coin_dialog_text";
+  const char* const texts[] = {"コインを入れてください", "残り", "枚"};
+  uint32_t n = 0;
+  for (const char* t : texts) table.texts.emplace_back(n++, t);
+  return table;
+}
+
+ScreenLeaf coinDialogText(int32_t& id, int32_t entry, float x, float y) {
+  FitTextParam p;
+  p.staticText = entry;
+  p.align = kAlignCentred;
+  p.sortGroup = kDialogTextSortGroup;
+  p.width = 28;
+  ScreenLeaf leaf = keyed(id, x, y + kTextLift, {vostMom(kFiTDraw2, fitDraw2Block(p))}, kFontLeaf);
+  leaf.textSlot = kSlotOwn;
+  return leaf;
+}
+
 ScreenTable coinDialog() {
   int32_t id = kFixedLeaf;
-  // The coin pattern and the coins' counter lie on the box, in a branch of the box's id whose
-  // sort group puts them over it; each digit a whole cell of the panel sheet.
-  return {"JP", "DIA000_coin_dialog_m_R8",
-          {ScreenTrunk{{ScreenBranch{0, {selector(0, 0.0f, 0.0f, 10, 480.0f, 200.0f, 16)}, kDialogSortGroup},
-                        ScreenBranch{0,
-                                     {pattern(id, 0, -60.0f, 0.0f),
-                                      counter(id, 1, 60.0f, 0.0f, 2, 0, static_cast<float>(kCellSize))},
-                                     kDialogTextSortGroup}}}}};
+  // The coin pattern, the coins' counter and the words lie on the box, in a branch of the box's
+  // id whose sort group puts them over it; each digit a whole cell of the panel sheet.
+  ScreenTable t{"JP", "DIA000_coin_dialog_m_R8",
+                {ScreenTrunk{{ScreenBranch{0, {selector(0, 0.0f, 0.0f, 10, 480.0f, 200.0f, 16)}, kDialogSortGroup},
+                              ScreenBranch{0,
+                                           {pattern(id, 0, -60.0f, 0.0f),
+                                            counter(id, 1, 60.0f, 0.0f, 2, 0, static_cast<float>(kCellSize)),
+                                            coinDialogText(id, 0, 0.0f, 60.0f), coinDialogText(id, 1, 16.0f, -24.0f),
+                                            coinDialogText(id, 2, 180.0f, -24.0f)},
+                                           kDialogTextSortGroup}}}}};
+  t.extraPack.push_back(VlrsEntry{textTableStream(coinDialogTexts()), 0});
+  return t;
 }
 
 ScreenTable tips(const char* name) {

@@ -179,8 +179,10 @@ void showCoinDialog(cVostCoinDialog*& dialog, int32_t coins, int32_t pattern) {
   dialog->slValue = shown;
   cVostEffect* e = dialog->getEffect();
   if (e == nullptr) return;
-  e->setPatternList(0, 0, pattern, false);
-  e->setCounterDraw(1, shown);
+  // The dialog's pattern and counter are the second-generation draw modules: the first
+  // generation's setters would find no module under these keys and the count would never show.
+  e->setPatternListDraw2(0, 0, pattern, true);
+  e->setCounterDraw2(1, shown);
   e->bVisible = true;
   e->bUpdating = true;
 }

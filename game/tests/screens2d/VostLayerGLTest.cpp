@@ -712,8 +712,9 @@ TEST_F(VostLayerOnMesa, TheWidgetPanelsShowTheirCellsInTheirBoxes) {
     ASSERT_NE(e->getStatus(), nullptr) << p.name;
     const Frame f = show(20);
     const BoxCount c = cellPixels(f, p.x, p.y, p.w, p.h, mkvelostra::velmCellColour(p.cell));
-    // The coin dialog's counter and pattern leaves draw their own cells over the panel.
-    EXPECT_GT(c.match, c.total * 9 / 10) << p.name;
+    // The coin dialog's counter and pattern leaves draw their own cells over the panel, and its
+    // words their glyphs: together about a tenth of its box.
+    EXPECT_GT(c.match, c.total * 85 / 100) << p.name;
     EXPECT_EQ(f.ink(-kW / 2.0f, -kH / 2.0f, kW / 2.0f, p.y - p.h / 2 - 2), 0) << p.name << ": nothing below the box";
     EXPECT_EQ(f.ink(-kW / 2.0f, p.y + p.h / 2 + 2, kW / 2.0f, kH / 2.0f), 0) << p.name << ": nothing above it";
     e->destroy();

@@ -19,8 +19,10 @@
 #include "game/playerdata/CourseDB.h"
 #include "game/renderer/Renderer.h"
 #include "game/screens2d/VostBoost.h"
+#include "game/screens2d/VostCardEntry.h"
 #include "game/screens2d/VostCourseMenu.h"
 #include "game/screens2d/VostEffect.h"
+#include "game/screens2d/VostErrorDialog.h"
 #include "game/screens2d/VostGameMode.h"
 #include "game/screens2d/VostMyCharaSlot.h"
 #include "game/screens2d/VostRivalChallenge.h"
@@ -313,6 +315,65 @@ TEST_F(VostScreensOnMesa, TheModeSelectLabelsItsButtonsAndShowsTheCursor) {
   EXPECT_EQ(decided.diff(before, -680.0f, modeButtonY(4) - 50.0f, -90.0f, modeButtonY(0) + 42.0f), 0) << "the buttons stand";
   EXPECT_GT(decided.diff(before, -680.0f, modeButtonY(0) + 42.0f, -90.0f, modeButtonY(0) + 84.0f), 0) << "the line says so";
   mode.destroy();
+}
+
+// The new-card offer: its question, the price line and the two answers, buy above and going
+// on without a card below, the one under the cursor lit; once answered, the panel fades out
+// for the coin dialog.
+TEST_F(VostScreensOnMesa, TheNewCardOfferAsksAndLightsTheAnswerUnderTheCursor) {
+  constexpr float kAskY = 230.0f;
+  constexpr float kCoinY = 160.0f;
+  constexpr float kBuyY = 40.0f;
+  constexpr float kDeclineY = -50.0f;
+  constexpr float kHintY = -200.0f;
+  // A point of each answer's face beyond the longest label, and the labels' span.
+  constexpr float kFaceX = 285.0f;
+  constexpr float kLabelX = 250.0f;
+  cVostCardEntry offer;
+  offer.initialize(1);
+  offer.startPurchase(3);
+  offer.cancelPurchase();
+  const Frame declining = show(20);
+  offer.buyPurchase();
+  const Frame buying = show(20);
+  const auto line = [](const Frame& f, float y, float half) { return inkIn(f, -half, y - 18.0f, half, y + 18.0f); };
+  for (const Frame* f : {&declining, &buying}) {
+    const char* which = f == &declining ? "declining" : "buying";
+    EXPECT_GT(line(*f, kAskY, 300.0f), 300) << which << ": the question";
+    EXPECT_GT(line(*f, kCoinY, 400.0f), 300) << which << ": the price";
+    EXPECT_GT(line(*f, kBuyY, kLabelX), 100) << which << ": the buy answer's label";
+    EXPECT_GT(line(*f, kDeclineY, kLabelX), 300) << which << ": the decline answer's label";
+    EXPECT_GT(line(*f, kHintY, 300.0f), 100) << which << ": how to answer";
+  }
+  EXPECT_EQ(declining.at(kFaceX, kDeclineY), cellPixel(19));
+  EXPECT_EQ(declining.at(kFaceX, kBuyY), cellPixel(0));
+  EXPECT_EQ(buying.at(kFaceX, kBuyY), cellPixel(19));
+  EXPECT_EQ(buying.at(kFaceX, kDeclineY), cellPixel(0));
+  offer.decidePurchase();
+  const Frame answered = show(30);
+  EXPECT_EQ(line(answered, kAskY, 300.0f), 0) << "the panel closes once answered";
+  EXPECT_EQ(line(answered, kDeclineY, kLabelX), 0);
+  EXPECT_EQ(answered.at(kFaceX, kBuyY), (Pixel{kGrey, kGrey, kGrey}));
+  offer.destroy();
+}
+
+// The coin dialog asks for coins and shows how many are still missing: its words over the box
+// and the count on the second-generation counter, each digit the panel-sheet cell of its value.
+TEST_F(VostScreensOnMesa, TheCoinDialogAsksForCoinsAndShowsHowManyAreMissing) {
+  cVostCoinDialog dialog;
+  cVostEffect* e = dialog.initialize();
+  ASSERT_NE(e, nullptr);
+  e->setPatternListDraw2(0, 0, 2, true);
+  e->setCounterDraw2(1, 3);
+  e->bVisible = true;
+  e->bUpdating = true;
+  const Frame f = show(20);
+  EXPECT_GT(inkIn(f, -200.0f, 44.0f, 200.0f, 76.0f), 300) << "the request";
+  EXPECT_GT(inkIn(f, -20.0f, -40.0f, 50.0f, -8.0f), 50) << "the word before the count";
+  EXPECT_GT(inkIn(f, 160.0f, -40.0f, 200.0f, -8.0f), 30) << "the word after it";
+  // The digits' cells: 0 then 3, in a corner clear of the digit's glyph.
+  EXPECT_TRUE(nearPixel(f.at(62.0f, -46.0f), cellPixel(0))) << "tens";
+  EXPECT_TRUE(nearPixel(f.at(110.0f, -46.0f), cellPixel(3))) << "ones";
 }
 
 // A dialog over a screen hides the screen's texts under its box: the mode select's labels of

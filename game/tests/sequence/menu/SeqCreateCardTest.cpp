@@ -7,6 +7,8 @@
 #include "cabinet/cardunit/CardFile.h"
 #include "game/playerdata/PrefNameDB.h"
 #include "game/playerdata/RealCardIF.h"
+#include "game/screens2d/VostCardEntry.h"
+#include "game/screens2d/VostEffect.h"
 #include "game/screens2d/VostErrorDialog.h"
 #include "game/sequence/menu/SeqCreateCard.h"
 #include "game/tests/sequence/menu/MenuFixture.h"
@@ -152,6 +154,80 @@ INSTANTIATE_TEST_SUITE_P(Ways, CreateCardDecline,
                                            DeclineCase{"offer expires", false, false},
                                            DeclineCase{"coin wait expires", true, false}),
                          [](const auto& info) { return std::string(info.param.viaCoins ? "Coins" : info.param.press ? "Start" : "Offer"); });
+
+// The offer answered with the menu buttons and START: the panel's cursor follows the answer,
+// an accepted card is paid in the coin wait with the coin dialog counting the coins still
+// needed (on its second-generation counter, the one the dialog's data draws), and a declined
+// one leaves a guest.
+struct OfferAnswerCase {
+  const char* name;
+  std::vector<uint32_t> moves;  // menu buttons pressed on the offer before START
+  int32_t coinsBefore;          // coins in the slot when the offer is answered (price 2)
+  bool buy;
+};
+
+class CreateCardOfferAnswer : public CreateCard, public ::testing::WithParamInterface<OfferAnswerCase> {
+protected:
+  int32_t counterShown() const {
+    const cVostEffect* e = seq()->pCoinDialog->getEffect();
+    return e != nullptr ? e->findBlock(1, kCounterDraw2).s32(kCounterValueAt) : -1;
+  }
+  // The panel's module list in force (branch 0, first selector 0 throughout).
+  uint32_t panelList() const { return seq()->pCardEntry->pPurchase->ulSwapSecond; }
+  static constexpr uint32_t kCounterDraw2 = 2067;
+  static constexpr uint32_t kCounterValueAt = 88;
+};
+
+TEST_P(CreateCardOfferAnswer, PaysOrLeavesAGuest) {
+  const OfferAnswerCase& c = GetParam();
+  service_->addStock(1);
+  credit_->coinCount = c.coinsBefore;
+  begin();
+  ASSERT_TRUE(untilPhase(seqCreateCard::kPHASE_BUY));
+  wait(700);
+  EXPECT_EQ(panelList(), 1u) << "the cursor starts on going on without a card";
+  for (uint32_t move : c.moves) {
+    frame(move);
+    EXPECT_EQ(panelList(), move == cUi::kBTN_UP2 ? 2u : 1u) << c.name;
+  }
+  frame(cUi::kBTN_START);
+  if (!c.buy) {
+    EXPECT_EQ(untilEnd(), seqCreateCard::kRESULT_NO_CARD);
+    EXPECT_FALSE(seen(seqCreateCard::kPHASE_COIN_WAIT));
+    EXPECT_EQ(session_->slCardKind, cGameSession::kCARD_NONE);
+    EXPECT_EQ(session_->statusWord() & cGameSession::kSTATUS_CARD, 0u);
+    EXPECT_EQ(service_->stockCount(), 1) << "no card drawn";
+    return;
+  }
+  EXPECT_EQ(panelList(), 4u) << "the accepted answer closes the panel";
+  ASSERT_TRUE(untilPhase(seqCreateCard::kPHASE_COIN_WAIT));
+  wait(1200);
+  const int32_t missing = credit_->price - c.coinsBefore;
+  EXPECT_EQ(counterShown(), missing) << "the coin dialog counts the coins still needed";
+  EXPECT_EQ(seq()->pCoinDialog->getEffect()->getPatternListDraw2(0, 0), 2);
+  for (int32_t coin = 1; coin <= missing; ++coin) {
+    wait(3000);
+    ASSERT_EQ(seq()->slPhase, seqCreateCard::kPHASE_COIN_WAIT) << "not paid yet, coin " << coin;
+    EXPECT_EQ(book().getCardIssued(), 0u);
+    ++credit_->coinCount;
+    frame();
+    if (coin < missing) {
+      EXPECT_EQ(counterShown(), missing - coin);
+    }
+  }
+  ASSERT_TRUE(untilPhase(seqCreateCard::kPHASE_DRAW_OUT));
+  EXPECT_EQ(book().getCardIssued(), 1u);
+  EXPECT_EQ(credit_->nCreditMode, kCREDIT_MODE_NONE);
+  ASSERT_TRUE(untilPhase(seqCreateCard::kPHASE_AVATAR)) << trail();
+  EXPECT_EQ(service_->stockCount(), 0) << "the blank card came out of the stocker";
+  EXPECT_EQ(session_->slCardKind, cGameSession::kCARD_ISSUED);
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, CreateCardOfferAnswer,
+                         ::testing::Values(OfferAnswerCase{"AcceptAndPay", {cUi::kBTN_UP2}, 0, true},
+                                           OfferAnswerCase{"OneCoinShort", {cUi::kBTN_UP2}, 1, true},
+                                           OfferAnswerCase{"Decline", {cUi::kBTN_UP2, cUi::kBTN_DOWN2}, 0, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(CreateCard, AnInterimCardFromTheStockerStopsAtError407) {
   credit_->freePlay = true;
