@@ -409,10 +409,11 @@ protected:
   std::string cardFile() const { return run_ + "/cabinet-state/cardunit/cards/card-" + kSampleCard + ".vcard"; }
 };
 
-// The rank-in banner of the time attack's result (640 x 160 in the screen's middle), and its
-// texts (the run's time and ranks, which differ from run to run).
-constexpr Rect kRankInBanner{360, 304, 1000, 464};
-constexpr Rect kRankInTexts{660, 370, 1000, 440};
+// The rank-in banner of the time attack's result (640 x 160 in the lower part of the result's
+// panel, below its total row), and its texts (the run's time and ranks, which differ from run to
+// run).
+constexpr Rect kRankInBanner{360, 494, 1000, 654};
+constexpr Rect kRankInTexts{395, 505, 830, 620};
 // The records of the store's ranking tables (the ten best and the car bests) in the image of
 // the battery-backed memory whose total time is `total` ms and whose name is a terminated one:
 // wherever such a record stands (the tables' places follow the car and course tables).
