@@ -616,8 +616,6 @@ const NotYetLaidOut kNotYetLaidOut[] = {
     {"R005_RivalChallenge_B_n_R8", "texts run out of the window"},
     {"R005_RivalChallenge_C_n_R8", "texts run out of the window"},
     {"RAC000_info_LR_block_m_R8", "texts overlap"},
-    {"RAC_EZ_010_n_R8", "texts run out of the window"},
-    {"RAC_Z_010_pre_n_R8", "texts run out of the window"},
     {"RSL020_event_result_graph_m_R8", "texts hang from the middle of their panel and run out of its lower edge; texts overlap"},
     {"TUN000_tune_shop_m_R8", "texts hang from the middle of their panel and run out of its lower edge; texts overlap; texts run out of the window"},
     {"V100_battle_info_m_R8", "texts overlap; texts run out of the window"},
