@@ -40,9 +40,12 @@ struct Layout {
     }
     leaves.push_back(std::move(l));
   }
+  // The leaf's own quad is drawn only where a module works on it (a UV switch, a scale); the
+  // other modules draw themselves (texts, cells, counters, pictures) or only switch the leaf.
   void keyed(uint32_t momId, Block block, int32_t key, float x, float y, uint32_t kind = 8, float w = 48.0f,
-             float h = 48.0f) {
+             float h = 48.0f, bool quad = false) {
     ScreenLeaf l;
+    l.quadDrawn = quad;
     l.leafControlId = nextId++;
     l.x = x;
     l.y = y;
@@ -95,9 +98,11 @@ struct Layout {
       p.rects.push_back(UVRect{0.2f * static_cast<float>(i % 5), 0.2f * static_cast<float>(i / 5), 0.2f, 0.2f, 0, 0});
     }
     p.keys = {UVKey{}};
-    keyed(2027, uvSetBlock(p), key, x, y);
+    keyed(2027, uvSetBlock(p), key, x, y, 8, 48.0f, 48.0f, true);
   }
-  void scale(int32_t key, float x, float y) { keyed(2077, scaleNormal2Block(Vec3{1.0f, 1.0f, 1.0f}), key, x, y, 8, 24.0f, 2.0f); }
+  void scale(int32_t key, float x, float y) {
+    keyed(2077, scaleNormal2Block(Vec3{1.0f, 1.0f, 1.0f}), key, x, y, 8, 24.0f, 2.0f, true);
+  }
   void counter(int32_t key, float x, float y, uint32_t digits) {
     CounterDraw2Param p;
     p.cellWidth = 48.0f;
