@@ -72,7 +72,7 @@ void expectGoldenFrame(Display* display, Window window, const std::string& point
 // lines in the dialog over the dimmed garage.
 constexpr Rect kGarageMenu{200, 150, 590, 240};
 constexpr Rect kGaragePanel{830, 164, 1230, 516};
-constexpr Rect kShopQuestion{240, 240, 950, 350};
+constexpr Rect kShopQuestion{150, 240, 1210, 350};
 // The garage's floor with its cars, which load after the screen is in. The sanitizer build
 // loads them so much slower that the garage's own count-down (31 s) may take the car first:
 // there the frames are compared around the floor. The shop question is about its box: the
