@@ -4,6 +4,8 @@
 #include <cstdio>
 
 #include "game/input/Ui.h"
+#include "engine/math/zirn_matrix34.h"
+#include "game/screens2d/VostEffect.h"
 #include "game/screens2d/VostErrorDialog.h"
 #include "game/screens2d/VostGameTime.h"
 #include "game/screens2d/VostMessageDialog.h"
@@ -93,6 +95,19 @@ void seqDialogViewer::tickInitialize() {
   setPhase(kPHASE_VIEW);
 }
 
+namespace {
+
+// The error and card dialogs of both languages stand in the window's middle: the pair is moved
+// apart, the Japanese one up, so that neither's texts lie over the other's.
+void moveApart(cVostEffect* dialog, int32_t language) {
+  if (dialog == nullptr) return;
+  _sSerial::_sMatrix34 m = _sSerial::_sMatrix34::unit;
+  m.m[1][3] = language == seqDialogViewer::kJAPANESE ? seqDialogViewer::kPairOffsetY : -seqDialogViewer::kPairOffsetY;
+  dialog->setMatrix(m);
+}
+
+}  // namespace
+
 void seqDialogViewer::showEntry() {
   pShown = nullptr;
   if (slEntry < 0 || slEntry > slLastEntry) return;
@@ -102,10 +117,12 @@ void seqDialogViewer::showEntry() {
       pShown = error;
       apErrorDialog[language]->set(1, *error);
       apErrorDialog[language]->start();
+      moveApart(apErrorDialog[language]->getEffect(), language);
     } else if (const sMsgLangSet* card = messageAt(list.ppCards, slEntry)) {
       pShown = card;
       apCardDialog[language]->set(*card);
       apCardDialog[language]->start(bCardFlag, slCardKind, slCardValue);
+      moveApart(apCardDialog[language]->getEffect(), language);
     } else if (const sDialogMsg* dialog = messageAt(list.ppDialogs, slEntry)) {
       pShown = dialog;
       cVostMessageDialog* box = apMessageDialog[language];

@@ -41,6 +41,8 @@ public:
   static constexpr int32_t kInputDelayMs = 250;
   static constexpr int32_t kLargeStep = 10;
   static constexpr float kMessageOffsetY = 150.0f;
+  // The error and card pairs' offset: each box (at most 360 high) wholly in its half.
+  static constexpr float kPairOffsetY = 200.0f;
 
   // The input bits it reads (pressed p, held h).
   static constexpr uint32_t kKEY_CARD_CYCLE = 0x1;      // p: start flag and kind

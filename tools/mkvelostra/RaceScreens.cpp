@@ -1,5 +1,6 @@
 #include "tools/mkvelostra/RaceScreens.h"
 
+#include <algorithm>
 #include <filesystem>
 
 #include "engine/database/common/zirn_Scene_database.h"
@@ -520,7 +521,11 @@ ScreenTable startScreen(const std::string& name, const std::vector<int32_t>& cap
     }
   }
   if (stickerKey >= 0) moms.push_back(list2(stickerKey));
-  column(detail, 200.0f, 150.0f, moms);
+  // The column starts at 150, higher when its rows would otherwise run past the window's
+  // bottom edge (the battles' long columns): its last row ends 16 above it.
+  constexpr float kRowPitch = 30.0f, kLastRowBottom = -kScreenHeight / 2 + 16.0f + 28.0f;
+  const float top = std::max(150.0f, kLastRowBottom + kRowPitch * static_cast<float>(moms.size() - 1));
+  column(detail, 200.0f, top, moms);
   t.trunks.push_back(ScreenTrunk{{detail}});
   TranslateNormal2Param anchor;
   ScreenLeaf caption = leafAt(kDecorId, 0.0f, -100.0f, {vostMom(2078, translateNormal2Block(anchor), 0)}, 13, 300.0f, 40.0f);

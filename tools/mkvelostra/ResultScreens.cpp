@@ -9,6 +9,7 @@
 #include "engine/database/common/zirn_Scene_database.h"
 #include "tools/mkscenedb/SceneDatabaseMaker.h"
 #include "tools/mkvelostra/KitDemo.h"
+#include "tools/mkvelostra/LeafPlace.h"
 #include "tools/mkvelostra/VelmDrawBasic.h"
 #include "tools/velkwriter/VelmMotionBlocks.h"
 #include "tools/velkwriter/VostModuleBlocks.h"
@@ -39,9 +40,12 @@ struct Layout {
     }
     leaves.push_back(std::move(l));
   }
+  // The leaf's own quad is drawn only where a module works on it (a UV switch, a scale); the
+  // other modules draw themselves (texts, cells, counters, pictures) or only switch the leaf.
   void keyed(uint32_t momId, Block block, int32_t key, float x, float y, uint32_t kind = 8, float w = 48.0f,
-             float h = 48.0f) {
+             float h = 48.0f, bool quad = false) {
     ScreenLeaf l;
+    l.quadDrawn = quad;
     l.leafControlId = nextId++;
     l.x = x;
     l.y = y;
@@ -94,9 +98,11 @@ struct Layout {
       p.rects.push_back(UVRect{0.2f * static_cast<float>(i % 5), 0.2f * static_cast<float>(i / 5), 0.2f, 0.2f, 0, 0});
     }
     p.keys = {UVKey{}};
-    keyed(2027, uvSetBlock(p), key, x, y);
+    keyed(2027, uvSetBlock(p), key, x, y, 8, 48.0f, 48.0f, true);
   }
-  void scale(int32_t key, float x, float y) { keyed(2077, scaleNormal2Block(Vec3{1.0f, 1.0f, 1.0f}), key, x, y, 8, 24.0f, 2.0f); }
+  void scale(int32_t key, float x, float y) {
+    keyed(2077, scaleNormal2Block(Vec3{1.0f, 1.0f, 1.0f}), key, x, y, 8, 24.0f, 2.0f, true);
+  }
   void counter(int32_t key, float x, float y, uint32_t digits) {
     CounterDraw2Param p;
     p.cellWidth = 48.0f;
@@ -136,31 +142,43 @@ ScreenTrunk resultStoryTrunk() { return battleTrunk(false); }
 ScreenTrunk resultNetworkTrunk() { return battleTrunk(true); }
 ScreenTrunk resultVersusTrunk() { return battleTrunk(false); }
 
+// The time attack's result on its 900 x 560 panel: the column label, four rows of time,
+// difference and points, the total row below them, and the lower part of the panel kept free
+// for the rank-in banner (trunk 6), which opens over it. Texts hang below their leaf's origin;
+// the columns are as wide as the widest text the result writes there (a time, a signed
+// difference, a point count) at its size.
 ScreenTrunk resultTimeAttackTrunk() {
+  constexpr float kTimeX = -380.0f, kDiffX = -150.0f, kPointX = 150.0f, kLabelX = -430.0f;
+  constexpr float kFirstRow = 210.0f, kRowPitch = 40.0f, kTotalRow = 40.0f;
   Layout l;
   l.selector(0, {0, 1, 9}, 900.0f, 560.0f, 3);
-  l.text(0, -380.0f, -60.0f, -1, 32);
-  l.text(1, -380.0f, 200.0f);
+  l.text(0, kTimeX, kTotalRow, -1, 32);
+  l.text(1, kTimeX, kFirstRow + kRowPitch);
   const int32_t times[] = {2, 3, 4, 6};
-  for (int32_t i = 0; i < 4; ++i) l.text(times[i], -380.0f, 160.0f - 40.0f * static_cast<float>(i));
-  l.text(5, -450.0f, 160.0f - 40.0f * 3.0f);
-  l.visibility(7, -60.0f, -60.0f);
-  l.text(8, -60.0f, -60.0f);
+  auto row = [&](int32_t i) { return kFirstRow - kRowPitch * static_cast<float>(i); };
+  for (int32_t i = 0; i < 4; ++i) l.text(times[i], kTimeX, row(i));
+  l.text(5, kLabelX, row(3));
+  l.visibility(7, kDiffX, kTotalRow - 6.0f);
+  l.text(8, kDiffX, kTotalRow - 6.0f);
   for (int32_t i = 0; i < 4; ++i) {
-    l.visibility(9 + 2 * i, -60.0f, 160.0f - 40.0f * static_cast<float>(i));
-    l.text(10 + 2 * i, -60.0f, 160.0f - 40.0f * static_cast<float>(i));
+    l.visibility(9 + 2 * i, kDiffX, row(i));
+    l.text(10 + 2 * i, kDiffX, row(i));
   }
-  for (int32_t key : {17, 18, 19}) l.text(key, 220.0f, 160.0f - 40.0f * static_cast<float>(key - 17));
-  l.text(21, 220.0f, -60.0f, -1, 32);
+  for (int32_t key : {17, 18, 19}) l.text(key, kPointX, row(key - 17));
+  l.text(21, kPointX, kTotalRow, -1, 32);
   return ScreenTrunk{{l.branch(0)}};
 }
 
+// The rank-in banner (640 x 160) in the lower part of the time attack's result panel, below
+// its total row: the time above the two ranks.
 ScreenTrunk resultRankInTrunk() {
+  constexpr float kBannerY = -190.0f;
   Layout l;
   l.selector(0, {0, 1, 2, 9, 10, 11}, 640.0f, 160.0f, 4);
-  l.text(0, -200.0f, 40.0f, -1, 32);
-  l.text(1, -200.0f, -20.0f);
-  l.text(2, 60.0f, -20.0f);
+  l.leaves.back().y = kBannerY;
+  l.text(0, -280.0f, kBannerY + 60.0f, -1, 32);
+  l.text(1, -280.0f, kBannerY - 10.0f);
+  l.text(2, 40.0f, kBannerY - 10.0f);
   return ScreenTrunk{{l.branch(0)}};
 }
 
@@ -353,6 +371,8 @@ std::vector<ScreenTable> resultScreenTables() {
   t.push_back(classChange());
   for (const char* letter : {"D", "C", "B", "A", "S", "SS"}) t.push_back(promote(letter));
   t.push_back(demote());
+  // Each leaf with modules stands where it is authored (its modules draw about its origin).
+  for (ScreenTable& table : t) placeLeaves(table);
   return t;
 }
 

@@ -224,10 +224,12 @@ ScreenTable commonBackground() {
   return t;
 }
 
-constexpr float kDialogWidth = 900.0f;
+// The boxes hold the longest lines of their message tables at the texts' size (the card
+// messages' longest line, 33 full-width glyphs, is about 970 pixels wide).
+constexpr float kDialogWidth = 1100.0f;
 // The dialogs' gray-out: black at 60 % cover.
 constexpr uint32_t kDialogGrayoutTexel = 0x99000000u;
-constexpr float kDialogLinesX = -420.0f;
+constexpr float kDialogLinesX = -kDialogWidth / 2 + 30.0f;
 // A dialog stands over the screen it asks on: the gray-out above the screen's panels and texts,
 // the box above the gray-out, its buttons above the box and its texts and pictures above all.
 constexpr int32_t kDialogGrayoutSortGroup = kScreenTopSortGroup + 1;
@@ -239,8 +241,7 @@ ScreenTable dialog() {
   ScreenTable t{"JP", "DIA000_dialog_m_R8", {}};
   for (int32_t kind = 0; kind < 17; ++kind) {
     int32_t id = kFixedLeaf;
-    // The box holds the longest lines of the message table (about 46 glyphs of 16 units);
-    // the title stands centred over them.
+    // The title stands centred over the lines.
     ScreenBranch b0{0, {selector(0, 0.0f, 0.0f, 14, kDialogWidth, 320.0f, 12), selector(1, 0.0f, -120.0f, 3, 160.0f, 40.0f, 13)},
                     kDialogSortGroup};
     ScreenBranch b1{1, {selector(0, 0.0f, -120.0f, 5, 200.0f, 40.0f, 14)}, kDialogButtonSortGroup};
@@ -264,14 +265,18 @@ ScreenTable dialog() {
   return t;
 }
 
+// The error table's longest line (a clerk's note of 40 glyphs, Latin and full-width) is about
+// 880 pixels wide; the title and the code stand centred over the lines.
+constexpr float kErrorDialogWidth = 960.0f;
+
 ScreenTable errorDialog() {
   int32_t id = kFixedLeaf;
   return {"JP", "DIA040_error_dialog_m_R8",
           {ScreenTrunk{{ScreenBranch{0,
-                                     {selector(0, 0.0f, 0.0f, 10, 640.0f, 360.0f, 15),
-                                      text(id, 0, 0.0f, 140.0f, -1, 0, kDialogTextSortGroup),
-                                      text(id, 1, 0.0f, 100.0f, -1, 0, kDialogTextSortGroup),
-                                      lines(id, 2, -280.0f, 50.0f, 5, kDialogTextSortGroup)},
+                                     {selector(0, 0.0f, 0.0f, 10, kErrorDialogWidth, 360.0f, 15),
+                                      text(id, 0, 0.0f, 140.0f, -1, kAlignCentred, kDialogTextSortGroup),
+                                      text(id, 1, 0.0f, 100.0f, -1, kAlignCentred, kDialogTextSortGroup),
+                                      lines(id, 2, -kErrorDialogWidth / 2 + 30.0f, 50.0f, 5, kDialogTextSortGroup)},
                                      kDialogSortGroup}}}}};
 }
 
@@ -407,11 +412,6 @@ ScreenTable result() {
     for (int32_t key : {0, 1, 2}) b.leaves.push_back(text(id, key, -300.0f, 80.0f - 60.0f * key));
     t.trunks.push_back(ScreenTrunk{{b}});
   }
-  {
-    ScreenTable own{"JP", "", {t.trunks.begin() + 3, t.trunks.end()}};
-    placeLeaves(own);
-    std::copy(own.trunks.begin(), own.trunks.end(), t.trunks.begin() + 3);
-  }
   // 6 the rank-in banner, 7 versus (ResultScreens.cpp).
   t.trunks.push_back(resultRankInTrunk());
   t.trunks.push_back(resultVersusTrunk());
@@ -530,10 +530,11 @@ std::vector<ScreenTable> vostWidgetTables() {
   t.push_back(resultGraph());
   // The rival challenge's defeat effect: leaf control 1 with its opening (0) and closing (9) lists.
   t.push_back({"JP", "R000_rival_defeat_m_R8", {oneBranch({selector(1, 0.0f, 0.0f, 10, 800.0f, 200.0f, 5)})}});
+  // The result screens' own trunks (ResultScreens.cpp) too: their leaves are authored at the
+  // places their texts and panels stand.
+  t.push_back(result());
   // Every leaf with modules stands at its centre.
   for (ScreenTable& table : t) placeLeaves(table);
-  // The result screens' own trunks (ResultScreens.cpp) keep their layout.
-  t.push_back(result());
   return t;
 }
 

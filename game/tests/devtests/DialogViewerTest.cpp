@@ -9,6 +9,7 @@
 
 #include "game/devtests/DevToolTable.h"
 #include "game/devviewers/SeqDialogViewer.h"
+#include "game/screens2d/VostEffect.h"
 #include "game/screens2d/VostErrorDialog.h"
 #include "game/screens2d/VostMessageDialog.h"
 #include "game/screens2d/messages/MessageTables.h"
@@ -220,6 +221,21 @@ TEST_F(DialogViewer, EachPairIsFilledInJapaneseThenChineseAndTheSettingComesBack
   for (int i = 0; i < 4; ++i) step();
   EXPECT_EQ(manager_.getSequence(handle_), nullptr) << "escape ends it";
   EXPECT_TRUE(system_.Config.bChinese) << "the player's setting is back";
+}
+
+// The error and card pairs stand apart, the Japanese dialog above the Chinese one, as the
+// message pair does: the two would otherwise lie one over the other, titles over titles.
+TEST_F(DialogViewer, TheErrorAndCardPairsStandApart) {
+  auto y = [](const cVostEffect* e) { return e != nullptr && e->bStarted ? e->matrix.m[1][3] : 0.0f; };
+  for (int32_t catalogue : {V::kCATALOGUE_ERROR, V::kCATALOGUE_CARD}) {
+    toCatalogue(catalogue);
+    const cVostEffect* japanese = catalogue == V::kCATALOGUE_ERROR ? viewer_->getErrorDialog(V::kJAPANESE)->getEffect()
+                                                                   : viewer_->getCardDialog(V::kJAPANESE)->getEffect();
+    const cVostEffect* chinese = catalogue == V::kCATALOGUE_ERROR ? viewer_->getErrorDialog(V::kCHINESE)->getEffect()
+                                                                  : viewer_->getCardDialog(V::kCHINESE)->getEffect();
+    EXPECT_FLOAT_EQ(y(japanese), V::kPairOffsetY) << "catalogue " << catalogue;
+    EXPECT_FLOAT_EQ(y(chinese), -V::kPairOffsetY) << "catalogue " << catalogue;
+  }
 }
 
 }  // namespace

@@ -72,7 +72,7 @@ void expectGoldenFrame(Display* display, Window window, const std::string& point
 // lines in the dialog over the dimmed garage.
 constexpr Rect kGarageMenu{200, 150, 590, 240};
 constexpr Rect kGaragePanel{830, 164, 1230, 516};
-constexpr Rect kShopQuestion{240, 240, 950, 350};
+constexpr Rect kShopQuestion{150, 240, 1210, 350};
 // The garage's floor with its cars, which load after the screen is in. The sanitizer build
 // loads them so much slower that the garage's own count-down (31 s) may take the car first:
 // there the frames are compared around the floor. The shop question is about its box: the
@@ -409,10 +409,11 @@ protected:
   std::string cardFile() const { return run_ + "/cabinet-state/cardunit/cards/card-" + kSampleCard + ".vcard"; }
 };
 
-// The rank-in banner of the time attack's result (640 x 160 in the screen's middle), and its
-// texts (the run's time and ranks, which differ from run to run).
-constexpr Rect kRankInBanner{360, 304, 1000, 464};
-constexpr Rect kRankInTexts{660, 370, 1000, 440};
+// The rank-in banner of the time attack's result (640 x 160 in the lower part of the result's
+// panel, below its total row), and its texts (the run's time and ranks, which differ from run to
+// run).
+constexpr Rect kRankInBanner{360, 494, 1000, 654};
+constexpr Rect kRankInTexts{395, 505, 830, 620};
 // The records of the store's ranking tables (the ten best and the car bests) in the image of
 // the battery-backed memory whose total time is `total` ms and whose name is a terminated one:
 // wherever such a record stands (the tables' places follow the car and course tables).

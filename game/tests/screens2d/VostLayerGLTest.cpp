@@ -929,5 +929,60 @@ TEST_F(VostLayerOnMesa, TheTopBarsCountdownShowsTheSecondsLeft) {
   manager_->releaseVostTopBar();
 }
 
+
+// The time attack's result and the rank-in banner over it: each of their texts, written alone,
+// draws in a place of its own, none over another and none at the window's middle where a leaf
+// left at the trunk's origin would draw it.
+TEST_F(VostLayerOnMesa, TheTimeAttackResultsTextsAndItsRankInEachHaveTheirOwnPlace) {
+  _sSceneManager::get(cRenderer::kSCENE_MANAGER_ID_2D)->setEnableSortPacket(false);
+  cVostData data;
+  data.initialize(VOST_GAMEPATH("RSL_010_result_m_R8"));
+  ASSERT_NE(data.getDataInst(), nullptr);
+  cRawVostEffect result, rankIn;
+  ASSERT_TRUE(result.initialize(data.getDataInst(), 1, 1.0f));
+  ASSERT_TRUE(rankIn.initialize(data.getDataInst(), 6, 1.0f));
+  show(1);  // the modules are made on the first step
+  struct Text {
+    cRawVostEffect* effect;
+    int32_t key;
+  };
+  const std::vector<Text> texts = {{&result, 0},  {&result, 2},  {&result, 3},  {&result, 4},  {&result, 6},
+                                   {&result, 8},  {&result, 10}, {&result, 16}, {&result, 17}, {&result, 19},
+                                   {&result, 21}, {&rankIn, 0},  {&rankIn, 1},  {&rankIn, 2}};
+  auto only = [&](int32_t shown) {
+    for (size_t i = 0; i < texts.size(); ++i) {
+      EXPECT_TRUE(texts[i].effect->setFitText2(texts[i].key, static_cast<int32_t>(i) == shown ? "0'00\"000" : "", true));
+    }
+    return show(20);
+  };
+  const Frame none = only(-1);
+  struct Box {
+    int x0 = kW, y0 = kH, x1 = -1, y1 = -1;
+  };
+  std::vector<Box> boxes(texts.size());
+  for (size_t i = 0; i < texts.size(); ++i) {
+    const Frame f = only(static_cast<int32_t>(i));
+    Box& b = boxes[i];
+    for (int y = 0; y < kH; ++y) {
+      for (int x = 0; x < kW; ++x) {
+        if (rgbAt(f, x, y) == rgbAt(none, x, y)) continue;
+        b.x0 = std::min(b.x0, x), b.x1 = std::max(b.x1, x), b.y0 = std::min(b.y0, y), b.y1 = std::max(b.y1, y);
+      }
+    }
+    ASSERT_LE(b.x0, b.x1) << "text " << i << " draws";
+  }
+  for (size_t a = 0; a < texts.size(); ++a) {
+    const Box& p = boxes[a];
+    EXPECT_FALSE(p.x0 <= kW / 2 && p.x1 >= kW / 2 && p.y0 <= kH / 2 && p.y1 >= kH / 2) << "text " << a << " at the middle";
+    for (size_t b = a + 1; b < texts.size(); ++b) {
+      const Box& q = boxes[b];
+      EXPECT_TRUE(p.x1 < q.x0 || q.x1 < p.x0 || p.y1 < q.y0 || q.y1 < p.y0) << "texts " << a << " and " << b << " overlap";
+    }
+  }
+  rankIn.destroy();
+  result.destroy();
+  data.destroy();
+}
+
 }  // namespace
 }  // namespace vostlayer_test

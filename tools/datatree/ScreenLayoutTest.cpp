@@ -1,0 +1,662 @@
+// The layout of every 2D screen of the data tree at 1360 x 768: each text lies inside the window
+// and inside the panel it stands on, and no two texts shown on the same frame overlap.
+//
+// The check reads the screens' tables (the writer's, checked byte for byte against the files the
+// data tree holds) and gives each text the box the game lays it out in: the leaf's place (the
+// location module at the head of its list; a leaf without one is drawn at the trunk's origin),
+// the text's size, spacing and alignment from its module's block, the string measured as the
+// outline-font text measures it (the game's markup parser, glyphs rasterised from the 2D layer's
+// main face at the text's size) and placed by the game's own alignment. Static texts come from
+// the screens' text table; texts the game writes are measured with what it writes there (a
+// sample per screen and key below), else with kWrittenSample.
+//
+// A frame is one trunk of a resource with all its branches (a leaf shows one of its lists at a
+// time, so a leaf's texts count once), plus the trunks the game shows together (kTogether).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "engine/font/fit/zirn_fit_font_string_parser.h"
+#include "engine/font/zirn_font_def.h"
+#include "game/race_screens/VostResultTA.h"
+#include "game/screens2d/VostObject.h"
+#include "game/screens2d/messages/MessageTables.h"
+#include "game/timeattack/SeqTAResult.h"
+#include "game/vostmodules/VostFitText.h"
+#include "kormelin/System.h"
+#include "text/fit/Font.h"
+#include "text/fit/Rasterizer.h"
+#include "tools/mkvelostra/VostScreens.h"
+
+namespace {
+
+using velkwriter::Block;
+using velkwriter::Mom;
+using velkwriter::MomList;
+
+constexpr float kHalfWidth = mkvelostra::kScreenWidth / 2.0f;
+constexpr float kHalfHeight = mkvelostra::kScreenHeight / 2.0f;
+constexpr uint32_t kQuadLeaf = 8;
+constexpr uint32_t kLocationModule = 62;
+
+// What a text the game writes is measured with when no sample below names it: a lap time as
+// the result and race screens write it, about as wide as a short name.
+constexpr char kWrittenSample[] = "0'00\"000";
+
+// y up, the window's middle at the origin.
+struct Box {
+  float x0 = 0.0f, y0 = 0.0f, x1 = 0.0f, y1 = 0.0f;
+  bool inside(const Box& o) const { return x0 >= o.x0 && x1 <= o.x1 && y0 >= o.y0 && y1 <= o.y1; }
+  // Sharing more than an edge.
+  bool overlaps(const Box& o) const { return x0 < o.x1 && o.x0 < x1 && y0 < o.y1 && o.y0 < y1; }
+  bool holds(float x, float y) const { return x >= x0 && x <= x1 && y >= y0 && y <= y1; }
+  float area() const { return (x1 - x0) * (y1 - y0); }
+  std::string str() const {
+    char s[96];
+    std::snprintf(s, sizeof s, "(%.0f, %.0f)-(%.0f, %.0f)", x0, y0, x1, y1);
+    return s;
+  }
+};
+const Box kWindow{-kHalfWidth, -kHalfHeight, kHalfWidth, kHalfHeight};
+
+// ---- The texts' glyphs ----
+
+// The 2D layer's outline fonts, as its font manager sets up slot 0: the proportional main face
+// with the fixed face behind it.
+class GlyphMeasure {
+public:
+  bool load(const std::string& dataDir) {
+    main_ = std::make_unique<dastel::fit::Font>();
+    fixed_ = std::make_unique<dastel::fit::Font>();
+    const std::string dir = dataDir + "/FONT/FiT_FONT/";
+    return main_->loadFromFile((dir + "ipagp.ttf").c_str(), false) && fixed_->loadFromFile((dir + "ipag.ttf").c_str(), false);
+  }
+
+  struct Glyph {
+    int32_t advance = 0, offsetX = 0, offsetY = 0, width = 0, height = 0;
+  };
+  // The glyph of a UCS-2 code at a size, as the glyph cache makes it; none without one.
+  std::optional<Glyph> glyph(uint16_t code, uint32_t width, uint32_t height) {
+    const uint32_t h = height == 0 ? width : height;
+    const auto key = std::make_tuple(code, width, h);
+    if (auto it = cache_.find(key); it != cache_.end()) return it->second;
+    std::optional<Glyph> out;
+    for (dastel::fit::Font* f : {main_.get(), fixed_.get()}) {
+      const uint16_t index = f->getGlyphIndexByUNICODE(code);
+      if (index == 0xFFFF) continue;
+      dastel::fit::Rasterizer r;
+      if (!r.setup(f, width, h, dastel::fit::Rasterizer::kFlagHints, -1) || !r.rasterizeByGlyphIndex(index, false, -1)) continue;
+      Glyph g;
+      g.advance = r.getAdvance();
+      g.offsetX = r.getBlackBoxOffsetX();
+      g.offsetY = r.getBlackBoxOffsetY();
+      g.width = r.getBlackBoxWidth();
+      g.height = r.getBlackBoxHeight();
+      if (g.width == 0) {
+        g.width = g.advance;
+        g.height = r.getEmHeight();
+      }
+      out = g;
+      break;
+    }
+    cache_[key] = out;
+    return out;
+  }
+
+  // The text's extent as the outline font's bounding measure gives it (horizontal texts): x
+  // right and y down from the text's origin.
+  void measure(const uint16_t* text, uint32_t width, uint32_t height, int32_t spacing, int32_t pitch, int32_t* w,
+               int32_t* h, int32_t* top, int32_t* left) {
+    int32_t minX = 0, maxX = 0, minY = 0, maxY = 0, pen = 0, line = 0;
+    _sFiTFontStringParser::ParseObj r;
+    r.pText = text;
+    int32_t n = 0;
+    while (text[n] != 0) ++n;
+    r.slLength = n;
+    r.ulStyle = 1;
+    r.ulWidth = width;
+    r.ulHeight = height;
+    r.slSpacing = spacing;
+    _sFiTFontStringParser parser(&r);
+    _sFiTFontStringParser::CmdInfo cmd;
+    while (parser.getNext(cmd)) {
+      if (cmd.ulKind == _sFiTFontStringParser::kKIND_NEWLINE) {
+        pen = 0;
+        line += pitch;
+        maxY = std::max(maxY, line);
+        continue;
+      }
+      if (cmd.ulKind != _sFiTFontStringParser::kKIND_CHARACTER) continue;
+      const std::optional<Glyph> g = glyph(cmd.usCode, cmd.ulWidth, cmd.ulHeight);
+      if (!g) continue;
+      const int32_t x = cmd.slOffsetX + g->offsetX + pen, y = cmd.slOffsetY + g->offsetY + line;
+      minX = std::min(minX, x);
+      maxX = std::max(maxX, x + g->width);
+      minY = std::min(minY, y);
+      maxY = std::max(maxY, y + g->height);
+      pen += cmd.slSpacing + g->advance;
+    }
+    *w = maxX - minX;
+    *h = maxY - minY;
+    *top = minY;
+    *left = minX;
+  }
+
+private:
+  std::unique_ptr<dastel::fit::Font> main_, fixed_;
+  std::map<std::tuple<uint16_t, uint32_t, uint32_t>, std::optional<Glyph>> cache_;
+};
+
+// ---- The screens' texts and panels ----
+
+uint32_t word(const Block& b, uint32_t at) { return at / 4 < b.words.size() ? b.words[at / 4] : 0; }
+int32_t s32(const Block& b, uint32_t at) { return static_cast<int32_t>(word(b, at)); }
+float f32(const Block& b, uint32_t at) {
+  const uint32_t v = word(b, at);
+  float f;
+  std::memcpy(&f, &v, sizeof f);
+  return f;
+}
+// The block that word `at` of b names.
+const Block* linked(const Block& b, uint32_t at) {
+  for (size_t i = 0; i < b.linkWords.size(); ++i) {
+    if (b.linkWords[i] == at / 4) return &b.blocks[i];
+  }
+  return nullptr;
+}
+// The records of the record list that word `at` names.
+std::vector<const Block*> records(const Block& b, uint32_t at) {
+  std::vector<const Block*> out;
+  const Block* list = linked(b, at);
+  const Block* table = list != nullptr ? linked(*list, 4) : nullptr;
+  if (table == nullptr) return out;
+  for (const Block& entry : table->blocks) {
+    if (const Block* r = linked(entry, 4)) out.push_back(r);
+  }
+  return out;
+}
+
+// A text as its module lays it out.
+struct TextSpec {
+  int32_t staticText = -1;
+  uint32_t width = 0, height = 0;
+  int32_t spacing = 0, pitch = 32, align = 0;
+  float x = 0.0f, y = 0.0f;  // from the leaf's origin
+  int32_t key = -1;
+  int32_t line = -1;  // the array's line; -1 a single text
+};
+
+// The texts of one module record.
+std::vector<TextSpec> textsOf(const Mom& m) {
+  std::vector<TextSpec> out;
+  const Block& b = m.param;
+  auto single = [&](uint32_t widthAt, uint32_t alignAt, uint32_t spacingAt, uint32_t pitchAt) {
+    TextSpec t;
+    t.staticText = s32(b, 0x08);
+    t.width = word(b, widthAt);
+    t.height = word(b, widthAt + 4);
+    t.spacing = spacingAt != 0 ? s32(b, spacingAt) : 0;
+    t.pitch = pitchAt != 0 ? s32(b, pitchAt) : 32;
+    t.align = s32(b, alignAt);
+    t.key = m.controlId;
+    out.push_back(t);
+  };
+  auto lines = [&](uint32_t alignAt, uint32_t spacingAt, uint32_t listAt) {
+    int32_t i = 0;
+    for (const Block* r : records(b, listAt)) {
+      TextSpec t;
+      t.staticText = s32(*r, 0x00);
+      t.width = word(b, 0x14);
+      t.height = word(b, 0x18);
+      t.spacing = spacingAt != 0 ? s32(b, spacingAt) : 0;
+      t.pitch = s32(b, 0x10);
+      t.align = s32(b, alignAt);
+      t.x = static_cast<float>(s32(*r, 0x08) + i * s32(b, 0x0C));
+      t.y = static_cast<float>(s32(*r, 0x0C) - i * s32(b, 0x10));
+      t.key = m.controlId;
+      t.line = i++;
+      out.push_back(t);
+    }
+  };
+  switch (m.momId) {
+    case 2046: single(0x10, 0x1C, 0, 0); break;
+    case 2051: single(0x10, 0x1C, 0, 0); break;
+    case 2062: single(0x10, 0x24, 0x18, 0x1C); break;
+    case 2050: lines(0x20, 0, 0x50); break;
+    case 2052: lines(0x20, 0, 0x68); break;
+    case 2071: lines(0x24, 0x1C, 0x7C); break;
+    default: break;
+  }
+  return out;
+}
+
+// The leaf's origin: the location module's first translation, else the trunk's origin.
+void leafOrigin(const mkvelostra::ScreenLeaf& leaf, float* x, float* y) {
+  *x = *y = 0.0f;
+  for (const MomList& list : leaf.lists) {
+    for (const Mom& m : list.moms) {
+      if (m.momId != kLocationModule) continue;
+      const std::vector<const Block*> spots = records(m.param, 0);
+      if (spots.empty()) continue;
+      *x = f32(*spots[0], 0);
+      *y = f32(*spots[0], 4);
+      return;
+    }
+  }
+}
+
+struct PlacedText {
+  std::string where;
+  std::string text;
+  Box box;
+  size_t leaf = 0;
+  int32_t list = 0;  // the leaf's list that shows it
+};
+struct Panel {
+  std::string where;
+  Box box;
+};
+struct Frame {
+  std::string name;
+  std::vector<PlacedText> texts;
+  std::vector<Panel> panels;
+};
+
+}  // namespace
+
+// The texts the game writes into a screen's text modules, by resource and key, as the game
+// makes them (its own formatters where it has them); a key of -1 stands for every key of the
+// resource the list does not name.
+struct WrittenText {
+  std::string resource;
+  int32_t trunk;
+  int32_t key;
+  std::string text;  // as the game hands it over
+  bool utf8 = false;  // else Shift-JIS
+  enum Which { kAny, kSingles, kLines } which = kAny;  // single texts or an array's lines
+};
+
+// Trunks of one resource the game shows on the same frame.
+struct Together {
+  std::string resource;
+  std::vector<size_t> trunks;
+};
+const Together kTogether[] = {
+    // The time attack's result and the rank-in banner over it.
+    {"RSL_010_result_m_R8", {1, 6}},
+};
+
+namespace {
+
+// Entry n of the screens' shared text table (UTF-8).
+std::string sharedText(int32_t n) {
+  const velkwriter::TextTable table = mkvelostra::vostWidgetTextTable();
+  return n >= 0 && static_cast<size_t>(n) < table.texts.size() ? table.texts[static_cast<size_t>(n)].second : std::string();
+}
+
+// The longest rival name of the data tree's rival table (its "Name" rows, which the Japanese
+// edition shows).
+std::string longestRivalName(const std::string& dataDir) {
+  std::ifstream in(dataDir + "/GAME/RIVAL_DATA.ini");
+  std::string line, longest;
+  while (std::getline(in, line)) {
+    const std::string key = "Name = ";
+    if (line.rfind(key, 0) != 0) continue;
+    if (line.size() - key.size() > longest.size()) longest = line.substr(key.size());
+  }
+  return longest;
+}
+
+std::vector<WrittenText> writtenTexts(const std::string& dataDir) {
+  char time[cVostResultTA::kTextSize];
+  char diff[cVostResultTA::kTextSize];
+  bool faster = false;
+  cVostResultTA::timeText(123456, time);
+  cVostResultTA::diffText(-1234, diff, faster);
+  std::vector<WrittenText> w;
+  // The time attack's result: the times, their differences and the points.
+  for (int32_t key : {0, 2, 3, 4, 6}) w.push_back({"RSL_010_result_m_R8", 1, key, time});
+  for (int32_t key : {8, 10, 12, 14, 16}) w.push_back({"RSL_010_result_m_R8", 1, key, diff});
+  char points[cVostResultTA::kTextSize];
+  cVostObject::createPointString(99999, points, sizeof points);
+  for (int32_t key : {17, 18, 19, 21}) w.push_back({"RSL_010_result_m_R8", 1, key, points});
+  // The column label is a table text, the fourth row's label only dimmed, never written.
+  w.push_back({"RSL_010_result_m_R8", 1, 1, sharedText(cVostResultTA::kTextSectionTimes), true});
+  w.push_back({"RSL_010_result_m_R8", 1, 5, ""});
+  for (int32_t trunk : {0, 2, 7}) w.push_back({"RSL_010_result_m_R8", trunk, 6, ""});
+  // The race's right block: the rival's name (the longest of the rival table's Japanese names)
+  // in the story and the rival challenge (key 2) and in the time attacks (key 4).
+  const std::string rival = longestRivalName(dataDir);
+  for (int32_t trunk : {3, 7}) w.push_back({"RAC000_info_LR_block_m_R8", trunk, 2, rival, true});
+  for (int32_t trunk : {5, 6}) w.push_back({"RAC000_info_LR_block_m_R8", trunk, 4, rival, true});
+  // The rank-in banner: the time, the online and the store rank.
+  char rank[64];
+  seqTAResult::rankText(123, false, rank, sizeof rank);
+  w.push_back({"RSL_010_result_m_R8", 6, 0, time});
+  for (int32_t key : {1, 2}) w.push_back({"RSL_010_result_m_R8", 6, key, rank, true});
+  // The dialogs: every title and every line of the message catalogues, in both languages.
+  // (The title to the title key, -1 for the one single text of each trunk; the lines to the
+  // array.)
+  auto six = [&](const char* resource, const char* const texts[6], int32_t titleKey = -1) {
+    for (int32_t i = 0; i < 6; ++i) {
+      if (texts[i] == nullptr || texts[i][0] == '\0') continue;
+      w.push_back({resource, -1, i == 0 ? titleKey : -1, texts[i], true, i == 0 ? WrittenText::kSingles : WrittenText::kLines});
+    }
+  };
+  // The error dialog shows the error table; the dialog resource the card dialog's and the
+  // message dialog's messages.
+  for (int32_t i = 0; tbl_sErrorMsg[i] != nullptr; ++i) {
+    six("DIA040_error_dialog_m_R8", tbl_sErrorMsg[i]->apJapanese, 0);
+    six("DIA040_error_dialog_m_R8", tbl_sErrorMsg[i]->apChinese, 0);
+  }
+  for (int32_t i = 0; tbl_sMsgLangSet[i] != nullptr; ++i) {
+    six("DIA000_dialog_m_R8", tbl_sMsgLangSet[i]->japanese);
+    six("DIA000_dialog_m_R8", tbl_sMsgLangSet[i]->chinese);
+  }
+  for (int32_t i = 0; tbl_sDialogMsg[i] != nullptr; ++i) {
+    six("DIA000_dialog_m_R8", tbl_sDialogMsg[i]->japanese);
+    six("DIA000_dialog_m_R8", tbl_sDialogMsg[i]->chinese);
+  }
+  // The error dialog's code line.
+  w.push_back({"DIA040_error_dialog_m_R8", 0, 1, "ERROR CODE : 888", true});
+  return w;
+}
+
+class ScreenLayout : public ::testing::Test {
+protected:
+  static void SetUpTestSuite() {
+    const char* made = std::getenv("VANTOR_DATATREE_MADE");
+    ASSERT_NE(made, nullptr) << "run under ctest: the data-tree fixture makes the tree";
+    dataDir_ = std::string(made) + "/data";
+  }
+  void SetUp() override {
+    kormelin::System::initializeSystem(0, nullptr);
+    ASSERT_TRUE(glyphs_.load(dataDir_)) << "the 2D layer's outline faces below " << dataDir_;
+    tables_ = mkvelostra::vostScreenTables();
+    written_ = writtenTexts(dataDir_);
+    ASSERT_NE(longestRivalName(dataDir_), "") << "the rival table's names";
+    const velkwriter::TextTable table = mkvelostra::vostWidgetTextTable();
+    for (const auto& [id, text] : table.texts) sharedTexts_.push_back(text);
+  }
+  void TearDown() override { kormelin::System::terminateSystem(); }
+
+  // The strings a text may show: the table's entry, or what the game writes there (UCS-2).
+  std::vector<std::vector<uint16_t>> stringsOf(const std::string& resource, int32_t trunk, const TextSpec& t) const {
+    auto units = [](const std::string& text, bool utf8) {
+      std::vector<uint16_t> u(kVostFitTextUnits, 0);
+      vostToUCS2(utf8 ? _sFontDef::kENCODING_UTF8 : _sFontDef::kENCODING_SJIS, u.data(), text.c_str(), kVostFitTextUnits);
+      return u;
+    };
+    if (t.staticText >= 0) {
+      const bool known = static_cast<size_t>(t.staticText) < sharedTexts_.size();
+      return {units(known ? sharedTexts_[static_cast<size_t>(t.staticText)] : std::string(), true)};
+    }
+    std::vector<std::vector<uint16_t>> out;
+    for (const WrittenText& w : written_) {
+      if (w.resource != resource || (w.trunk != trunk && w.trunk >= 0) || (w.key != t.key && w.key >= 0)) continue;
+      if (w.which == WrittenText::kSingles && t.line >= 0) continue;
+      if (w.which == WrittenText::kLines && t.line < 0) continue;
+      out.push_back(units(w.text, w.utf8));
+    }
+    if (out.empty()) out.push_back(units(kWrittenSample, false));
+    return out;
+  }
+
+  static std::string narrow(const std::vector<uint16_t>& units) {
+    std::string s;
+    for (uint16_t u : units) {
+      if (u == 0) break;
+      if (u < 0x80) {
+        s += static_cast<char>(u);
+      } else if (u < 0x800) {
+        s += static_cast<char>(0xC0 | (u >> 6));
+        s += static_cast<char>(0x80 | (u & 0x3F));
+      } else {
+        s += static_cast<char>(0xE0 | (u >> 12));
+        s += static_cast<char>(0x80 | ((u >> 6) & 0x3F));
+        s += static_cast<char>(0x80 | (u & 0x3F));
+      }
+    }
+    return s;
+  }
+
+  // The frame of one trunk of a table.
+  Frame frameOf(const mkvelostra::ScreenTable& table, size_t trunk) {
+    Frame f;
+    f.name = table.name + " trunk " + std::to_string(trunk);
+    const mkvelostra::ScreenTrunk& tr = table.trunks[trunk];
+    for (const mkvelostra::ScreenBranch& branch : tr.branches) {
+      for (const mkvelostra::ScreenLeaf& leaf : branch.leaves) {
+        const size_t leafIndex = nextLeaf_++;
+        float ox, oy;
+        leafOrigin(leaf, &ox, &oy);
+        const std::string where = f.name + " branch " + std::to_string(branch.branchId) + " leaf " +
+                                  std::to_string(leaf.leafControlId);
+        if (leaf.kind == kQuadLeaf && leaf.quadDrawn && leaf.slot == mkvelostra::kScreenSlotPanel && leaf.width > 0.0f &&
+            leaf.height > 0.0f) {
+          f.panels.push_back({where, Box{ox + leaf.x - leaf.width / 2, oy + leaf.y - leaf.height / 2,
+                                         ox + leaf.x + leaf.width / 2, oy + leaf.y + leaf.height / 2}});
+        }
+        // A leaf's lists take turns: each text module (by key and line) once.
+        std::set<std::tuple<uint32_t, int32_t, int32_t>> seen;
+        for (const MomList& list : leaf.lists) {
+          for (const Mom& m : list.moms) {
+            for (const TextSpec& t : textsOf(m)) {
+              if (!seen.insert({m.momId, t.key, t.line}).second) continue;
+              // The widest of the strings it may show.
+              std::vector<uint16_t> units;
+              int32_t w = 0, h = 0, top = 0, left = 0;
+              for (const std::vector<uint16_t>& u : stringsOf(table.name, static_cast<int32_t>(trunk), t)) {
+                int32_t uw, uh, ut, ul;
+                glyphs_.measure(u.data(), t.width, t.height, t.spacing, t.pitch, &uw, &uh, &ut, &ul);
+                if (uw <= w) continue;
+                units = u;
+                w = uw, h = uh, top = ut, left = ul;
+              }
+              if (w == 0) continue;
+              float ax, ay;
+              vostFitOffset(t.align, w, h, 0, t.x, t.y, true, &ax, &ay);
+              PlacedText p;
+              p.where = where + " key " + std::to_string(t.key) + (t.line >= 0 ? " line " + std::to_string(t.line) : "");
+              p.text = narrow(units);
+              // Glyphs hang below the placed origin (y down in the measure).
+              const float x0 = ox + ax + static_cast<float>(left);
+              const float yTop = oy + ay - static_cast<float>(top);
+              p.box = Box{x0, yTop - static_cast<float>(h), x0 + static_cast<float>(w), yTop};
+              p.leaf = leafIndex;
+              p.list = list.momListId;
+              f.texts.push_back(p);
+            }
+          }
+        }
+      }
+    }
+    return f;
+  }
+
+  std::vector<Frame> frames() {
+    std::vector<Frame> out;
+    for (const mkvelostra::ScreenTable& table : tables_) {
+      for (size_t trunk = 0; trunk < table.trunks.size(); ++trunk) out.push_back(frameOf(table, trunk));
+      for (const Together& t : kTogether) {
+        if (t.resource != table.name) continue;
+        Frame both;
+        for (size_t trunk : t.trunks) {
+          if (trunk >= table.trunks.size()) {
+            ADD_FAILURE() << table.name << " has no trunk " << trunk;
+            continue;
+          }
+          Frame f = frameOf(table, trunk);
+          both.name += (both.name.empty() ? "" : " with ") + f.name;
+          both.texts.insert(both.texts.end(), f.texts.begin(), f.texts.end());
+          both.panels.insert(both.panels.end(), f.panels.begin(), f.panels.end());
+        }
+        out.push_back(both);
+      }
+    }
+    return out;
+  }
+
+  static std::string dataDir_;
+  GlyphMeasure glyphs_;
+  std::vector<mkvelostra::ScreenTable> tables_;
+  std::vector<std::string> sharedTexts_;
+  std::vector<WrittenText> written_;
+  size_t nextLeaf_ = 0;
+};
+
+std::string ScreenLayout::dataDir_;
+
+// Each problem a line: what lies where.
+std::vector<std::string> layoutFaults(const Frame& f) {
+  std::vector<std::string> faults;
+  for (const PlacedText& t : f.texts) {
+    if (!t.box.inside(kWindow)) faults.push_back(t.where + " \"" + t.text + "\" " + t.box.str() + " leaves the window");
+    // Its panel: the smallest of the frame's panels under the text's middle.
+    const Panel* panel = nullptr;
+    const float cx = (t.box.x0 + t.box.x1) / 2, cy = (t.box.y0 + t.box.y1) / 2;
+    for (const Panel& p : f.panels) {
+      if (p.box.holds(cx, cy) && (panel == nullptr || p.box.area() < panel->box.area())) panel = &p;
+    }
+    if (panel != nullptr && !t.box.inside(panel->box)) {
+      faults.push_back(t.where + " \"" + t.text + "\" " + t.box.str() + " runs out of its panel " + panel->where + " " +
+                       panel->box.str());
+    }
+  }
+  for (size_t a = 0; a < f.texts.size(); ++a) {
+    for (size_t b = a + 1; b < f.texts.size(); ++b) {
+      const PlacedText& p = f.texts[a];
+      const PlacedText& q = f.texts[b];
+      // One leaf shows one of its lists at a time.
+      if (p.leaf == q.leaf && p.list != q.list) continue;
+      if (!p.box.overlaps(q.box)) continue;
+      faults.push_back(p.where + " \"" + p.text + "\" " + p.box.str() + " overlaps " + q.where + " \"" + q.text + "\" " +
+                       q.box.str());
+    }
+  }
+  return faults;
+}
+
+}  // namespace
+
+// The tables checked are the data tree's screens: each table's trunk file, as the writer makes
+// it, is the file the tree holds.
+TEST_F(ScreenLayout, TheTablesAreTheDataTreesScreens) {
+  ASSERT_GT(tables_.size(), 50u);
+  for (const mkvelostra::ScreenTable& table : tables_) {
+    const std::string path = dataDir_ + "/" + mkvelostra::screenFileStem(table, "JP") + ".velq";
+    std::ifstream in(path, std::ios::binary);
+    ASSERT_TRUE(in) << path;
+    const std::vector<uint8_t> file{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    EXPECT_EQ(file, mkvelostra::screenTrunkWriter(table).write().bytes) << path;
+  }
+}
+
+// The measure is the outline font's: a wider string is wider, a larger size taller.
+TEST_F(ScreenLayout, TheMeasureFollowsTheStringAndTheSize) {
+  const uint16_t one[] = {'0', 0};
+  const uint16_t four[] = {'0', '0', '0', '0', 0};
+  int32_t w1, h1, w4, h4, wBig, hBig, top, left;
+  glyphs_.measure(one, 24, 0, 0, 32, &w1, &h1, &top, &left);
+  glyphs_.measure(four, 24, 0, 0, 32, &w4, &h4, &top, &left);
+  glyphs_.measure(four, 48, 0, 0, 32, &wBig, &hBig, &top, &left);
+  EXPECT_GT(w1, 5);
+  EXPECT_GT(w4, 3 * w1);
+  EXPECT_GT(wBig, w4 + w4 / 2);
+  EXPECT_GT(hBig, h4 + h4 / 2);
+}
+
+// Screens whose layout still fails the check, each with what it finds there. The check still
+// runs over them (the case after the next one): a screen that passes must leave the list.
+struct NotYetLaidOut {
+  const char* resource;
+  const char* why;
+};
+const NotYetLaidOut kNotYetLaidOut[] = {
+    // Rewritten elsewhere: their labels, names and answers change there.
+    {"L040_start_m_R8A", "the start menu is relabelled elsewhere"},
+    {"C010_garage_m_R8", "the garage is relabelled elsewhere"},
+    {"CAR030_color_menu_m", "car select is relabelled elsewhere"},
+    {"Cnew020_cartype_m_R8", "car select is relabelled elsewhere"},
+    {"L000_issue_license_m_R8", "the new-card offer is rewritten elsewhere"},
+    {"L000_issue_license_m_R8A", "the new-card offer is rewritten elsewhere"},
+    // Not mended yet (what the check finds; texts the game writes measured as said above).
+    {"A000_common_msg", "texts hang from the middle of their panel and run out of its lower edge"},
+    {"A300_ranking_n_R8", "texts hang from the middle of their panel and run out of its lower edge; texts overlap"},
+    {"A320_event_result_n_R8A", "texts overlap"},
+    {"CRS000_course_m_R8", "texts hang from the middle of their panel and run out of its lower edge"},
+    {"Common_basic_m_R8", "texts hang from the middle of their panel and run out of its lower edge"},
+    {"G_005_net_msg_n_R8", "texts hang from the middle of their panel and run out of its lower edge"},
+    {"Gest010_change_n_R8A", "texts overlap"},
+    {"Gstc010_stickers_A_n_R8", "texts overlap"},
+    {"Gstc010_stickers_B_n_R8", "texts overlap"},
+    {"K010_rival_m_R8", "texts hang from the middle of their panel and run out of its lower edge; texts overlap"},
+    {"Lchk010_playdata_m_R8A", "texts hang from the middle of their panel and run out of its lower edge; texts overlap; texts run out of the window"},
+    {"Leve010_report_m_R8A", "texts hang from the middle of their panel and run out of its lower edge"},
+    {"Leve020_select_sticker_m_R8", "texts overlap"},
+    {"Leve020_single_sticker_m_R8", "texts hang from the middle of their panel and run out of its lower edge"},
+    {"Lnew000_card_input_m_R8", "texts hang from the middle of their panel and run out of its lower edge; texts overlap; texts run out of the window"},
+    {"Lnew070_homearea_m_R8A", "texts hang from the middle of their panel and run out of its lower edge"},
+    {"M010_mode_base_m_R8A", "texts hang from the middle of their panel and run out of its lower edge; texts overlap; texts run out of the window"},
+    {"MYC010_mychara_n_R8", "texts hang from the middle of their panel and run out of its lower edge; texts overlap"},
+    {"MYF010_myframe_n_R8", "texts hang from the middle of their panel and run out of its lower edge; texts overlap"},
+    {"R005_RivalChallenge_A_n_R8", "texts run out of the window"},
+    {"R005_RivalChallenge_B_n_R8", "texts run out of the window"},
+    {"R005_RivalChallenge_C_n_R8", "texts run out of the window"},
+    {"RAC000_info_LR_block_m_R8", "texts overlap"},
+    {"RSL020_event_result_graph_m_R8", "texts hang from the middle of their panel and run out of its lower edge; texts overlap"},
+    {"TUN000_tune_shop_m_R8", "texts hang from the middle of their panel and run out of its lower edge; texts overlap; texts run out of the window"},
+    {"V100_battle_info_m_R8", "texts overlap; texts run out of the window"},
+    {"Z100_battle_info_m_R8", "texts overlap; texts run out of the window"},
+    {"Z100_battle_info_m_R8A", "texts overlap"},
+};
+
+bool notYetLaidOut(const std::string& frame) {
+  for (const NotYetLaidOut& n : kNotYetLaidOut) {
+    if (frame.rfind(std::string(n.resource) + " ", 0) == 0) return true;
+  }
+  return false;
+}
+
+TEST_F(ScreenLayout, EveryTextLiesInsideTheWindowAndItsPanelAndNoneOverlapAnother) {
+  size_t texts = 0;
+  // VANTOR_LAYOUT_DUMP=<part of a frame's name> prints that frame's boxes.
+  const char* dump = std::getenv("VANTOR_LAYOUT_DUMP");
+  for (const Frame& f : frames()) {
+    texts += f.texts.size();
+    if (dump != nullptr && f.name.find(dump) != std::string::npos) {
+      for (const Panel& p : f.panels) std::printf("%s panel %s\n", p.where.c_str(), p.box.str().c_str());
+      for (const PlacedText& t : f.texts) std::printf("%s \"%s\" %s\n", t.where.c_str(), t.text.c_str(), t.box.str().c_str());
+    }
+    if (notYetLaidOut(f.name)) continue;
+    for (const std::string& fault : layoutFaults(f)) ADD_FAILURE() << fault;
+  }
+  EXPECT_GT(texts, 100u);
+}
+
+// Every screen the list above leaves out is one of the tree's and still fails the check.
+TEST_F(ScreenLayout, TheScreensLeftOutStillFailTheCheck) {
+  for (const NotYetLaidOut& n : kNotYetLaidOut) {
+    size_t faults = 0;
+    bool found = false;
+    for (const Frame& f : frames()) {
+      if (f.name.rfind(std::string(n.resource) + " ", 0) != 0) continue;
+      found = true;
+      faults += layoutFaults(f).size();
+    }
+    EXPECT_TRUE(found) << n.resource << " is no screen of the tree";
+    EXPECT_GT(faults, 0u) << n.resource << " passes now: take it off the list (" << n.why << ")";
+  }
+}
