@@ -96,6 +96,64 @@ INSTANTIATE_TEST_SUITE_P(Frames, RoadDriverKeys,
                                          KeyCase{"FacingTheWallFast", 0.0, 0.0, 0.5, 30.0f, 1, false, true}),
                          [](const testing::TestParamInfo<KeyCase>& info) { return std::string(info.param.name); });
 
+// The race pace: full gas while the road is seen far ahead, the brake when the road seen is
+// shorter than the car needs to slow to a bend's speed, the gas again once it has.
+struct PaceCase {
+  const char* name;
+  double radius;
+  double visible;
+  float speed;
+  bool gas;
+  bool brake;
+};
+
+void PrintTo(const PaceCase& c, std::ostream* out) { *out << c.name; }
+
+class RoadDriverPace : public testing::TestWithParam<PaceCase> {};
+
+TEST_P(RoadDriverPace, GasAndBrake) {
+  const PaceCase& c = GetParam();
+  const RoadKeys keys = roaddrive::chooseKeys(drawRoad(0.0, c.radius, c.visible), c.speed, -1, roaddrive::kRacePace);
+  EXPECT_EQ(keys.gas, c.gas) << "wanted " << keys.wanted << " far " << keys.far;
+  EXPECT_EQ(keys.brake, c.brake) << "wanted " << keys.wanted << " far " << keys.far;
+}
+
+INSTANTIATE_TEST_SUITE_P(Frames, RoadDriverPace,
+                         testing::Values(PaceCase{"AStraightAtSpeedIsFullGas", 0.0, 200.0, 110.0f, true, false},
+                                         PaceCase{"AWideCurveSeenFarIsFullGas", 120.0, 200.0, 90.0f, true, false},
+                                         PaceCase{"ABendSeenAt35mFromHighSpeedBrakes", 30.0, 35.0, 95.0f, false, true},
+                                         PaceCase{"ABendSeenAt35mAtItsSpeedHoldsTheGas", 30.0, 35.0, 34.0f, true, false},
+                                         PaceCase{"AHairpinsWallAt12mBrakesFrom70", 15.0, 12.0, 70.0f, false, true},
+                                         PaceCase{"AHairpinAtTheBendsSpeedGoesOn", 15.0, 12.0, 32.0f, true, false}),
+                         [](const testing::TestParamInfo<PaceCase>& info) { return std::string(info.param.name); });
+
+// The race pace's speed grows with the road seen, from the bend's speed near the car to the top
+// speed with the road seen to the horizon; the cruise never goes past its straight's 38 km/h.
+TEST(RoadDriverPaceSpeed, TheFurtherTheRoadIsSeenTheFaster) {
+  float last = 0.0f;
+  for (int far = roaddrive::kBandBottom; far > roaddrive::kHorizonRow; --far) {
+    const float v = roaddrive::raceSpeed(roaddrive::kRacePace, far);
+    EXPECT_GE(v, last) << "row " << far;
+    last = v;
+  }
+  const float nearest = roaddrive::raceSpeed(roaddrive::kRacePace, roaddrive::kBandBottom);
+  EXPECT_GE(nearest, roaddrive::kRacePace.bend);
+  EXPECT_LT(nearest, roaddrive::kRacePace.bend + 5.0f);
+  EXPECT_EQ(roaddrive::raceSpeed(roaddrive::kRacePace, roaddrive::kHorizonRow), roaddrive::kRacePace.top);
+  EXPECT_FALSE(roaddrive::chooseKeys(drawRoad(0.0, 0.0), 40.0f).gas);
+}
+
+// With no road in view the wheel turns to where the road was last seen.
+TEST(RoadDriverRoad, ARoadLostOnTheLeftIsLookedForOnTheLeft) {
+  const RoadFrame wall = drawRoad(0.0, 0.0, 0.5);
+  const RoadKeys left = roaddrive::chooseKeys(wall, 5.0f, 200);
+  EXPECT_TRUE(left.left);
+  EXPECT_FALSE(left.right);
+  const RoadKeys right = roaddrive::chooseKeys(wall, 5.0f, 1200);
+  EXPECT_TRUE(right.right);
+  EXPECT_FALSE(right.left);
+}
+
 // The aim's drift since the last look is led: a road sliding to the right across the view
 // turns the wheel to the right before its middle has passed the screen's.
 TEST(RoadDriverKeysDrift, AnAimDriftingRightIsLed) {
