@@ -15,6 +15,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -57,20 +58,54 @@ struct RaceRun {
   std::string fallBack;  // the first fall back, when there was one
 };
 
+// Whether the race runs the course backwards (its course positions falling as the cars go), as
+// the other car's first seconds in the trace show (it starts on the line, at 0, and crosses it
+// backwards at once); false without another car.
+bool runsBackwards(const std::string& trace) {
+  std::vector<float> rival;
+  for (const std::string& line : readLines(trace)) {
+    int second = 0, slot = -1;
+    double x, y, z, position, speed;
+    if (std::sscanf(line.c_str(), "%d %d %la %la %la %la %la", &second, &slot, &x, &y, &z, &position, &speed) == 7 &&
+        slot == 1)
+      rival.push_back(static_cast<float>(position));
+  }
+  return rival.size() >= 2 && roaddrive::wentBackwards(rival[0], rival[1]);
+}
+
+// The player's last trace line with its course position counted the race's way: negated in a race
+// run backwards, so that the driver sees it grow as the car goes on.
+std::function<roaddrive::TraceReading()> directedTrace(const std::string& trace) {
+  return [trace, read = roaddrive::traceSpeed(trace)] {
+    roaddrive::TraceReading r = read();
+    if (r.second >= 1 && runsBackwards(trace)) r.position = -r.position;
+    return r;
+  };
+}
+
 RaceRun readRun(const std::string& trace, int wantedLaps) {
   RaceRun run;
   roaddrive::TraceReading reading;
   for (const std::string& line : readLines(trace))
     if (roaddrive::playerLine(line, reading)) run.lines.push_back(reading);
   for (const roaddrive::TraceReading& r : run.lines) run.lap = std::max(run.lap, r.position);
+  // A race run backwards: its positions counted from the far end, so that they grow.
+  if (runsBackwards(trace))
+    for (roaddrive::TraceReading& r : run.lines) r.position = run.lap - r.position;
+  float since = 0.0f;  // points driven since the start or the last lap
   for (size_t i = 1; i < run.lines.size(); ++i) {
     const roaddrive::TraceReading& a = run.lines[i - 1];
     const roaddrive::TraceReading& b = run.lines[i];
     const double seconds = b.second - a.second;
     const float moved = b.position - a.position;
     double part = 1.0;  // of the second up to the finish
-    if (moved < -100.0f) {
+    since += std::max(0.0f, moved);
+    if (moved < -100.0f && since < run.lap / 2.0f) {
+      // The line crossed right after the start: a grid behind the line, not a lap.
+      since = 0.0f;
+    } else if (moved < -100.0f) {
       // Across the line: the rest of the lap, then from the line on.
+      since = 0.0f;
       const float rest = run.lap - a.position;
       if (++run.laps >= wantedLaps) {
         part = rest + b.position > 0.0f ? rest / (rest + b.position) : 0.0;
@@ -213,7 +248,7 @@ protected:
     // The rival select, the load and the rival's talk each take a START.
     ASSERT_TRUE(await({"regist StoryRace"}, 240, [&] { tap(XK_Return); }, std::chrono::milliseconds(500)));
     roaddrive::RoadDriver driver(
-        display, window, [&](KeySym key, bool down) { press(key, down); }, roaddrive::traceSpeed(trace_));
+        display, window, [&](KeySym key, bool down) { press(key, down); }, directedTrace(trace_));
     driver.setPace(roaddrive::kRacePace);
     driveLog_.clear();
     driver.setLog([&](const std::string& line) { driveLog_.push_back(line); });
@@ -232,7 +267,8 @@ protected:
     }
     ASSERT_GT(shown, 0) << "the result shows no time (no goal?); " << roaddrive::traceSummary(trace_) << "\n"
                         << driveReport(trace_) << "flow log:\n" << logText();
-    const RaceRun run = readRun(trace_, 1);
+    // The story's first race: the circuit's three laps.
+    const RaceRun run = readRun(trace_, 3);
     ASSERT_GE(run.finish, 0.0) << "the trace shows no finish\n" << driveReport(trace_);
     EXPECT_TRUE(run.growing) << "the course position fell back at " << run.fallBack << "\n" << driveReport(trace_);
     // The crossing lies in the second between the two trace lines about it.
