@@ -108,7 +108,9 @@ RaceRun readRun(const std::string& trace, int wantedLaps) {
       since = 0.0f;
       const float rest = run.lap - a.position;
       if (++run.laps >= wantedLaps) {
-        part = rest + b.position > 0.0f ? rest / (rest + b.position) : 0.0;
+        // (A road's end is not seen: the last line before the line is its most. The crossing
+        // is then counted at the later line, the whole second driven.)
+        part = rest >= 1.0f ? rest / (rest + b.position) : 1.0;
         run.finish = a.second + part * seconds;
       }
     } else if (moved < -1.0f && run.growing) {

@@ -121,10 +121,11 @@ TEST_P(RoadDriverPace, GasAndBrake) {
 INSTANTIATE_TEST_SUITE_P(Frames, RoadDriverPace,
                          testing::Values(PaceCase{"AStraightAtSpeedIsFullGas", 0.0, 200.0, 110.0f, true, false},
                                          PaceCase{"AWideCurveSeenFarIsFullGas", 120.0, 200.0, 90.0f, true, false},
-                                         PaceCase{"ABendSeenAt35mFromHighSpeedBrakes", 30.0, 35.0, 95.0f, false, true},
-                                         PaceCase{"ABendSeenAt35mAtItsSpeedHoldsTheGas", 30.0, 35.0, 34.0f, true, false},
-                                         PaceCase{"AHairpinsWallAt12mBrakesFrom70", 15.0, 12.0, 70.0f, false, true},
-                                         PaceCase{"AHairpinAtTheBendsSpeedGoesOn", 15.0, 12.0, 32.0f, true, false}),
+                                         PaceCase{"AWallAt35mFromHighSpeedBrakes", 0.0, 35.0, 95.0f, false, true},
+                                         PaceCase{"AWallAt35mAtAMiddleSpeedHoldsTheGas", 0.0, 35.0, 60.0f, true, false},
+                                         PaceCase{"AWallAt12mBrakesFrom70", 0.0, 12.0, 70.0f, false, true},
+                                         PaceCase{"AWallAt12mAtTheBendsSpeedGoesOn", 0.0, 12.0, 40.0f, true, false},
+                                         PaceCase{"ABendFarToTheSideSlowsToTheBendsSpeed", 30.0, 35.0, 60.0f, false, true}),
                          [](const testing::TestParamInfo<PaceCase>& info) { return std::string(info.param.name); });
 
 // The race pace's speed grows with the road seen, from the bend's speed near the car to the top
