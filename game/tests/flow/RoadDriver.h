@@ -252,16 +252,23 @@ inline RoadKeys chooseKeys(const RoadFrame& frame, float speed, int lastAim = -1
 
 // Whether the car's own body stands in the band (a chase view behind the car): the road under
 // the screen's middle at the band's bottom, where a view from the car sees its own lane, is
-// mostly not asphalt.
+// mostly not asphalt, or shows the car's number plate (white) and tail lamps (red), which a dark
+// body beside them (as grey as the road) does not hide.
 inline bool carInView(const RoadFrame& frame) {
-  int asphalt = 0, all = 0;
+  int asphalt = 0, all = 0, plate = 0, lamps = 0;
   for (int y = frame.bottom - 40; y < frame.bottom; y += 4) {
     for (int x = kMiddle - 120; x < kMiddle + 120; x += 4) {
       ++all;
-      if (asphaltPixel(frame.at(x, y))) ++asphalt;
+      const uint32_t p = frame.at(x, y);
+      if (asphaltPixel(p)) ++asphalt;
+      if (((p >> 16) & 0xFF) >= 0xD8 && ((p >> 8) & 0xFF) >= 0xD8 && (p & 0xFF) >= 0xD8) ++plate;
+    }
+    for (int x = kMiddle - 240; x < kMiddle + 240; x += 4) {
+      const uint32_t p = frame.at(x, y);
+      if (((p >> 16) & 0xFF) >= 0xC0 && ((p >> 8) & 0xFF) < 0x60 && (p & 0xFF) < 0x60) ++lamps;
     }
   }
-  return asphalt * 2 < all;
+  return asphalt * 2 < all || (plate * 5 > all && lamps >= 8);
 }
 
 // The band of the window as a frame; false when it cannot be read.

@@ -188,6 +188,22 @@ TEST(RoadDriverRoad, TheCarsOwnBodyInTheViewIsSeen) {
   EXPECT_TRUE(roaddrive::carInView(frame));
 }
 
+// A dark car, as grey as the road, is still seen by its white number plate between its red
+// tail lamps.
+TEST(RoadDriverRoad, ADarkCarIsSeenByItsPlateAndLamps) {
+  RoadFrame frame = drawRoad(0.0, 0.0);
+  for (int y = 440; y < frame.bottom; ++y)
+    for (int x = 470; x < 890; ++x) frame.pixels[static_cast<size_t>((y - frame.top) * frame.width + x)] = kAsphalt;
+  EXPECT_FALSE(roaddrive::carInView(frame));
+  // (The plate's top at the band's bottom: most of the car's middle stays road-grey.)
+  for (int y = 496; y < frame.bottom; ++y) {
+    for (int x = 560; x < 800; ++x) frame.pixels[static_cast<size_t>((y - frame.top) * frame.width + x)] = 0xF4F4F0;
+    for (int x : {490, 810})
+      for (int dx = 0; dx < 60; ++dx) frame.pixels[static_cast<size_t>((y - frame.top) * frame.width + x + dx)] = 0xE01818;
+  }
+  EXPECT_TRUE(roaddrive::carInView(frame));
+}
+
 // The wrong way round, from the course position a second after another: a fall within the lap,
 // or a rise by most of a lap (the line crossed backwards); not the fall of a lap's end, nor a
 // car standing or barely creeping.
