@@ -35,22 +35,26 @@ const std::vector<Rect> kMeterMasks{{1120, 580, 1360, 768}};
 // The story result's figures (the times, the advantage), which follow the driving.
 const std::vector<Rect> kStoryResultMasks{};
 
-// A course as the race test lists it (the course table's display order) and the laps to its
-// finish: the circuit's three, one for the roads from the start to the goal.
+// A course as the race test lists it (the course table's display order), the laps to its finish
+// (the circuit's three, one for the roads from the start to the goal) and its lap in centre path
+// points, as the data tree's writer lays it out (2 m apart).
 struct FinishCourse {
   const char* name;
   int row;
   int laps;
+  int points;
 };
-const FinishCourse kFinishCourses[] = {{"Ringwood", 0, 3}, {"Harrow", 1, 1}, {"Lindmoor", 2, 1}, {"Cobalt", 3, 1},
-                                       {"Sable", 4, 1},    {"Tallow", 5, 1}, {"Vesper", 6, 1}};
+constexpr int kCircuitPoints = 160;
+const FinishCourse kFinishCourses[] = {{"Ringwood", 0, 3, kCircuitPoints}, {"Harrow", 1, 1, 700}, {"Lindmoor", 2, 1, 900},
+                                       {"Cobalt", 3, 1, 800}, {"Sable", 4, 1, 600}, {"Tallow", 5, 1, 500},
+                                       {"Vesper", 6, 1, 750}};
 
 // A player's race from its trace: the player's lines, a second each. The course position counts
 // the course's centre path points (2 m apart); the distance driven is the trace's speed summed
 // over its seconds.
 struct RaceRun {
   std::vector<roaddrive::TraceReading> lines;
-  float lap = 0.0f;      // the lap (or the road) in path points: the most course position seen
+  float lap = 0.0f;      // the lap (or the road) in path points
   int laps = 0;          // laps completed: the falls of the course position past the line
   double finish = -1.0;  // s of race time at the line's crossing that made `laps` (-1: none)
   double distance = 0.0; // m driven from the first line to the finish (or to the last line)
@@ -83,12 +87,12 @@ std::function<roaddrive::TraceReading()> directedTrace(const std::string& trace)
   };
 }
 
-RaceRun readRun(const std::string& trace, int wantedLaps) {
+RaceRun readRun(const std::string& trace, int wantedLaps, int points) {
   RaceRun run;
+  run.lap = static_cast<float>(points);
   roaddrive::TraceReading reading;
   for (const std::string& line : readLines(trace))
     if (roaddrive::playerLine(line, reading)) run.lines.push_back(reading);
-  for (const roaddrive::TraceReading& r : run.lines) run.lap = std::max(run.lap, r.position);
   // A race run backwards: its positions counted from the far end, so that they grow.
   if (runsBackwards(trace))
     for (roaddrive::TraceReading& r : run.lines) r.position = run.lap - r.position;
@@ -108,9 +112,7 @@ RaceRun readRun(const std::string& trace, int wantedLaps) {
       since = 0.0f;
       const float rest = run.lap - a.position;
       if (++run.laps >= wantedLaps) {
-        // (A road's end is not seen: the last line before the line is its most. The crossing
-        // is then counted at the later line, the whole second driven.)
-        part = rest >= 1.0f ? rest / (rest + b.position) : 1.0;
+        part = rest + b.position > 0.0f ? std::clamp(rest / (rest + b.position), 0.0f, 1.0f) : 1.0;
         run.finish = a.second + part * seconds;
       }
     } else if (moved < -1.0f && run.growing) {
@@ -198,7 +200,7 @@ protected:
     driveLog_.clear();
     driver.setLog([&](const std::string& line) { driveLog_.push_back(line); });
     const bool done = driver.driveUntil(
-        [&] { return !running() || readRun(trace_, laps).finish >= 0.0; }, std::chrono::seconds(1500));
+        [&] { return !running() || readRun(trace_, laps, course_->points).finish >= 0.0; }, std::chrono::seconds(1500));
     turnArounds_ = driver.turnArounds();
     ASSERT_TRUE(running()) << "the program ended in the race (status " << status_ << ")\n" << output();
     ASSERT_TRUE(done) << "no finish in 1500 s of driving (" << roaddrive::traceSummary(trace_) << ")\n"
@@ -218,7 +220,7 @@ protected:
     press(XK_d, false);
     driveTheLaps(course.laps);
     if (HasFatalFailure()) return;
-    const RaceRun run = readRun(trace_, course.laps);
+    const RaceRun run = readRun(trace_, course.laps, course.points);
     ASSERT_FALSE(run.lines.empty());
     EXPECT_TRUE(run.growing) << "the course position fell back at " << run.fallBack << "\n" << driveReport(trace_);
     const double from = run.lines.front().second;
@@ -270,7 +272,7 @@ protected:
     ASSERT_GT(shown, 0) << "the result shows no time (no goal?); " << roaddrive::traceSummary(trace_) << "\n"
                         << driveReport(trace_) << "flow log:\n" << logText();
     // The story's first race: the circuit's three laps.
-    const RaceRun run = readRun(trace_, 3);
+    const RaceRun run = readRun(trace_, 3, kCircuitPoints);
     ASSERT_GE(run.finish, 0.0) << "the trace shows no finish\n" << driveReport(trace_);
     EXPECT_TRUE(run.growing) << "the course position fell back at " << run.fallBack << "\n" << driveReport(trace_);
     // The crossing lies in the second between the two trace lines about it.

@@ -64,12 +64,15 @@ struct RoadFrame {
 };
 
 // An asphalt pixel: a mid-to-dark grey with at most a little blue (about 71, 71, 77 near, lighter
-// far off in the fog). The fogged backdrop (about 60, 63, 88) and the gutters (about 122, 140,
-// 156) are bluer, the shoulders tan, the lines and walls white, the mini-map's grey lighter.
+// far off in the fog), or at night under the course's lights a light grey with a trace of blue
+// (about 138 to 176, blue 2 to 8 over red). The fogged backdrop (about 60, 63, 88), the gutters
+// (about 122, 140, 156) and the walls far off in the fog (about 157, 159, 171) are bluer, the
+// shoulders tan, the lines and walls white, the mini-map's grey lighter.
 inline bool asphaltPixel(uint32_t p) {
   const int r = static_cast<int>((p >> 16) & 0xFF), g = static_cast<int>((p >> 8) & 0xFF),
             b = static_cast<int>(p & 0xFF);
-  return r >= 0x3A && r <= 0x84 && std::abs(r - g) <= 8 && b >= r - 3 && b <= r + 14;
+  if (r >= 0x3A && r <= 0x84) return std::abs(r - g) <= 8 && b >= r - 3 && b <= r + 14;
+  return r > 0x84 && r <= 0xB4 && std::abs(r - g) <= 4 && b >= r && b <= r + 10;
 }
 
 // One row's run of asphalt, the columns [left, right).
@@ -181,7 +184,7 @@ struct RoadPace {
   float over = 10.0f;  // km/h: the brake from this much over the wanted speed
 };
 inline constexpr RoadPace kCruise{};
-inline constexpr RoadPace kRacePace{true, 46.0f, 160.0f, 5.0f, 3.0f, 4.0f};
+inline constexpr RoadPace kRacePace{true, 50.0f, 160.0f, 5.5f, 3.0f, 4.0f};
 
 // The metres to the ground of a row below the horizon in the view from the car (the road's far
 // end there): the camera's height over the road times the focal length in rows, about 520.

@@ -188,6 +188,14 @@ TEST(RoadDriverRoad, TheCarsOwnBodyInTheViewIsSeen) {
   EXPECT_TRUE(roaddrive::carInView(frame));
 }
 
+// The road's colours by day and under the night's lights are asphalt; the fog, the gutters, the
+// walls far off in the fog, the shoulders and the lines are not.
+TEST(RoadDriverRoad, AsphaltByDayAndByNight) {
+  for (uint32_t p : {0x47474Du, 0x606066u, 0x8A8A92u, 0xA0A0A8u, 0xB0B0B2u}) EXPECT_TRUE(roaddrive::asphaltPixel(p)) << std::hex << p;
+  for (uint32_t p : {0x3C3F58u, 0x7A8C9Cu, 0x9D9FABu, 0xE7C283u, 0xFFFFFFu, 0xC8C8CCu})
+    EXPECT_FALSE(roaddrive::asphaltPixel(p)) << std::hex << p;
+}
+
 // A dark car, as grey as the road, is still seen by its white number plate between its red
 // tail lamps.
 TEST(RoadDriverRoad, ADarkCarIsSeenByItsPlateAndLamps) {
