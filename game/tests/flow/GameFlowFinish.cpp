@@ -7,7 +7,9 @@
 // race's own code (the road, the car, the course position) without the menus; each play boots
 // the program anew, so ctest runs them side by side. The scene is drawn at half the cabinet's
 // size each way (drawTheSceneSmaller): the golden frame of each course's start is that picture
-// stretched over the window, which shows the course's road, scenery and sky all the same.
+// stretched over the window, which shows the course's road, scenery and sky all the same (the
+// golden frames are box averages 16 pixels wide). The story's race is the one play through the
+// menus, at the cabinet's size; its result screen's time is checked against the trace.
 #include <gtest/gtest.h>
 
 #include <algorithm>
