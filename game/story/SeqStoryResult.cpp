@@ -193,6 +193,10 @@ void seqStoryResult::fillScreen() {
   if (reachedGoal && total != 0) {
     formatTime(total > 2147483647 ? 2147483647 : static_cast<int32_t>(total), text, sizeof text);
     pResult->setTotalTime(text);
+    // The total the screen shows, for whoever drives the game from outside (the flow log).
+    char shown[40];
+    std::snprintf(shown, sizeof shown, "time %lld", static_cast<long long>(total));
+    logFlowStep(shown);
     pResult->setAdvantage(fAdvantage);
   } else {
     pResult->setTotalTime(kDashedTime);

@@ -64,12 +64,15 @@ struct RoadFrame {
 };
 
 // An asphalt pixel: a mid-to-dark grey with at most a little blue (about 71, 71, 77 near, lighter
-// far off in the fog). The fogged backdrop (about 60, 63, 88) and the gutters (about 122, 140,
-// 156) are bluer, the shoulders tan, the lines and walls white, the mini-map's grey lighter.
+// far off in the fog), or at night under the course's lights a light grey with a trace of blue
+// (about 138 to 176, blue 2 to 8 over red). The fogged backdrop (about 60, 63, 88), the gutters
+// (about 122, 140, 156) and the walls far off in the fog (about 157, 159, 171) are bluer, the
+// shoulders tan, the lines and walls white, the mini-map's grey lighter.
 inline bool asphaltPixel(uint32_t p) {
   const int r = static_cast<int>((p >> 16) & 0xFF), g = static_cast<int>((p >> 8) & 0xFF),
             b = static_cast<int>(p & 0xFF);
-  return r >= 0x3A && r <= 0x84 && std::abs(r - g) <= 8 && b >= r - 3 && b <= r + 14;
+  if (r >= 0x3A && r <= 0x84) return std::abs(r - g) <= 8 && b >= r - 3 && b <= r + 14;
+  return r > 0x84 && r <= 0xB4 && std::abs(r - g) <= 4 && b >= r && b <= r + 10;
 }
 
 // One row's run of asphalt, the columns [left, right).
@@ -160,23 +163,53 @@ inline constexpr int kHorizonRow = 395;
 inline constexpr int kAimRow = 470;
 
 // The gas and the brake that hold `wanted` km/h at `speed`: the gas a little below it, the brake
-// well above it (coasting between).
-inline void holdSpeed(RoadKeys& keys, float speed, float wanted) {
+// `brakeAbove` over it (coasting between).
+inline void holdSpeed(RoadKeys& keys, float speed, float wanted, float brakeAbove = 10.0f) {
   keys.wanted = wanted;
   keys.gas = speed < wanted - 3.0f;
-  keys.brake = speed > wanted + 10.0f;
+  keys.brake = speed > wanted + brakeAbove;
+}
+
+// How fast the driver goes. The cruise: a straight's 38 km/h, less as the view closes, 24 in a
+// curve; every lap of the circuit well within a time attack's time. The race pace, a player's:
+// the speed from which the car still brakes to a bend's speed within the road it sees (the road
+// seen to the horizon: full gas), so that it runs flat out where the road runs straight and
+// brakes where a bend's outer wall comes into view.
+struct RoadPace {
+  bool racing = false;
+  float bend = 0.0f;   // km/h: the speed through a bend (the road's far end close to the car)
+  float top = 0.0f;    // km/h: the most wanted (the road seen to the horizon)
+  float brake = 0.0f;  // m/s^2: the deceleration counted on between here and the bend
+  float margin = 0.0f; // m: the road seen that is not counted on (the look's lag, the estimate's)
+  float over = 10.0f;  // km/h: the brake from this much over the wanted speed
+};
+inline constexpr RoadPace kCruise{};
+inline constexpr RoadPace kRacePace{true, 50.0f, 160.0f, 5.5f, 3.0f, 4.0f};
+
+// The metres to the ground of a row below the horizon in the view from the car (the road's far
+// end there): the camera's height over the road times the focal length in rows, about 520.
+inline float groundAhead(int row) { return 520.0f / static_cast<float>(std::max(1, row - kHorizonRow)); }
+
+// The race pace's speed for the road seen up to row `far` (the horizon: the top speed).
+inline float raceSpeed(const RoadPace& pace, int far) {
+  if (far <= kHorizonRow + 4) return pace.top;
+  const float bend = pace.bend / 3.6f;
+  const float room = std::max(0.0f, groundAhead(far) - pace.margin);
+  return std::min(pace.top, std::sqrt(bend * bend + 2.0f * pace.brake * room) * 3.6f);
 }
 
 // The keys for a frame at `speed` km/h; `lastAim` is the last look's aim (-1: none).
-inline RoadKeys chooseKeys(const RoadFrame& frame, float speed, int lastAim = -1) {
+inline RoadKeys chooseKeys(const RoadFrame& frame, float speed, int lastAim = -1, const RoadPace& pace = kCruise) {
   const std::vector<RoadRow> road = followRoad(frame);
   RoadKeys keys;
-  auto gasTo = [&](float wanted) { holdSpeed(keys, speed, wanted); };
+  auto gasTo = [&](float wanted) { holdSpeed(keys, speed, wanted, pace.over); };
   if (road.size() < 4) {
-    // No road in view: the car faces a wall or the roadside. Turn the way the circuit turns
-    // (to the right) and creep.
-    keys.right = true;
-    keys.aim = kWidth;
+    // No road in view: the car faces a wall or the roadside. Turn to the side where the road
+    // was last seen (the circuit's way, to the right, when it was not seen left) and creep.
+    const bool left = lastAim >= 0 && lastAim < kMiddle - 24;
+    keys.left = left;
+    keys.right = !left;
+    keys.aim = left ? 0 : kWidth;
     keys.far = frame.bottom;
     gasTo(10.0f);
     return keys;
@@ -206,6 +239,13 @@ inline RoadKeys chooseKeys(const RoadFrame& frame, float speed, int lastAim = -1
   keys.right = error > kDead;
   // The wanted speed: with the road seen to the horizon, a straight's; as a curve's outer wall
   // closes the view (the road's end comes down the band), less.
+  if (pace.racing) {
+    float wanted = raceSpeed(pace, keys.far);
+    // The road far off to the side: a bend the car is in already.
+    if (std::abs(error) > 160) wanted = std::min(wanted, pace.bend);
+    gasTo(wanted);
+    return keys;
+  }
   const int closed = std::max(0, keys.far - (kHorizonRow + 4));
   float wanted = std::clamp(38.0f - 0.5f * static_cast<float>(closed), 24.0f, 38.0f);
   if (std::abs(error) > 160) wanted = std::min(wanted, 24.0f);
@@ -215,16 +255,23 @@ inline RoadKeys chooseKeys(const RoadFrame& frame, float speed, int lastAim = -1
 
 // Whether the car's own body stands in the band (a chase view behind the car): the road under
 // the screen's middle at the band's bottom, where a view from the car sees its own lane, is
-// mostly not asphalt.
+// mostly not asphalt, or shows the car's number plate (white) and tail lamps (red), which a dark
+// body beside them (as grey as the road) does not hide.
 inline bool carInView(const RoadFrame& frame) {
-  int asphalt = 0, all = 0;
+  int asphalt = 0, all = 0, plate = 0, lamps = 0;
   for (int y = frame.bottom - 40; y < frame.bottom; y += 4) {
     for (int x = kMiddle - 120; x < kMiddle + 120; x += 4) {
       ++all;
-      if (asphaltPixel(frame.at(x, y))) ++asphalt;
+      const uint32_t p = frame.at(x, y);
+      if (asphaltPixel(p)) ++asphalt;
+      if (((p >> 16) & 0xFF) >= 0xD8 && ((p >> 8) & 0xFF) >= 0xD8 && (p & 0xFF) >= 0xD8) ++plate;
+    }
+    for (int x = kMiddle - 240; x < kMiddle + 240; x += 4) {
+      const uint32_t p = frame.at(x, y);
+      if (((p >> 16) & 0xFF) >= 0xC0 && ((p >> 8) & 0xFF) < 0x60 && (p & 0xFF) < 0x60) ++lamps;
     }
   }
-  return asphalt * 2 < all;
+  return asphalt * 2 < all || (plate * 5 > all && lamps >= 8);
 }
 
 // The band of the window as a frame; false when it cannot be read.
@@ -318,6 +365,7 @@ public:
   RoadDriver(Display* display, Window window, Press press, std::function<TraceReading()> speed)
       : display_(display), window_(window), press_(std::move(press)), speed_(std::move(speed)) {}
   void setLog(std::function<void(const std::string&)> log) { log_ = std::move(log); }
+  void setPace(const RoadPace& pace) { pace_ = pace; }
   // Called with every look's frame and keys (a failure's last frames can be kept from it).
   void setLookHook(std::function<void(const RoadFrame&, const RoadKeys&)> hook) { hook_ = std::move(hook); }
 
@@ -398,7 +446,7 @@ public:
           std::this_thread::sleep_for(std::chrono::milliseconds(20));
           continue;
         }
-        const RoadKeys keys = turning_ ? turnAroundKeys(speed) : chooseKeys(frame, speed, aim_);
+        const RoadKeys keys = turning_ ? turnAroundKeys(speed) : chooseKeys(frame, speed, aim_, pace_);
         aim_ = keys.aim;
         set(XK_Left, keys.left, held_.left);
         set(XK_Right, keys.right, held_.right);
@@ -449,6 +497,7 @@ private:
   std::function<void(const std::string&)> log_;
   std::function<void(const RoadFrame&, const RoadKeys&)> hook_;
   RoadKeys held_{};
+  RoadPace pace_ = kCruise;
   long looks_ = 0;
   int aim_ = -1;
   int viewChanges_ = 0;

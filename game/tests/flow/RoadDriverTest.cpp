@@ -96,6 +96,65 @@ INSTANTIATE_TEST_SUITE_P(Frames, RoadDriverKeys,
                                          KeyCase{"FacingTheWallFast", 0.0, 0.0, 0.5, 30.0f, 1, false, true}),
                          [](const testing::TestParamInfo<KeyCase>& info) { return std::string(info.param.name); });
 
+// The race pace: full gas while the road is seen far ahead, the brake when the road seen is
+// shorter than the car needs to slow to a bend's speed, the gas again once it has.
+struct PaceCase {
+  const char* name;
+  double radius;
+  double visible;
+  float speed;
+  bool gas;
+  bool brake;
+};
+
+void PrintTo(const PaceCase& c, std::ostream* out) { *out << c.name; }
+
+class RoadDriverPace : public testing::TestWithParam<PaceCase> {};
+
+TEST_P(RoadDriverPace, GasAndBrake) {
+  const PaceCase& c = GetParam();
+  const RoadKeys keys = roaddrive::chooseKeys(drawRoad(0.0, c.radius, c.visible), c.speed, -1, roaddrive::kRacePace);
+  EXPECT_EQ(keys.gas, c.gas) << "wanted " << keys.wanted << " far " << keys.far;
+  EXPECT_EQ(keys.brake, c.brake) << "wanted " << keys.wanted << " far " << keys.far;
+}
+
+INSTANTIATE_TEST_SUITE_P(Frames, RoadDriverPace,
+                         testing::Values(PaceCase{"AStraightAtSpeedIsFullGas", 0.0, 200.0, 110.0f, true, false},
+                                         PaceCase{"AWideCurveSeenFarIsFullGas", 120.0, 200.0, 90.0f, true, false},
+                                         PaceCase{"AWallAt35mFromHighSpeedBrakes", 0.0, 35.0, 95.0f, false, true},
+                                         PaceCase{"AWallAt35mAtAMiddleSpeedHoldsTheGas", 0.0, 35.0, 60.0f, true, false},
+                                         PaceCase{"AWallAt12mBrakesFrom70", 0.0, 12.0, 70.0f, false, true},
+                                         PaceCase{"AWallAt12mAtTheBendsSpeedGoesOn", 0.0, 12.0, 40.0f, true, false},
+                                         PaceCase{"ABendFarToTheSideSlowsToTheBendsSpeed", 30.0, 35.0, 60.0f, false, true}),
+                         [](const testing::TestParamInfo<PaceCase>& info) { return std::string(info.param.name); });
+
+// The race pace's speed grows with the road seen, from the bend's speed near the car to the top
+// speed with the road seen to the horizon; the cruise never goes past its straight's 38 km/h.
+TEST(RoadDriverPaceSpeed, TheFurtherTheRoadIsSeenTheFaster) {
+  float last = 0.0f;
+  for (int far = roaddrive::kBandBottom; far > roaddrive::kHorizonRow; --far) {
+    const float v = roaddrive::raceSpeed(roaddrive::kRacePace, far);
+    EXPECT_GE(v, last) << "row " << far;
+    last = v;
+  }
+  const float nearest = roaddrive::raceSpeed(roaddrive::kRacePace, roaddrive::kBandBottom);
+  EXPECT_GE(nearest, roaddrive::kRacePace.bend);
+  EXPECT_LT(nearest, roaddrive::kRacePace.bend + 5.0f);
+  EXPECT_EQ(roaddrive::raceSpeed(roaddrive::kRacePace, roaddrive::kHorizonRow), roaddrive::kRacePace.top);
+  EXPECT_FALSE(roaddrive::chooseKeys(drawRoad(0.0, 0.0), 40.0f).gas);
+}
+
+// With no road in view the wheel turns to where the road was last seen.
+TEST(RoadDriverRoad, ARoadLostOnTheLeftIsLookedForOnTheLeft) {
+  const RoadFrame wall = drawRoad(0.0, 0.0, 0.5);
+  const RoadKeys left = roaddrive::chooseKeys(wall, 5.0f, 200);
+  EXPECT_TRUE(left.left);
+  EXPECT_FALSE(left.right);
+  const RoadKeys right = roaddrive::chooseKeys(wall, 5.0f, 1200);
+  EXPECT_TRUE(right.right);
+  EXPECT_FALSE(right.left);
+}
+
 // The aim's drift since the last look is led: a road sliding to the right across the view
 // turns the wheel to the right before its middle has passed the screen's.
 TEST(RoadDriverKeysDrift, AnAimDriftingRightIsLed) {
@@ -126,6 +185,30 @@ TEST(RoadDriverRoad, TheCarsOwnBodyInTheViewIsSeen) {
   EXPECT_FALSE(roaddrive::carInView(frame));
   for (int y = 420; y < frame.bottom; ++y)
     for (int x = 440; x < 920; ++x) frame.pixels[static_cast<size_t>((y - frame.top) * frame.width + x)] = 0xB02020;
+  EXPECT_TRUE(roaddrive::carInView(frame));
+}
+
+// The road's colours by day and under the night's lights are asphalt; the fog, the gutters, the
+// walls far off in the fog, the shoulders and the lines are not.
+TEST(RoadDriverRoad, AsphaltByDayAndByNight) {
+  for (uint32_t p : {0x47474Du, 0x606066u, 0x8A8A92u, 0xA0A0A8u, 0xB0B0B2u}) EXPECT_TRUE(roaddrive::asphaltPixel(p)) << std::hex << p;
+  for (uint32_t p : {0x3C3F58u, 0x7A8C9Cu, 0x9D9FABu, 0xE7C283u, 0xFFFFFFu, 0xC8C8CCu})
+    EXPECT_FALSE(roaddrive::asphaltPixel(p)) << std::hex << p;
+}
+
+// A dark car, as grey as the road, is still seen by its white number plate between its red
+// tail lamps.
+TEST(RoadDriverRoad, ADarkCarIsSeenByItsPlateAndLamps) {
+  RoadFrame frame = drawRoad(0.0, 0.0);
+  for (int y = 440; y < frame.bottom; ++y)
+    for (int x = 470; x < 890; ++x) frame.pixels[static_cast<size_t>((y - frame.top) * frame.width + x)] = kAsphalt;
+  EXPECT_FALSE(roaddrive::carInView(frame));
+  // (The plate's top at the band's bottom: most of the car's middle stays road-grey.)
+  for (int y = 496; y < frame.bottom; ++y) {
+    for (int x = 560; x < 800; ++x) frame.pixels[static_cast<size_t>((y - frame.top) * frame.width + x)] = 0xF4F4F0;
+    for (int x : {490, 810})
+      for (int dx = 0; dx < 60; ++dx) frame.pixels[static_cast<size_t>((y - frame.top) * frame.width + x + dx)] = 0xE01818;
+  }
   EXPECT_TRUE(roaddrive::carInView(frame));
 }
 

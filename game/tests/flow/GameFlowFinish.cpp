@@ -1,0 +1,313 @@
+// Races finished at a player's speed: the road driver at its race pace (full gas where the road
+// runs straight, braking for the bends it sees) takes every offered course from its start to its
+// finish, and the race trace (VANTOR_RACE_TRACE, a line a second of race time) shows the course
+// position growing to the finish at 60 km/h or more on average. A course that cannot be finished
+// so fails by its name. The races start as directly as the program allows: the developer's race
+// test (VANTOR_DEVELOPER_MENU=seqRaceTest) picks the course after the start-up and drives the
+// race's own code (the road, the car, the course position) without the menus; each play boots
+// the program anew, so ctest runs them side by side. The scene is drawn at half the cabinet's
+// size each way (drawTheSceneSmaller): the golden frame of each course's start is that picture
+// stretched over the window, which shows the course's road, scenery and sky all the same (the
+// golden frames are box averages 16 pixels wide). The story's race is the one play through the
+// menus, at the cabinet's size; its result screen's time is checked against the trace.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "game/tests/flow/GameFlowDriver.h"
+#include "game/tests/flow/GoldenFrame.h"
+
+using namespace gameflowtest;
+
+namespace {
+
+using gametest::Rect;
+
+// The race test's meter at the bottom right (its figures move with the engine).
+const std::vector<Rect> kMeterMasks{{1120, 580, 1360, 768}};
+
+// The story result: its panel, the times and the verdict over it masked (they follow the
+// driving), and the race's scene around it (where the car came to stand).
+const std::vector<Rect> kStoryResultMasks{{660, 370, 1010, 450}, {0, 0, 1360, 84}, {0, 684, 1360, 768},
+                                          {0, 84, 80, 684}, {1280, 84, 1360, 684}};
+// The story's race at night on the circuit run backwards: the driver stays in the chase view
+// (its view changes are not seen to take), whose car hides the road ahead, meets the walls in
+// the bends and averages 38 to 50 km/h there, not the 60 of the courses' plays from the view
+// from the car.
+constexpr double kStoryLeastKmh = 30.0;
+
+// A course as the race test lists it (the course table's display order), the laps to its finish
+// (the circuit's three, one for the roads from the start to the goal) and its lap in centre path
+// points, as the data tree's writer lays it out (2 m apart).
+struct FinishCourse {
+  const char* name;
+  int row;
+  int laps;
+  int points;
+};
+constexpr int kCircuitPoints = 160;
+const FinishCourse kFinishCourses[] = {{"Ringwood", 0, 3, kCircuitPoints}, {"Harrow", 1, 1, 700}, {"Lindmoor", 2, 1, 900},
+                                       {"Cobalt", 3, 1, 800}, {"Sable", 4, 1, 600}, {"Tallow", 5, 1, 500},
+                                       {"Vesper", 6, 1, 750}};
+
+// A player's race from its trace: the player's lines, a second each. The course position counts
+// the course's centre path points (2 m apart); the distance driven is the trace's speed summed
+// over its seconds.
+struct RaceRun {
+  std::vector<roaddrive::TraceReading> lines;
+  float lap = 0.0f;      // the lap (or the road) in path points
+  int laps = 0;          // laps completed: the falls of the course position past the line
+  double finish = -1.0;  // s of race time at the line's crossing that made `laps` (-1: none)
+  double distance = 0.0; // m driven from the first line to the finish (or to the last line)
+  bool growing = true;   // the course position never fell back by more than a point
+  std::string fallBack;  // the first fall back, when there was one
+};
+
+// Whether the race runs the course backwards (its course positions falling as the cars go), as
+// the other car's first seconds in the trace show (it starts on the line, at 0, and crosses it
+// backwards at once); false without another car.
+bool runsBackwards(const std::string& trace) {
+  std::vector<float> rival;
+  for (const std::string& line : readLines(trace)) {
+    int second = 0, slot = -1;
+    double x, y, z, position, speed;
+    if (std::sscanf(line.c_str(), "%d %d %la %la %la %la %la", &second, &slot, &x, &y, &z, &position, &speed) == 7 &&
+        slot == 1)
+      rival.push_back(static_cast<float>(position));
+  }
+  return rival.size() >= 2 && roaddrive::wentBackwards(rival[0], rival[1]);
+}
+
+// The player's last trace line with its course position counted the race's way: negated in a race
+// run backwards, so that the driver sees it grow as the car goes on.
+std::function<roaddrive::TraceReading()> directedTrace(const std::string& trace) {
+  return [trace, read = roaddrive::traceSpeed(trace)] {
+    roaddrive::TraceReading r = read();
+    if (r.second >= 1 && runsBackwards(trace)) r.position = -r.position;
+    return r;
+  };
+}
+
+RaceRun readRun(const std::string& trace, int wantedLaps, int points) {
+  RaceRun run;
+  run.lap = static_cast<float>(points);
+  roaddrive::TraceReading reading;
+  for (const std::string& line : readLines(trace))
+    if (roaddrive::playerLine(line, reading)) run.lines.push_back(reading);
+  // A race run backwards: its positions counted from the far end, so that they grow.
+  if (runsBackwards(trace))
+    for (roaddrive::TraceReading& r : run.lines) r.position = run.lap - r.position;
+  float since = 0.0f;  // points driven since the start or the last lap
+  for (size_t i = 1; i < run.lines.size(); ++i) {
+    const roaddrive::TraceReading& a = run.lines[i - 1];
+    const roaddrive::TraceReading& b = run.lines[i];
+    const double seconds = b.second - a.second;
+    const float moved = b.position - a.position;
+    double part = 1.0;  // of the second up to the finish
+    since += std::max(0.0f, moved);
+    if (moved < -100.0f && since < run.lap / 2.0f) {
+      // The line crossed right after the start: a grid behind the line, not a lap.
+      since = 0.0f;
+    } else if (moved < -100.0f) {
+      // Across the line: the rest of the lap, then from the line on.
+      since = 0.0f;
+      const float rest = run.lap - a.position;
+      if (++run.laps >= wantedLaps) {
+        part = rest + b.position > 0.0f ? std::clamp(rest / (rest + b.position), 0.0f, 1.0f) : 1.0;
+        run.finish = a.second + part * seconds;
+      }
+    } else if (moved < -1.0f && run.growing) {
+      run.growing = false;
+      char text[96];
+      std::snprintf(text, sizeof text, "second %d: %.1f -> %.1f", b.second, static_cast<double>(a.position),
+                    static_cast<double>(b.position));
+      run.fallBack = text;
+    }
+    run.distance += (a.speed + b.speed) / 2.0 / 3.6 * seconds * part;
+    if (run.finish >= 0.0) break;
+  }
+  return run;
+}
+
+class GameFlowFinish : public GameFlowEndToEnd {
+protected:
+  void SetUp() override {
+    const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    for (const FinishCourse& c : kFinishCourses)
+      if (name == c.name) course_ = &c;
+    trace_ = temp_.path() + "/race-trace.txt";
+    setenv("VANTOR_GAME_CLOCK_FPS", kRaceFrameRate, 1);
+    setenv("VANTOR_RACE_TRACE", trace_.c_str(), 1);
+    if (course_ != nullptr) setenv("VANTOR_DEVELOPER_MENU", "seqRaceTest", 1);
+    GameFlowEndToEnd::SetUp();
+  }
+  void TearDown() override {
+    GameFlowEndToEnd::TearDown();
+    unsetenv("VANTOR_GAME_CLOCK_FPS");
+    unsetenv("VANTOR_RACE_TRACE");
+    unsetenv("VANTOR_DEVELOPER_MENU");
+  }
+  void prepareRun() override {
+    if (course_ != nullptr) drawTheSceneSmaller(run_);
+  }
+
+  // The race test's course, from the boot: the start-up's prompts answered until its course
+  // list is in, then the list's course, direction, time and weather (the first of each). The
+  // brake is held from the pick on, so that the car stands at the start until the driver goes.
+  void startTheRaceTest(const FinishCourse& course) {
+    int answers = 0;
+    ASSERT_TRUE(await({"regist Startup", "regist Initialize", "end Initialize 1", "regist SimpleCourseSelect"}, 180,
+                      [&] {
+                        if (!logged("regist SimpleCourseSelect")) tap((answers++ % 2) == 0 ? XK_Return : XK_Shift_L);
+                      }));
+    // A late START of the boot's may have taken the list's first steps: the view button steps
+    // back to the course list from any of them.
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    for (int i = 0; i < 3; ++i) {
+      tap(XK_Shift_L);
+      std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    }
+    for (int i = 0; i < course.row; ++i) {
+      tap(XK_Down);
+      std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    }
+    press(XK_d, true);
+    // START for each of the four lists; a press on the frame a list comes in is not taken,
+    // so START again until the pick ends (its result the course code).
+    for (const auto until = Clock::now() + std::chrono::seconds(60); !pickDone() && Clock::now() < until;) {
+      tap(XK_Return);
+      std::this_thread::sleep_for(std::chrono::milliseconds(600));
+    }
+    ASSERT_TRUE(pickDone()) << "the race test took no course; flow log:\n" << logText();
+    // The race runs from its first frame: its trace's first line.
+    const auto until = Clock::now() + std::chrono::seconds(240);
+    while (roaddrive::traceSpeed(trace_)().second < 0 && running() && Clock::now() < until)
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    ASSERT_GE(roaddrive::traceSpeed(trace_)().second, 0) << "no race; flow log:\n" << logText() << output();
+    // The renderer's debug interface, which a developer run shows over the race, hidden.
+    tap(XK_F2);
+  }
+  bool pickDone() const {
+    for (const std::string& line : log())
+      if (line.rfind("end SimpleCourseSelect ", 0) == 0) return true;
+    return false;
+  }
+
+  // The road driver at its race pace until the trace shows `laps` laps completed.
+  void driveTheLaps(int laps) {
+    roaddrive::RoadDriver driver(
+        display, window, [&](KeySym key, bool down) { press(key, down); }, roaddrive::traceSpeed(trace_));
+    driver.setPace(roaddrive::kRacePace);
+    driveLog_.clear();
+    driver.setLog([&](const std::string& line) { driveLog_.push_back(line); });
+    const bool done = driver.driveUntil(
+        [&] { return !running() || readRun(trace_, laps, course_->points).finish >= 0.0; }, std::chrono::seconds(1500));
+    turnArounds_ = driver.turnArounds();
+    ASSERT_TRUE(running()) << "the program ended in the race (status " << status_ << ")\n" << output();
+    ASSERT_TRUE(done) << "no finish in 1500 s of driving (" << roaddrive::traceSummary(trace_) << ")\n"
+                      << driveReport(trace_);
+  }
+
+  // The course's play: its start (a golden frame of the car standing on it, the meter masked),
+  // then its laps; the trace's course position grows to the finish at 60 km/h or more.
+  void finishTheCourse() {
+    if (kSlowBuild > 1) GTEST_SKIP() << "the road driver steers by the frames it reads: a sanitizer build draws too few";
+    ASSERT_NE(course_, nullptr) << "no course of that name";
+    const FinishCourse& course = *course_;
+    startTheRaceTest(course);
+    if (HasFatalFailure()) return;
+    gametest::expectGoldenFrame(display, window, std::string("finish-start-") + course.name, kMeterMasks, {}, true, {},
+                      60);
+    press(XK_d, false);
+    driveTheLaps(course.laps);
+    if (HasFatalFailure()) return;
+    const RaceRun run = readRun(trace_, course.laps, course.points);
+    ASSERT_FALSE(run.lines.empty());
+    EXPECT_TRUE(run.growing) << "the course position fell back at " << run.fallBack << "\n" << driveReport(trace_);
+    const double from = run.lines.front().second;
+    const double kmh = run.distance / (run.finish - from) * 3.6;
+    EXPECT_GE(kmh, 60.0) << course.name << ": " << run.distance << " m in " << run.finish - from << " s\n"
+                         << driveReport(trace_);
+    std::printf("%s: %d laps of %.0f path points, the finish at %.2f s of race time, %.1f m from second %.0f at "
+                "%.1f km/h on average; %ld looks, turned round %d times\n",
+                course.name, run.laps, static_cast<double>(run.lap), run.finish, run.distance, from, kmh,
+                static_cast<long>(driveLog_.size()), turnArounds_);
+  }
+
+  // The story's play, the one through the menus at the cabinet's size: a guest's first story
+  // race (the car and the rival shown first) driven to its goal at the race pace; the result
+  // screen's time is the race's (its total in the flow log, within the trace's second of the
+  // crossing), and its frame is golden with the times masked.
+  void finishTheStory() {
+    if (kSlowBuild > 1) GTEST_SKIP() << "the road driver steers by the frames it reads: a sanitizer build draws too few";
+    bootToAttract();
+    if (HasFatalFailure()) return;
+    payAPlay();
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(await({"regist CreateCard", "end UserEntry 2"}, 60, [&] { tap(XK_Return); }));
+    ASSERT_TRUE(await({"regist CarSelect", "end CreateCard 1"}, 60, [&] { tap(XK_Return); }));
+    ASSERT_TRUE(await({"end CarSelect 0", "regist GameModeSelect", "end GameEntry 0"}, 90, [&] {
+      if (!logged("regist GameModeSelect")) tap(XK_Return);
+    }));
+    ASSERT_TRUE(await({"regist StoryMode", "regist RivalSelect"}, 90, [&] { tap(XK_Return); }));
+    // The rival select, the load and the rival's talk each take a START.
+    ASSERT_TRUE(await({"regist StoryRace"}, 240, [&] { tap(XK_Return); }, std::chrono::milliseconds(500)));
+    roaddrive::RoadDriver driver(
+        display, window, [&](KeySym key, bool down) { press(key, down); }, directedTrace(trace_));
+    driver.setPace(roaddrive::kRacePace);
+    driveLog_.clear();
+    driver.setLog([&](const std::string& line) { driveLog_.push_back(line); });
+    const bool ended = driver.driveUntil(
+        [&] { return !running() || logged("regist StoryResult"); }, std::chrono::seconds(1500));
+    turnArounds_ = driver.turnArounds();
+    ASSERT_TRUE(ended) << "no result in 1500 s of driving (" << roaddrive::traceSummary(trace_) << ")\n"
+                       << driveReport(trace_);
+    ASSERT_TRUE(await({"regist StoryResult"}, 60));
+    // The total the result shows, "time <ms> StoryResult".
+    long shown = -1;
+    for (const auto until = Clock::now() + std::chrono::seconds(60); shown < 0 && Clock::now() < until;) {
+      for (const std::string& line : log())
+        if (line.rfind("time ", 0) == 0 && line.find(" StoryResult") != std::string::npos) shown = std::atol(line.c_str() + 5);
+      if (shown < 0) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    ASSERT_GT(shown, 0) << "the result shows no time (no goal?); " << roaddrive::traceSummary(trace_) << "\n"
+                        << driveReport(trace_) << "flow log:\n" << logText();
+    // The story's first race: the circuit's three laps.
+    const RaceRun run = readRun(trace_, 3, kCircuitPoints);
+    ASSERT_GE(run.finish, 0.0) << "the trace shows no finish\n" << driveReport(trace_);
+    EXPECT_TRUE(run.growing) << "the course position fell back at " << run.fallBack << "\n" << driveReport(trace_);
+    // The crossing lies in the second between the two trace lines about it.
+    EXPECT_GT(shown, static_cast<long>(std::floor(run.finish)) * 1000 - 1000) << "the race's finish at " << run.finish << " s";
+    EXPECT_LE(shown, static_cast<long>(std::ceil(run.finish)) * 1000 + 1000) << "the race's finish at " << run.finish << " s";
+    const double from = run.lines.front().second;
+    const double kmh = run.distance / (run.finish - from) * 3.6;
+    EXPECT_GE(kmh, kStoryLeastKmh) << run.distance << " m in " << run.finish - from << " s\n" << driveReport(trace_);
+    gametest::expectGoldenFrame(display, window, "finish-story-result", kStoryResultMasks, {}, true,
+                                [&] { return logged("end StoryResult 0"); }, 60);
+    std::printf("Story: the result's time %ld ms, the trace's finish at %.2f s; %.1f m from second %.0f at %.1f km/h "
+                "on average; %ld looks, turned round %d times\n",
+                shown, run.finish, run.distance, from, kmh, static_cast<long>(driveLog_.size()), turnArounds_);
+  }
+
+  const FinishCourse* course_ = nullptr;
+  std::string trace_;
+};
+
+}  // namespace
+
+TEST_F(GameFlowFinish, Ringwood) { finishTheCourse(); }
+TEST_F(GameFlowFinish, Harrow) { finishTheCourse(); }
+TEST_F(GameFlowFinish, Lindmoor) { finishTheCourse(); }
+TEST_F(GameFlowFinish, Cobalt) { finishTheCourse(); }
+TEST_F(GameFlowFinish, Sable) { finishTheCourse(); }
+TEST_F(GameFlowFinish, Tallow) { finishTheCourse(); }
+TEST_F(GameFlowFinish, Vesper) { finishTheCourse(); }
+TEST_F(GameFlowFinish, Story) { finishTheStory(); }
