@@ -952,25 +952,155 @@ ScreenTable challengeScreen(const char* name) {
 
 // The start menu: trunk 0 the player panel (texts 0, 5, 6, 7, 9, 10, 11; pictures 1 and 14;
 // layers 2, 3, 4 and 8), trunk 1 the menu (lists 0 to 6, the shop lists 0 and 1 of leaf
-// control 4, the caption under key 0).
+// control 4, the caption under key 0). The panel's rows each name what they show on their left
+// half; the menu's three buttons stand in a row under the panel, each labelled, the one under
+// the cursor (lists 1 to 3) lit and framed, the chosen one (lists 4 to 6) kept so; the caption
+// under them says what the button under the cursor does.
+constexpr int32_t kStartButtons = 3;
+constexpr float kStartButtonY = -150.0f;
+constexpr float kStartButtonPitch = 420.0f;
+constexpr float kStartButtonW = 380.0f;
+constexpr float kStartButtonH = 60.0f;
+constexpr float kStartFrameMargin = 8.0f;
+constexpr uint32_t kStartButtonGlyph = 28;
+constexpr float kStartCaptionY = -230.0f;
+constexpr float kStartCaptionW = 800.0f;
+constexpr uint32_t kStartCaptionGlyph = 24;
+// The player panel's rows: a strip per row, its name on the left and the player's value on the
+// right.
+constexpr float kStartRowTop = 250.0f;
+constexpr float kStartRowPitch = 44.0f;
+constexpr float kStartRowX = 290.0f;
+constexpr float kStartRowW = 640.0f;
+constexpr float kStartRowH = 42.0f;
+constexpr float kStartRowNameW = 200.0f;
+constexpr uint32_t kStartRowGlyph = 24;
+constexpr int32_t kStartRows = 7;
+constexpr int32_t kStartRowKeys[kStartRows] = {0, 5, 6, 7, 9, 10, 11};
+// The screen's own text table (slot 4): the caption's static texts 1, 2 and 6 (the sequence
+// names them), the buttons' labels 3 to 5 and the rows' names 7 to 13.
+constexpr int32_t kStartTextVirtualId = 5;
+constexpr int32_t kStartButtonText = 3;
+constexpr int32_t kStartRowText = 7;
+
+TextTable startMenuTexts() {
+  TextTable table;
+  table.name = "start_menu_text";
+  const char* const texts[] = {"",
+                               "ゲームを始めます",
+                               "ガレージで車を選びます",
+                               "ゲームスタート",
+                               "ガレージモード",
+                               "カード内容確認",
+                               "カードの内容を確かめます",
+                               "ドライバー名",
+                               "ポイント",
+                               "ホームエリア",
+                               "残りプレイ",
+                               "チーム",
+                               "リーダー",
+                               "ランク"};
+  uint32_t n = 0;
+  for (const char* t : texts) table.texts.emplace_back(n++, t);
+  return table;
+}
+
+// A line of the start menu's text table (static text `entry`, -1 for none until the sequence
+// writes one) centred on (x, y), w wide, under the key (-1: none). The glyphs hang below the
+// leaf's origin: it stands half a glyph above the line's middle.
+ScreenLeaf startText(int32_t leafControl, float x, float y, float w, uint32_t glyph, int32_t entry, int32_t key = -1) {
+  FitTextParam p;
+  p.staticText = entry;
+  p.align = kAlignCentred;
+  p.sortGroup = kScreenTextSortGroup;
+  p.width = glyph;
+  p.outline = 1;
+  ScreenLeaf leaf;
+  leaf.leafControlId = leafControl;
+  leaf.kind = kFontLeaf;
+  leaf.textSlot = kFirstOwnSlot;
+  leaf.x = x;
+  leaf.y = y + static_cast<float>(glyph) / 2.0f;
+  leaf.width = w;
+  leaf.height = static_cast<float>(glyph) * 2.0f;
+  leaf.quadDrawn = false;
+  leaf.lists = {screenList(0, {vostMom(kFiTDraw2, fitDraw2Block(p), key)})};
+  placeAtCentre(leaf);
+  return leaf;
+}
+
+float startButtonX(int32_t button) { return kStartButtonPitch * static_cast<float>(button - 1); }
+
+// Button `button`: lit while its cursor list (1 + button) or its decided list (4 + button) runs.
+ScreenLeaf startButton(int32_t button) {
+  ScreenLeaf leaf;
+  leaf.leafControlId = 0;
+  leaf.x = startButtonX(button);
+  leaf.y = kStartButtonY;
+  leaf.width = kStartButtonW;
+  leaf.height = kStartButtonH;
+  leaf.lists.push_back(screenList(0, {panelCell(kModeButtonCell)}));
+  for (int32_t list = 1; list <= 2 * kStartButtons; ++list) {
+    const bool lit = (list - 1) % kStartButtons == button;
+    leaf.lists.push_back(screenList(list, {panelCell(lit ? kModeCursorCell : kModeButtonCell)}));
+  }
+  return leaf;
+}
+
+// A bar of the frame round the lit button, (dx, dy) from its centre; off the screen until the
+// first cursor list.
+ScreenLeaf startFrameBar(float dx, float dy, float w, float h) {
+  ScreenLeaf leaf;
+  leaf.leafControlId = 0;
+  leaf.width = w;
+  leaf.height = h;
+  leaf.lists.push_back(screenList(0, {placedAt(kScreenWidth, 0.0f), panelCell(kModeFrameCell)}));
+  for (int32_t list = 1; list <= 2 * kStartButtons; ++list) {
+    const float x = startButtonX((list - 1) % kStartButtons);
+    leaf.lists.push_back(screenList(list, {placedAt(x + dx, kStartButtonY + dy), panelCell(kModeFrameCell)}));
+  }
+  return leaf;
+}
+
 ScreenTable startMenu() {
   ScreenTable t{"JP", "L040_start_m_R8A", {}};
   std::vector<ScreenLeaf> info = {controller({0})};
   int32_t control = 1;
-  float y = 250.0f;
-  for (int32_t key : {0, 5, 6, 7, 9, 10, 11}) {
-    info.push_back(panel(control++, 200.0f, y, 400.0f, 36.0f, 3, vostMom(kFiTDraw2, text(), key)));
-    y -= 44.0f;
+  for (int32_t row = 0; row < kStartRows; ++row) {
+    const float y = kStartRowTop - kStartRowPitch * static_cast<float>(row);
+    const float left = kStartRowX - kStartRowW / 2.0f;
+    info.push_back(panel(control++, kStartRowX, y, kStartRowW, kStartRowH, 3, vostMom(kFadeSoftId, fadeSoftBlock(0, 10.0f, 10.0f, false))));
+    info.push_back(startText(control++, left + kStartRowNameW / 2.0f, y, kStartRowNameW - 8.0f, kStartRowGlyph, kStartRowText + row));
+    const float valueW = kStartRowW - kStartRowNameW;
+    info.push_back(startText(control++, left + kStartRowNameW + valueW / 2.0f, y, valueW - 8.0f, kStartRowGlyph, -1, kStartRowKeys[row]));
   }
   for (int32_t key : {1, 14}) info.push_back(panel(control++, -300.0f, 150.0f - 200.0f * static_cast<float>(key / 14), 128.0f, 128.0f, 1,
                                                    vostMom(kPrimitiveDraw2, picture(), key)));
-  for (int32_t key : {2, 3, 4, 8}) {
-    info.push_back(panel(control++, -500.0f, 250.0f - 50.0f * static_cast<float>(key), 64.0f, 32.0f, 13,
-                         vostMom(kLayerDraw2, layerRows(1), key)));
+  {
+    // The class, its top mark and the car beside the avatar, the team's colour beside its emblem.
+    const float layerY[] = {230.0f, 180.0f, 130.0f, -50.0f};
+    int32_t i = 0;
+    for (int32_t key : {2, 3, 4, 8}) {
+      info.push_back(panel(control++, -500.0f, layerY[i++], 64.0f, 32.0f, 13, vostMom(kLayerDraw2, layerRows(1), key)));
+    }
   }
   t.trunks.push_back(trunkOf(std::move(info)));
-  t.trunks.push_back(trunkOf({controller({0, 1, 2, 3, 4, 5, 6}), controller({0, 1}, -1, 0, 4),
-                              panel(1, 0.0f, -200.0f, 600.0f, 40.0f, 3, vostMom(kFiTDraw2, text(), 0))}));
+  std::vector<ScreenLeaf> menu = {controller({0, 1, 2, 3, 4, 5, 6}), controller({0, 1}, -1, 0, 4)};
+  for (int32_t button = 0; button < kStartButtons; ++button) menu.push_back(startButton(button));
+  {
+    constexpr float m = kStartFrameMargin;
+    menu.push_back(startFrameBar(0.0f, (kStartButtonH + m) / 2.0f, kStartButtonW + 2.0f * m, m));
+    menu.push_back(startFrameBar(0.0f, -(kStartButtonH + m) / 2.0f, kStartButtonW + 2.0f * m, m));
+    menu.push_back(startFrameBar(-(kStartButtonW + m) / 2.0f, 0.0f, m, kStartButtonH));
+    menu.push_back(startFrameBar((kStartButtonW + m) / 2.0f, 0.0f, m, kStartButtonH));
+  }
+  for (int32_t button = 0; button < kStartButtons; ++button) {
+    menu.push_back(startText(0, startButtonX(button), kStartButtonY, kStartButtonW - 16.0f, kStartButtonGlyph, kStartButtonText + button));
+  }
+  menu.push_back(panel(1, 0.0f, kStartCaptionY, kStartCaptionW, 40.0f, 3, vostMom(kFadeSoftId, fadeSoftBlock(0, 10.0f, 10.0f, false))));
+  menu.push_back(startText(2, 0.0f, kStartCaptionY, kStartCaptionW - 16.0f, kStartCaptionGlyph, -1, 0));
+  t.trunks.push_back(trunkOf(std::move(menu)));
+  t.extraPack = {VlrsEntry{textTableStream(startMenuTexts()), kStartTextVirtualId}};
   return t;
 }
 

@@ -315,6 +315,54 @@ TEST_F(VostScreensOnMesa, TheModeSelectLabelsItsButtonsAndShowsTheCursor) {
   mode.destroy();
 }
 
+// The start menu's three buttons, a row under the player panel (centres 420 apart about x 0 at
+// y -150, 380 wide): each carries its label, the one under the cursor (lists 1 to 3) is lit in
+// another cell with a frame round it, and the chosen one (lists 4 to 6) stays so; the caption
+// under them names what the button does. The player panel's rows (44 apart from y 250) each
+// carry their name on the strip's left part, beside the value the sequence writes.
+constexpr int kStartButtons = 3;
+float startButtonX(int button) { return 420.0f * static_cast<float>(button - 1); }
+constexpr float kStartButtonY = -150.0f;
+
+TEST_F(VostScreensOnMesa, TheStartMenuLabelsItsButtonsAndRowsAndShowsTheCursor) {
+  cRawVostEffect panel;
+  cRawVostEffect menu;
+  ASSERT_TRUE(panel.initialize(load("L040_start_m_R8A"), 0, 1.0f));
+  ASSERT_TRUE(menu.initialize(load("L040_start_m_R8A"), 1, 1.0f));
+  menu.swapMomlist(0, 0, 0, 1);
+  Frame frames[2 * kStartButtons];
+  for (int list = 1; list <= 2 * kStartButtons; ++list) {
+    menu.swapMomlist(0, 0, static_cast<unsigned long>(list), 1);
+    menu.setFitText2(0, 1, false);
+    frames[list - 1] = show(12);
+  }
+  for (int list = 1; list <= 2 * kStartButtons; ++list) {
+    const Frame& f = frames[list - 1];
+    const int chosen = (list - 1) % kStartButtons;
+    for (int button = 0; button < kStartButtons; ++button) {
+      const float x = startButtonX(button);
+      const bool lit = button == chosen;
+      EXPECT_EQ(f.at(x + 170.0f, kStartButtonY), lit ? cellPixel(19) : cellPixel(0)) << "list " << list << ", button " << button;
+      EXPECT_EQ(nearPixel(f.at(x - 194.0f, kStartButtonY), cellPixel(24)), lit) << "list " << list << ", button " << button << " frame";
+      EXPECT_GT(inkIn(f, x - 160.0f, kStartButtonY - 20.0f, x + 160.0f, kStartButtonY + 20.0f), 200)
+          << "list " << list << ", button " << button << " label";
+    }
+  }
+  // The caption: static text 1 under the buttons.
+  EXPECT_GT(inkIn(frames[0], -390.0f, -250.0f, 390.0f, -210.0f), 200) << "the caption";
+  // Each row's name, left of its value (empty here: the sequence writes them).
+  for (int row = 0; row < 7; ++row) {
+    const float y = 250.0f - 44.0f * static_cast<float>(row);
+    EXPECT_GT(inkIn(frames[0], -16.0f, y - 14.0f, 156.0f, y + 14.0f), 150) << "row " << row << "'s name";
+    EXPECT_EQ(inkIn(frames[0], 170.0f, y - 14.0f, 610.0f, y + 14.0f), 0) << "row " << row << "'s value is not written yet";
+  }
+  panel.setFitText2SJIS(0, "ABCDEF");
+  const Frame named = show(4);
+  EXPECT_GT(inkIn(named, 170.0f, 250.0f - 14.0f, 610.0f, 250.0f + 14.0f), 150) << "the driver's name beside its row name";
+  menu.destroy();
+  panel.destroy();
+}
+
 // A dialog over a screen hides the screen's texts under its box: the mode select's labels of
 // the rows the box covers lose their ink, those outside it keep theirs; the dialog's gray-out
 // dims the rest of the screen, labels too.
