@@ -17,6 +17,7 @@
 #include "game/renderer/ModelObj.h"
 #include "game/renderer/Renderer.h"
 #include "game/tests/attract/CarSelectFlowFixture.h"
+#include "tools/mkvelostra/VelmDrawBasic.h"
 
 namespace attract_test {
 namespace {
@@ -143,6 +144,8 @@ TEST_F(CarSelectOnMesa, TheColourColumnShowsEachNameOnItsOwnRow) {
 }
 
 TEST_F(CarSelectOnMesa, TheGarageShowsItsMenuPanelAndFloorStandIns) {
+  db_->carLists[0][0].pszName = tablevalue::copyText("Kite GT");
+  db_->carLists[1][0].pszName = tablevalue::copyText("Vela R");
   for (uint16_t id : {0x000, 0x100}) {
     cCarSpec s;
     s.nCarID = id;
@@ -158,8 +161,29 @@ TEST_F(CarSelectOnMesa, TheGarageShowsItsMenuPanelAndFloorStandIns) {
   ASSERT_EQ(g->slPhase, seqGarage::kSELECT);
   const Pixel back = at(shot, -640, -100);
   EXPECT_GT(notOf(shot, back, 160, -20, 540, 220), 20000) << "the details panel";
-  EXPECT_GT(notOf(shot, back, -470, 185, -430, 215), 500) << "the menu's slot backgrounds";
+  EXPECT_GT(notOf(shot, back, -630, 185, -590, 215), 500) << "the menu's slot backgrounds";
   EXPECT_EQ(notOf(shot, back, -640, -120, -600, -80), 0) << "nothing beside them";
+  // The slots' rows (56 apart from y 200): the two cars' names, then the purchase slot's words
+  // (a first visit with two cars offers it), each on its row; the cursor's bar under the
+  // current car's name (the first).
+  const auto inkOnRow = [&](int row) {
+    int n = 0;
+    const int mid = 200 - 56 * row;
+    for (int y = mid - 16; y < mid + 16; ++y) {
+      for (int x = -370; x < -70; ++x) {
+        const Pixel p = at(shot, x, y);
+        n += p[0] >= 200 && p[1] >= 200 && p[2] >= 200 ? 1 : 0;
+      }
+    }
+    return n;
+  };
+  for (int row = 0; row < 3; ++row) EXPECT_GT(inkOnRow(row), 150) << "the name of slot " << row;
+  const uint32_t bar = mkvelostra::velmCellColour(19);
+  const Pixel lit = {static_cast<uint8_t>(bar >> 16), static_cast<uint8_t>(bar >> 8), static_cast<uint8_t>(bar)};
+  EXPECT_EQ(at(shot, -374, 200), lit) << "the cursor on the first slot";
+  EXPECT_NE(at(shot, -374, 144), lit) << "not on the second";
+  // The details panel names its parts: colour, tuning, battle and parts.
+  for (int y : {236, 190, 30, -40}) EXPECT_GT(notOf(shot, at(shot, 150, y + 19), 60, y - 14, 240, y + 14), 100) << "the panel's name at " << y;
   // Both floor slots still load their cars: their stand-ins are built from the data tree.
   for (int slot = 0; slot < 2; ++slot) {
     EXPECT_TRUE(g->abDummy[slot]) << slot;
