@@ -63,6 +63,21 @@ ScreenLeaf keyed(int32_t& control, float x, float y, float w, float h, int32_t c
   return leaf;
 }
 
+// The leaves of a list screen go with it when it closes: on leaf control 0, their list 0 is the
+// modules and the close list (4) holds none (only the fade of a quad). (The car select writes its values kept, so they
+// are put back whenever the modules start again.)
+void goneOnClose(std::vector<ScreenLeaf>& leaves) {
+  for (ScreenLeaf& leaf : leaves) {
+    if (leaf.leafControlId < kFirstKeyedLeaf) continue;
+    leaf.leafControlId = 0;
+    leaf.lists.resize(1);
+    // A leaf that shows its own quad fades it out in its cell.
+    std::vector<Mom> out;
+    if (leaf.quadDrawn) out = {vostMom(kFadeSoftId, fadeSoftBlock(1, 6.0f, 6.0f, false)), panelCell(leaf.pattern)};
+    leaf.lists.push_back(screenList(4, std::move(out)));
+  }
+}
+
 Mom layers(int32_t key, int32_t entries) {
   LayerDrawParam p;
   p.cellWidth = 48.0f;
@@ -83,113 +98,18 @@ Mom patterns(int32_t key, int32_t entries) {
   return vostMom(kListDraw2, listDraw2Block(p), key);
 }
 
-Mom rows(int32_t key, int32_t count) {
+Mom rows(int32_t key, int32_t count, int32_t pitch = 36) {
   TransMatrixSoftParam p;
   p.columns = 1;
   p.rows = count;
   p.columnPitch = 1;
-  p.rowPitch = -36;
+  p.rowPitch = -pitch;
   p.duration = 4.0f;
   return vostMom(kTransMatrixSoft, transMatrixSoftBlock(p), key);
 }
 
 // Texts stand centred on their panel (alignment code 3 x column + row: column 1 the middle).
 constexpr int32_t kAlignCentred = 3;
-
-Mom text(int32_t key) {
-  FitTextParam p;
-  p.align = kAlignCentred;
-  return vostMom(kFiTDraw2, fitDraw2Block(p), key);
-}
-
-// A locator: the leaf's matrix recorded under the key, nothing drawn. Its place is in the
-// units of the 3D view the owner places a model in.
-ScreenLeaf locator(int32_t& control, float x, float y, int32_t key) {
-  ScreenLeaf leaf;
-  leaf.leafControlId = control++;
-  leaf.x = x;
-  leaf.y = y;
-  leaf.width = 0.0f;
-  leaf.height = 0.0f;
-  leaf.lists = {screenList(0, {vostMom(kWholeMatrix, Block{}, key)})};
-  leaf.quadDrawn = false;
-  return leaf;
-}
-
-ScreenTrunk branch0(std::vector<ScreenLeaf> leaves) { return ScreenTrunk{{ScreenBranch{0, std::move(leaves)}}}; }
-
-// The car model's place: branch 0, leaf control 0 lists 0 (open) and 4 (close); key 0 the car's
-// locator at the centre.
-ScreenTable carModelScreen() {
-  int32_t control = kFirstKeyedLeaf;
-  return {"JP", "Cnew020_Md_newcar_carmodel_m_R8", {branch0({controls(0, 0, {0, 4}), locator(control, 0.0f, 0.0f, 0)})}};
-}
-
-// The maker pack: trunk 0 the maker rows (key 5 the highlight, layers 1 and 2, name patterns 3
-// and 4), 1 the maker logo (pattern key 0), 2 the maker's car strip (layers 0 to 4); each with
-// lists 0 (open), 1 (change) and 4 (close).
-ScreenTable makerScreen() {
-  ScreenTable t{"JP", "Cnew010_make_m_R8", {}};
-  {
-    int32_t c = kFirstKeyedLeaf;
-    t.trunks.push_back(branch0({controls(0, 0, {0, 1, 4}), keyed(c, -450.0f, 200.0f, 300.0f, 36.0f, 8, rows(5, kRows)),
-                                keyed(c, -450.0f, 200.0f, 48.0f, 32.0f, 13, layers(1, kRows)),
-                                keyed(c, -400.0f, 200.0f, 48.0f, 32.0f, 14, layers(2, kRows)),
-                                keyed(c, -330.0f, 200.0f, 48.0f, 48.0f, 0, patterns(3, kRows)),
-                                keyed(c, -270.0f, 200.0f, 48.0f, 48.0f, 0, patterns(4, kRows))}));
-  }
-  {
-    int32_t c = kFirstKeyedLeaf;
-    t.trunks.push_back(branch0({controls(0, 0, {0, 1, 4}), keyed(c, 0.0f, 280.0f, 200.0f, 80.0f, 0, patterns(0, 1))}));
-  }
-  {
-    int32_t c = kFirstKeyedLeaf;
-    std::vector<ScreenLeaf> leaves = {controls(0, 0, {0, 1, 4})};
-    for (int32_t key = 0; key <= 4; ++key) {
-      leaves.push_back(keyed(c, 150.0f + 60.0f * static_cast<float>(key), 200.0f, 48.0f, 32.0f, 0, layers(key, kRows)));
-    }
-    t.trunks.push_back(branch0(std::move(leaves)));
-  }
-  return t;
-}
-
-// The colour chips: keys 1 to 10 pattern lists of eight chips, 11 and 12 the names, 16 the
-// cursor mover; branch 1 leaf control 0 lists 0 (open) and 3 (close). The chips run down a
-// column at the cursor mover's row pitch, each name on its chip's row to the right: laid in a
-// row, or the names at one point, the three colours' names would be drawn over each other.
-ScreenTable colourMenuScreen() {
-  constexpr float kChipX = -500.0f;
-  constexpr float kChipY = -40.0f;
-  constexpr float kPitch = 36.0f;
-  int32_t c = kFirstKeyedLeaf;
-  ScreenBranch chips{0, {}};
-  for (int32_t key = 1; key <= 10; ++key) {
-    ListDrawParam p;
-    p.cellWidth = kPitch - 4.0f;
-    p.cellHeight = kPitch - 4.0f;
-    p.gapY = 4.0f;
-    p.direction = 3;  // a downward column
-    p.entries.resize(8);
-    chips.leaves.push_back(keyed(c, kChipX + 2.0f * static_cast<float>(key), kChipY, kPitch, kPitch, 0, vostMom(2029, listDrawBlock(p), key)));
-  }
-  for (int32_t key = 11; key <= 12; ++key) {
-    FitArrayParam names;
-    // The names stand over the colour step's panel, which lies under the column.
-    names.shared.sortGroup = kScreenTextSortGroup;
-    names.lines.resize(8);
-    for (size_t i = 0; i < names.lines.size(); ++i) names.lines[i].y = -static_cast<int32_t>(kPitch) * static_cast<int32_t>(i);
-    chips.leaves.push_back(keyed(c, kChipX + 50.0f, kChipY, 300.0f, kPitch, 3, vostMom(2050, fitArrayTextBlock(names), key)));
-  }
-  chips.leaves.push_back(keyed(c, kChipX, kChipY, kPitch, kPitch, 0, rows(16, 8)));
-  return {"JP", "CAR030_color_menu_m", {ScreenTrunk{{chips, ScreenBranch{1, {controls(1, 0, {0, 3}, 3)}}}}}};
-}
-
-// The colour step's panel: a frame on branch 0, branch 1 leaf control 0 lists 0 and 4.
-ScreenTable colourPanelScreen() {
-  int32_t c = kFirstKeyedLeaf;
-  ScreenLeaf frame = keyed(c, -360.0f, -170.0f, 400.0f, 330.0f, 21, vostMom(kFadeSoftId, fadeSoftBlock(0, 10.0f, 10.0f, false), 90));
-  return {"JP", "Cnew030_color_m_R8", {ScreenTrunk{{ScreenBranch{0, {frame}}, ScreenBranch{1, {controls(1, 0, {0, 4})}}}}}};
-}
 
 // Text lines of the glyph size, one in each of n bands `pitch` apart from the leaf's middle
 // row down (the leaf stands at the first band's middle): the glyphs hang below a line's point,
@@ -261,8 +181,9 @@ Mom patternColumn(int32_t key, int32_t entries, float cell, float pitch) {
   return vostMom(kListDraw2, listDraw2Block(p), key);
 }
 
-// A name of the garage's own text table (slot 4) centred on (x, y), w wide.
-ScreenLeaf garageLabel(int32_t& control, float x, float y, float w, uint32_t glyph, int32_t entry) {
+// A line of the screen's own text table (slot 4) centred on (x, y), w wide: static text `entry`
+// (-1 none), under the key (-1 none).
+ScreenLeaf garageLabel(int32_t& control, float x, float y, float w, uint32_t glyph, int32_t entry, int32_t key = -1) {
   FitTextParam p;
   p.staticText = entry;
   p.align = kAlignCentred;
@@ -278,9 +199,134 @@ ScreenLeaf garageLabel(int32_t& control, float x, float y, float w, uint32_t gly
   leaf.width = w;
   leaf.height = static_cast<float>(glyph) * 2.0f;
   leaf.quadDrawn = false;
-  leaf.lists = {screenList(0, {vostMom(kFiTDraw2, fitDraw2Block(p))})};
+  leaf.lists = {screenList(0, {vostMom(kFiTDraw2, fitDraw2Block(p), key)})};
   placeAtCentre(leaf);
   return leaf;
+}
+
+// A locator: the leaf's matrix recorded under the key, nothing drawn. Its place is in the
+// units of the 3D view the owner places a model in.
+ScreenLeaf locator(int32_t& control, float x, float y, int32_t key) {
+  ScreenLeaf leaf;
+  leaf.leafControlId = control++;
+  leaf.x = x;
+  leaf.y = y;
+  leaf.width = 0.0f;
+  leaf.height = 0.0f;
+  leaf.lists = {screenList(0, {vostMom(kWholeMatrix, Block{}, key)})};
+  leaf.quadDrawn = false;
+  return leaf;
+}
+
+ScreenTrunk branch0(std::vector<ScreenLeaf> leaves) { return ScreenTrunk{{ScreenBranch{0, std::move(leaves)}}}; }
+
+// The car model's place: branch 0, leaf control 0 lists 0 (open) and 4 (close); key 0 the car's
+// locator at the centre.
+ScreenTable carModelScreen() {
+  int32_t control = kFirstKeyedLeaf;
+  return {"JP", "Cnew020_Md_newcar_carmodel_m_R8", {branch0({controls(0, 0, {0, 4}), locator(control, 0.0f, 0.0f, 0)})}};
+}
+
+// The maker and car lists: eight rows down the left edge, each its cells (flags and name
+// pictures, a column each) and then its name, which the car select writes (the pictures show
+// only numbers); the highlight bar under the name of the row under the cursor.
+constexpr float kListTop = 200.0f;
+constexpr float kListPitch = 52.0f;
+constexpr float kListCell = 48.0f;
+constexpr float kListRowH = 48.0f;
+constexpr float kListLeft = -660.0f;
+constexpr uint32_t kListGlyph = 28;
+constexpr int32_t kMakerNameKey = 6;
+constexpr int32_t kCarNameKey = 8;
+
+float listColumnLeft(int32_t column) { return kListLeft + (kListCell + 4.0f) * static_cast<float>(column); }
+
+// The names' column right of `columns` cell columns.
+float listNameX(int32_t columns) { return listColumnLeft(columns) + 8.0f + 150.0f; }
+constexpr float kListNameW = 290.0f;
+constexpr float kListNameX = kListLeft + (kListCell + 4.0f) * 4.0f + 8.0f + 150.0f;
+
+// A column of name pictures (a list's first cell hangs from the leaf's origin, its left edge
+// there).
+ScreenLeaf listPictures(int32_t& control, int32_t key, int32_t column) {
+  return modulesOnly(keyed(control, listColumnLeft(column), kListTop + kListCell / 2.0f, kListCell, kListCell, 0,
+                           patternColumn(key, kRows, kListCell, kListPitch)));
+}
+
+ScreenLeaf listNames(int32_t& control, int32_t key, int32_t columns = 4) {
+  return modulesOnly(keyed(control, listNameX(columns), kListTop, kListNameW, kListRowH, 0, bandLines(key, kRows, kListPitch, kListGlyph)));
+}
+
+// The maker pack: trunk 0 the maker rows (key 5 the highlight, layers 1 and 2, name patterns 3
+// and 4), 1 the maker logo (pattern key 0), 2 the maker's car strip (layers 0 to 4); each with
+// lists 0 (open), 1 (change) and 4 (close).
+ScreenTable makerScreen() {
+  ScreenTable t{"JP", "Cnew010_make_m_R8", {}};
+  {
+    int32_t c = kFirstKeyedLeaf;
+    std::vector<ScreenLeaf> leaves = {controls(0, 0, {0, 1, 4}), keyed(c, kListNameX, kListTop, kListNameW + 16.0f, kListRowH, 8, rows(5, kRows, kListPitch)),
+                                modulesOnly(keyed(c, listColumnLeft(0) + kListCell / 2.0f, kListTop, kListCell, kListCell, 0,
+                                                  layerColumn(1, kRows, kListCell, kListCell, kListPitch))),
+                                modulesOnly(keyed(c, listColumnLeft(1) + kListCell / 2.0f, kListTop, kListCell, kListCell, 0,
+                                                  layerColumn(2, kRows, kListCell, kListCell, kListPitch))),
+                                listPictures(c, 3, 2), listPictures(c, 4, 3), listNames(c, kMakerNameKey)};
+    goneOnClose(leaves);
+    t.trunks.push_back(branch0(std::move(leaves)));
+  }
+  {
+    int32_t c = kFirstKeyedLeaf;
+    std::vector<ScreenLeaf> leaves = {controls(0, 0, {0, 1, 4}), keyed(c, 0.0f, 200.0f, 200.0f, 80.0f, 0, patterns(0, 1))};
+    goneOnClose(leaves);
+    t.trunks.push_back(branch0(std::move(leaves)));
+  }
+  {
+    int32_t c = kFirstKeyedLeaf;
+    std::vector<ScreenLeaf> leaves = {controls(0, 0, {0, 1, 4})};
+    for (int32_t key = 0; key <= 4; ++key) {
+      leaves.push_back(keyed(c, 150.0f + 60.0f * static_cast<float>(key), 200.0f, 48.0f, 32.0f, 0, layers(key, kRows)));
+    }
+    goneOnClose(leaves);
+    t.trunks.push_back(branch0(std::move(leaves)));
+  }
+  return t;
+}
+
+// The colour chips: keys 1 to 10 pattern lists of eight chips, 11 and 12 the names, 16 the
+// cursor mover; branch 1 leaf control 0 lists 0 (open) and 3 (close). The chips run down a
+// column at the cursor mover's row pitch, each name on its chip's row to the right: laid in a
+// row, or the names at one point, the three colours' names would be drawn over each other.
+ScreenTable colourMenuScreen() {
+  constexpr float kChipX = -500.0f;
+  constexpr float kChipY = -40.0f;
+  constexpr float kPitch = 36.0f;
+  int32_t c = kFirstKeyedLeaf;
+  ScreenBranch chips{0, {}};
+  for (int32_t key = 1; key <= 10; ++key) {
+    ListDrawParam p;
+    p.cellWidth = kPitch - 4.0f;
+    p.cellHeight = kPitch - 4.0f;
+    p.gapY = 4.0f;
+    p.direction = 3;  // a downward column
+    p.entries.resize(8);
+    chips.leaves.push_back(keyed(c, kChipX + 2.0f * static_cast<float>(key), kChipY, kPitch, kPitch, 0, vostMom(2029, listDrawBlock(p), key)));
+  }
+  for (int32_t key = 11; key <= 12; ++key) {
+    FitArrayParam names;
+    // The names stand over the colour step's panel, which lies under the column.
+    names.shared.sortGroup = kScreenTextSortGroup;
+    names.lines.resize(8);
+    for (size_t i = 0; i < names.lines.size(); ++i) names.lines[i].y = -static_cast<int32_t>(kPitch) * static_cast<int32_t>(i);
+    chips.leaves.push_back(keyed(c, kChipX + 50.0f, kChipY, 300.0f, kPitch, 3, vostMom(2050, fitArrayTextBlock(names), key)));
+  }
+  chips.leaves.push_back(keyed(c, kChipX, kChipY, kPitch, kPitch, 0, rows(16, 8)));
+  return {"JP", "CAR030_color_menu_m", {ScreenTrunk{{chips, ScreenBranch{1, {controls(1, 0, {0, 3}, 3)}}}}}};
+}
+
+// The colour step's panel: a frame on branch 0, branch 1 leaf control 0 lists 0 and 4.
+ScreenTable colourPanelScreen() {
+  int32_t c = kFirstKeyedLeaf;
+  ScreenLeaf frame = keyed(c, -360.0f, -170.0f, 400.0f, 330.0f, 21, vostMom(kFadeSoftId, fadeSoftBlock(0, 10.0f, 10.0f, false), 90));
+  return {"JP", "Cnew030_color_m_R8", {ScreenTrunk{{ScreenBranch{0, {frame}}, ScreenBranch{1, {controls(1, 0, {0, 4})}}}}}};
 }
 
 constexpr int32_t kGarageTextVirtualId = 5;
@@ -289,6 +335,17 @@ TextTable garageTexts() {
   TextTable table;
   table.name = "garage_text";
   const char* const texts[] = {"カラー", "チューニング", "バトル", "パーツ", "ステッカー"};
+  uint32_t n = 0;
+  for (const char* t : texts) table.texts.emplace_back(n++, t);
+  return table;
+}
+
+// The car type's own texts: the drive (1 FF, 2 FR, 3 MR, 4 4WD), the rows' names (5 and 6) and
+// the gearbox (8 five speeds, 9 six).
+TextTable carTypeTexts() {
+  TextTable table;
+  table.name = "car_type_text";
+  const char* const texts[] = {"", "FF", "FR", "MR", "4WD", "駆動方式", "ギア", "", "5速", "6速"};
   uint32_t n = 0;
   for (const char* t : texts) table.texts.emplace_back(n++, t);
   return table;
@@ -449,20 +506,32 @@ void carTypePanels(ScreenTable& table) {
   ScreenTable t{table.folder, table.name, {ScreenTrunk{}, ScreenTrunk{}}};
   {
     int32_t c = kFirstKeyedLeaf;
-    std::vector<ScreenLeaf> leaves = {controls(0, 0, {0, 4}), keyed(c, -450.0f, 200.0f, 300.0f, 36.0f, 8, rows(7, kRows))};
-    for (int32_t key = 1; key <= 6; ++key) {
-      leaves.push_back(keyed(c, -480.0f + 50.0f * static_cast<float>(key), 200.0f, 48.0f, 48.0f, 0, patterns(key, kRows)));
-    }
+    constexpr int32_t kColumns = 6;
+    std::vector<ScreenLeaf> leaves = {controls(0, 0, {0, 4}),
+                                      keyed(c, listNameX(kColumns), kListTop, kListNameW + 16.0f, kListRowH, 8, rows(7, kRows, kListPitch))};
+    for (int32_t key = 1; key <= kColumns; ++key) leaves.push_back(listPictures(c, key, key - 1));
+    leaves.push_back(listNames(c, kCarNameKey, kColumns));
+    goneOnClose(leaves);
     t.trunks[0] = branch0(std::move(leaves));
   }
   {
+    // The picture, then the drive and the gearbox, each named on the left of its strip (static
+    // texts 5 and 6; the car select picks the values, 1 to 4 and 8 or 9).
     int32_t c = kFirstKeyedLeaf;
-    t.trunks[1] = branch0({controls(0, 0, {0, 4}), keyed(c, 350.0f, 250.0f, 160.0f, 80.0f, 0, patterns(0, 1)),
-                           keyed(c, 350.0f, 180.0f, 300.0f, 40.0f, 3, text(1)), keyed(c, 350.0f, 140.0f, 300.0f, 40.0f, 3, text(2))});
+    std::vector<ScreenLeaf> leaves = {controls(0, 0, {0, 4}), keyed(c, 200.0f, 240.0f, 160.0f, 80.0f, 0, patterns(0, 1))};
+    for (int32_t row = 0; row < 2; ++row) {
+      const float y = 260.0f - 40.0f * static_cast<float>(row);
+      leaves.push_back(keyed(c, 480.0f, y, 360.0f, 36.0f, 3, vostMom(kFadeSoftId, fadeSoftBlock(0, 10.0f, 10.0f, false))));
+      leaves.push_back(garageLabel(c, 370.0f, y, 132.0f, 24, 5 + row));
+      leaves.push_back(garageLabel(c, 550.0f, y, 196.0f, 24, -1, 1 + row));
+    }
+    goneOnClose(leaves);
+    t.trunks[1] = branch0(std::move(leaves));
   }
   layOutPanels(t);
   table.trunks[0] = std::move(t.trunks[0]);
   table.trunks[1] = std::move(t.trunks[1]);
+  table.extraPack = {VlrsEntry{textTableStream(carTypeTexts()), kGarageTextVirtualId}};
 }
 
 }  // namespace

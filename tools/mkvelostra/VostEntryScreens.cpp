@@ -789,13 +789,6 @@ ScreenTable modeScreen() {
   return t;
 }
 
-ScreenTable missionScreen() {
-  ScreenTrunk trunk;
-  trunk.branches.push_back(ScreenBranch{0, {panel(1, 0.0f, 0.0f, 400.0f, 200.0f, 21, vostMom(kFadeSoftId, fadeSoftBlock(0, 10.0f, 10.0f, false)))}});
-  trunk.branches.push_back(ScreenBranch{1, {controller({0, 1, 2, 3, 4}, -1, 1, 0)}});
-  return {"JP", "Cnew040_mission_m_R8", {trunk}};
-}
-
 // ---- The opponent's course choice: trunk 0 the selection view (keys 0 to 7 in pairs: course,
 // route, weather, time), 1 the selecting note, 2 the waiting panel ----
 
@@ -835,15 +828,22 @@ ScreenTable conditionScreen(const char* name, int32_t cell) {
   return {"JP", name, {trunk}};
 }
 
+// A line of the screen's own text table (slot 4; the start menu's below).
+ScreenLeaf startText(int32_t leafControl, float x, float y, float w, uint32_t glyph, int32_t entry, int32_t key = -1);
+
 // The car select's type screen: trunk 2 the drivers' faces (keys 0 and 2) and captions (1 and
-// 3); leaf controls 1 and 2 carry the faces' lists (0 hide, 1 show, 9 decided).
+// 3); leaf controls 1 and 2 carry the faces' lists (0 hide, 1 show, 9 decided). They stand on
+// the right half under the car's information panel (trunk 1), each caption inside its strip.
 ScreenTable carTypeScreen() {
   ScreenTable t{"JP", "Cnew020_cartype_m_R8", {trunkOf({controller({0})}), trunkOf({controller({0})})}};
+  const auto strip = [](int32_t control, float y) {
+    return panel(control, 400.0f, y, 400.0f, 40.0f, 3, vostMom(kFadeSoftId, fadeSoftBlock(0, 10.0f, 10.0f, false)));
+  };
   t.trunks.push_back(trunkOf({controller({0, 1}, -1, 0, 0), controller({0, 1, 9}, 9, 0, 1), controller({0, 1, 9}, 9, 0, 2),
-                              panel(3, 400.0f, 150.0f, 160.0f, 160.0f, 10, vostMom(kListDraw2, patterns(1), 0)),
-                              panel(4, 400.0f, 40.0f, 400.0f, 40.0f, 3, vostMom(kFiTDraw2, text(), 1)),
-                              panel(5, 400.0f, -120.0f, 160.0f, 160.0f, 11, vostMom(kListDraw2, patterns(1), 2)),
-                              panel(6, 400.0f, -230.0f, 400.0f, 40.0f, 3, vostMom(kFiTDraw2, text(), 3))}));
+                              panel(3, 400.0f, 100.0f, 160.0f, 160.0f, 10, vostMom(kListDraw2, patterns(1), 0)),
+                              strip(4, -5.0f), startText(7, 400.0f, -5.0f, 384.0f, 24, -1, 1),
+                              panel(5, 400.0f, -130.0f, 160.0f, 160.0f, 11, vostMom(kListDraw2, patterns(1), 2)),
+                              strip(6, -235.0f), startText(8, 400.0f, -235.0f, 384.0f, 24, -1, 3)}));
   return t;
 }
 
@@ -1008,7 +1008,7 @@ TextTable startMenuTexts() {
 // A line of the start menu's text table (static text `entry`, -1 for none until the sequence
 // writes one) centred on (x, y), w wide, under the key (-1: none). The glyphs hang below the
 // leaf's origin: it stands half a glyph above the line's middle.
-ScreenLeaf startText(int32_t leafControl, float x, float y, float w, uint32_t glyph, int32_t entry, int32_t key = -1) {
+ScreenLeaf startText(int32_t leafControl, float x, float y, float w, uint32_t glyph, int32_t entry, int32_t key) {
   FitTextParam p;
   p.staticText = entry;
   p.align = kAlignCentred;
@@ -1101,6 +1101,70 @@ ScreenTable startMenu() {
   menu.push_back(startText(2, 0.0f, kStartCaptionY, kStartCaptionW - 16.0f, kStartCaptionGlyph, -1, 0));
   t.trunks.push_back(trunkOf(std::move(menu)));
   t.extraPack = {VlrsEntry{textTableStream(startMenuTexts()), kStartTextVirtualId}};
+  return t;
+}
+
+// The transmission choice: two buttons side by side under the car, "Automatic" and "Manual"
+// (the choice list's own words), on branch 1 leaf control 0: list 0 opens it on the first, 1
+// and 2 put the cursor on the second and the first, 3 and 4 decide them; the one under the
+// cursor is lit and framed, the chosen one kept so. Branch 0 holds its fade.
+constexpr float kMissionButtonY = -220.0f;
+constexpr float kMissionButtonPitch = 420.0f;
+constexpr int32_t kMissionTextVirtualId = 5;
+// The button each list lights.
+constexpr int32_t kMissionLit[5] = {0, 1, 0, 1, 0};
+
+TextTable missionTexts() {
+  TextTable table;
+  table.name = "mission_text";
+  table.texts.emplace_back(0u, "Automatic");
+  table.texts.emplace_back(1u, "Manual");
+  return table;
+}
+
+float missionButtonX(int32_t button) { return kMissionButtonPitch * (static_cast<float>(button) - 0.5f); }
+
+ScreenTable missionScreen() {
+  ScreenLeaf fade = panel(1, 0.0f, kMissionButtonY, 8.0f, 8.0f, 0, vostMom(kFadeSoftId, fadeSoftBlock(0, 10.0f, 10.0f, false)));
+  fade.quadDrawn = false;
+  ScreenBranch choice{1, {controller({0, 1, 2, 3, 4}, -1, 1, 0)}};
+  for (int32_t button = 0; button < 2; ++button) {
+    ScreenLeaf leaf;
+    leaf.leafControlId = 0;
+    leaf.x = missionButtonX(button);
+    leaf.y = kMissionButtonY;
+    leaf.width = kStartButtonW;
+    leaf.height = kStartButtonH;
+    for (int32_t list = 0; list < 5; ++list) {
+      leaf.lists.push_back(screenList(list, {panelCell(kMissionLit[list] == button ? kModeCursorCell : kModeButtonCell)}));
+    }
+    choice.leaves.push_back(std::move(leaf));
+  }
+  constexpr float m = kStartFrameMargin;
+  const struct {
+    float dx, dy, w, h;
+  } bars[] = {{0.0f, (kStartButtonH + m) / 2.0f, kStartButtonW + 2.0f * m, m},
+              {0.0f, -(kStartButtonH + m) / 2.0f, kStartButtonW + 2.0f * m, m},
+              {-(kStartButtonW + m) / 2.0f, 0.0f, m, kStartButtonH},
+              {(kStartButtonW + m) / 2.0f, 0.0f, m, kStartButtonH}};
+  for (const auto& b : bars) {
+    ScreenLeaf leaf;
+    leaf.leafControlId = 0;
+    leaf.width = b.w;
+    leaf.height = b.h;
+    for (int32_t list = 0; list < 5; ++list) {
+      leaf.lists.push_back(screenList(list, {placedAt(missionButtonX(kMissionLit[list]) + b.dx, kMissionButtonY + b.dy), panelCell(kModeFrameCell)}));
+    }
+    choice.leaves.push_back(std::move(leaf));
+  }
+  for (int32_t button = 0; button < 2; ++button) {
+    choice.leaves.push_back(startText(0, missionButtonX(button), kMissionButtonY, kStartButtonW - 16.0f, kStartButtonGlyph, button));
+  }
+  ScreenTrunk trunk;
+  trunk.branches.push_back(ScreenBranch{0, {fade}});
+  trunk.branches.push_back(std::move(choice));
+  ScreenTable t{"JP", "Cnew040_mission_m_R8", {trunk}};
+  t.extraPack = {VlrsEntry{textTableStream(missionTexts()), kMissionTextVirtualId}};
   return t;
 }
 

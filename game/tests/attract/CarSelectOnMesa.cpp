@@ -82,7 +82,27 @@ protected:
   bool up_ = false;
 };
 
+// Near-white pixels (the names' ink) of the design box [x0, x1) x [y0, y1).
+int inkIn(const std::vector<uint8_t>& rgba, int x0, int y0, int x1, int y1) {
+  int n = 0;
+  for (int y = y0; y < y1; ++y) {
+    for (int x = x0; x < x1; ++x) {
+      const uint8_t* p = &rgba[(static_cast<size_t>(kH / 2 + y) * kW + kW / 2 + x) * 4];
+      n += p[0] >= 200 && p[1] >= 200 && p[2] >= 200 ? 1 : 0;
+    }
+  }
+  return n;
+}
+
+// The maker rows and then the car rows, 52 apart from y 200 down the left edge: each row's
+// cells and then its name, the maker's or the car's, on the row (the cells show only numbers).
 TEST_F(CarSelectOnMesa, TheMakerStepShowsItsRowsAndTheCarStepItsList) {
+  db_->makerNames.clear();
+  db_->makerNames.push_back(tablevalue::copyText("Arvane"));
+  db_->makerNames.push_back(tablevalue::copyText("Belcor"));
+  db_->carLists[0][0].pszName = tablevalue::copyText("Kite GT");
+  db_->carLists[0][1].pszName = tablevalue::copyText("Kite RS");
+  db_->carLists[0][0].pDefaultSpec->CarFlags |= 0x400;  // rear-wheel drive
   auto* seq = start(new seqCarSelect(0));
   std::vector<uint8_t> shot;
   for (int i = 0; i < 200 && alive() && seq->slPhase != seqCarSelect::kPHASE_MAKER; ++i) {
@@ -91,17 +111,29 @@ TEST_F(CarSelectOnMesa, TheMakerStepShowsItsRowsAndTheCarStepItsList) {
   }
   shot = show(20);
   ASSERT_EQ(seq->slPhase, seqCarSelect::kPHASE_MAKER);
-  // The background where no panel stands, against the maker rows' highlight (x -450, y 200).
-  const Pixel back = at(shot, -640, -100);
-  EXPECT_GT(notOf(shot, back, -590, 190, -310, 210), 2000) << "the maker rows";
-  EXPECT_GT(notOf(shot, back, -90, 250, 90, 310), 2000) << "the maker logo";
-  EXPECT_EQ(notOf(shot, back, -640, -120, -600, -80), 0) << "nothing beside them";
+  // The background where no panel stands, against the maker rows' highlight (x -294, y 200).
+  const Pixel back = at(shot, -640, -300);
+  EXPECT_GT(notOf(shot, back, -440, 190, -150, 210), 2000) << "the maker rows";
+  EXPECT_GT(notOf(shot, back, -90, 170, 90, 230), 2000) << "the maker logo";
+  EXPECT_EQ(notOf(shot, back, -640, -320, -600, -280), 0) << "nothing beside them";
+  const auto rowInk = [&](int x0, int x1, int row) { return inkIn(shot, x0, 200 - 52 * row - 16, x1, 200 - 52 * row + 16); };
+  EXPECT_GT(rowInk(-440, -150, 0), 150) << "the first maker's name";
+  EXPECT_GT(rowInk(-440, -150, 1), 150) << "the second maker's name";
+  EXPECT_EQ(rowInk(-440, -150, 2), 0) << "no third maker";
   frame(16, seqCarSelect::kKeyDecide);
   for (int i = 0; i < 100 && seq->slPhase != seqCarSelect::kPHASE_CAR; ++i) shot = show(1);
   shot = show(20);
   ASSERT_EQ(seq->slPhase, seqCarSelect::kPHASE_CAR);
-  EXPECT_GT(notOf(shot, back, 280, 230, 420, 270), 1500) << "the car's information picture";
-  EXPECT_GT(notOf(shot, back, -450, 190, -130, 210), 1500) << "the car list";
+  EXPECT_GT(notOf(shot, back, 130, 210, 270, 270), 1500) << "the car's information picture";
+  EXPECT_GT(notOf(shot, back, -340, 190, -40, 210), 1500) << "the car list";
+  EXPECT_GT(rowInk(-336, -44, 0), 150) << "the first car's name";
+  EXPECT_GT(rowInk(-336, -44, 1), 150) << "the second car's name";
+  EXPECT_EQ(rowInk(-336, -44, 2), 0) << "no third car";
+  // The information panel's rows: drive and gearbox, each named beside its value.
+  for (int y : {260, 220}) {
+    EXPECT_GT(inkIn(shot, 306, y - 14, 434, y + 14), 100) << "the name of the row at " << y;
+    EXPECT_GT(inkIn(shot, 454, y - 14, 646, y + 14), 50) << "the value of the row at " << y;
+  }
 }
 
 // The colour column: each colour's name on its chip's row, so that the names of a car's colours

@@ -22,6 +22,7 @@
 #include "game/screens2d/VostCourseMenu.h"
 #include "game/screens2d/VostEffect.h"
 #include "game/screens2d/VostGameMode.h"
+#include "game/screens2d/VostMissionSelect.h"
 #include "game/screens2d/VostMyCharaSlot.h"
 #include "game/screens2d/VostRivalChallenge.h"
 #include "game/screens2d/VostNameEntry.h"
@@ -208,9 +209,9 @@ const PanelPoint kPanelPoints[] = {
     {"M010_mode_base_m_R8A", 0, 400.0f, -300.0f, 3},
     {"M010_mode_base_m_R8A", 0, 100.0f, 250.0f, 3},
     {"M010_mode_base_m_R8A", 0, 500.0f, 250.0f, 3},
-    // The car type's first caption (300 x 40 at (350, 180)).
-    {"Cnew020_cartype_m_R8", 1, 230.0f, 180.0f, 3},
-    {"Cnew020_cartype_m_R8", 1, 470.0f, 180.0f, 3},
+    // The car type's first information row (360 x 36 at (480, 260)), either side of its texts.
+    {"Cnew020_cartype_m_R8", 1, 301.0f, 260.0f, 3},
+    {"Cnew020_cartype_m_R8", 1, 655.0f, 260.0f, 3},
     // The rival choice's name line (500 x 40 at (200, -100)).
     {"K010_rival_m_R8", 1, 0.0f, -95.0f, 3},
     {"K010_rival_m_R8", 1, 400.0f, -95.0f, 3},
@@ -361,6 +362,46 @@ TEST_F(VostScreensOnMesa, TheStartMenuLabelsItsButtonsAndRowsAndShowsTheCursor) 
   EXPECT_GT(inkIn(named, 170.0f, 250.0f - 14.0f, 610.0f, 250.0f + 14.0f), 150) << "the driver's name beside its row name";
   menu.destroy();
   panel.destroy();
+}
+
+// The transmission choice's two buttons side by side (centres at x -210 and 210, y -220, 380
+// wide): each labelled, the one under the cursor lit and framed from the opening on, and the
+// decided one kept so.
+TEST_F(VostScreensOnMesa, TheTransmissionChoiceLabelsItsButtonsAndShowsTheCursor) {
+  cVostMissionSelect choice;
+  ASSERT_TRUE(choice.initialize(load("Cnew040_mission_m_R8"), 0, 1.0f));
+  choice.start();
+  const auto check = [&](const Frame& f, int lit, const char* when) {
+    for (int button = 0; button < 2; ++button) {
+      const float x = 420.0f * (static_cast<float>(button) - 0.5f);
+      EXPECT_EQ(f.at(x + 170.0f, -220.0f), button == lit ? cellPixel(19) : cellPixel(0)) << when << ", button " << button;
+      EXPECT_EQ(nearPixel(f.at(x - 194.0f, -220.0f), cellPixel(24)), button == lit) << when << ", button " << button << " frame";
+      EXPECT_GT(inkIn(f, x - 160.0f, -240.0f, x + 160.0f, -200.0f), 200) << when << ", button " << button << " label";
+    }
+  };
+  check(show(12), 0, "opened");
+  choice.change();
+  check(show(12), 1, "moved");
+  choice.end();
+  check(show(12), 1, "decided");
+  choice.destroy();
+}
+
+// The car type's information rows: the drive and the gearbox, each named beside the value the
+// car select picks by its static text.
+TEST_F(VostScreensOnMesa, TheCarInformationNamesItsRowsAndShowsTheirValues) {
+  cRawVostEffect info;
+  ASSERT_TRUE(info.initialize(load("Cnew020_cartype_m_R8"), 1, 1.0f));
+  const Frame bare = show(12);
+  info.setFitText2(1, 4, true);
+  info.setFitText2(2, 9, true);
+  const Frame set = show(4);
+  for (float y : {260.0f, 220.0f}) {
+    EXPECT_GT(inkIn(bare, 306.0f, y - 14.0f, 434.0f, y + 14.0f), 100) << "the name of the row at " << y;
+    EXPECT_EQ(inkIn(bare, 454.0f, y - 14.0f, 646.0f, y + 14.0f), 0) << "no value yet at " << y;
+    EXPECT_GT(inkIn(set, 454.0f, y - 14.0f, 646.0f, y + 14.0f), 50) << "the value at " << y;
+  }
+  info.destroy();
 }
 
 // A dialog over a screen hides the screen's texts under its box: the mode select's labels of
