@@ -111,22 +111,11 @@ Mom rows(int32_t key, int32_t count, int32_t pitch = 36) {
 // Texts stand centred on their panel (alignment code 3 x column + row: column 1 the middle).
 constexpr int32_t kAlignCentred = 3;
 
-// Text lines of the glyph size, one in each of n bands `pitch` apart from the leaf's middle
-// row down (the leaf stands at the first band's middle): the glyphs hang below a line's point,
-// which stands half a glyph above its band's middle, so each line lies inside its band.
-Mom bandLines(int32_t key, int32_t n, float pitch, uint32_t glyph) {
-  FitArrayParam p;
-  p.shared.align = kAlignCentred;
-  p.shared.width = glyph;
-  p.shared.sortGroup = kScreenTextSortGroup;
-  p.yStep = 0;
-  for (int32_t i = 0; i < n; ++i) {
-    FitLine line;
-    line.y = static_cast<int32_t>(static_cast<float>(glyph) / 2.0f - pitch * static_cast<float>(i));
-    p.lines.push_back(line);
-  }
-  return vostMom(kFiTArrayText2, fitArrayText2Block(p), key);
-}
+// A column of n text lines of the glyph size under the key, one in each of n bands `pitch`
+// apart, the first band's middle at (x, firstMiddle): the leaf covers every band, and the
+// glyphs hang below a line's point, which stands half a glyph above its band's middle, so each
+// line lies inside its band.
+ScreenLeaf lineColumn(int32_t& control, int32_t key, int32_t n, float x, float firstMiddle, float w, float pitch, uint32_t glyph);
 
 // A column of n layer entries `pitch` apart downwards, each cell w x h.
 Mom layerColumn(int32_t key, int32_t entries, float w, float h, float pitch) {
@@ -168,6 +157,21 @@ ScreenLeaf modulesOnly(ScreenLeaf leaf) {
   leaf.quadDrawn = false;
   placeAtCentre(leaf);
   return leaf;
+}
+
+ScreenLeaf lineColumn(int32_t& control, int32_t key, int32_t n, float x, float firstMiddle, float w, float pitch, uint32_t glyph) {
+  const float height = pitch * static_cast<float>(n);
+  FitArrayParam p;
+  p.shared.align = kAlignCentred;
+  p.shared.width = glyph;
+  p.shared.sortGroup = kScreenTextSortGroup;
+  p.yStep = 0;
+  for (int32_t i = 0; i < n; ++i) {
+    FitLine line;
+    line.y = static_cast<int32_t>(height / 2.0f - pitch * (static_cast<float>(i) + 0.5f) + static_cast<float>(glyph) / 2.0f);
+    p.lines.push_back(line);
+  }
+  return modulesOnly(keyed(control, x, firstMiddle + pitch / 2.0f - height / 2.0f, w, height, 0, vostMom(kFiTArrayText2, fitArrayText2Block(p), key)));
 }
 
 // A column of n cells of the panel sheet `pitch` apart downwards.
@@ -254,7 +258,7 @@ ScreenLeaf listPictures(int32_t& control, int32_t key, int32_t column) {
 }
 
 ScreenLeaf listNames(int32_t& control, int32_t key, int32_t columns = 4) {
-  return modulesOnly(keyed(control, listNameX(columns), kListTop, kListNameW, kListRowH, 0, bandLines(key, kRows, kListPitch, kListGlyph)));
+  return lineColumn(control, key, kRows, listNameX(columns), kListTop, kListNameW, kListPitch, kListGlyph);
 }
 
 // The maker pack: trunk 0 the maker rows (key 5 the highlight, layers 1 and 2, name patterns 3
@@ -448,8 +452,7 @@ ScreenTable garageScreen() {
         leaves.push_back(slotPictures(columnKeys[column], count, kGaragePictureLeft + (kGaragePicture + 4.0f) * static_cast<float>(column)));
       }
     }
-    leaves.push_back(modulesOnly(keyed(c, kGarageNameX, kGarageRowTop, kGarageNameW, kGarageRowH, 0,
-                                       bandLines(kGarageNameKey, kGarageSlots, kGarageRowPitch, kGarageNameGlyph))));
+    leaves.push_back(lineColumn(c, kGarageNameKey, kGarageSlots, kGarageNameX, kGarageRowTop, kGarageNameW, kGarageRowPitch, kGarageNameGlyph));
     t.trunks.push_back(branch0(std::move(leaves)));
   }
   {
@@ -466,7 +469,7 @@ ScreenTable garageScreen() {
     const float top = colourY + 32.0f;
     const float bottom = partsY - 7.5f * kPanelPitch - 10.0f;
     const auto linesPanel = [&](int32_t key, int32_t n, float y, float x, float w) {
-      return modulesOnly(keyed(c, x, y, w, kPanelPitch, 0, bandLines(key, n, kPanelPitch, kPanelGlyph)));
+      return lineColumn(c, key, n, x, y, w, kPanelPitch, kPanelGlyph);
     };
     // The panel under the names and values.
     constexpr float kPanelLeft = kPanelNameX - kPanelNameW / 2.0f - 10.0f;
