@@ -1104,12 +1104,15 @@ ScreenTable startMenu() {
   return t;
 }
 
-// The transmission choice: two buttons side by side under the car, "Automatic" and "Manual"
-// (the choice list's own words), on branch 1 leaf control 0: list 0 opens it on the first, 1
-// and 2 put the cursor on the second and the first, 3 and 4 decide them; the one under the
-// cursor is lit and framed, the chosen one kept so. Branch 0 holds its fade.
-constexpr float kMissionButtonY = -220.0f;
-constexpr float kMissionButtonPitch = 420.0f;
+// The transmission choice: two buttons one over the other in the middle of the lower half,
+// clear of the colour step's panel on the left and the drivers' faces on the right, "Automatic"
+// and "Manual" (the choice list's own words), on branch 1 leaf control 0: list 0 opens it on the
+// first, 1 and 2 put the cursor on the second and the first, 3 and 4 decide them; the one under
+// the cursor is lit and framed, the chosen one kept so. Branch 0 holds its fade.
+constexpr float kMissionButtonX = 20.0f;
+constexpr float kMissionButtonTop = -150.0f;
+constexpr float kMissionButtonPitch = 80.0f;
+constexpr float kMissionButtonW = 300.0f;
 constexpr int32_t kMissionTextVirtualId = 5;
 // The button each list lights.
 constexpr int32_t kMissionLit[5] = {0, 1, 0, 1, 0};
@@ -1122,18 +1125,18 @@ TextTable missionTexts() {
   return table;
 }
 
-float missionButtonX(int32_t button) { return kMissionButtonPitch * (static_cast<float>(button) - 0.5f); }
+float missionButtonY(int32_t button) { return kMissionButtonTop - kMissionButtonPitch * static_cast<float>(button); }
 
 ScreenTable missionScreen() {
-  ScreenLeaf fade = panel(1, 0.0f, kMissionButtonY, 8.0f, 8.0f, 0, vostMom(kFadeSoftId, fadeSoftBlock(0, 10.0f, 10.0f, false)));
+  ScreenLeaf fade = panel(1, kMissionButtonX, kMissionButtonTop, 8.0f, 8.0f, 0, vostMom(kFadeSoftId, fadeSoftBlock(0, 10.0f, 10.0f, false)));
   fade.quadDrawn = false;
   ScreenBranch choice{1, {controller({0, 1, 2, 3, 4}, -1, 1, 0)}};
   for (int32_t button = 0; button < 2; ++button) {
     ScreenLeaf leaf;
     leaf.leafControlId = 0;
-    leaf.x = missionButtonX(button);
-    leaf.y = kMissionButtonY;
-    leaf.width = kStartButtonW;
+    leaf.x = kMissionButtonX;
+    leaf.y = missionButtonY(button);
+    leaf.width = kMissionButtonW;
     leaf.height = kStartButtonH;
     for (int32_t list = 0; list < 5; ++list) {
       leaf.lists.push_back(screenList(list, {panelCell(kMissionLit[list] == button ? kModeCursorCell : kModeButtonCell)}));
@@ -1143,22 +1146,22 @@ ScreenTable missionScreen() {
   constexpr float m = kStartFrameMargin;
   const struct {
     float dx, dy, w, h;
-  } bars[] = {{0.0f, (kStartButtonH + m) / 2.0f, kStartButtonW + 2.0f * m, m},
-              {0.0f, -(kStartButtonH + m) / 2.0f, kStartButtonW + 2.0f * m, m},
-              {-(kStartButtonW + m) / 2.0f, 0.0f, m, kStartButtonH},
-              {(kStartButtonW + m) / 2.0f, 0.0f, m, kStartButtonH}};
+  } bars[] = {{0.0f, (kStartButtonH + m) / 2.0f, kMissionButtonW + 2.0f * m, m},
+              {0.0f, -(kStartButtonH + m) / 2.0f, kMissionButtonW + 2.0f * m, m},
+              {-(kMissionButtonW + m) / 2.0f, 0.0f, m, kStartButtonH},
+              {(kMissionButtonW + m) / 2.0f, 0.0f, m, kStartButtonH}};
   for (const auto& b : bars) {
     ScreenLeaf leaf;
     leaf.leafControlId = 0;
     leaf.width = b.w;
     leaf.height = b.h;
     for (int32_t list = 0; list < 5; ++list) {
-      leaf.lists.push_back(screenList(list, {placedAt(missionButtonX(kMissionLit[list]) + b.dx, kMissionButtonY + b.dy), panelCell(kModeFrameCell)}));
+      leaf.lists.push_back(screenList(list, {placedAt(kMissionButtonX + b.dx, missionButtonY(kMissionLit[list]) + b.dy), panelCell(kModeFrameCell)}));
     }
     choice.leaves.push_back(std::move(leaf));
   }
   for (int32_t button = 0; button < 2; ++button) {
-    choice.leaves.push_back(startText(0, missionButtonX(button), kMissionButtonY, kStartButtonW - 16.0f, kStartButtonGlyph, button));
+    choice.leaves.push_back(startText(0, kMissionButtonX, missionButtonY(button), kMissionButtonW - 16.0f, kStartButtonGlyph, button));
   }
   ScreenTrunk trunk;
   trunk.branches.push_back(ScreenBranch{0, {fade}});

@@ -364,19 +364,19 @@ TEST_F(VostScreensOnMesa, TheStartMenuLabelsItsButtonsAndRowsAndShowsTheCursor) 
   panel.destroy();
 }
 
-// The transmission choice's two buttons side by side (centres at x -210 and 210, y -220, 380
-// wide): each labelled, the one under the cursor lit and framed from the opening on, and the
-// decided one kept so.
+// The transmission choice's two buttons one over the other (centres at x 20, y -150 and -230,
+// 300 wide): each labelled, the one under the cursor lit and framed from the opening on, and
+// the decided one kept so.
 TEST_F(VostScreensOnMesa, TheTransmissionChoiceLabelsItsButtonsAndShowsTheCursor) {
   cVostMissionSelect choice;
   ASSERT_TRUE(choice.initialize(load("Cnew040_mission_m_R8"), 0, 1.0f));
   choice.start();
   const auto check = [&](const Frame& f, int lit, const char* when) {
     for (int button = 0; button < 2; ++button) {
-      const float x = 420.0f * (static_cast<float>(button) - 0.5f);
-      EXPECT_EQ(f.at(x + 170.0f, -220.0f), button == lit ? cellPixel(19) : cellPixel(0)) << when << ", button " << button;
-      EXPECT_EQ(nearPixel(f.at(x - 194.0f, -220.0f), cellPixel(24)), button == lit) << when << ", button " << button << " frame";
-      EXPECT_GT(inkIn(f, x - 160.0f, -240.0f, x + 160.0f, -200.0f), 200) << when << ", button " << button << " label";
+      const float y = -150.0f - 80.0f * static_cast<float>(button);
+      EXPECT_EQ(f.at(155.0f, y), button == lit ? cellPixel(19) : cellPixel(0)) << when << ", button " << button;
+      EXPECT_EQ(nearPixel(f.at(-134.0f, y), cellPixel(24)), button == lit) << when << ", button " << button << " frame";
+      EXPECT_GT(inkIn(f, -110.0f, y - 20.0f, 150.0f, y + 20.0f), 200) << when << ", button " << button << " label";
     }
   };
   check(show(12), 0, "opened");
