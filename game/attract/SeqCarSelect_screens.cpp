@@ -15,6 +15,9 @@ constexpr uint32_t kDriveFF = 0x200;
 constexpr uint32_t kDriveFR = 0x400;
 constexpr uint32_t kDrive4WD = kDriveFF | kDriveFR;
 constexpr uint32_t kSixSpeed = 0x800;
+// The lists' names: the maker rows' and the car rows'.
+constexpr int32_t kMakerNameKey = 6;
+constexpr int32_t kCarNameKey = 8;
 
 uint32_t flagsOf(const cCarData& car) { return car.pDefaultSpec != nullptr ? car.pDefaultSpec->CarFlags : 0; }
 
@@ -82,8 +85,15 @@ void seqCarSelect::tickMakerSelect_VostChengeCarCursor(bool changed) {
       pMaker1->setPatternListDraw2(4, row, 0, true);
     }
   }
+  // The rows' names (the name pictures show only numbers).
+  const cCarDB* db = cCarDB::getInstance();
+  for (int32_t row = 0; row < kScreenRows; ++row) {
+    const char* name = nullptr;
+    if (row < makers && db != nullptr && row < static_cast<int32_t>(db->makerNames.size())) name = db->makerNames[static_cast<size_t>(row)].get();
+    pMaker1->setFitTextArray2(kMakerNameKey, row, name != nullptr && name[0] != '\0' ? name : " ", true);
+  }
   // 3.
-  const std::vector<const cCarData*> cars = visibleCars(cCarDB::getInstance(), cursor);
+  const std::vector<const cCarData*> cars = visibleCars(db, cursor);
   for (int32_t row = 0; row < kScreenRows; ++row) {
     if (row >= static_cast<int32_t>(cars.size())) {
       for (int32_t layer = 0; layer <= 4; ++layer) pMaker3->setLayerDraw2(layer, row, 0, true);
@@ -118,8 +128,11 @@ void seqCarSelect::tickCarSelect_VostChengeCarCursor() {
   for (int32_t row = 0; row < kScreenRows; ++row) {
     if (row >= static_cast<int32_t>(cars.size())) {
       for (int32_t key = 1; key <= 6; ++key) pCarListScreen->setPatternListDraw2(key, row, 0, true);
+      pCarListScreen->setFitTextArray2(kCarNameKey, row, " ", true);
       continue;
     }
+    const char* name = cars[static_cast<size_t>(row)]->pszName.get();
+    pCarListScreen->setFitTextArray2(kCarNameKey, row, name != nullptr && name[0] != '\0' ? name : " ", true);
     const uint16_t id = static_cast<uint16_t>((pMakerList->getCursor() << 8) | (cars[static_cast<size_t>(row)]->getCarID() & 0xFF));
     const int32_t own = cVostManager::convCarId(id);
     const bool here = id == under;

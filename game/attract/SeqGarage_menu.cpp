@@ -28,6 +28,9 @@ constexpr int32_t softid_car_name_sel[3] = {10, 11, 12};
 constexpr int32_t softid_car_name_unsel[3] = {2, 3, 4};
 constexpr int32_t softid_mission_sel[3] = {13, 14, 15};
 constexpr int32_t softid_mission_unsel[3] = {5, 6, 7};
+// The menu's slot names: each car's name, and the purchase slot's words.
+constexpr int32_t kKeySlotNames = 8;
+const sMsgOne kPurchaseSlot = {"新しい車を買う", "购买新车"};
 // The panel's part categories: list order and icon order.
 constexpr int32_t cat_table1[] = {5, 6, 7, 8, 9, 10, 2, 4, 11, 12, 17};
 constexpr int32_t cat_table2[] = {2, 17, 12, 10, 8, 7, 6, 4, 11, 9, 5};
@@ -164,6 +167,19 @@ void seqGarage::makeVelostraGarageMenu() {
       pMenu->setPatternListDraw2(softid_car_name_unsel[k], i, here ? 0 : name, true);
       pMenu->setPatternListDraw2(softid_mission_unsel[k], i, here ? 0 : mission, true);
     }
+  }
+  // The slots' names (the screen's pictures show only numbers): the cars, then the purchase
+  // slot when the list offers it, the rows left empty.
+  const cCarDB* db = cCarDB::getInstance();
+  for (int32_t i = 0; i < static_cast<int32_t>(cGarage::kCarMax); ++i) {
+    const char* name = " ";
+    if (i < n && pGarage != nullptr) {
+      const cCarData* car = db != nullptr ? db->getCarByID(pGarage->cars[i].nCarID) : nullptr;
+      if (car != nullptr && car->pszName != nullptr && car->pszName.get()[0] != '\0') name = car->pszName.get();
+    } else if (i == n && size > n) {
+      name = kPurchaseSlot.pick();
+    }
+    pMenu->setFitTextArray2(kKeySlotNames, i, name, true);
   }
   // 6.
   guide(bFirstVisit && n > 2 ? 0x10004 : 0x10002);

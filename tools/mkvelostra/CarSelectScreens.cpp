@@ -63,6 +63,21 @@ ScreenLeaf keyed(int32_t& control, float x, float y, float w, float h, int32_t c
   return leaf;
 }
 
+// The leaves of a list screen go with it when it closes: on leaf control 0, their list 0 is the
+// modules and the close list (4) holds none (only the fade of a quad). (The car select writes its values kept, so they
+// are put back whenever the modules start again.)
+void goneOnClose(std::vector<ScreenLeaf>& leaves) {
+  for (ScreenLeaf& leaf : leaves) {
+    if (leaf.leafControlId < kFirstKeyedLeaf) continue;
+    leaf.leafControlId = 0;
+    leaf.lists.resize(1);
+    // A leaf that shows its own quad fades it out in its cell.
+    std::vector<Mom> out;
+    if (leaf.quadDrawn) out = {vostMom(kFadeSoftId, fadeSoftBlock(1, 6.0f, 6.0f, false)), panelCell(leaf.pattern)};
+    leaf.lists.push_back(screenList(4, std::move(out)));
+  }
+}
+
 Mom layers(int32_t key, int32_t entries) {
   LayerDrawParam p;
   p.cellWidth = 48.0f;
@@ -83,12 +98,12 @@ Mom patterns(int32_t key, int32_t entries) {
   return vostMom(kListDraw2, listDraw2Block(p), key);
 }
 
-Mom rows(int32_t key, int32_t count) {
+Mom rows(int32_t key, int32_t count, int32_t pitch = 36) {
   TransMatrixSoftParam p;
   p.columns = 1;
   p.rows = count;
   p.columnPitch = 1;
-  p.rowPitch = -36;
+  p.rowPitch = -pitch;
   p.duration = 4.0f;
   return vostMom(kTransMatrixSoft, transMatrixSoftBlock(p), key);
 }
@@ -96,22 +111,101 @@ Mom rows(int32_t key, int32_t count) {
 // Texts stand centred on their panel (alignment code 3 x column + row: column 1 the middle).
 constexpr int32_t kAlignCentred = 3;
 
-Mom text(int32_t key) {
-  FitTextParam p;
-  p.align = kAlignCentred;
-  return vostMom(kFiTDraw2, fitDraw2Block(p), key);
+// A column of n text lines of the glyph size under the key, one in each of n bands `pitch`
+// apart, the first band's middle at (x, firstMiddle): the leaf covers every band, and the
+// glyphs hang below a line's point, which stands half a glyph above its band's middle, so each
+// line lies inside its band.
+ScreenLeaf lineColumn(int32_t& control, int32_t key, int32_t n, float x, float firstMiddle, float w, float pitch, uint32_t glyph);
+
+// A column of n layer entries `pitch` apart downwards, each cell w x h.
+Mom layerColumn(int32_t key, int32_t entries, float w, float h, float pitch) {
+  LayerDrawParam p;
+  p.cellWidth = w;
+  p.cellHeight = h;
+  p.colours = {LayerColour{}};
+  p.motions = {LayerMotion{}};
+  for (int32_t i = 0; i < entries; ++i) {
+    LayerRecord r;
+    r.colour = 0;
+    r.y = -static_cast<int32_t>(pitch) * i;
+    // Over a panel they stand on, with the texts.
+    r.sortOffset = kScreenTextSortGroup;
+    p.layers.push_back(r);
+  }
+  return vostMom(kLayerDraw2, layerDraw2Block(p), key);
 }
 
-Mom lines(int32_t key, int32_t n) {
+// A row of n layer entries `pitch` apart rightwards, each cell w x h.
+Mom layerRow(int32_t key, int32_t entries, float w, float h, float pitch) {
+  LayerDrawParam p;
+  p.cellWidth = w;
+  p.cellHeight = h;
+  p.colours = {LayerColour{}};
+  p.motions = {LayerMotion{}};
+  for (int32_t i = 0; i < entries; ++i) {
+    LayerRecord r;
+    r.colour = 0;
+    r.x = static_cast<int32_t>(pitch) * i;
+    r.sortOffset = kScreenTextSortGroup;
+    p.layers.push_back(r);
+  }
+  return vostMom(kLayerDraw2, layerDraw2Block(p), key);
+}
+
+// A leaf whose module draws all it shows: no quad of its own, held at its centre.
+ScreenLeaf modulesOnly(ScreenLeaf leaf) {
+  leaf.quadDrawn = false;
+  placeAtCentre(leaf);
+  return leaf;
+}
+
+ScreenLeaf lineColumn(int32_t& control, int32_t key, int32_t n, float x, float firstMiddle, float w, float pitch, uint32_t glyph) {
+  const float height = pitch * static_cast<float>(n);
   FitArrayParam p;
   p.shared.align = kAlignCentred;
-  p.yStep = 30;
+  p.shared.width = glyph;
+  p.shared.sortGroup = kScreenTextSortGroup;
+  p.yStep = 0;
   for (int32_t i = 0; i < n; ++i) {
     FitLine line;
-    line.y = -30 * i;
+    line.y = static_cast<int32_t>(height / 2.0f - pitch * (static_cast<float>(i) + 0.5f) + static_cast<float>(glyph) / 2.0f);
     p.lines.push_back(line);
   }
-  return vostMom(kFiTArrayText2, fitArrayText2Block(p), key);
+  return modulesOnly(keyed(control, x, firstMiddle + pitch / 2.0f - height / 2.0f, w, height, 0, vostMom(kFiTArrayText2, fitArrayText2Block(p), key)));
+}
+
+// A column of n cells of the panel sheet `pitch` apart downwards.
+Mom patternColumn(int32_t key, int32_t entries, float cell, float pitch) {
+  ListDrawParam p;
+  p.cellWidth = cell;
+  p.cellHeight = cell;
+  p.gapY = pitch - cell;
+  p.direction = 3;  // a downward column
+  p.entries.resize(static_cast<size_t>(entries));
+  return vostMom(kListDraw2, listDraw2Block(p), key);
+}
+
+// A line of the screen's own text table (slot 4) centred on (x, y), w wide: static text `entry`
+// (-1 none), under the key (-1 none).
+ScreenLeaf garageLabel(int32_t& control, float x, float y, float w, uint32_t glyph, int32_t entry, int32_t key = -1) {
+  FitTextParam p;
+  p.staticText = entry;
+  p.align = kAlignCentred;
+  p.sortGroup = kScreenTextSortGroup;
+  p.width = glyph;
+  p.outline = 1;
+  ScreenLeaf leaf;
+  leaf.leafControlId = control++;
+  leaf.kind = 4;  // a font leaf of the text table
+  leaf.textSlot = 4;
+  leaf.x = x;
+  leaf.y = y + static_cast<float>(glyph) / 2.0f;
+  leaf.width = w;
+  leaf.height = static_cast<float>(glyph) * 2.0f;
+  leaf.quadDrawn = false;
+  leaf.lists = {screenList(0, {vostMom(kFiTDraw2, fitDraw2Block(p), key)})};
+  placeAtCentre(leaf);
+  return leaf;
 }
 
 // A locator: the leaf's matrix recorded under the key, nothing drawn. Its place is in the
@@ -137,6 +231,36 @@ ScreenTable carModelScreen() {
   return {"JP", "Cnew020_Md_newcar_carmodel_m_R8", {branch0({controls(0, 0, {0, 4}), locator(control, 0.0f, 0.0f, 0)})}};
 }
 
+// The maker and car lists: eight rows down the left edge, each its cells (flags and name
+// pictures, a column each) and then its name, which the car select writes (the pictures show
+// only numbers); the highlight bar under the name of the row under the cursor.
+constexpr float kListTop = 200.0f;
+constexpr float kListPitch = 52.0f;
+constexpr float kListCell = 48.0f;
+constexpr float kListRowH = 48.0f;
+constexpr float kListLeft = -660.0f;
+constexpr uint32_t kListGlyph = 28;
+constexpr int32_t kMakerNameKey = 6;
+constexpr int32_t kCarNameKey = 8;
+
+float listColumnLeft(int32_t column) { return kListLeft + (kListCell + 4.0f) * static_cast<float>(column); }
+
+// The names' column right of `columns` cell columns.
+float listNameX(int32_t columns) { return listColumnLeft(columns) + 8.0f + 150.0f; }
+constexpr float kListNameW = 290.0f;
+constexpr float kListNameX = kListLeft + (kListCell + 4.0f) * 4.0f + 8.0f + 150.0f;
+
+// A column of name pictures (a list's first cell hangs from the leaf's origin, its left edge
+// there).
+ScreenLeaf listPictures(int32_t& control, int32_t key, int32_t column) {
+  return modulesOnly(keyed(control, listColumnLeft(column), kListTop + kListCell / 2.0f, kListCell, kListCell, 0,
+                           patternColumn(key, kRows, kListCell, kListPitch)));
+}
+
+ScreenLeaf listNames(int32_t& control, int32_t key, int32_t columns = 4) {
+  return lineColumn(control, key, kRows, listNameX(columns), kListTop, kListNameW, kListPitch, kListGlyph);
+}
+
 // The maker pack: trunk 0 the maker rows (key 5 the highlight, layers 1 and 2, name patterns 3
 // and 4), 1 the maker logo (pattern key 0), 2 the maker's car strip (layers 0 to 4); each with
 // lists 0 (open), 1 (change) and 4 (close).
@@ -144,15 +268,20 @@ ScreenTable makerScreen() {
   ScreenTable t{"JP", "Cnew010_make_m_R8", {}};
   {
     int32_t c = kFirstKeyedLeaf;
-    t.trunks.push_back(branch0({controls(0, 0, {0, 1, 4}), keyed(c, -450.0f, 200.0f, 300.0f, 36.0f, 8, rows(5, kRows)),
-                                keyed(c, -450.0f, 200.0f, 48.0f, 32.0f, 13, layers(1, kRows)),
-                                keyed(c, -400.0f, 200.0f, 48.0f, 32.0f, 14, layers(2, kRows)),
-                                keyed(c, -330.0f, 200.0f, 48.0f, 48.0f, 0, patterns(3, kRows)),
-                                keyed(c, -270.0f, 200.0f, 48.0f, 48.0f, 0, patterns(4, kRows))}));
+    std::vector<ScreenLeaf> leaves = {controls(0, 0, {0, 1, 4}), keyed(c, kListNameX, kListTop, kListNameW + 16.0f, kListRowH, 8, rows(5, kRows, kListPitch)),
+                                modulesOnly(keyed(c, listColumnLeft(0) + kListCell / 2.0f, kListTop, kListCell, kListCell, 0,
+                                                  layerColumn(1, kRows, kListCell, kListCell, kListPitch))),
+                                modulesOnly(keyed(c, listColumnLeft(1) + kListCell / 2.0f, kListTop, kListCell, kListCell, 0,
+                                                  layerColumn(2, kRows, kListCell, kListCell, kListPitch))),
+                                listPictures(c, 3, 2), listPictures(c, 4, 3), listNames(c, kMakerNameKey)};
+    goneOnClose(leaves);
+    t.trunks.push_back(branch0(std::move(leaves)));
   }
   {
     int32_t c = kFirstKeyedLeaf;
-    t.trunks.push_back(branch0({controls(0, 0, {0, 1, 4}), keyed(c, 0.0f, 280.0f, 200.0f, 80.0f, 0, patterns(0, 1))}));
+    std::vector<ScreenLeaf> leaves = {controls(0, 0, {0, 1, 4}), keyed(c, 0.0f, 200.0f, 200.0f, 80.0f, 0, patterns(0, 1))};
+    goneOnClose(leaves);
+    t.trunks.push_back(branch0(std::move(leaves)));
   }
   {
     int32_t c = kFirstKeyedLeaf;
@@ -160,6 +289,7 @@ ScreenTable makerScreen() {
     for (int32_t key = 0; key <= 4; ++key) {
       leaves.push_back(keyed(c, 150.0f + 60.0f * static_cast<float>(key), 200.0f, 48.0f, 32.0f, 0, layers(key, kRows)));
     }
+    goneOnClose(leaves);
     t.trunks.push_back(branch0(std::move(leaves)));
   }
   return t;
@@ -203,34 +333,162 @@ ScreenTable colourPanelScreen() {
   return {"JP", "Cnew030_color_m_R8", {ScreenTrunk{{ScreenBranch{0, {frame}}, ScreenBranch{1, {controls(1, 0, {0, 4})}}}}}};
 }
 
+constexpr int32_t kGarageTextVirtualId = 5;
+
+TextTable garageTexts() {
+  TextTable table;
+  table.name = "garage_text";
+  const char* const texts[] = {"カラー", "チューニング", "バトル", "パーツ", "ステッカー"};
+  uint32_t n = 0;
+  for (const char* t : texts) table.texts.emplace_back(n++, t);
+  return table;
+}
+
+// The car type's own texts: the drive (1 FF, 2 FR, 3 MR, 4 4WD), the rows' names (5 and 6) and
+// the gearbox (8 five speeds, 9 six).
+TextTable carTypeTexts() {
+  TextTable table;
+  table.name = "car_type_text";
+  const char* const texts[] = {"", "FF", "FR", "MR", "4WD", "駆動方式", "ギア", "", "5速", "6速"};
+  uint32_t n = 0;
+  for (const char* t : texts) table.texts.emplace_back(n++, t);
+  return table;
+}
+
+// The garage's menu: three slot rows down the left half, each a badge (the slot background,
+// keys 0 and 1), the car-name and transmission pictures (keys 2 to 7 and 10 to 15) and the
+// car's name (key 8, which the garage writes, the purchase slot's too); the cursor is a lit bar
+// under the name of the row it is on, moved by the cursor lists 0 to 2.
+constexpr float kGarageRowTop = 200.0f;
+constexpr float kGarageRowPitch = 56.0f;
+constexpr float kGarageBadgeX = -610.0f;
+constexpr float kGaragePictureLeft = -580.0f;
+constexpr float kGaragePicture = 48.0f;
+constexpr float kGarageNameX = -220.0f;
+constexpr float kGarageNameW = 300.0f;
+constexpr float kGarageRowH = 48.0f;
+constexpr uint32_t kGarageNameGlyph = 28;
+constexpr int32_t kGarageSlots = 3;
+constexpr int32_t kGarageNameKey = 8;
+constexpr int32_t kGarageCursorCell = 19;
+// The details panel on the right half: a name column and the values beside it.
+constexpr float kPanelNameX = 150.0f;
+constexpr float kPanelNameW = 200.0f;
+constexpr float kPanelValueX = 460.0f;
+constexpr float kPanelValueW = 380.0f;
+constexpr float kPanelPitch = 30.0f;
+constexpr uint32_t kPanelGlyph = 24;
+
+float garageRowY(int32_t row) { return kGarageRowTop - kGarageRowPitch * static_cast<float>(row); }
+
+ScreenLeaf garageCursor() {
+  ScreenLeaf leaf;
+  leaf.leafControlId = 0;
+  leaf.width = kGarageNameW + 16.0f;
+  leaf.height = kGarageRowH;
+  for (int32_t row = 0; row < kGarageSlots; ++row) {
+    leaf.lists.push_back(screenList(row, {placedAt(kGarageNameX, garageRowY(row)), panelCell(kGarageCursorCell)}));
+  }
+  return leaf;
+}
+
+// The slot backgrounds of one car count (key 0 for one car, 1 for two) down the badge column:
+// shown by that count's list of leaf control 2 alone, so the two keys never stand over each
+// other.
+ScreenLeaf slotBackgrounds(int32_t key, int32_t entries, int32_t countList) {
+  ScreenLeaf leaf;
+  leaf.leafControlId = 2;
+  leaf.x = kGarageBadgeX;
+  leaf.y = kGarageRowTop;
+  leaf.width = 48.0f;
+  leaf.height = 48.0f;
+  leaf.quadDrawn = false;
+  for (int32_t list = 0; list < kGarageSlots; ++list) {
+    std::vector<Mom> chain;
+    if (list == countList) chain.push_back(layerColumn(key, entries, 48.0f, 48.0f, kGarageRowPitch));
+    leaf.lists.push_back(screenList(list, std::move(chain)));
+  }
+  placeAtCentre(leaf);
+  return leaf;
+}
+
+// A column of the slots' pictures under the key, shown by the count list alone. A list's first
+// cell hangs from the leaf's origin, its left edge there.
+ScreenLeaf slotPictures(int32_t key, int32_t countList, float left) {
+  ScreenLeaf leaf;
+  leaf.leafControlId = 2;
+  leaf.x = left;
+  leaf.y = kGarageRowTop + kGaragePicture / 2.0f;
+  leaf.width = kGaragePicture;
+  leaf.height = kGaragePicture;
+  leaf.quadDrawn = false;
+  for (int32_t list = 0; list < kGarageSlots; ++list) {
+    std::vector<Mom> chain;
+    if (list == countList) chain.push_back(patternColumn(key, kGarageSlots, kGaragePicture, kGarageRowPitch));
+    leaf.lists.push_back(screenList(list, std::move(chain)));
+  }
+  placeAtCentre(leaf);
+  return leaf;
+}
+
 // The garage: trunk 0 the menu (leaf control 0 the cursor lists 0 to 2 and 4, leaf control 2
 // the count lists 0 to 2; keys 0 and 1 the slot backgrounds, 2 to 7 and 10 to 15 the car-name
-// and transmission pictures of three slots), 1 the panel (keys 0 to 7; branch 1 leaf control 0
-// lists 0 and 1), 2 the floor locators (keys 0, 3 and 6; leaf controls 0, 1, 2 and 4 the lists
-// the garage switches).
+// and transmission pictures of three slots, 8 the slots' names), 1 the panel (keys 0 to 7;
+// branch 1 leaf control 0 lists 0 and 1), 2 the floor locators (keys 0, 3 and 6; leaf controls
+// 0, 1, 2 and 4 the lists the garage switches).
 ScreenTable garageScreen() {
   ScreenTable t{"JP", "C010_garage_m_R8", {}};
   {
     int32_t c = kFirstKeyedLeaf;
-    std::vector<ScreenLeaf> leaves = {controls(0, 0, {0, 1, 2, 4}), controls(0, 2, {0, 1, 2})};
-    leaves.push_back(keyed(c, -450.0f, 200.0f, 48.0f, 32.0f, 13, layers(0, 2)));
-    leaves.push_back(keyed(c, -450.0f, 200.0f, 48.0f, 32.0f, 13, layers(1, 3)));
-    for (int32_t key : {2, 3, 4, 5, 6, 7, 10, 11, 12, 13, 14, 15}) {
-      const float x = key < 10 ? -400.0f : -300.0f;
-      leaves.push_back(keyed(c, x + 8.0f * static_cast<float>(key % 8), 200.0f, 48.0f, 48.0f, 0, patterns(key, 3)));
+    std::vector<ScreenLeaf> leaves = {controls(0, 0, {0, 1, 2, 4}), controls(0, 2, {0, 1, 2}), garageCursor()};
+    leaves.push_back(slotBackgrounds(0, 2, 0));
+    leaves.push_back(slotBackgrounds(1, 3, 1));
+    // The car-name and transmission pictures, of the slot under the cursor (keys 10 to 15) and
+    // of the others (2 to 7), each a column of its own (the garage shows pattern 0 in the
+    // column a row does not use); the keys of one car count are shown by its list alone.
+    for (int32_t count = 0; count < kGarageSlots; ++count) {
+      const int32_t columnKeys[4] = {2 + count, 10 + count, 5 + count, 13 + count};
+      for (int32_t column = 0; column < 4; ++column) {
+        leaves.push_back(slotPictures(columnKeys[column], count, kGaragePictureLeft + (kGaragePicture + 4.0f) * static_cast<float>(column)));
+      }
     }
+    leaves.push_back(lineColumn(c, kGarageNameKey, kGarageSlots, kGarageNameX, kGarageRowTop, kGarageNameW, kGarageRowPitch, kGarageNameGlyph));
     t.trunks.push_back(branch0(std::move(leaves)));
   }
   {
     int32_t c = kFirstKeyedLeaf;
     ScreenBranch keys{0, {}};
-    keys.leaves.push_back(keyed(c, 350.0f, 100.0f, 400.0f, 240.0f, 3, lines(0, 8)));
-    keys.leaves.push_back(keyed(c, 350.0f, 280.0f, 300.0f, 150.0f, 3, lines(1, 5)));
-    keys.leaves.push_back(keyed(c, 350.0f, -100.0f, 300.0f, 60.0f, 3, lines(2, 2)));
-    keys.leaves.push_back(keyed(c, 130.0f, 100.0f, 32.0f, 32.0f, 0, layers(3, 8)));
-    keys.leaves.push_back(keyed(c, 200.0f, 300.0f, 48.0f, 32.0f, 0, layers(4, 2)));
-    keys.leaves.push_back(keyed(c, 200.0f, -200.0f, 48.0f, 32.0f, 0, layers(6, 4)));
-    keys.leaves.push_back(keyed(c, 260.0f, -200.0f, 48.0f, 32.0f, 0, layers(7, 4)));
+    // Colour, tuning steps (five lines), battle wins (two), parts (eight, with their icons),
+    // stickers: each named in the column on the left.
+    // The colour row carries the stickers too: their colour marks (key 6) in a row over their
+    // pictures (key 7).
+    const float colourY = 236.0f;
+    const float tuningY = 190.0f;
+    const float battleY = tuningY - 5.0f * kPanelPitch - 10.0f;
+    const float partsY = battleY - 2.0f * kPanelPitch - 10.0f;
+    const float top = colourY + 32.0f;
+    const float bottom = partsY - 7.5f * kPanelPitch - 10.0f;
+    const auto linesPanel = [&](int32_t key, int32_t n, float y, float x, float w) {
+      return lineColumn(c, key, n, x, y, w, kPanelPitch, kPanelGlyph);
+    };
+    // The panel under the names and values.
+    constexpr float kPanelLeft = kPanelNameX - kPanelNameW / 2.0f - 10.0f;
+    constexpr float kPanelRight = kPanelValueX + kPanelValueW / 2.0f + 8.0f;
+    keys.leaves.push_back(keyed(c, (kPanelLeft + kPanelRight) / 2.0f, (top + bottom) / 2.0f, kPanelRight - kPanelLeft, top - bottom, 3,
+                                vostMom(kFadeSoftId, fadeSoftBlock(0, 10.0f, 10.0f, false))));
+    // The part names right of their icons.
+    constexpr float kIconX = kPanelValueX - kPanelValueW / 2.0f + 12.0f;
+    keys.leaves.push_back(linesPanel(0, 8, partsY, kPanelValueX + 20.0f, kPanelValueW - 40.0f));
+    keys.leaves.push_back(linesPanel(1, 5, tuningY, kPanelValueX, kPanelValueW));
+    keys.leaves.push_back(linesPanel(2, 2, battleY, kPanelValueX, kPanelValueW));
+    keys.leaves.push_back(modulesOnly(keyed(c, kIconX, partsY, 24.0f, 24.0f, 0, layerColumn(3, 8, 24.0f, 24.0f, kPanelPitch))));
+    keys.leaves.push_back(modulesOnly(keyed(c, kIconX + 20.0f, colourY, 48.0f, 32.0f, 0, layerColumn(4, 2, 48.0f, 32.0f, 0.0f))));
+    constexpr float kStickerX = kPanelValueX + 40.0f;
+    keys.leaves.push_back(modulesOnly(keyed(c, kStickerX, colourY + 12.0f, 24.0f, 20.0f, 0, layerRow(6, 4, 24.0f, 20.0f, 28.0f))));
+    keys.leaves.push_back(modulesOnly(keyed(c, kStickerX, colourY - 12.0f, 24.0f, 20.0f, 0, layerRow(7, 4, 24.0f, 20.0f, 28.0f))));
+    int32_t entry = 0;
+    for (float y : {colourY, tuningY, battleY, partsY}) keys.leaves.push_back(garageLabel(c, kPanelNameX, y, kPanelNameW, kPanelGlyph, entry++));
+    keys.leaves.push_back(garageLabel(c, kPanelValueX - 40.0f, colourY, 120.0f, 20, entry++));
     t.trunks.push_back(ScreenTrunk{{keys, ScreenBranch{1, {controls(1, 0, {0, 1})}}}});
   }
   {
@@ -239,6 +497,7 @@ ScreenTable garageScreen() {
                                 controls(0, 4, {0, 1, 2}), locator(c, -3.0f, 0.0f, 0), locator(c, 0.0f, 0.0f, 3),
                                 locator(c, 3.0f, 0.0f, 6)}));
   }
+  t.extraPack = {VlrsEntry{textTableStream(garageTexts()), kGarageTextVirtualId}};
   return t;
 }
 
@@ -250,20 +509,32 @@ void carTypePanels(ScreenTable& table) {
   ScreenTable t{table.folder, table.name, {ScreenTrunk{}, ScreenTrunk{}}};
   {
     int32_t c = kFirstKeyedLeaf;
-    std::vector<ScreenLeaf> leaves = {controls(0, 0, {0, 4}), keyed(c, -450.0f, 200.0f, 300.0f, 36.0f, 8, rows(7, kRows))};
-    for (int32_t key = 1; key <= 6; ++key) {
-      leaves.push_back(keyed(c, -480.0f + 50.0f * static_cast<float>(key), 200.0f, 48.0f, 48.0f, 0, patterns(key, kRows)));
-    }
+    constexpr int32_t kColumns = 6;
+    std::vector<ScreenLeaf> leaves = {controls(0, 0, {0, 4}),
+                                      keyed(c, listNameX(kColumns), kListTop, kListNameW + 16.0f, kListRowH, 8, rows(7, kRows, kListPitch))};
+    for (int32_t key = 1; key <= kColumns; ++key) leaves.push_back(listPictures(c, key, key - 1));
+    leaves.push_back(listNames(c, kCarNameKey, kColumns));
+    goneOnClose(leaves);
     t.trunks[0] = branch0(std::move(leaves));
   }
   {
+    // The picture, then the drive and the gearbox, each named on the left of its strip (static
+    // texts 5 and 6; the car select picks the values, 1 to 4 and 8 or 9).
     int32_t c = kFirstKeyedLeaf;
-    t.trunks[1] = branch0({controls(0, 0, {0, 4}), keyed(c, 350.0f, 250.0f, 160.0f, 80.0f, 0, patterns(0, 1)),
-                           keyed(c, 350.0f, 180.0f, 300.0f, 40.0f, 3, text(1)), keyed(c, 350.0f, 140.0f, 300.0f, 40.0f, 3, text(2))});
+    std::vector<ScreenLeaf> leaves = {controls(0, 0, {0, 4}), keyed(c, 200.0f, 240.0f, 160.0f, 80.0f, 0, patterns(0, 1))};
+    for (int32_t row = 0; row < 2; ++row) {
+      const float y = 260.0f - 40.0f * static_cast<float>(row);
+      leaves.push_back(keyed(c, 480.0f, y, 360.0f, 36.0f, 3, vostMom(kFadeSoftId, fadeSoftBlock(0, 10.0f, 10.0f, false))));
+      leaves.push_back(garageLabel(c, 370.0f, y, 132.0f, 24, 5 + row));
+      leaves.push_back(garageLabel(c, 550.0f, y, 196.0f, 24, -1, 1 + row));
+    }
+    goneOnClose(leaves);
+    t.trunks[1] = branch0(std::move(leaves));
   }
   layOutPanels(t);
   table.trunks[0] = std::move(t.trunks[0]);
   table.trunks[1] = std::move(t.trunks[1]);
+  table.extraPack = {VlrsEntry{textTableStream(carTypeTexts()), kGarageTextVirtualId}};
 }
 
 }  // namespace

@@ -917,13 +917,6 @@ ScreenTable modeScreen() {
   return t;
 }
 
-ScreenTable missionScreen() {
-  ScreenTrunk trunk;
-  trunk.branches.push_back(ScreenBranch{0, {panel(1, 0.0f, 0.0f, 400.0f, 200.0f, 21, vostMom(kFadeSoftId, fadeSoftBlock(0, 10.0f, 10.0f, false)))}});
-  trunk.branches.push_back(ScreenBranch{1, {controller({0, 1, 2, 3, 4}, -1, 1, 0)}});
-  return {"JP", "Cnew040_mission_m_R8", {trunk}};
-}
-
 // ---- The opponent's course choice: trunk 0 the selection view (keys 0 to 7 in pairs: course,
 // route, weather, time), 1 the selecting note, 2 the waiting panel ----
 
@@ -963,15 +956,22 @@ ScreenTable conditionScreen(const char* name, int32_t cell) {
   return {"JP", name, {trunk}};
 }
 
+// A line of the screen's own text table (slot 4; the start menu's below).
+ScreenLeaf startText(int32_t leafControl, float x, float y, float w, uint32_t glyph, int32_t entry, int32_t key = -1);
+
 // The car select's type screen: trunk 2 the drivers' faces (keys 0 and 2) and captions (1 and
-// 3); leaf controls 1 and 2 carry the faces' lists (0 hide, 1 show, 9 decided).
+// 3); leaf controls 1 and 2 carry the faces' lists (0 hide, 1 show, 9 decided). They stand on
+// the right half under the car's information panel (trunk 1), each caption inside its strip.
 ScreenTable carTypeScreen() {
   ScreenTable t{"JP", "Cnew020_cartype_m_R8", {trunkOf({controller({0})}), trunkOf({controller({0})})}};
+  const auto strip = [](int32_t control, float y) {
+    return panel(control, 400.0f, y, 400.0f, 40.0f, 3, vostMom(kFadeSoftId, fadeSoftBlock(0, 10.0f, 10.0f, false)));
+  };
   t.trunks.push_back(trunkOf({controller({0, 1}, -1, 0, 0), controller({0, 1, 9}, 9, 0, 1), controller({0, 1, 9}, 9, 0, 2),
-                              panel(3, 400.0f, 150.0f, 160.0f, 160.0f, 10, vostMom(kListDraw2, patterns(1), 0)),
-                              panel(4, 400.0f, 40.0f, 400.0f, 40.0f, 3, vostMom(kFiTDraw2, text(), 1)),
-                              panel(5, 400.0f, -120.0f, 160.0f, 160.0f, 11, vostMom(kListDraw2, patterns(1), 2)),
-                              panel(6, 400.0f, -230.0f, 400.0f, 40.0f, 3, vostMom(kFiTDraw2, text(), 3))}));
+                              panel(3, 400.0f, 100.0f, 160.0f, 160.0f, 10, vostMom(kListDraw2, patterns(1), 0)),
+                              strip(4, -5.0f), startText(7, 400.0f, -5.0f, 384.0f, 24, -1, 1),
+                              panel(5, 400.0f, -130.0f, 160.0f, 160.0f, 11, vostMom(kListDraw2, patterns(1), 2)),
+                              strip(6, -235.0f), startText(8, 400.0f, -235.0f, 384.0f, 24, -1, 3)}));
   return t;
 }
 
@@ -1080,25 +1080,222 @@ ScreenTable challengeScreen(const char* name) {
 
 // The start menu: trunk 0 the player panel (texts 0, 5, 6, 7, 9, 10, 11; pictures 1 and 14;
 // layers 2, 3, 4 and 8), trunk 1 the menu (lists 0 to 6, the shop lists 0 and 1 of leaf
-// control 4, the caption under key 0).
+// control 4, the caption under key 0). The panel's rows each name what they show on their left
+// half; the menu's three buttons stand in a row under the panel, each labelled, the one under
+// the cursor (lists 1 to 3) lit and framed, the chosen one (lists 4 to 6) kept so; the caption
+// under them says what the button under the cursor does.
+constexpr int32_t kStartButtons = 3;
+constexpr float kStartButtonY = -150.0f;
+constexpr float kStartButtonPitch = 420.0f;
+constexpr float kStartButtonW = 380.0f;
+constexpr float kStartButtonH = 60.0f;
+constexpr float kStartFrameMargin = 8.0f;
+constexpr uint32_t kStartButtonGlyph = 28;
+constexpr float kStartCaptionY = -230.0f;
+constexpr float kStartCaptionW = 800.0f;
+constexpr uint32_t kStartCaptionGlyph = 24;
+// The player panel's rows: a strip per row, its name on the left and the player's value on the
+// right.
+constexpr float kStartRowTop = 250.0f;
+constexpr float kStartRowPitch = 44.0f;
+constexpr float kStartRowX = 290.0f;
+constexpr float kStartRowW = 640.0f;
+constexpr float kStartRowH = 42.0f;
+constexpr float kStartRowNameW = 200.0f;
+constexpr uint32_t kStartRowGlyph = 24;
+constexpr int32_t kStartRows = 7;
+constexpr int32_t kStartRowKeys[kStartRows] = {0, 5, 6, 7, 9, 10, 11};
+// The screen's own text table (slot 4): the caption's static texts 1, 2 and 6 (the sequence
+// names them), the buttons' labels 3 to 5 and the rows' names 7 to 13.
+constexpr int32_t kStartTextVirtualId = 5;
+constexpr int32_t kStartButtonText = 3;
+constexpr int32_t kStartRowText = 7;
+
+TextTable startMenuTexts() {
+  TextTable table;
+  table.name = "start_menu_text";
+  const char* const texts[] = {"",
+                               "ゲームを始めます",
+                               "ガレージで車を選びます",
+                               "ゲームスタート",
+                               "ガレージモード",
+                               "カード内容確認",
+                               "カードの内容を確かめます",
+                               "ドライバー名",
+                               "ポイント",
+                               "ホームエリア",
+                               "残りプレイ",
+                               "チーム",
+                               "リーダー",
+                               "ランク"};
+  uint32_t n = 0;
+  for (const char* t : texts) table.texts.emplace_back(n++, t);
+  return table;
+}
+
+// A line of the start menu's text table (static text `entry`, -1 for none until the sequence
+// writes one) centred on (x, y), w wide, under the key (-1: none). The glyphs hang below the
+// leaf's origin: it stands half a glyph above the line's middle.
+ScreenLeaf startText(int32_t leafControl, float x, float y, float w, uint32_t glyph, int32_t entry, int32_t key) {
+  FitTextParam p;
+  p.staticText = entry;
+  p.align = kAlignCentred;
+  p.sortGroup = kScreenTextSortGroup;
+  p.width = glyph;
+  p.outline = 1;
+  ScreenLeaf leaf;
+  leaf.leafControlId = leafControl;
+  leaf.kind = kFontLeaf;
+  leaf.textSlot = kFirstOwnSlot;
+  leaf.x = x;
+  leaf.y = y + static_cast<float>(glyph) / 2.0f;
+  leaf.width = w;
+  leaf.height = static_cast<float>(glyph) * 2.0f;
+  leaf.quadDrawn = false;
+  leaf.lists = {screenList(0, {vostMom(kFiTDraw2, fitDraw2Block(p), key)})};
+  placeAtCentre(leaf);
+  return leaf;
+}
+
+float startButtonX(int32_t button) { return kStartButtonPitch * static_cast<float>(button - 1); }
+
+// Button `button`: lit while its cursor list (1 + button) or its decided list (4 + button) runs.
+ScreenLeaf startButton(int32_t button) {
+  ScreenLeaf leaf;
+  leaf.leafControlId = 0;
+  leaf.x = startButtonX(button);
+  leaf.y = kStartButtonY;
+  leaf.width = kStartButtonW;
+  leaf.height = kStartButtonH;
+  leaf.lists.push_back(screenList(0, {panelCell(kModeButtonCell)}));
+  for (int32_t list = 1; list <= 2 * kStartButtons; ++list) {
+    const bool lit = (list - 1) % kStartButtons == button;
+    leaf.lists.push_back(screenList(list, {panelCell(lit ? kModeCursorCell : kModeButtonCell)}));
+  }
+  return leaf;
+}
+
+// A bar of the frame round the lit button, (dx, dy) from its centre; off the screen until the
+// first cursor list.
+ScreenLeaf startFrameBar(float dx, float dy, float w, float h) {
+  ScreenLeaf leaf;
+  leaf.leafControlId = 0;
+  leaf.width = w;
+  leaf.height = h;
+  leaf.lists.push_back(screenList(0, {placedAt(kScreenWidth, 0.0f), panelCell(kModeFrameCell)}));
+  for (int32_t list = 1; list <= 2 * kStartButtons; ++list) {
+    const float x = startButtonX((list - 1) % kStartButtons);
+    leaf.lists.push_back(screenList(list, {placedAt(x + dx, kStartButtonY + dy), panelCell(kModeFrameCell)}));
+  }
+  return leaf;
+}
+
 ScreenTable startMenu() {
   ScreenTable t{"JP", "L040_start_m_R8A", {}};
   std::vector<ScreenLeaf> info = {controller({0})};
   int32_t control = 1;
-  float y = 250.0f;
-  for (int32_t key : {0, 5, 6, 7, 9, 10, 11}) {
-    info.push_back(panel(control++, 200.0f, y, 400.0f, 36.0f, 3, vostMom(kFiTDraw2, text(), key)));
-    y -= 44.0f;
+  for (int32_t row = 0; row < kStartRows; ++row) {
+    const float y = kStartRowTop - kStartRowPitch * static_cast<float>(row);
+    const float left = kStartRowX - kStartRowW / 2.0f;
+    info.push_back(panel(control++, kStartRowX, y, kStartRowW, kStartRowH, 3, vostMom(kFadeSoftId, fadeSoftBlock(0, 10.0f, 10.0f, false))));
+    info.push_back(startText(control++, left + kStartRowNameW / 2.0f, y, kStartRowNameW - 8.0f, kStartRowGlyph, kStartRowText + row));
+    const float valueW = kStartRowW - kStartRowNameW;
+    info.push_back(startText(control++, left + kStartRowNameW + valueW / 2.0f, y, valueW - 8.0f, kStartRowGlyph, -1, kStartRowKeys[row]));
   }
   for (int32_t key : {1, 14}) info.push_back(panel(control++, -300.0f, 150.0f - 200.0f * static_cast<float>(key / 14), 128.0f, 128.0f, 1,
                                                    vostMom(kPrimitiveDraw2, picture(), key)));
-  for (int32_t key : {2, 3, 4, 8}) {
-    info.push_back(panel(control++, -500.0f, 250.0f - 50.0f * static_cast<float>(key), 64.0f, 32.0f, 13,
-                         vostMom(kLayerDraw2, layerRows(1), key)));
+  {
+    // The class, its top mark and the car beside the avatar, the team's colour beside its emblem.
+    const float layerY[] = {230.0f, 180.0f, 130.0f, -50.0f};
+    int32_t i = 0;
+    for (int32_t key : {2, 3, 4, 8}) {
+      info.push_back(panel(control++, -500.0f, layerY[i++], 64.0f, 32.0f, 13, vostMom(kLayerDraw2, layerRows(1), key)));
+    }
   }
   t.trunks.push_back(trunkOf(std::move(info)));
-  t.trunks.push_back(trunkOf({controller({0, 1, 2, 3, 4, 5, 6}), controller({0, 1}, -1, 0, 4),
-                              panel(1, 0.0f, -200.0f, 600.0f, 40.0f, 3, vostMom(kFiTDraw2, text(), 0))}));
+  std::vector<ScreenLeaf> menu = {controller({0, 1, 2, 3, 4, 5, 6}), controller({0, 1}, -1, 0, 4)};
+  for (int32_t button = 0; button < kStartButtons; ++button) menu.push_back(startButton(button));
+  {
+    constexpr float m = kStartFrameMargin;
+    menu.push_back(startFrameBar(0.0f, (kStartButtonH + m) / 2.0f, kStartButtonW + 2.0f * m, m));
+    menu.push_back(startFrameBar(0.0f, -(kStartButtonH + m) / 2.0f, kStartButtonW + 2.0f * m, m));
+    menu.push_back(startFrameBar(-(kStartButtonW + m) / 2.0f, 0.0f, m, kStartButtonH));
+    menu.push_back(startFrameBar((kStartButtonW + m) / 2.0f, 0.0f, m, kStartButtonH));
+  }
+  for (int32_t button = 0; button < kStartButtons; ++button) {
+    menu.push_back(startText(0, startButtonX(button), kStartButtonY, kStartButtonW - 16.0f, kStartButtonGlyph, kStartButtonText + button));
+  }
+  menu.push_back(panel(1, 0.0f, kStartCaptionY, kStartCaptionW, 40.0f, 3, vostMom(kFadeSoftId, fadeSoftBlock(0, 10.0f, 10.0f, false))));
+  menu.push_back(startText(2, 0.0f, kStartCaptionY, kStartCaptionW - 16.0f, kStartCaptionGlyph, -1, 0));
+  t.trunks.push_back(trunkOf(std::move(menu)));
+  t.extraPack = {VlrsEntry{textTableStream(startMenuTexts()), kStartTextVirtualId}};
+  return t;
+}
+
+// The transmission choice: two buttons one over the other in the middle of the lower half,
+// clear of the colour step's panel on the left and the drivers' faces on the right, "Automatic"
+// and "Manual" (the choice list's own words), on branch 1 leaf control 0: list 0 opens it on the
+// first, 1 and 2 put the cursor on the second and the first, 3 and 4 decide them; the one under
+// the cursor is lit and framed, the chosen one kept so. Branch 0 holds its fade.
+constexpr float kMissionButtonX = 20.0f;
+constexpr float kMissionButtonTop = -150.0f;
+constexpr float kMissionButtonPitch = 80.0f;
+constexpr float kMissionButtonW = 300.0f;
+constexpr int32_t kMissionTextVirtualId = 5;
+// The button each list lights.
+constexpr int32_t kMissionLit[5] = {0, 1, 0, 1, 0};
+
+TextTable missionTexts() {
+  TextTable table;
+  table.name = "mission_text";
+  table.texts.emplace_back(0u, "Automatic");
+  table.texts.emplace_back(1u, "Manual");
+  return table;
+}
+
+float missionButtonY(int32_t button) { return kMissionButtonTop - kMissionButtonPitch * static_cast<float>(button); }
+
+ScreenTable missionScreen() {
+  ScreenLeaf fade = panel(1, kMissionButtonX, kMissionButtonTop, 8.0f, 8.0f, 0, vostMom(kFadeSoftId, fadeSoftBlock(0, 10.0f, 10.0f, false)));
+  fade.quadDrawn = false;
+  ScreenBranch choice{1, {controller({0, 1, 2, 3, 4}, -1, 1, 0)}};
+  for (int32_t button = 0; button < 2; ++button) {
+    ScreenLeaf leaf;
+    leaf.leafControlId = 0;
+    leaf.x = kMissionButtonX;
+    leaf.y = missionButtonY(button);
+    leaf.width = kMissionButtonW;
+    leaf.height = kStartButtonH;
+    for (int32_t list = 0; list < 5; ++list) {
+      leaf.lists.push_back(screenList(list, {panelCell(kMissionLit[list] == button ? kModeCursorCell : kModeButtonCell)}));
+    }
+    choice.leaves.push_back(std::move(leaf));
+  }
+  constexpr float m = kStartFrameMargin;
+  const struct {
+    float dx, dy, w, h;
+  } bars[] = {{0.0f, (kStartButtonH + m) / 2.0f, kMissionButtonW + 2.0f * m, m},
+              {0.0f, -(kStartButtonH + m) / 2.0f, kMissionButtonW + 2.0f * m, m},
+              {-(kMissionButtonW + m) / 2.0f, 0.0f, m, kStartButtonH},
+              {(kMissionButtonW + m) / 2.0f, 0.0f, m, kStartButtonH}};
+  for (const auto& b : bars) {
+    ScreenLeaf leaf;
+    leaf.leafControlId = 0;
+    leaf.width = b.w;
+    leaf.height = b.h;
+    for (int32_t list = 0; list < 5; ++list) {
+      leaf.lists.push_back(screenList(list, {placedAt(kMissionButtonX + b.dx, missionButtonY(kMissionLit[list]) + b.dy), panelCell(kModeFrameCell)}));
+    }
+    choice.leaves.push_back(std::move(leaf));
+  }
+  for (int32_t button = 0; button < 2; ++button) {
+    choice.leaves.push_back(startText(0, kMissionButtonX, missionButtonY(button), kMissionButtonW - 16.0f, kStartButtonGlyph, button));
+  }
+  ScreenTrunk trunk;
+  trunk.branches.push_back(ScreenBranch{0, {fade}});
+  trunk.branches.push_back(std::move(choice));
+  ScreenTable t{"JP", "Cnew040_mission_m_R8", {trunk}};
+  t.extraPack = {VlrsEntry{textTableStream(missionTexts()), kMissionTextVirtualId}};
   return t;
 }
 

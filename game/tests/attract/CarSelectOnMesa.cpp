@@ -17,6 +17,7 @@
 #include "game/renderer/ModelObj.h"
 #include "game/renderer/Renderer.h"
 #include "game/tests/attract/CarSelectFlowFixture.h"
+#include "tools/mkvelostra/VelmDrawBasic.h"
 
 namespace attract_test {
 namespace {
@@ -81,7 +82,27 @@ protected:
   bool up_ = false;
 };
 
+// Near-white pixels (the names' ink) of the design box [x0, x1) x [y0, y1).
+int inkIn(const std::vector<uint8_t>& rgba, int x0, int y0, int x1, int y1) {
+  int n = 0;
+  for (int y = y0; y < y1; ++y) {
+    for (int x = x0; x < x1; ++x) {
+      const uint8_t* p = &rgba[(static_cast<size_t>(kH / 2 + y) * kW + kW / 2 + x) * 4];
+      n += p[0] >= 200 && p[1] >= 200 && p[2] >= 200 ? 1 : 0;
+    }
+  }
+  return n;
+}
+
+// The maker rows and then the car rows, 52 apart from y 200 down the left edge: each row's
+// cells and then its name, the maker's or the car's, on the row (the cells show only numbers).
 TEST_F(CarSelectOnMesa, TheMakerStepShowsItsRowsAndTheCarStepItsList) {
+  db_->makerNames.clear();
+  db_->makerNames.push_back(tablevalue::copyText("Arvane"));
+  db_->makerNames.push_back(tablevalue::copyText("Belcor"));
+  db_->carLists[0][0].pszName = tablevalue::copyText("Kite GT");
+  db_->carLists[0][1].pszName = tablevalue::copyText("Kite RS");
+  db_->carLists[0][0].pDefaultSpec->CarFlags |= 0x400;  // rear-wheel drive
   auto* seq = start(new seqCarSelect(0));
   std::vector<uint8_t> shot;
   for (int i = 0; i < 200 && alive() && seq->slPhase != seqCarSelect::kPHASE_MAKER; ++i) {
@@ -90,17 +111,29 @@ TEST_F(CarSelectOnMesa, TheMakerStepShowsItsRowsAndTheCarStepItsList) {
   }
   shot = show(20);
   ASSERT_EQ(seq->slPhase, seqCarSelect::kPHASE_MAKER);
-  // The background where no panel stands, against the maker rows' highlight (x -450, y 200).
-  const Pixel back = at(shot, -640, -100);
-  EXPECT_GT(notOf(shot, back, -590, 190, -310, 210), 2000) << "the maker rows";
-  EXPECT_GT(notOf(shot, back, -90, 250, 90, 310), 2000) << "the maker logo";
-  EXPECT_EQ(notOf(shot, back, -640, -120, -600, -80), 0) << "nothing beside them";
+  // The background where no panel stands, against the maker rows' highlight (x -294, y 200).
+  const Pixel back = at(shot, -640, -300);
+  EXPECT_GT(notOf(shot, back, -440, 190, -150, 210), 2000) << "the maker rows";
+  EXPECT_GT(notOf(shot, back, -90, 170, 90, 230), 2000) << "the maker logo";
+  EXPECT_EQ(notOf(shot, back, -640, -320, -600, -280), 0) << "nothing beside them";
+  const auto rowInk = [&](int x0, int x1, int row) { return inkIn(shot, x0, 200 - 52 * row - 16, x1, 200 - 52 * row + 16); };
+  EXPECT_GT(rowInk(-440, -150, 0), 150) << "the first maker's name";
+  EXPECT_GT(rowInk(-440, -150, 1), 150) << "the second maker's name";
+  EXPECT_EQ(rowInk(-440, -150, 2), 0) << "no third maker";
   frame(16, seqCarSelect::kKeyDecide);
   for (int i = 0; i < 100 && seq->slPhase != seqCarSelect::kPHASE_CAR; ++i) shot = show(1);
   shot = show(20);
   ASSERT_EQ(seq->slPhase, seqCarSelect::kPHASE_CAR);
-  EXPECT_GT(notOf(shot, back, 280, 230, 420, 270), 1500) << "the car's information picture";
-  EXPECT_GT(notOf(shot, back, -450, 190, -130, 210), 1500) << "the car list";
+  EXPECT_GT(notOf(shot, back, 130, 210, 270, 270), 1500) << "the car's information picture";
+  EXPECT_GT(notOf(shot, back, -340, 190, -40, 210), 1500) << "the car list";
+  EXPECT_GT(rowInk(-336, -44, 0), 150) << "the first car's name";
+  EXPECT_GT(rowInk(-336, -44, 1), 150) << "the second car's name";
+  EXPECT_EQ(rowInk(-336, -44, 2), 0) << "no third car";
+  // The information panel's rows: drive and gearbox, each named beside its value.
+  for (int y : {260, 220}) {
+    EXPECT_GT(inkIn(shot, 306, y - 14, 434, y + 14), 100) << "the name of the row at " << y;
+    EXPECT_GT(inkIn(shot, 454, y - 14, 646, y + 14), 50) << "the value of the row at " << y;
+  }
 }
 
 // The colour column: each colour's name on its chip's row, so that the names of a car's colours
@@ -143,6 +176,8 @@ TEST_F(CarSelectOnMesa, TheColourColumnShowsEachNameOnItsOwnRow) {
 }
 
 TEST_F(CarSelectOnMesa, TheGarageShowsItsMenuPanelAndFloorStandIns) {
+  db_->carLists[0][0].pszName = tablevalue::copyText("Kite GT");
+  db_->carLists[1][0].pszName = tablevalue::copyText("Vela R");
   for (uint16_t id : {0x000, 0x100}) {
     cCarSpec s;
     s.nCarID = id;
@@ -158,8 +193,29 @@ TEST_F(CarSelectOnMesa, TheGarageShowsItsMenuPanelAndFloorStandIns) {
   ASSERT_EQ(g->slPhase, seqGarage::kSELECT);
   const Pixel back = at(shot, -640, -100);
   EXPECT_GT(notOf(shot, back, 160, -20, 540, 220), 20000) << "the details panel";
-  EXPECT_GT(notOf(shot, back, -470, 185, -430, 215), 500) << "the menu's slot backgrounds";
+  EXPECT_GT(notOf(shot, back, -630, 185, -590, 215), 500) << "the menu's slot backgrounds";
   EXPECT_EQ(notOf(shot, back, -640, -120, -600, -80), 0) << "nothing beside them";
+  // The slots' rows (56 apart from y 200): the two cars' names, then the purchase slot's words
+  // (a first visit with two cars offers it), each on its row; the cursor's bar under the
+  // current car's name (the first).
+  const auto inkOnRow = [&](int row) {
+    int n = 0;
+    const int mid = 200 - 56 * row;
+    for (int y = mid - 16; y < mid + 16; ++y) {
+      for (int x = -370; x < -70; ++x) {
+        const Pixel p = at(shot, x, y);
+        n += p[0] >= 200 && p[1] >= 200 && p[2] >= 200 ? 1 : 0;
+      }
+    }
+    return n;
+  };
+  for (int row = 0; row < 3; ++row) EXPECT_GT(inkOnRow(row), 150) << "the name of slot " << row;
+  const uint32_t bar = mkvelostra::velmCellColour(19);
+  const Pixel lit = {static_cast<uint8_t>(bar >> 16), static_cast<uint8_t>(bar >> 8), static_cast<uint8_t>(bar)};
+  EXPECT_EQ(at(shot, -374, 200), lit) << "the cursor on the first slot";
+  EXPECT_NE(at(shot, -374, 144), lit) << "not on the second";
+  // The details panel names its parts: colour, tuning, battle and parts.
+  for (int y : {236, 190, 30, -40}) EXPECT_GT(notOf(shot, at(shot, 150, y + 19), 60, y - 14, 240, y + 14), 100) << "the panel's name at " << y;
   // Both floor slots still load their cars: their stand-ins are built from the data tree.
   for (int slot = 0; slot < 2; ++slot) {
     EXPECT_TRUE(g->abDummy[slot]) << slot;

@@ -24,6 +24,7 @@
 #include "game/screens2d/VostEffect.h"
 #include "game/screens2d/VostErrorDialog.h"
 #include "game/screens2d/VostGameMode.h"
+#include "game/screens2d/VostMissionSelect.h"
 #include "game/screens2d/VostMyCharaSlot.h"
 #include "game/screens2d/VostRivalChallenge.h"
 #include "game/screens2d/VostNameEntry.h"
@@ -210,9 +211,9 @@ const PanelPoint kPanelPoints[] = {
     {"M010_mode_base_m_R8A", 0, 400.0f, -300.0f, 3},
     {"M010_mode_base_m_R8A", 0, 100.0f, 250.0f, 3},
     {"M010_mode_base_m_R8A", 0, 500.0f, 250.0f, 3},
-    // The car type's first caption (300 x 40 at (350, 180)).
-    {"Cnew020_cartype_m_R8", 1, 230.0f, 180.0f, 3},
-    {"Cnew020_cartype_m_R8", 1, 470.0f, 180.0f, 3},
+    // The car type's first information row (360 x 36 at (480, 260)), either side of its texts.
+    {"Cnew020_cartype_m_R8", 1, 301.0f, 260.0f, 3},
+    {"Cnew020_cartype_m_R8", 1, 655.0f, 260.0f, 3},
     // The rival choice's name line (500 x 40 at (200, -100)).
     {"K010_rival_m_R8", 1, 0.0f, -95.0f, 3},
     {"K010_rival_m_R8", 1, 400.0f, -95.0f, 3},
@@ -374,6 +375,94 @@ TEST_F(VostScreensOnMesa, TheCoinDialogAsksForCoinsAndShowsHowManyAreMissing) {
   // The digits' cells: 0 then 3, in a corner clear of the digit's glyph.
   EXPECT_TRUE(nearPixel(f.at(62.0f, -46.0f), cellPixel(0))) << "tens";
   EXPECT_TRUE(nearPixel(f.at(110.0f, -46.0f), cellPixel(3))) << "ones";
+}
+
+// The start menu's three buttons, a row under the player panel (centres 420 apart about x 0 at
+// y -150, 380 wide): each carries its label, the one under the cursor (lists 1 to 3) is lit in
+// another cell with a frame round it, and the chosen one (lists 4 to 6) stays so; the caption
+// under them names what the button does. The player panel's rows (44 apart from y 250) each
+// carry their name on the strip's left part, beside the value the sequence writes.
+constexpr int kStartButtons = 3;
+float startButtonX(int button) { return 420.0f * static_cast<float>(button - 1); }
+constexpr float kStartButtonY = -150.0f;
+
+TEST_F(VostScreensOnMesa, TheStartMenuLabelsItsButtonsAndRowsAndShowsTheCursor) {
+  cRawVostEffect panel;
+  cRawVostEffect menu;
+  ASSERT_TRUE(panel.initialize(load("L040_start_m_R8A"), 0, 1.0f));
+  ASSERT_TRUE(menu.initialize(load("L040_start_m_R8A"), 1, 1.0f));
+  menu.swapMomlist(0, 0, 0, 1);
+  Frame frames[2 * kStartButtons];
+  for (int list = 1; list <= 2 * kStartButtons; ++list) {
+    menu.swapMomlist(0, 0, static_cast<unsigned long>(list), 1);
+    menu.setFitText2(0, 1, false);
+    frames[list - 1] = show(12);
+  }
+  for (int list = 1; list <= 2 * kStartButtons; ++list) {
+    const Frame& f = frames[list - 1];
+    const int chosen = (list - 1) % kStartButtons;
+    for (int button = 0; button < kStartButtons; ++button) {
+      const float x = startButtonX(button);
+      const bool lit = button == chosen;
+      EXPECT_EQ(f.at(x + 170.0f, kStartButtonY), lit ? cellPixel(19) : cellPixel(0)) << "list " << list << ", button " << button;
+      EXPECT_EQ(nearPixel(f.at(x - 194.0f, kStartButtonY), cellPixel(24)), lit) << "list " << list << ", button " << button << " frame";
+      EXPECT_GT(inkIn(f, x - 160.0f, kStartButtonY - 20.0f, x + 160.0f, kStartButtonY + 20.0f), 200)
+          << "list " << list << ", button " << button << " label";
+    }
+  }
+  // The caption: static text 1 under the buttons.
+  EXPECT_GT(inkIn(frames[0], -390.0f, -250.0f, 390.0f, -210.0f), 200) << "the caption";
+  // Each row's name, left of its value (empty here: the sequence writes them).
+  for (int row = 0; row < 7; ++row) {
+    const float y = 250.0f - 44.0f * static_cast<float>(row);
+    EXPECT_GT(inkIn(frames[0], -16.0f, y - 14.0f, 156.0f, y + 14.0f), 150) << "row " << row << "'s name";
+    EXPECT_EQ(inkIn(frames[0], 170.0f, y - 14.0f, 610.0f, y + 14.0f), 0) << "row " << row << "'s value is not written yet";
+  }
+  panel.setFitText2SJIS(0, "ABCDEF");
+  const Frame named = show(4);
+  EXPECT_GT(inkIn(named, 170.0f, 250.0f - 14.0f, 610.0f, 250.0f + 14.0f), 150) << "the driver's name beside its row name";
+  menu.destroy();
+  panel.destroy();
+}
+
+// The transmission choice's two buttons one over the other (centres at x 20, y -150 and -230,
+// 300 wide): each labelled, the one under the cursor lit and framed from the opening on, and
+// the decided one kept so.
+TEST_F(VostScreensOnMesa, TheTransmissionChoiceLabelsItsButtonsAndShowsTheCursor) {
+  cVostMissionSelect choice;
+  ASSERT_TRUE(choice.initialize(load("Cnew040_mission_m_R8"), 0, 1.0f));
+  choice.start();
+  const auto check = [&](const Frame& f, int lit, const char* when) {
+    for (int button = 0; button < 2; ++button) {
+      const float y = -150.0f - 80.0f * static_cast<float>(button);
+      EXPECT_EQ(f.at(155.0f, y), button == lit ? cellPixel(19) : cellPixel(0)) << when << ", button " << button;
+      EXPECT_EQ(nearPixel(f.at(-134.0f, y), cellPixel(24)), button == lit) << when << ", button " << button << " frame";
+      EXPECT_GT(inkIn(f, -110.0f, y - 20.0f, 150.0f, y + 20.0f), 200) << when << ", button " << button << " label";
+    }
+  };
+  check(show(12), 0, "opened");
+  choice.change();
+  check(show(12), 1, "moved");
+  choice.end();
+  check(show(12), 1, "decided");
+  choice.destroy();
+}
+
+// The car type's information rows: the drive and the gearbox, each named beside the value the
+// car select picks by its static text.
+TEST_F(VostScreensOnMesa, TheCarInformationNamesItsRowsAndShowsTheirValues) {
+  cRawVostEffect info;
+  ASSERT_TRUE(info.initialize(load("Cnew020_cartype_m_R8"), 1, 1.0f));
+  const Frame bare = show(12);
+  info.setFitText2(1, 4, true);
+  info.setFitText2(2, 9, true);
+  const Frame set = show(4);
+  for (float y : {260.0f, 220.0f}) {
+    EXPECT_GT(inkIn(bare, 306.0f, y - 14.0f, 434.0f, y + 14.0f), 100) << "the name of the row at " << y;
+    EXPECT_EQ(inkIn(bare, 454.0f, y - 14.0f, 646.0f, y + 14.0f), 0) << "no value yet at " << y;
+    EXPECT_GT(inkIn(set, 454.0f, y - 14.0f, 646.0f, y + 14.0f), 50) << "the value at " << y;
+  }
+  info.destroy();
 }
 
 // A dialog over a screen hides the screen's texts under its box: the mode select's labels of
