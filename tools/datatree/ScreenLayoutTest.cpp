@@ -585,14 +585,11 @@ struct NotYetLaidOut {
   const char* why;
 };
 const NotYetLaidOut kNotYetLaidOut[] = {
-    // Rewritten elsewhere: their labels, names and answers change there.
-    {"L040_start_m_R8A", "the start menu is relabelled elsewhere"},
-    {"C010_garage_m_R8", "the garage is relabelled elsewhere"},
-    {"CAR030_color_menu_m", "car select is relabelled elsewhere"},
-    {"Cnew020_cartype_m_R8", "car select is relabelled elsewhere"},
-    {"L000_issue_license_m_R8", "the new-card offer is rewritten elsewhere"},
-    {"L000_issue_license_m_R8A", "the new-card offer is rewritten elsewhere"},
     // Not mended yet (what the check finds; texts the game writes measured as said above).
+    {"L040_start_m_R8A", "the start menu's notices (\"EVENT SCORE\", \"ONLINE SERVICE\", ...) run out of their strips; the longest overlaps the value beside it"},
+    {"CAR030_color_menu_m", "the colour names' two columns (keys 11 and 12) stand in one place and run out of their panel"},
+    {"L000_issue_license_m_R8", "the written price line runs out of its band"},
+    {"L000_issue_license_m_R8A", "the written price line runs out of its band"},
     {"A000_common_msg", "texts hang from the middle of their panel and run out of its lower edge"},
     {"A300_ranking_n_R8", "texts hang from the middle of their panel and run out of its lower edge; texts overlap"},
     {"A320_event_result_n_R8A", "texts overlap"},
