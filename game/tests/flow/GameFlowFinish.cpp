@@ -35,9 +35,10 @@ using gametest::Rect;
 // The race test's meter at the bottom right (its figures move with the engine).
 const std::vector<Rect> kMeterMasks{{1120, 580, 1360, 768}};
 
-// The story result: its panel, the times and the verdict over it masked (they follow the
-// driving), and the race's scene around it (where the car came to stand).
-const std::vector<Rect> kStoryResultMasks{{660, 370, 1010, 450}, {0, 0, 1360, 84}, {0, 684, 1360, 768},
+// The story result: the inside of its panel masked, where the times, the verdict and the
+// rivals' lines stand (they follow the driving), and the race's scene around it (where the car
+// came to stand); the panel's frame is what stays.
+const std::vector<Rect> kStoryResultMasks{{200, 84, 1160, 684}, {0, 0, 1360, 84}, {0, 684, 1360, 768},
                                           {0, 84, 80, 684}, {1280, 84, 1360, 684}};
 // The story's race at night on the circuit run backwards: the driver stays in the chase view
 // (its view changes are not seen to take), whose car hides the road ahead, meets the walls in
