@@ -10,10 +10,32 @@ namespace {
 
 float lengthOf(const float* v) { return std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]); }
 
+// QetVectorUnit's result, term for term (a vector shorter than its epsilon becomes +X), in
+// line: the particle modules turn every particle with three of these.
 KfVector unit(float x, float y, float z) {
-  KfVector v{x, y, z, 0.0f};
-  QetVectorUnit(&v);
-  return v;
+  const float len2 = x * x + y * y + z * z;
+  if (len2 < 1.1920929e-7f) return KfVector{1.0f, 0.0f, 0.0f, 0.0f};
+  const float k = 1.0f / std::sqrt(len2);
+  return KfVector{x * k, y * k, z * k, 0.0f};
+}
+
+KfVector turnToCamera(QetMatrix* m, const KfVector& eye, const KfVector& up, bool keepScale) {
+  const float t[3] = {m->m[3], m->m[7], m->m[11]};
+  const float lengths[3] = {lengthOf(m->m), lengthOf(m->m + 4), lengthOf(m->m + 8)};
+  const KfVector z = unit(eye.x - t[0], eye.y - t[1], eye.z - t[2]);
+  const KfVector x = unit(up.y * z.z - up.z * z.y, up.z * z.x - up.x * z.z, up.x * z.y - up.y * z.x);
+  QetMatrixSetRotateColumn(m, 0, &x);
+  QetMatrixSetRotateColumn(m, 1, &up);
+  QetMatrixSetRotateColumn(m, 2, &z);
+  if (keepScale) {
+    for (int r = 0; r < 3; ++r) {
+      for (int c = 0; c < 4; ++c) m->m[r * 4 + c] *= lengths[r];
+    }
+  }
+  m->m[3] = t[0];
+  m->m[7] = t[1];
+  m->m[11] = t[2];
+  return z;
 }
 
 }  // namespace
@@ -40,24 +62,19 @@ bool velmIsBehindCamera(const QetMatrix* m, const sVelmCamera& camera) {
   return dx * z.x + dy * z.y + dz * z.z > 1.5707964f;
 }
 
+sVelmCameraView velmCurrentCameraView() {
+  sVelmCameraView view;
+  view.present = velmCurrentCamera(&view.camera);
+  if (view.present) view.up = unit(view.camera.up.x, view.camera.up.y, view.camera.up.z);
+  return view;
+}
+
 KfVector velmTurnToCamera(QetMatrix* m, const sVelmCamera& camera, bool keepScale) {
-  const float t[3] = {m->m[3], m->m[7], m->m[11]};
-  const float lengths[3] = {lengthOf(m->m), lengthOf(m->m + 4), lengthOf(m->m + 8)};
-  const KfVector up = unit(camera.up.x, camera.up.y, camera.up.z);
-  const KfVector z = velmToCamera(m, camera);
-  const KfVector x = unit(up.y * z.z - up.z * z.y, up.z * z.x - up.x * z.z, up.x * z.y - up.y * z.x);
-  QetMatrixSetRotateColumn(m, 0, &x);
-  QetMatrixSetRotateColumn(m, 1, &up);
-  QetMatrixSetRotateColumn(m, 2, &z);
-  if (keepScale) {
-    for (int r = 0; r < 3; ++r) {
-      for (int c = 0; c < 4; ++c) m->m[r * 4 + c] *= lengths[r];
-    }
-  }
-  m->m[3] = t[0];
-  m->m[7] = t[1];
-  m->m[11] = t[2];
-  return z;
+  return turnToCamera(m, camera.position, unit(camera.up.x, camera.up.y, camera.up.z), keepScale);
+}
+
+KfVector velmTurnToCamera(QetMatrix* m, const sVelmCameraView& view, bool keepScale) {
+  return turnToCamera(m, view.camera.position, view.up, keepScale);
 }
 
 void velmTurnAboutAxis(QetMatrix* m, const sVelmCamera& camera, int32_t axis) {

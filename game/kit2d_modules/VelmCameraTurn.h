@@ -18,6 +18,15 @@ struct sVelmCamera {
 // The current camera; false (out untouched) when the drawing environment has none.
 bool velmCurrentCamera(sVelmCamera* out);
 
+// The current camera read once for a run of particles that all face it: the camera and its
+// up axis already made unit (what every turn toward it would compute again).
+struct sVelmCameraView {
+  bool present = false;
+  sVelmCamera camera;
+  KfVector up{0.0f, 1.0f, 0.0f, 0.0f};
+};
+sVelmCameraView velmCurrentCameraView();
+
 // unit(camera eye - the matrix's translation).
 KfVector velmToCamera(const QetMatrix* m, const sVelmCamera& camera);
 // Whether the matrix's origin lies behind the camera: (target - eye) . unit(eye - origin)
@@ -27,6 +36,8 @@ bool velmIsBehindCamera(const QetMatrix* m, const sVelmCamera& camera);
 // origin); with keepScale each of the first three rows is then multiplied by the length its
 // first three elements had before. The translation stays. Returns z.
 KfVector velmTurnToCamera(QetMatrix* m, const sVelmCamera& camera, bool keepScale);
+// The same turn toward a view's camera (view.present), with its unit up axis.
+KfVector velmTurnToCamera(QetMatrix* m, const sVelmCameraView& view, bool keepScale);
 // Turns the matrix about its own axis 0 (X), 1 (Y) or 2 (Z) so that it faces the camera as
 // far as that axis allows (the eye taken into the matrix's frame as a direction; integer kit
 // angles); any other axis turns nothing.

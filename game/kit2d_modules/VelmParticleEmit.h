@@ -25,6 +25,25 @@ inline KfVector velmRotate(const QetMatrix& r, const KfVector& v) {
   return KfVector{r.m[0] * v.x + r.m[1] * v.y + r.m[2] * v.z, r.m[4] * v.x + r.m[5] * v.y + r.m[6] * v.z,
                   r.m[8] * v.x + r.m[9] * v.y + r.m[10] * v.z, 0.0f};
 }
+// QetMatrixInit, QetMatrixSetTranslate(t), then QetMatrixMul by the rotation scaled by
+// QetMatrixScale(scale): the same products and sums in the same order, in line and without
+// the copies, as every particle is placed so each frame.
+inline QetMatrix velmPlaceScaled(const KfVector& t, const QetMatrix& rotation, const KfVector& scale) {
+  const float* r = rotation.m;
+  const float rs[16] = {r[0] * scale.x,  r[1] * scale.y,  r[2] * scale.z,  r[3],
+                        r[4] * scale.x,  r[5] * scale.y,  r[6] * scale.z,  r[7],
+                        r[8] * scale.x,  r[9] * scale.y,  r[10] * scale.z, r[11],
+                        r[12] * scale.x, r[13] * scale.y, r[14] * scale.z, r[15]};
+  const float left[16] = {1.0f, 0.0f, 0.0f, t.x, 0.0f, 1.0f, 0.0f, t.y, 0.0f, 0.0f, 1.0f, t.z, 0.0f, 0.0f, 0.0f, 1.0f};
+  QetMatrix out;
+  for (int i = 0; i < 4; ++i) {
+    for (int j = 0; j < 4; ++j) {
+      out.m[i * 4 + j] = left[i * 4] * rs[j] + left[i * 4 + 1] * rs[4 + j] + left[i * 4 + 2] * rs[8 + j] +
+                         left[i * 4 + 3] * rs[12 + j];
+    }
+  }
+  return out;
+}
 // The translation of m (w 0).
 inline KfVector velmTranslationOf(const QetMatrix& m) { return KfVector{m.m[3], m.m[7], m.m[11], 0.0f}; }
 // The first three rows.

@@ -30,17 +30,21 @@ const _sCamera* velmParticleCamera() {
   return g_pEnv->_pCurrentCamera->_pCamera;
 }
 
-void velmParticleTurnToCamera(QetMatrix* m) {
-  sVelmCamera camera;
-  if (!velmCurrentCamera(&camera)) return;
-  velmTurnToCamera(m, camera, true);
+void velmParticleTurnToCamera(QetMatrix* m) { velmParticleTurnToCamera(m, velmCurrentCameraView()); }
+
+void velmParticleTurnToCamera(QetMatrix* m, const sVelmCameraView& view) {
+  if (!view.present) return;
+  velmTurnToCamera(m, view, true);
 }
 
 void velmParticleMoveToCamera(QetMatrix* m, float distance) {
   if (distance == 0.0f) return;
-  sVelmCamera camera;
-  if (!velmCurrentCamera(&camera)) return;
-  velmMoveAlong(m, velmToCamera(m, camera), distance);
+  velmParticleMoveToCamera(m, distance, velmCurrentCameraView());
+}
+
+void velmParticleMoveToCamera(QetMatrix* m, float distance, const sVelmCameraView& view) {
+  if (distance == 0.0f || !view.present) return;
+  velmMoveAlong(m, velmToCamera(m, view.camera), distance);
 }
 
 void velmParticleTurnFixAxis(QetMatrix* m, int32_t axis) {

@@ -36,6 +36,7 @@ class cMomModelArray;
 class cMomPrimitive;
 class XolTexture;
 class _sPrimitive;
+struct sVelmCameraView;
 
 class _velmCustomParticle : public _velmMotionModule {
 public:
@@ -184,6 +185,8 @@ public:
   bool bBroken = false;  // what the construction found: for the module's life
 
 private:
+  // _ParticleMainExec with the pass's camera.
+  void mainExec(_stParticlePV* p, unsigned long vertex, float step, const sVelmCameraView& view);
   void moveParticle(_stParticlePV* p, float s);
   void groundParticle(_stParticlePV* p);
   void spinParticle(_stParticlePV* p, float s);

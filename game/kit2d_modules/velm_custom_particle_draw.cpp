@@ -203,6 +203,10 @@ void _velmCustomParticle::spinParticle(_stParticlePV* p, float s) {
 }
 
 void _velmCustomParticle::_ParticleMainExec(_stParticlePV* p, const QetMatrix*, unsigned long vertex, float s) {
+  mainExec(p, vertex, s, velmCurrentCameraView());
+}
+
+void _velmCustomParticle::mainExec(_stParticlePV* p, unsigned long vertex, float s, const sVelmCameraView& view) {
   const cVostBlock b = block();
   const KfVector old = p->position;
   float uv[4] = {0.0f, 1.0f, 0.0f, 1.0f};  // u0, u1, v0, v1
@@ -239,22 +243,21 @@ void _velmCustomParticle::_ParticleMainExec(_stParticlePV* p, const QetMatrix*, 
     default:
       break;
   }
-  sVelmCamera camera;
-  if (velmCurrentCamera(&camera)) {
-    const KfVector view = velmMinus(camera.target, camera.position);
-    if (velmDot(velmMinus(p->position, camera.position), view) < 0.0f) p->dead = 1;
+  if (view.present) {
+    const sVelmCamera& camera = view.camera;
+    const KfVector ahead = velmMinus(camera.target, camera.position);
+    if (velmDot(velmMinus(p->position, camera.position), ahead) < 0.0f) p->dead = 1;
   }
   const uint32_t colour =
       p->dead != 0 ? 0u : velmScaleAlpha(velmParticleColourWord(p, b, kCurves, s, _pLeafStatus), p->alphaScale);
   scale = velmScaled(scale, p->scaleScale);
   const int32_t facing = b.s32(316);
   QetMatrix m;
-  QetMatrixInit(&m);
-  QetMatrixSetTranslate(&m, &p->position);
   if (facing != 4) {
-    QetMatrix rs = p->rotation;
-    QetMatrixScale(&rs, &scale);
-    QetMatrixMul(&m, &rs);
+    m = velmPlaceScaled(p->position, p->rotation, scale);
+  } else {
+    QetMatrixInit(&m);
+    QetMatrixSetTranslate(&m, &p->position);
   }
   if (p->onGround != 0 && b.s32(448) != 0) {
     const int32_t lie = b.s32(448);
@@ -265,18 +268,18 @@ void _velmCustomParticle::_ParticleMainExec(_stParticlePV* p, const QetMatrix*, 
   bool spins = true;
   switch (facing) {
     case 0:
-      _TransCameraOffset(&m);
+      velmParticleMoveToCamera(&m, b.f32(324), view);
       break;
     case 1:
-      _TurnCameraRotateOnly(&m);
-      _TransCameraOffset(&m);
+      velmParticleTurnToCamera(&m, view);
+      velmParticleMoveToCamera(&m, b.f32(324), view);
       break;
     case 2:
       _TurnFixAxis(&m);
-      _TransCameraOffset(&m);
+      velmParticleMoveToCamera(&m, b.f32(324), view);
       break;
     case 3: {
-      _TransCameraOffset(&m);
+      velmParticleMoveToCamera(&m, b.f32(324), view);
       const KfVector& a = p->inheritedCopy;
       if (a.x != 0.0f || a.y != 0.0f || a.z != 0.0f) {
         const float half = static_cast<float>(p->angleZ) * kQetAngleToRadian * 0.5f;
@@ -288,8 +291,8 @@ void _velmCustomParticle::_ParticleMainExec(_stParticlePV* p, const QetMatrix*, 
       break;
     }
     case 4:
-      _TurnCameraRotateOnly(&m);
-      _TransCameraOffset(&m);
+      velmParticleTurnToCamera(&m, view);
+      velmParticleMoveToCamera(&m, b.f32(324), view);
       velmTurnColumns(&m, _calcPrimitiveSnapY(p, old, p->position));
       break;
     default:
@@ -340,9 +343,11 @@ void _velmCustomParticle::DrawCallingNow(QetMatrix* m, float) {
     if (pBatch != nullptr) beginParticle(pBatch->pPrimitive, pTexture);
     if (second) beginParticle(pBatch2->pPrimitive, nullptr);
   }
+  // Every particle faces the same camera: read once for the pass.
+  const sVelmCameraView view = velmCurrentCameraView();
   unsigned long vertex = 0;
   for (_stParticlePV* p = pool.live(); p != nullptr; p = p->next) {
-    _ParticleMainExec(p, m, vertex, fDrawStep);
+    mainExec(p, vertex, fDrawStep, view);
     vertex += models ? 1 : kVelmParticleVertices;
   }
   if (!models) {

@@ -30,6 +30,7 @@ class cMomModelArray;
 class cMomPrimitive;
 class XolTexture;
 class _sPrimitive;
+struct sVelmCameraView;
 
 // A growable array of a record's own: trivial, so that the records stay pool memory. Emptying
 // keeps the storage; growing replaces it (velmAllocate, never throwing: a failure leaves the
@@ -177,6 +178,8 @@ public:
   bool bBroken = false;  // what the construction found: for the module's life
 
 private:
+  // _ParticleMainExec with the pass's camera.
+  void mainExec(_stParticlePV* p, unsigned short vertex, float step, const sVelmCameraView& view);
   void releaseRanges();
   void drawParticle(_stParticlePV* p, const QetMatrix& m, const KfVector& offset, uint32_t colour,
                     unsigned short vertex, const float uv[4]);

@@ -55,6 +55,10 @@ void _velmParticleSystem::_SetPatternAnimation(_stParticlePV* p, float* u, float
 }
 
 void _velmParticleSystem::_ParticleMainExec(_stParticlePV* p, const QetMatrix*, unsigned short vertex, float s) {
+  mainExec(p, vertex, s, velmCurrentCameraView());
+}
+
+void _velmParticleSystem::mainExec(_stParticlePV* p, unsigned short vertex, float s, const sVelmCameraView& view) {
   const cVostBlock b = block();
   const KfVector old = p->position;
   const bool models = showsModels();
@@ -110,30 +114,31 @@ void _velmParticleSystem::_ParticleMainExec(_stParticlePV* p, const QetMatrix*, 
   const uint32_t colour =
       p->dead != 0 ? 0u : velmScaleAlpha(velmParticleColourWord(p, b, kCurves, s, _pLeafStatus), p->alphaScale);
   scale = velmScaled(scale, p->scaleScale);
-  QetMatrix rs = p->rotation;
-  QetMatrixScale(&rs, &scale);
-  QetMatrix m;
-  QetMatrixInit(&m);
-  QetMatrixSetTranslate(&m, &p->position);
   const int32_t facing = b.s32(224);
-  if (facing != 4) QetMatrixMul(&m, &rs);
+  QetMatrix m;
+  if (facing != 4) {
+    m = velmPlaceScaled(p->position, p->rotation, scale);
+  } else {
+    QetMatrixInit(&m);
+    QetMatrixSetTranslate(&m, &p->position);
+  }
   switch (facing) {
     case 0:
-      _TransCameraOffset(&m);
+      velmParticleMoveToCamera(&m, b.f32(232), view);
       if (p->angle != 0) QetMatrixRotateZ(&m, p->angle);
       break;
     case 1:
-      _TurnCameraRotateOnly(&m);
-      _TransCameraOffset(&m);
+      velmParticleTurnToCamera(&m, view);
+      velmParticleMoveToCamera(&m, b.f32(232), view);
       if (p->angle != 0) QetMatrixRotateZ(&m, p->angle);
       break;
     case 2:
       _TurnFixAxis(&m);
-      _TransCameraOffset(&m);
+      velmParticleMoveToCamera(&m, b.f32(232), view);
       if (p->angle != 0) QetMatrixRotateZ(&m, p->angle);
       break;
     case 3: {
-      _TransCameraOffset(&m);
+      velmParticleMoveToCamera(&m, b.f32(232), view);
       const KfVector motion = velmMinus(p->position, old);
       if (motion.x != 0.0f || motion.y != 0.0f || motion.z != 0.0f) {
         const float half = static_cast<float>(p->angle) * 3.0517578e-05f * 3.1415927f * 0.5f;
@@ -144,11 +149,15 @@ void _velmParticleSystem::_ParticleMainExec(_stParticlePV* p, const QetMatrix*, 
       break;
     }
     case 4:
-      _TurnCameraRotateOnly(&m);
-      _TransCameraOffset(&m);
+      velmParticleTurnToCamera(&m, view);
+      velmParticleMoveToCamera(&m, b.f32(232), view);
       velmTurnColumns(&m, _calcPrimitiveSnapY(p, old, p->position));
       if (p->angle != 0) QetMatrixRotateZ(&m, p->angle);
-      QetMatrixMul(&m, &rs);
+      {
+        QetMatrix rs = p->rotation;
+        QetMatrixScale(&rs, &scale);
+        QetMatrixMul(&m, &rs);
+      }
       break;
     default:
       break;
@@ -201,9 +210,11 @@ void _velmParticleSystem::DrawCallingNow(QetMatrix* m, float) {
                              false);
     }
   }
+  // Every particle faces the same camera: read once for the pass.
+  const sVelmCameraView view = velmCurrentCameraView();
   uint32_t vertex = 0;
   for (_stParticlePV* p = pool.live(); p != nullptr; p = p->next) {
-    _ParticleMainExec(p, m, static_cast<unsigned short>(vertex), fDrawStep);
+    mainExec(p, static_cast<unsigned short>(vertex), fDrawStep, view);
     vertex += models ? 1 : kVelmParticleVertices;
   }
   if (!models) {

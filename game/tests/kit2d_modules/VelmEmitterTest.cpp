@@ -8,11 +8,13 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstring>
 #include <set>
 #include <vector>
 
 #include "engine/scene/zirn_camera.h"
 #include "engine/scene/zirn_model.h"
+#include "game/kit2d_modules/VelmCameraTurn.h"
 #include "game/kit2d_modules/VelmParticleEmit.h"
 #include "game/kit2d_modules/VelmParticleKeys.h"
 #include "game/kit2d_modules/velm_custom_particle.h"
@@ -126,6 +128,69 @@ TEST(VelmParticleKeys, ModelFramesAndBlendCodes) {
       << "a speed of INT32_MIN (a NaN range) slows down without overflow";
   const uint8_t expected[6] = {3, 4, 5, 7, 6, 3};
   for (int32_t code = 0; code < 6; ++code) EXPECT_EQ(velmModelBlendCode(code), expected[code]) << code;
+}
+
+TEST(VelmParticlePlacing, PlacementAndTurnGiveTheKitChainsResultsBitForBit) {
+  // The in-line placement against QetMatrixInit, SetTranslate, Scale and Mul, and the turn
+  // with the view's unit up against the same turn built from QetVectorUnit: turned and
+  // sheared births, uneven scales, a signed zero and a tiny up axis.
+  QetMatrix turned = at(0.0f, 0.0f, 0.0f);
+  QetMatrixRotateZ(&turned, 5000);
+  QetMatrixRotateX(&turned, -12000);
+  QetMatrix sheared = turned;
+  sheared.m[1] += 0.3f, sheared.m[8] -= 0.7f, sheared.m[12] = 0.25f, sheared.m[15] = 2.0f;
+  struct Case {
+    QetMatrix rotation;
+    KfVector t, scale, eye, up;
+  } cases[] = {
+      {turned, {1.0f, -2.0f, 3.0f, 0.0f}, {2.0f, 0.5f, 3.0f, 0.0f}, {10.0f, 20.0f, 30.0f, 0.0f}, {0.0f, 1.0f, 0.0f, 0.0f}},
+      {sheared, {-0.0f, 7.5f, -4.0f, 0.0f}, {0.1f, -1.5f, 8.0f, 0.0f}, {-3.0f, 0.5f, 9.0f, 0.0f}, {0.2f, 0.9f, -0.1f, 0.0f}},
+      {sheared, {0.0f, 0.0f, 0.0f, 0.0f}, {1.0f, 1.0f, 1.0f, 0.0f}, {0.0f, 0.0f, 1e-4f, 0.0f}, {1e-4f, 0.0f, 0.0f, 0.0f}},
+  };
+  for (const Case& c : cases) {
+    QetMatrix chain;
+    QetMatrixInit(&chain);
+    QetMatrixSetTranslate(&chain, &c.t);
+    QetMatrix rs = c.rotation;
+    QetMatrixScale(&rs, &c.scale);
+    QetMatrixMul(&chain, &rs);
+    const QetMatrix placed = velmPlaceScaled(c.t, c.rotation, c.scale);
+    EXPECT_EQ(std::memcmp(placed.m, chain.m, sizeof chain.m), 0) << "placement, case " << &c - cases;
+
+    QetMatrix expected = chain;
+    const auto unit = [](float x, float y, float z) {
+      KfVector v{x, y, z, 0.0f};
+      QetVectorUnit(&v);
+      return v;
+    };
+    float lengths[3];
+    for (int r = 0; r < 3; ++r) {
+      const float* row = expected.m + r * 4;
+      lengths[r] = std::sqrt(row[0] * row[0] + row[1] * row[1] + row[2] * row[2]);
+    }
+    const KfVector up = unit(c.up.x, c.up.y, c.up.z);
+    const KfVector z = unit(c.eye.x - expected.m[3], c.eye.y - expected.m[7], c.eye.z - expected.m[11]);
+    const KfVector x = unit(up.y * z.z - up.z * z.y, up.z * z.x - up.x * z.z, up.x * z.y - up.y * z.x);
+    const KfVector columns[3] = {x, up, z};
+    for (int r = 0; r < 3; ++r) {
+      for (int k = 0; k < 3; ++k) expected.m[r * 4 + k] = (&columns[k].x)[r] * lengths[r];
+      expected.m[r * 4 + 3] = chain.m[r * 4 + 3];
+    }
+    sVelmCameraView view;
+    view.present = true;
+    view.camera.position = c.eye;
+    view.camera.up = c.up;
+    view.up = up;
+    QetMatrix viewTurned = chain;
+    velmTurnToCamera(&viewTurned, view, true);
+    sVelmCamera camera;
+    camera.position = c.eye;
+    camera.up = c.up;
+    QetMatrix cameraTurned = chain;
+    velmTurnToCamera(&cameraTurned, camera, true);
+    EXPECT_EQ(std::memcmp(viewTurned.m, expected.m, sizeof expected.m), 0) << "view turn, case " << &c - cases;
+    EXPECT_EQ(std::memcmp(cameraTurned.m, expected.m, sizeof expected.m), 0) << "camera turn, case " << &c - cases;
+  }
 }
 
 // ---- Custom particle: emission ----
@@ -432,6 +497,50 @@ TEST_F(VelmParticleCustom, WithoutACameraEveryFacingModeStillDraws) {
     xc->_pCamera = kept;
     EXPECT_EQ(liveCount(mom<Custom>(t)), 2) << facing;
     EXPECT_EQ(mom<System>(s)->pool.liveCount, 2) << facing;
+  }
+}
+
+TEST_F(VelmParticleCustom, BothModulesFaceTheCameraOfTheFrameTheyDraw) {
+  // Facing mode 1 turns each quad's x edge across the line to the eye and the camera's up
+  // axis; the camera moves between frames, and each frame's quads face where it is then.
+  _sCamera* c = camera();
+  c->vPosition = {0.0f, 30.0f, 200.0f};
+  c->vInterest = {0.0f, 0.0f, 0.0f};
+  c->setLookAt();
+  CustomParticleParam p = custom();
+  p.shape = 2;
+  p.box[0] = p.box[1] = p.box[2] = 60.0f;
+  p.countMin = p.countMax = 4;
+  ParticleSystemParam q = system();
+  q.shape = 2;
+  q.box[0] = q.box[1] = q.box[2] = 60.0f;
+  q.countMin = q.countMax = 4;
+  const float eyes[3][3] = {{0.0f, 30.0f, 200.0f}, {180.0f, -40.0f, 60.0f}, {-90.0f, 120.0f, -150.0f}};
+  for (int module = 0; module < 2; ++module) {
+    SCOPED_TRACE(module == 0 ? "custom" : "system");
+    reset();
+    VelkTrunk* t = module == 0 ? customOn(p) : systemOn(q);
+    frameAt(t, 1.0f);  // emission waits two steps
+    frameAt(t, 1.0f);
+    for (const auto& eye : eyes) {
+      c->vPosition = {eye[0], eye[1], eye[2]};
+      c->setLookAt();
+      frameAt(t, 1.0f);
+      const std::vector<Vertex> v = queued();
+      ASSERT_GE(v.size(), 6u) << "a frame of quads";
+      const float up[3] = {c->mtxView.m[1][0], c->mtxView.m[1][1], c->mtxView.m[1][2]};
+      for (size_t k = 0; k + 6 <= v.size(); k += 6) {
+        // Vertex 0 and 2 differ in x only; vertices 1 and 2 are a diagonal.
+        const float e[3] = {v[k + 2].x - v[k].x, v[k + 2].y - v[k].y, v[k + 2].z - v[k].z};
+        const float d[3] = {eye[0] - 0.5f * (v[k + 1].x + v[k + 2].x), eye[1] - 0.5f * (v[k + 1].y + v[k + 2].y),
+                            eye[2] - 0.5f * (v[k + 1].z + v[k + 2].z)};
+        const float le = std::sqrt(e[0] * e[0] + e[1] * e[1] + e[2] * e[2]);
+        const float ld = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
+        ASSERT_GT(le, 0.0f);
+        EXPECT_NEAR((e[0] * d[0] + e[1] * d[1] + e[2] * d[2]) / (le * ld), 0.0f, 1e-4f) << "quad " << k / 6;
+        EXPECT_NEAR((e[0] * up[0] + e[1] * up[1] + e[2] * up[2]) / le, 0.0f, 1e-4f) << "quad " << k / 6;
+      }
+    }
   }
 }
 
