@@ -9,8 +9,6 @@
 
 namespace {
 
-constexpr float kDegree = 0.017453292f;
-
 uint8_t byteOf(float v) {
   const int32_t i = QetTruncToInt32(v);
   if (i < 0) return 0;
@@ -82,22 +80,6 @@ bool nextSegment(int32_t* index, int32_t* interp, float* power, float* length, c
 
 }  // namespace
 
-float velmInterpolate(int32_t code, float a, float b, float elapsed, float length, float power) {
-  const float t = elapsed / length;
-  switch (code) {
-    case 0:
-      return a + (b - a) * t;
-    case 1:
-      return a + (b - a) * std::sin(90.0f / length * elapsed * kDegree);
-    case 2:
-      return a + (b - a) * std::pow(t, power);
-    case 3:
-      return a + (b - a) * (1.0f - std::pow(1.0f - t, power));
-    default:
-      return a;
-  }
-}
-
 VelmScaleRange velmScaleRangeOf(const cVostBlock& key) {
   return VelmScaleRange{{key.f32(20), key.f32(28), key.f32(36), 1.0f},
                         {key.f32(24), key.f32(32), key.f32(40), 1.0f},
@@ -142,11 +124,8 @@ void velmEnterKeyTime(VelmCurve* c, const cVostBlock& block, uint32_t listAt, ui
   c->key = i;
 }
 
-int32_t velmAdvanceCurve(VelmCurve* c, float* clock, float s, int32_t count, const cVostBlock& block,
-                         uint32_t listAt, uint32_t keyBytes, bool* loop) {
-  *loop = false;
-  if (c->running != 0) *clock += s;
-  if (!(*clock > c->endTime)) return -1;
+int32_t velmAdvanceCurvePast(VelmCurve* c, float* clock, int32_t count, const cVostBlock& block, uint32_t listAt,
+                             uint32_t keyBytes, bool* loop) {
   const int32_t next = c->key + 1;
   if (next < count) return next;
   const cVostBlock last = block.item(listAt, static_cast<uint32_t>(count - 1), keyBytes);
@@ -159,31 +138,6 @@ int32_t velmAdvanceCurve(VelmCurve* c, float* clock, float s, int32_t count, con
   *clock = c->endTime;
   c->running = 0;
   return -1;
-}
-
-VelmCurveAt velmCurveAt(const VelmCurve& c, float clock, float eps) {
-  const float length = c.endTime - c.startTime;
-  if (std::fabs(length) <= eps) return VelmCurveAt{VelmCurveAt::kEnd, 0.0f};
-  const float elapsed = clock - c.startTime;
-  const float t = elapsed / length;
-  switch (c.interp) {
-    case 0:
-      return VelmCurveAt{VelmCurveAt::kBetween, t};
-    case 1:
-      return VelmCurveAt{VelmCurveAt::kBetween, std::sin(90.0f / length * elapsed * kDegree)};
-    case 2:
-      return VelmCurveAt{VelmCurveAt::kBetween, std::pow(t, c.power)};
-    case 3:
-      return VelmCurveAt{VelmCurveAt::kBetween, 1.0f - std::pow(1.0f - t, c.power)};
-    default:
-      return VelmCurveAt{VelmCurveAt::kStart, 0.0f};
-  }
-}
-
-float velmCurveValue(const VelmCurve& c, float clock, float a, float b, float eps) {
-  const float length = c.endTime - c.startTime;
-  if (std::fabs(length) <= eps) return b;
-  return velmInterpolate(c.interp, a, b, clock - c.startTime, length, c.power);
 }
 
 void velmPrepareInitColour(VelmInitColour* c, const cVostBlock& block, uint32_t listAt) {
@@ -262,8 +216,6 @@ void velmAdvanceInitScale(VelmInitScale* c, const cVostBlock& block, uint32_t li
         velmInterpolate(c->interp, c->startOffset[k], c->endOffset[k], c->elapsed, c->length, c->power);
   }
 }
-
-uint32_t velmChannelByte(float v) { return byteOf(v * 255.0f); }
 
 uint32_t velmCombineLeafColour(uint32_t word, const float leaf[4], int32_t blendCode) {
   // Leaf channels red, green, blue, alpha against the word's bytes 16, 8, 0, 24.

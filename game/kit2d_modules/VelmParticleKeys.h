@@ -14,9 +14,11 @@
 // act as code 4.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 
 #include "game/vostmodules/VostBlock.h"
+#include "kit2d/math/qet_matrix.h"
 
 // Key record sizes by kind.
 inline constexpr uint32_t kVelmScaleKeyBytes = 56;
@@ -25,8 +27,25 @@ inline constexpr uint32_t kVelmValueKeyBytes = 28;
 inline constexpr uint32_t kVelmInitScaleKeyBytes = 56;
 inline constexpr uint32_t kVelmInitColourKeyBytes = 60;
 
-// The value between a and b of a segment `length` long, `elapsed` into it.
-float velmInterpolate(int32_t code, float a, float b, float elapsed, float length, float power);
+inline constexpr float kVelmKeyDegree = 0.017453292f;
+
+// The value between a and b of a segment `length` long, `elapsed` into it. In line, as the
+// curve steps below: every live particle evaluates four curves a frame.
+inline float velmInterpolate(int32_t code, float a, float b, float elapsed, float length, float power) {
+  const float t = elapsed / length;
+  switch (code) {
+    case 0:
+      return a + (b - a) * t;
+    case 1:
+      return a + (b - a) * std::sin(90.0f / length * elapsed * kVelmKeyDegree);
+    case 2:
+      return a + (b - a) * std::pow(t, power);
+    case 3:
+      return a + (b - a) * (1.0f - std::pow(1.0f - t, power));
+    default:
+      return a;
+  }
+}
 
 // Value ranges of one key, as a particle copies them at birth.
 struct VelmScaleRange {  // CUSTOM_VECTOR: minimum, maximum, pivot offset (x, y, z, 1)
@@ -75,8 +94,16 @@ void velmEnterKeyTime(VelmCurve* c, const cVostBlock& block, uint32_t listAt, ui
 // Advances the segment's clock by s over `count` keys: the key to enter (-1 none), with
 // *loop set when the curve went back to key 0 (the caller sets the start time to 0 after
 // entering it).
-int32_t velmAdvanceCurve(VelmCurve* c, float* clock, float s, int32_t count, const cVostBlock& block,
-                         uint32_t listAt, uint32_t keyBytes, bool* loop);
+// velmAdvanceCurve once the clock has passed the segment's end.
+int32_t velmAdvanceCurvePast(VelmCurve* c, float* clock, int32_t count, const cVostBlock& block, uint32_t listAt,
+                             uint32_t keyBytes, bool* loop);
+inline int32_t velmAdvanceCurve(VelmCurve* c, float* clock, float s, int32_t count, const cVostBlock& block,
+                                uint32_t listAt, uint32_t keyBytes, bool* loop) {
+  *loop = false;
+  if (c->running != 0) *clock += s;
+  if (!(*clock > c->endTime)) return -1;
+  return velmAdvanceCurvePast(c, clock, count, block, listAt, keyBytes, loop);
+}
 
 // Where a segment stands at a clock, for every value it carries: its end (a segment within eps
 // of no length), its start (step), or a + (b - a) x f.
@@ -86,11 +113,32 @@ struct VelmCurveAt {
   float f;
   float of(float a, float b) const { return kind == kEnd ? b : (kind == kStart ? a : a + (b - a) * f); }
 };
-VelmCurveAt velmCurveAt(const VelmCurve& c, float clock, float eps);
+inline VelmCurveAt velmCurveAt(const VelmCurve& c, float clock, float eps) {
+  const float length = c.endTime - c.startTime;
+  if (std::fabs(length) <= eps) return VelmCurveAt{VelmCurveAt::kEnd, 0.0f};
+  const float elapsed = clock - c.startTime;
+  const float t = elapsed / length;
+  switch (c.interp) {
+    case 0:
+      return VelmCurveAt{VelmCurveAt::kBetween, t};
+    case 1:
+      return VelmCurveAt{VelmCurveAt::kBetween, std::sin(90.0f / length * elapsed * kVelmKeyDegree)};
+    case 2:
+      return VelmCurveAt{VelmCurveAt::kBetween, std::pow(t, c.power)};
+    case 3:
+      return VelmCurveAt{VelmCurveAt::kBetween, 1.0f - std::pow(1.0f - t, c.power)};
+    default:
+      return VelmCurveAt{VelmCurveAt::kStart, 0.0f};
+  }
+}
 
 // The segment's value at clock T between a and b: b when the segment is within eps of no
 // length.
-float velmCurveValue(const VelmCurve& c, float clock, float a, float b, float eps);
+inline float velmCurveValue(const VelmCurve& c, float clock, float a, float b, float eps) {
+  const float length = c.endTime - c.startTime;
+  if (std::fabs(length) <= eps) return b;
+  return velmInterpolate(c.interp, a, b, clock - c.startTime, length, c.power);
+}
 
 // The emitter-level initial colour curve (colour bytes blue, green, red, alpha).
 struct VelmInitColour {
@@ -132,7 +180,11 @@ void velmAdvanceInitColour(VelmInitColour* c, const cVostBlock& block, uint32_t 
 void velmAdvanceInitScale(VelmInitScale* c, const cVostBlock& block, uint32_t listAt, float step, float eps);
 
 // A colour channel of 0.0 .. 1.0 as a byte: x 255 truncated, clamped to 0 .. 255.
-uint32_t velmChannelByte(float v);
+inline uint32_t velmChannelByte(float v) {
+  const int32_t i = QetTruncToInt32(v * 255.0f);
+  if (i < 0) return 0;
+  return i > 255 ? 255 : static_cast<uint32_t>(i);
+}
 // The particle's channels (bytes) combined with the leaf's colour (0.0 .. 1.0 each): add for
 // blend code 4, subtract for 5, multiply otherwise; each channel clamped. Returns the word
 // A << 24 | R << 16 | G << 8 | B.
