@@ -12,7 +12,7 @@ float lengthOf(const float* v) { return std::sqrt(v[0] * v[0] + v[1] * v[1] + v[
 
 // QetVectorUnit's result, term for term (a vector shorter than its epsilon becomes +X), in
 // line: the particle modules turn every particle with three of these.
-KfVector unit(float x, float y, float z) {
+[[gnu::always_inline]] inline KfVector unit(float x, float y, float z) {
   const float len2 = x * x + y * y + z * z;
   if (len2 < 1.1920929e-7f) return KfVector{1.0f, 0.0f, 0.0f, 0.0f};
   const float k = 1.0f / std::sqrt(len2);
@@ -24,17 +24,12 @@ KfVector turnToCamera(QetMatrix* m, const KfVector& eye, const KfVector& up, boo
   const float lengths[3] = {lengthOf(m->m), lengthOf(m->m + 4), lengthOf(m->m + 8)};
   const KfVector z = unit(eye.x - t[0], eye.y - t[1], eye.z - t[2]);
   const KfVector x = unit(up.y * z.z - up.z * z.y, up.z * z.x - up.x * z.z, up.x * z.y - up.y * z.x);
-  QetMatrixSetRotateColumn(m, 0, &x);
-  QetMatrixSetRotateColumn(m, 1, &up);
-  QetMatrixSetRotateColumn(m, 2, &z);
-  if (keepScale) {
-    for (int r = 0; r < 3; ++r) {
-      for (int c = 0; c < 4; ++c) m->m[r * 4 + c] *= lengths[r];
-    }
+  // The rotation columns x, up and z (QetMatrixSetRotateColumn), each row times its length.
+  const KfVector columns[3] = {x, up, z};
+  for (int r = 0; r < 3; ++r) {
+    for (int c = 0; c < 3; ++c) m->m[r * 4 + c] = keepScale ? (&columns[c].x)[r] * lengths[r] : (&columns[c].x)[r];
+    m->m[r * 4 + 3] = t[r];
   }
-  m->m[3] = t[0];
-  m->m[7] = t[1];
-  m->m[11] = t[2];
   return z;
 }
 
