@@ -12,8 +12,10 @@ struct SinCos {
   float c;
 };
 
-// The angle converted to float first, then to radians, in single precision.
+// The angle converted to float first, then to radians, in single precision. A turn of 0 (the
+// unused axes of most turns) is sin +0 and cos 1 exactly: no call.
 SinCos sinCos(int32_t angle) {
+  if (angle == 0) return SinCos{0.0f, 1.0f};
   const float radians = static_cast<float>(angle) * kQetAngleToRadian;
   return SinCos{std::sin(radians), std::cos(radians)};
 }
