@@ -1,6 +1,7 @@
 // The particle modules' facing steps and batches.
 #include "game/kit2d_modules/VelmParticleFacing.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/scene/opengl/zirn_poly_vertex.h"
@@ -132,16 +133,20 @@ bool velmBeginParticleBatch(_sPrimitive* p, const XolTexture* texture, bool text
   p->attribute.pTexture = t;
   p->attribute.bEnableAlphaBlend = true;
   p->attribute.uBlendMode = static_cast<_sAttribute::BlendModeType>(blend);
-  if (clear) {
-    if (textured) {
-      auto* v = static_cast<_sPolyVertexPCT*>(p->getVertexList());
-      for (uint32_t i = 0; i < n; ++i) v[i] = _sPolyVertexPCT{0.0f, 0.0f, 0.0f, 0xFFFF0000u, 0.0f, 0.0f};
-    } else {
-      auto* v = static_cast<_sPolyVertexPC*>(p->getVertexList());
-      for (uint32_t i = 0; i < n; ++i) v[i] = _sPolyVertexPC{0.0f, 0.0f, 0.0f, 0xFFFF0000u};
-    }
-  }
+  if (clear) velmClearParticleVertices(p, textured, 0, n);
   return true;
+}
+
+void velmClearParticleVertices(_sPrimitive* p, bool textured, uint32_t first, uint32_t count) {
+  if (p == nullptr || p->getVertexList() == nullptr || first >= p->getVertexNumber()) return;
+  const uint32_t end = first + std::min(count, p->getVertexNumber() - first);
+  if (textured) {
+    auto* v = static_cast<_sPolyVertexPCT*>(p->getVertexList());
+    for (uint32_t i = first; i < end; ++i) v[i] = _sPolyVertexPCT{0.0f, 0.0f, 0.0f, 0xFFFF0000u, 0.0f, 0.0f};
+  } else {
+    auto* v = static_cast<_sPolyVertexPC*>(p->getVertexList());
+    for (uint32_t i = first; i < end; ++i) v[i] = _sPolyVertexPC{0.0f, 0.0f, 0.0f, 0xFFFF0000u};
+  }
 }
 
 void velmEndParticleBatch(_sPrimitive* p, int32_t sortGroupOffset) {

@@ -52,6 +52,9 @@ void velmTurnColumns(QetMatrix* m, float angle);
 // number, for no quads or when the engine refuses the reservation.
 bool velmBeginParticleBatch(_sPrimitive* p, const XolTexture* texture, bool textured, int32_t textureIndex,
                             int32_t quads, uint32_t blend, bool clear);
+// Vertices first .. first + count - 1 of a reserved batch (as far as it has them) at the origin
+// with colour 0xFFFF0000, in the batch's form: textured (format 41) or not (format 9).
+void velmClearParticleVertices(_sPrimitive* p, bool textured, uint32_t first, uint32_t count);
 // The primitive handed to the environment's scene manager in sort group offset + the
 // environment's group (16 bits), and terminated.
 void velmEndParticleBatch(_sPrimitive* p, int32_t sortGroupOffset);

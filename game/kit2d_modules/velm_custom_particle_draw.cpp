@@ -339,17 +339,34 @@ void _velmCustomParticle::DrawCallingNow(QetMatrix* m, float) {
   if (m != nullptr) QetMatrixInit(m);
   const bool models = showsModels();
   const bool second = block().s32(476) != 0 && pBatch2 != nullptr;
-  if (!models) {
-    if (pBatch != nullptr) beginParticle(pBatch->pPrimitive, pTexture);
-    if (second) beginParticle(pBatch2->pPrimitive, nullptr);
+  // A batch whose particles write its own vertex form is cleared slot by slot: the six
+  // vertices of each particle that draws nothing this pass, and the slots past the last
+  // particle; every other slot is written whole. The same vertices as a clear of the whole
+  // batch before the particles write, written once.
+  _sPrimitive* const first = !models && pBatch != nullptr ? pBatch->pPrimitive : nullptr;
+  _sPrimitive* const other = !models && second ? pBatch2->pPrimitive : nullptr;
+  const bool firstBySlot = pTexture != nullptr;
+  if (first != nullptr) {
+    velmBeginParticleBatch(first, pTexture, pTexture != nullptr, slTextureIndex, pool.liveCount,
+                           static_cast<uint32_t>(slBlend), !firstBySlot);
   }
+  if (other != nullptr) {
+    velmBeginParticleBatch(other, nullptr, false, slTextureIndex, pool.liveCount, static_cast<uint32_t>(slBlend), false);
+  }
+  const auto clearSlots = [&](unsigned long at, uint32_t count) {
+    const auto slot = static_cast<uint32_t>(std::min<unsigned long>(at, UINT32_MAX));
+    if (firstBySlot) velmClearParticleVertices(first, true, slot, count);
+    velmClearParticleVertices(other, false, slot, count);
+  };
   // Every particle faces the same camera: read once for the pass.
   const sVelmCameraView view = velmCurrentCameraView();
   unsigned long vertex = 0;
   for (_stParticlePV* p = pool.live(); p != nullptr; p = p->next) {
     mainExec(p, vertex, fDrawStep, view);
+    if (!models && p->dead != 0) clearSlots(vertex, kVelmParticleVertices);
     vertex += models ? 1 : kVelmParticleVertices;
   }
+  if (!models) clearSlots(vertex, UINT32_MAX);
   if (!models) {
     if (pBatch != nullptr) velmEndParticleBatch(pBatch->pPrimitive, slPrimitiveSortGroupOffset);
     if (second) velmEndParticleBatch(pBatch2->pPrimitive, slPrimitiveSortGroupOffset);

@@ -544,6 +544,49 @@ TEST_F(VelmParticleCustom, BothModulesFaceTheCameraOfTheFrameTheyDraw) {
   }
 }
 
+TEST_F(VelmParticleCustom, SlotsNoLiveParticleWritesHoldTheClearedVertex) {
+  // The batch holds a slot per counted particle: one that no particle fills (a count one
+  // past the live list) and those of particles that die in the pass hold the cleared vertex.
+  CustomParticleParam p = custom();
+  p.countMin = p.countMax = 3;
+  p.life = 4.0f;
+  VelkTrunk* t = customOn(p);
+  for (int i = 0; i < 3; ++i) frameAt(t, 1.0f);
+  Custom* m = mom<Custom>(t);
+  ASSERT_NE(m, nullptr);
+  // The particles that died in the pass stay listed until the next exec recycles them: the
+  // first frame in which some die is looked at.
+  int32_t listed = 0, died = 0;
+  for (int i = 0; i < 20 && died == 0; ++i) {
+    ++m->pool.liveCount;
+    frameAt(t, 1.0f);
+    --m->pool.liveCount;
+    listed = died = 0;
+    for (const auto* q = m->pool.live(); q != nullptr; q = q->next) {
+      ++listed;
+      died += q->dead != 0 ? 1 : 0;
+    }
+  }
+  const std::vector<Vertex> v = queued();
+  ASSERT_EQ(v.size(), static_cast<size_t>(6 * (listed + 1)));
+  ASSERT_GE(died, 1);
+  int cleared = 0;
+  for (size_t k = 0; k < v.size(); k += 6) {
+    bool slotCleared = true;
+    for (size_t j = k; j < k + 6; ++j) {
+      slotCleared = slotCleared && v[j].colour == 0xFFFF0000u && v[j].x == 0.0f && v[j].y == 0.0f && v[j].z == 0.0f &&
+                    v[j].u == 0.0f && v[j].v == 0.0f;
+    }
+    cleared += slotCleared ? 1 : 0;
+  }
+  const Vertex& last = v.back();
+  EXPECT_EQ(last.colour, 0xFFFF0000u) << "the slot past the live list";
+  EXPECT_EQ(last.x, 0.0f);
+  EXPECT_EQ(last.y, 0.0f);
+  EXPECT_EQ(last.z, 0.0f);
+  EXPECT_EQ(cleared, died + 1) << "the slots of the particles that died in the pass and the one past them";
+}
+
 TEST_F(VelmParticleCustom, ShortLivesConvertTheirDivisionsSafely) {
   CustomParticleParam p = custom();
   p.life = 2.0f;
