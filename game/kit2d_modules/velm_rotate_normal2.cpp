@@ -14,5 +14,5 @@ void _velmRotateNormal2::ExecCallingNow(QetMatrix*, float step) {
 
 void _velmRotateNormal2::Exec(QetMatrix* m, float) {
   if (!isApplying() || m == nullptr) return;
-  QetMatrixRotate(m, &rotation);
+  QetMatrixRotateKept(m, rotation, &turns);
 }

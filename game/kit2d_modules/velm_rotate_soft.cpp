@@ -23,5 +23,5 @@ void _velmRotateSoft::ExecCallingNow(QetMatrix*, float) {
 
 void _velmRotateSoft::Exec(QetMatrix* m, float) {
   if (!isApplying() || m == nullptr) return;
-  QetMatrixRotate(m, &rotation);
+  QetMatrixRotateKept(m, rotation, &turns);
 }

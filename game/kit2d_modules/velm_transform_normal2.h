@@ -45,6 +45,8 @@ public:
   void Exec(QetMatrix* m, float step) override;
 
   QetRotation rotation{0, 0, 0};
+  // The turns of the last rotation applied: the same angle every frame is evaluated once.
+  QetRotationTurns turns;
 };
 
 class _velmScaleNormal2 : public _velmMotionModule {

@@ -111,6 +111,17 @@ void QetMatrixRotateZ(QetMatrix* dst, int32_t angle, const QetMatrix* src = null
 // M := M Rz(z) Ry(y) Rx(x).
 void QetMatrixRotate(QetMatrix* dst, const QetRotation* r, const QetMatrix* src = nullptr);
 void QetMatrixRotateXYZ(QetMatrix* dst, int32_t x, int32_t y, int32_t z, const QetMatrix* src = nullptr);
+// QetMatrixRotate's sines and cosines kept with the angles they are of, for a caller that
+// turns by the same angles frame after frame (a fixed rotation of every leaf): they are
+// evaluated again only when an angle changes. Empty (nothing kept) when made.
+struct QetRotationTurns {
+  QetRotation angles{0, 0, 0};
+  float sines[3] = {0.0f, 0.0f, 0.0f};    // x, y, z
+  float cosines[3] = {1.0f, 1.0f, 1.0f};
+  bool kept = false;
+};
+// M := M Rz(z) Ry(y) Rx(x), the same products as QetMatrixRotate, with the kept turns.
+void QetMatrixRotateKept(QetMatrix* m, const QetRotation& r, QetRotationTurns* turns);
 // M := M Rx(a) Ry(b) Rz(c).
 void QetMatrixRotateZXY(QetMatrix* dst, int32_t a, int32_t b, int32_t c, const QetMatrix* src = nullptr);
 

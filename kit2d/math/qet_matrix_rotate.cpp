@@ -70,6 +70,22 @@ void QetMatrixRotate(QetMatrix* dst, const QetRotation* r, const QetMatrix* src)
   QetMatrixRotateXYZ(dst, a.x, a.y, a.z, src);
 }
 
+void QetMatrixRotateKept(QetMatrix* m, const QetRotation& r, QetRotationTurns* turns) {
+  const int32_t angles[3] = {r.x, r.y, r.z};
+  const int32_t kept[3] = {turns->angles.x, turns->angles.y, turns->angles.z};
+  for (int k = 0; k < 3; ++k) {
+    if (turns->kept && angles[k] == kept[k]) continue;
+    const SinCos t = sinCos(angles[k]);
+    turns->sines[k] = t.s;
+    turns->cosines[k] = t.c;
+  }
+  turns->angles = r;
+  turns->kept = true;
+  turn(m->m, 0, 1, SinCos{turns->sines[2], turns->cosines[2]});
+  turnBack(m->m, 0, 2, SinCos{turns->sines[1], turns->cosines[1]});
+  turn(m->m, 1, 2, SinCos{turns->sines[0], turns->cosines[0]});
+}
+
 void QetMatrixRotateZXY(QetMatrix* dst, int32_t a, int32_t b, int32_t c, const QetMatrix* src) {
   float* m = start(dst, src);
   rotateX(m, a);

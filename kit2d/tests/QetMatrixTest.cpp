@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 
 #include "kit2d/math/qet_matrix.h"
@@ -265,6 +266,22 @@ TEST(QetMatrixRotate, TurnsXFirstThenYThenZ) {
   QetMatrixRotateY(&steps, -300);
   QetMatrixRotateZ(&steps, 700);
   expectSame(zxy, steps);
+}
+
+TEST(QetMatrixRotate, KeptTurnsFollowEveryChangeOfAnAngle) {
+  // One kept set of turns over a run of rotations (repeats, one axis changing at a time, all
+  // at once, back to an earlier angle, zeros), each against QetMatrixRotate bit for bit.
+  const QetRotation run[] = {{0, 0, 273},     {0, 0, 273},    {0, 0, 274},   {1100, 0, 274}, {1100, -300, 274},
+                             {1100, -300, 274}, {5, 6, 7},    {0, 0, 273},   {0, 0, 0},      {-16384, 8192, 0},
+                             {-16384, 8192, 0}, {0, 8192, 0}};
+  QetRotationTurns turns;
+  for (const QetRotation& r : run) {
+    QetMatrix kept = sample(), fresh = sample();
+    QetMatrixRotateKept(&kept, r, &turns);
+    QetMatrixRotate(&fresh, &r);
+    SCOPED_TRACE(testing::Message() << r.x << " " << r.y << " " << r.z);
+    for (int i = 0; i < 16; ++i) EXPECT_EQ(std::memcmp(&kept.m[i], &fresh.m[i], sizeof(float)), 0) << i;
+  }
 }
 
 TEST(QetMatrixAccess, ReadsAndWritesRowsColumnsAndTranslation) {
