@@ -7,6 +7,7 @@
 #include "engine/scene/zirn_primitive.h"
 #include "engine/scene/zirn_scene_manager.h"
 #include "game/kit2d_modules/VelmCameraTurn.h"
+#include "game/kit2d_modules/VelmParticleFacing.h"
 #include "game/vostmodules/MomPrimitive.h"
 #include "game/vostmodules/VostDrawHelper.h"
 #include "kit2d/render/xol_env.h"
@@ -99,6 +100,12 @@ void velmWriteParticleQuad(_sPrimitive* primitive, int32_t vertex, float width, 
                            const _sSerial::_sVector3d& centre, uint32_t colour, float u0, float u1, float v0, float v1,
                            const _sSerial::_sMatrix34& m) {
   if (primitive == nullptr || primitive->getVertexList() == nullptr) return;
+  // A batch begun without its texture holds positions and colours only: the textured form,
+  // half as long again, would run past the batch's room (and past the work buffer at its end).
+  if (primitive->attribute.ulVertexFormat != kVelmParticleFormat) {
+    velmWriteParticleQuadPC(primitive, vertex, width, height, centre, colour, m);
+    return;
+  }
   if (vertex < 0 || int64_t{vertex} + kVelmParticleVertices > int64_t{primitive->getVertexNumber()}) return;
   auto* out = static_cast<_sPolyVertexPCT*>(primitive->getVertexList()) + vertex;
   const float x0 = centre.x - width * 0.5f;

@@ -53,7 +53,9 @@ _sSerial::_sMatrix34 velmTranslated(const _sSerial::_sMatrix34& m, float x, floa
 // Six vertices at `vertex` of the primitive: the quad from (cx - w/2, cy - h/2) to (cx + w/2,
 // cy + h/2) at z = cz as (x0, y1), (x0, y0), (x1, y1) and (x0, y0), (x1, y1), (x1, y0), each
 // corner through the matrix, with the colour word and (u0, v0) at (x0, y1), (u0, v1) at (x0,
-// y0), (u1, v0) at (x1, y1), (u1, v1) at (x1, y0). Nothing past the primitive's vertices.
+// y0), (u1, v0) at (x1, y1), (u1, v1) at (x1, y0). Nothing past the primitive's vertices. A
+// primitive of another vertex form (a batch begun untextured) takes the quad without its
+// texture coordinates, as velmWriteParticleQuadPC writes it.
 void velmWriteParticleQuad(_sPrimitive* primitive, int32_t vertex, float width, float height,
                            const _sSerial::_sVector3d& centre, uint32_t colour, float u0, float u1, float v0, float v1,
                            const _sSerial::_sMatrix34& m);

@@ -8,7 +8,10 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/scene/opengl/zirn_poly_vertex.h"
+#include "engine/scene/zirn_primitive.h"
 #include "game/kit2d_modules/VelmParticleDraw.h"
+#include "game/kit2d_modules/VelmParticleFacing.h"
 #include "game/kit2d_modules/VelmParticlePool.h"
 #include "game/kit2d_modules/velm_drop_particle.h"
 #include "game/kit2d_modules/velm_ripple_particle.h"
@@ -57,6 +60,49 @@ TEST(VelmParticlePool, TakesInArrayOrderKeepsTheNewestFirstAndRecyclesTheDead) {
   EXPECT_FALSE(pool.allocate(4)) << "memory that cannot be had";
   velmSetAllocationLimit(UINT64_MAX);
   EXPECT_FALSE(pool.allocated());
+}
+
+// A batch begun without its texture holds the untextured vertex form: a quad written into it
+// takes that form and stays inside the batch, the reservation behind it untouched; a textured
+// batch takes its texture coordinates.
+TEST(VelmParticleQuads, AQuadTakesItsBatchsVertexFormAndStaysInsideIt) {
+  for (const bool textured : {true, false}) {
+    SCOPED_TRACE(textured ? "textured" : "untextured");
+    const uint32_t stride = textured ? sizeof(_sPolyVertexPCT) : sizeof(_sPolyVertexPC);
+    const uint32_t guardBytes = 64;
+    _sPrimitive::initializeWorkBuffer(2 * kVelmParticleVertices * stride + guardBytes, 16);
+    _sPrimitive batch;
+    if (textured) {
+      ASSERT_TRUE(batch.setup(kVelmParticleType, kVelmParticleFormat, 2 * kVelmParticleVertices));
+    } else {
+      ASSERT_TRUE(velmBeginParticleBatch(&batch, nullptr, false, 0, 2, 0, true));
+    }
+    _sPrimitive guard;
+    ASSERT_TRUE(guard.setup(1, 9, guardBytes / sizeof(_sPolyVertexPC)));
+    auto* guarded = static_cast<uint8_t*>(guard.getVertexList());
+    std::fill_n(guarded, guardBytes, uint8_t{0xAB});
+    for (int32_t at : {0, kVelmParticleVertices}) {
+      velmWriteParticleQuad(&batch, at, 2.0f, 4.0f, {10.0f, 20.0f, 5.0f}, 0xFF112233u, 0.25f, 0.75f, 0.0f, 1.0f,
+                            _sSerial::_sMatrix34::unit);
+    }
+    EXPECT_TRUE(std::all_of(guarded, guarded + guardBytes, [](uint8_t b) { return b == 0xAB; }))
+        << "the quad ran past its batch";
+    const auto* bytes = static_cast<const uint8_t*>(batch.getVertexList());
+    const _sPolyVertexPCT* pct = reinterpret_cast<const _sPolyVertexPCT*>(bytes);
+    const _sPolyVertexPC* pc = reinterpret_cast<const _sPolyVertexPC*>(bytes);
+    // The last vertex of the second quad: (x1, y0) at its place in the batch's own form.
+    const int last = 2 * kVelmParticleVertices - 1;
+    const float x = textured ? pct[last].x : pc[last].x, y = textured ? pct[last].y : pc[last].y;
+    const uint32_t colour = textured ? pct[last].color : pc[last].color;
+    EXPECT_FLOAT_EQ(x, 11.0f);
+    EXPECT_FLOAT_EQ(y, 18.0f);
+    EXPECT_EQ(colour, 0xFF112233u);
+    if (textured) {
+      EXPECT_FLOAT_EQ(pct[last].u, 0.75f);
+      EXPECT_FLOAT_EQ(pct[last].v, 1.0f);
+    }
+    _sPrimitive::terminateWorkBuffer();
+  }
 }
 
 class VelmDrop : public VelmMaterialFramework {
