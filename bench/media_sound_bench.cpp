@@ -64,7 +64,7 @@ Scene makeScene() {
     for (int i = 0; i < kFrames; ++i) {
       const size_t at = static_cast<size_t>(cursor.pos >> 32);
       const float f = static_cast<float>(static_cast<uint32_t>(cursor.pos) >> 8);
-      out[static_cast<size_t>(i)] = m.data[2 * at] + m.data[2 * at + 1] * f;
+      out[static_cast<size_t>(i)] = m.values[at] + m.steps[at] * f;
       media::advanceCursor(cursor, m, true, inc, 1);
     }
     s.resampled.push_back(std::move(out));

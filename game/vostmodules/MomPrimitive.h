@@ -30,6 +30,10 @@
 #include <cstdint>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "engine/math/zirn_math.h"
 #include "engine/scene/opengl/zirn_poly_vertex.h"
 #include "engine/scene/zirn_primitive.h"
@@ -191,26 +195,53 @@ inline bool cMomPrimitive::addPrimitive(int32_t firstVertex, _sSerial::_sColor8 
     }
   }
 
-  // Locals, so that the stores into the work buffer cannot be taken to change them. The z term
-  // is multiplied out: a matrix that is not finite there reaches the position.
+  // The z term is multiplied out: a matrix that is not finite there reaches the position.
   const float z = 0.0f;
+  const uint32_t word = colour.ulColor;
+#if defined(__SSE2__)
+  // The transform's columns side by side (x, y, z and a 0): each corner is then two products
+  // and two sums of vectors, the same ones in the same order as coordinate by coordinate, and
+  // its position and colour one 16-byte store.
+  const __m128 r0 = _mm_loadu_ps(m.m[0]), r1 = _mm_loadu_ps(m.m[1]), r2 = _mm_loadu_ps(m.m[2]);
+  const __m128 none = _mm_setzero_ps();
+  const __m128 t0 = _mm_unpacklo_ps(r0, r1), t1 = _mm_unpackhi_ps(r0, r1);
+  const __m128 t2 = _mm_unpacklo_ps(r2, none), t3 = _mm_unpackhi_ps(r2, none);
+  const __m128 alongX = _mm_movelh_ps(t0, t2), alongY = _mm_movehl_ps(t2, t0);
+  const __m128 shift = _mm_add_ps(_mm_mul_ps(_mm_movelh_ps(t1, t3), _mm_set1_ps(z)), _mm_movehl_ps(t3, t1));
+  const __m128 position = _mm_castsi128_ps(_mm_setr_epi32(-1, -1, -1, 0));
+  const __m128 word4 = _mm_castsi128_ps(_mm_setr_epi32(0, 0, 0, static_cast<int32_t>(word)));
+  const auto corner = [&](int k) {
+    const __m128 p = _mm_add_ps(_mm_add_ps(_mm_mul_ps(alongX, _mm_set1_ps(c.xs[k])), _mm_mul_ps(alongY, _mm_set1_ps(c.ys[k]))), shift);
+    return _mm_or_ps(_mm_and_ps(p, position), word4);
+  };
+  if (textured) {
+    // The cell's corners in strip order: (u0, v0), (u1, v0), (u0, v1), (u1, v1).
+    const __m128 top = _mm_setr_ps(u0, v0, u1, v0), bottom = _mm_setr_ps(u0, v1, u1, v1);
+    float* v = reinterpret_cast<float*>(out);
+    for (int k = 0; k < 4; ++k) _mm_storeu_ps(v + 6 * k, corner(k));
+    _mm_storel_pi(reinterpret_cast<__m64*>(v + 4), top);
+    _mm_storeh_pi(reinterpret_cast<__m64*>(v + 10), top);
+    _mm_storel_pi(reinterpret_cast<__m64*>(v + 16), bottom);
+    _mm_storeh_pi(reinterpret_cast<__m64*>(v + 22), bottom);
+  } else {
+    float* v = reinterpret_cast<float*>(out);
+    for (int k = 0; k < 4; ++k) _mm_storeu_ps(v + 4 * k, corner(k));
+  }
+#else
+  // Locals, so that the stores into the work buffer cannot be taken to change them.
   const float a0 = m.m[0][0], a1 = m.m[0][1], a2 = m.m[0][2] * z + m.m[0][3];
   const float b0 = m.m[1][0], b1 = m.m[1][1], b2 = m.m[1][2] * z + m.m[1][3];
   const float c0 = m.m[2][0], c1 = m.m[2][1], c2 = m.m[2][2] * z + m.m[2][3];
   const float xs[4] = {c.xs[0], c.xs[1], c.xs[2], c.xs[3]};
   const float ys[4] = {c.ys[0], c.ys[1], c.ys[2], c.ys[3]};
-  const uint32_t word = colour.ulColor;
   if (textured) {
     const float us[4] = {u0, u1, u0, u1};
     const float vs[4] = {v0, v0, v1, v1};
     auto* v = reinterpret_cast<_sPolyVertexPCT*>(out);
     for (int k = 0; k < 4; ++k) {
-      const float x = a0 * xs[k] + a1 * ys[k] + a2;
-      const float y = b0 * xs[k] + b1 * ys[k] + b2;
-      const float w = c0 * xs[k] + c1 * ys[k] + c2;
-      v[k].x = x;
-      v[k].y = y;
-      v[k].z = w;
+      v[k].x = a0 * xs[k] + a1 * ys[k] + a2;
+      v[k].y = b0 * xs[k] + b1 * ys[k] + b2;
+      v[k].z = c0 * xs[k] + c1 * ys[k] + c2;
       v[k].color = word;
       v[k].u = us[k];
       v[k].v = vs[k];
@@ -218,15 +249,13 @@ inline bool cMomPrimitive::addPrimitive(int32_t firstVertex, _sSerial::_sColor8 
   } else {
     auto* v = reinterpret_cast<_sPolyVertexPC*>(out);
     for (int k = 0; k < 4; ++k) {
-      const float x = a0 * xs[k] + a1 * ys[k] + a2;
-      const float y = b0 * xs[k] + b1 * ys[k] + b2;
-      const float w = c0 * xs[k] + c1 * ys[k] + c2;
-      v[k].x = x;
-      v[k].y = y;
-      v[k].z = w;
+      v[k].x = a0 * xs[k] + a1 * ys[k] + a2;
+      v[k].y = b0 * xs[k] + b1 * ys[k] + b2;
+      v[k].z = c0 * xs[k] + c1 * ys[k] + c2;
       v[k].color = word;
     }
   }
+#endif
   ++_written;
   return true;
 }

@@ -6,7 +6,10 @@
 #include <cmath>
 #include <cstring>
 
-#if defined(__SSE2__)
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#define MEDIA_MIX_WIDE 1
+#elif defined(__SSE2__)
 #include <emmintrin.h>
 #endif
 
@@ -31,10 +34,11 @@ MixSample makeMixSample(const SampleBlock& block) {
     if (i >= m.frames) i = m.loops ? m.loopStart : m.frames;
     return i < m.frames ? static_cast<float>(block.pcm[i]) * (1.0f / 32768.0f) : 0.0f;
   };
-  m.data.resize(2 * static_cast<size_t>(m.frames));
+  m.values.resize(m.frames);
+  m.steps.resize(m.frames);
   for (uint32_t i = 0; i < m.frames; ++i) {
-    m.data[2 * i] = value(i);
-    m.data[2 * i + 1] = (value(i + 1) - value(i)) * kFraction24;
+    m.values[i] = value(i);
+    m.steps[i] = (value(i + 1) - value(i)) * kFraction24;
   }
   return m;
 }
@@ -131,12 +135,72 @@ struct Into {
   float gainLeft = 0.0f, gainRight = 0.0f;
 };
 
+#ifdef MEDIA_MIX_WIDE
+// Eight frames at a time where a step is at most one frame (the usual case: samples recorded at
+// the output's rate or below): the eight frames then read at most eight neighbouring frames of
+// the sample, one 256-bit load of values and one of steps from the first one on, and each
+// frame's value and step are picked out of those by its offset from the first. The same
+// products and sums as one frame at a time; from frame j on, while the eight frames lie within
+// the sample and before end; returns where it stopped and moves pos on to there.
+template <bool kInto>
+__attribute__((target("avx2"))) int32_t resampleNear(const MixSample& s, uint64_t& cursor, uint64_t inc, int32_t j,
+                                                     int32_t end, float* __restrict v, const Into& into) {
+  uint64_t pos = cursor;
+  const uint32_t frames = s.frames;
+  if (j + 8 > end || (pos >> 32) + 8 > frames) return j;
+  // As many groups of eight as lie before end and leave the eight sample frames read within the
+  // sample.
+  const uint64_t room = ((static_cast<uint64_t>(frames - 8) << 32) | 0xFFFFFFFFu) - pos;
+  const int32_t groups = static_cast<int32_t>(std::min<uint64_t>(room / (8 * inc) + 1, static_cast<uint64_t>((end - j) / 8)));
+  const int32_t stop = j + 8 * groups;
+  const float* __restrict values = s.values.data();
+  const float* __restrict steps = s.steps.data();
+  float* __restrict left = into.left;
+  float* __restrict right = into.right;
+  const __m256 gl = _mm256_set1_ps(into.gainLeft), gr = _mm256_set1_ps(into.gainRight);
+  const auto times = [&](uint64_t k) { return static_cast<long long>(k * inc); };
+  // Frames 0, 1, 4, 5 and 2, 3, 6, 7: taking the same word of both in each 128-bit half puts
+  // the eight in order.
+  const __m256i near = _mm256_setr_epi64x(times(0), times(1), times(4), times(5));
+  const __m256i far = _mm256_setr_epi64x(times(2), times(3), times(6), times(7));
+  for (; j < stop; j += 8) {
+    const size_t first = static_cast<size_t>(pos >> 32);
+    // Each output frame's position from the first sample frame: its high word the whole frames
+    // (0 to 7), its low word the fraction.
+    const __m256i low = _mm256_set1_epi64x(static_cast<long long>(static_cast<uint32_t>(pos)));
+    const __m256 n = _mm256_castsi256_ps(_mm256_add_epi64(low, near));
+    const __m256 f = _mm256_castsi256_ps(_mm256_add_epi64(low, far));
+    const __m256i whole = _mm256_castps_si256(_mm256_shuffle_ps(n, f, _MM_SHUFFLE(3, 1, 3, 1)));
+    const __m256i fraction = _mm256_castps_si256(_mm256_shuffle_ps(n, f, _MM_SHUFFLE(2, 0, 2, 0)));
+    const __m256 x = _mm256_cvtepi32_ps(_mm256_srli_epi32(fraction, 8));
+    const __m256 value = _mm256_permutevar8x32_ps(_mm256_loadu_ps(values + first), whole);
+    const __m256 step = _mm256_permutevar8x32_ps(_mm256_loadu_ps(steps + first), whole);
+    const __m256 out = _mm256_add_ps(value, _mm256_mul_ps(step, x));
+    if (kInto) {
+      _mm256_storeu_ps(left + j, _mm256_add_ps(_mm256_loadu_ps(left + j), _mm256_mul_ps(out, gl)));
+      _mm256_storeu_ps(right + j, _mm256_add_ps(_mm256_loadu_ps(right + j), _mm256_mul_ps(out, gr)));
+    } else {
+      _mm256_storeu_ps(v + j, out);
+    }
+    pos += 8 * inc;
+  }
+  cursor = pos;
+  return j;
+}
+
+bool wideVectors() {
+  static const bool supported = __builtin_cpu_supports("avx2");
+  return supported;
+}
+#endif
+
 // One layer's block, resampled: kMixBlockFrames values from the cursor on (0 past the end of a
 // one-shot), and the cursor moves on.
 template <bool kInto>
 void resampleLayer(const MixSample& s, bool loops, LayerCursor& cursor, uint64_t inc, float* __restrict v,
                    const Into& into) {
-  const float* __restrict d = s.data.data();
+  const float* __restrict values = s.values.data();
+  const float* __restrict steps = s.steps.data();
   const uint64_t end = static_cast<uint64_t>(s.frames) << 32;
   const uint64_t loopLength = end - (static_cast<uint64_t>(layerLoopStart(s)) << 32);
   uint64_t pos = cursor.pos;
@@ -156,9 +220,12 @@ void resampleLayer(const MixSample& s, bool loops, LayerCursor& cursor, uint64_t
     const uint64_t left = (end - pos + inc - 1) / inc;
     const int32_t m = static_cast<int32_t>(std::min<uint64_t>(left, static_cast<uint64_t>(kMixBlockFrames - o)));
     int32_t j = o;
+#ifdef MEDIA_MIX_WIDE
+    if (inc <= kOne && wideVectors()) j = resampleNear<kInto>(s, pos, inc, j, o + m, v, into);
+#endif
 #if defined(__SSE2__)
-    // Four frames at a time: each frame's value and step in one 8-byte read, the four fractions
-    // side by side (their low 32 bits wrap as the positions' do).
+    // Four frames at a time: the four fractions side by side (their low 32 bits wrap as the
+    // positions' do).
     const uint64_t inc2 = 2 * inc, inc3 = 3 * inc, inc4 = 4 * inc;
     const uint32_t low = static_cast<uint32_t>(pos);
     const uint32_t step = static_cast<uint32_t>(inc);
@@ -167,13 +234,11 @@ void resampleLayer(const MixSample& s, bool loops, LayerCursor& cursor, uint64_t
     const __m128i advance = _mm_set1_epi32(static_cast<int32_t>(4 * step));
     const __m128 gl = _mm_set1_ps(into.gainLeft), gr = _mm_set1_ps(into.gainRight);
     for (; j + 4 <= o + m; j += 4) {
-      const double* q = reinterpret_cast<const double*>(d);
-      const __m128d q01 = _mm_loadh_pd(_mm_load_sd(q + (pos >> 32)), q + ((pos + inc) >> 32));
-      const __m128d q23 = _mm_loadh_pd(_mm_load_sd(q + ((pos + inc2) >> 32)), q + ((pos + inc3) >> 32));
-      const __m128 values = _mm_shuffle_ps(_mm_castpd_ps(q01), _mm_castpd_ps(q23), _MM_SHUFFLE(2, 0, 2, 0));
-      const __m128 steps = _mm_shuffle_ps(_mm_castpd_ps(q01), _mm_castpd_ps(q23), _MM_SHUFFLE(3, 1, 3, 1));
+      const size_t i0 = pos >> 32, i1 = (pos + inc) >> 32, i2 = (pos + inc2) >> 32, i3 = (pos + inc3) >> 32;
+      const __m128 value = _mm_setr_ps(values[i0], values[i1], values[i2], values[i3]);
+      const __m128 step = _mm_setr_ps(steps[i0], steps[i1], steps[i2], steps[i3]);
       const __m128 f = _mm_cvtepi32_ps(_mm_srli_epi32(fractions, 8));
-      const __m128 out = _mm_add_ps(values, _mm_mul_ps(steps, f));
+      const __m128 out = _mm_add_ps(value, _mm_mul_ps(step, f));
       if (kInto) {
         _mm_storeu_ps(into.left + j, _mm_add_ps(_mm_loadu_ps(into.left + j), _mm_mul_ps(out, gl)));
         _mm_storeu_ps(into.right + j, _mm_add_ps(_mm_loadu_ps(into.right + j), _mm_mul_ps(out, gr)));
@@ -185,8 +250,8 @@ void resampleLayer(const MixSample& s, bool loops, LayerCursor& cursor, uint64_t
     }
 #endif
     for (; j < o + m; ++j) {
-      const float* q = d + 2 * (pos >> 32);
-      const float out = q[0] + q[1] * static_cast<float>(static_cast<uint32_t>(pos) >> 8);
+      const size_t at = pos >> 32;
+      const float out = values[at] + steps[at] * static_cast<float>(static_cast<uint32_t>(pos) >> 8);
       if (kInto) {
         into.left[j] += out * into.gainLeft;
         into.right[j] += out * into.gainRight;

@@ -35,12 +35,13 @@ constexpr int32_t kMixLayers = 8;  // layers of one part
 constexpr float kMaxPitchCents = 4800.0f;
 constexpr float kMaxVolume = 16.0f;
 
-// Samples ready to mix: for each frame i its value and the step to the next, data[2i] and
-// data[2i + 1] (the step per 1 / 2^24 of a frame, as the interpolation's fraction counts), so
-// that one read gives the interpolation both; past the last frame comes the loop start's value
-// for a looping block, else 0.
+// Samples ready to mix: for each frame i its value, values[i], and the step to the next,
+// steps[i] (the step per 1 / 2^24 of a frame, as the interpolation's fraction counts), side by
+// side so that eight neighbouring frames are two vector reads; past the last frame comes the
+// loop start's value for a looping block, else 0.
 struct MixSample {
-  std::vector<float> data;
+  std::vector<float> values;
+  std::vector<float> steps;
   uint32_t rate = 0;
   uint32_t frames = 0;
   uint32_t loopStart = 0;

@@ -3,7 +3,9 @@
 // draw-object counter.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "engine/database/common/zirn_Scene_database.h"
@@ -177,6 +179,68 @@ TEST_F(VelmDrawQuad, TheTransformMovesEveryCorner) {
   EXPECT_FLOAT_EQ(v[0].z, 7.0f);
   EXPECT_FLOAT_EQ(v[3].x, 102.0f);
   EXPECT_FLOAT_EQ(v[3].y, 55.0f);
+}
+
+// Every field of every corner in both layouts, against the transform worked out coordinate by
+// coordinate (each row's x and y terms, then its z term times 0 plus its move) to the last bit,
+// with a matrix whose every entry counts; a z column that is not finite reaches its coordinate
+// only. The slots before and after the quad keep what they held.
+TEST_F(VelmDrawQuad, EveryCornerIsTheTransformOfItsPointInBothLayouts) {
+  const _sSerial::_sMatrix34 m = {{{0.3f, -0.7f, 0.11f, 101.5f}, {0.9f, 0.2f, INFINITY, -49.25f}, {-0.13f, 0.41f, 0.5f, 7.3f}}};
+  // The centred cell of 10 x 4: its corners in strip order.
+  const float xs[4] = {-5.0f, 5.0f, -5.0f, 5.0f};
+  const float ys[4] = {2.0f, 2.0f, -2.0f, -2.0f};
+  const auto expected = [&](int row, int k) {
+    return m.m[row][0] * xs[k] + m.m[row][1] * ys[k] + (m.m[row][2] * 0.0f + m.m[row][3]);
+  };
+  const uint32_t colour = 0x80C0FFEEu;
+  for (const bool withTexture : {true, false}) {
+    SCOPED_TRACE(withTexture ? "textured" : "plain");
+    cMomPrimitive* b = batch();
+    b->slTextureNo = 1;
+    b->slCellWidth = 10;
+    b->slCellHeight = 4;
+    b->slQuadNum = 3;
+    b->fDefaultU0 = 0.125f;
+    b->fDefaultU1 = 0.375f;
+    b->fDefaultV0 = 0.25f;
+    b->fDefaultV1 = 0.875f;
+    b->beginPrimitive(withTexture ? texture_ : nullptr);
+    const size_t stride = withTexture ? sizeof(_sPolyVertexPCT) : sizeof(_sPolyVertexPC);
+    auto* bytes = static_cast<uint8_t*>(b->pPrimitive->getVertexList());
+    ASSERT_NE(bytes, nullptr);
+    std::fill(bytes, bytes + 12 * stride, uint8_t{0x5A});
+    ASSERT_TRUE(b->addPrimitive(4, _sSerial::_sColor8{colour}, -1, m));
+    for (size_t i = 0; i < 4 * stride; ++i) {
+      ASSERT_EQ(bytes[i], 0x5A) << "the slot before, byte " << i;
+      ASSERT_EQ(bytes[8 * stride + i], 0x5A) << "the slot after, byte " << i;
+    }
+    for (int k = 0; k < 4; ++k) {
+      SCOPED_TRACE(k);
+      float got[3];
+      uint32_t word = 0;
+      std::memcpy(got, bytes + (4 + k) * stride, sizeof got);
+      std::memcpy(&word, bytes + (4 + k) * stride + 12, sizeof word);
+      EXPECT_EQ(got[0], expected(0, k));
+      EXPECT_TRUE(std::isnan(got[1])) << got[1];
+      EXPECT_EQ(got[2], expected(2, k));
+      EXPECT_EQ(word, colour);
+      if (withTexture) {
+        const _sPolyVertexPCT& v = textured(*b)[4 + k];
+        EXPECT_EQ(v.u, k % 2 == 0 ? 0.125f : 0.375f);
+        EXPECT_EQ(v.v, k < 2 ? 0.25f : 0.875f);
+      }
+    }
+    // A finite matrix: the middle row as worked out too.
+    _sSerial::_sMatrix34 finite = m;
+    finite.m[1][2] = -3.0f;
+    ASSERT_TRUE(b->addPrimitive(4, _sSerial::_sColor8{colour}, -1, finite));
+    for (int k = 0; k < 4; ++k) {
+      float y = 0;
+      std::memcpy(&y, bytes + (4 + k) * stride + 4, sizeof y);
+      EXPECT_EQ(y, finite.m[1][0] * xs[k] + finite.m[1][1] * ys[k] + (finite.m[1][2] * 0.0f + finite.m[1][3])) << k;
+    }
+  }
 }
 
 TEST_F(VelmDrawQuad, WithoutATextureObjectTheQuadIsAPlainLineStrip) {

@@ -592,6 +592,118 @@ TEST_F(SoundMixTest, OpenAlsLoopbackDevicePlaysTheMixersBlocks) {
 }
 
 // VANTOR_AUDIO: off, a WAV file (or silence when it cannot be written), the device otherwise.
+// The mixer's block against a frame-by-frame account of the same voices: each output frame
+// the sample's value at the cursor plus its step times the fraction, times the voice's gain,
+// added in the order the voices started; the cursor wraps into the loop or ends the one-shot.
+// Sample rates and pitches put steps below, at and above one frame (and far above), loops
+// shorter than the mixer's vector of frames, and a loop that starts inside the sample; halfway
+// one voice's volume falls, so that its gains move over a block. Equal to the last bit.
+TEST(SoundMixerRenderTest, EveryFrameIsTheSampleAtItsCursorWhateverTheStep) {
+  struct Case {
+    uint32_t rate;
+    uint32_t frames;
+    bool loops;
+    uint32_t loopStart;
+    float cents;
+  };
+  const Case cases[] = {
+      {22050, 3000, true, 100, -300.0f},  // a step of 0.39 frame, the loop from inside
+      {48000, 2000, true, 0, 0.0f},       // one frame exactly
+      {32000, 1500, true, 700, 1000.0f},  // 1.19 frames
+      {44100, 9000, true, 0, 4000.0f},    // 9.3 frames
+      {22050, 5000, false, 0, 0.0f},      // a one-shot that ends inside a block
+      {11025, 5, true, 0, 700.0f},        // a loop of five frames
+      {40000, 9, true, 3, -1200.0f},      // six frames of loop after three
+      {48000, 12000, false, 0, 1.0f},     // just above one frame, to the end
+  };
+  constexpr int kBlocks = 60;
+  constexpr int kChange = 30;  // the block from which the second voice plays at half volume
+  std::vector<media::MixSample> samples;
+  std::vector<media::MixCue> cues(std::size(cases));
+  uint32_t noise = 99;
+  for (const Case& c : cases) {
+    media::SampleBlock b;
+    b.codec = media::SampleCodec::kPcm16;
+    b.rate = c.rate;
+    b.loops = c.loops;
+    b.loopStart = c.loopStart;
+    for (uint32_t i = 0; i < c.frames; ++i) {
+      noise = noise * 1664525u + 1013904223u;
+      b.pcm.push_back(static_cast<int16_t>(noise >> 16));
+    }
+    samples.push_back(media::makeMixSample(b));
+  }
+  media::Mixer mixer;
+  std::vector<float> left(kBlocks * media::kMixBlockFrames, 0.0f), right(left.size(), 0.0f);
+  for (size_t v = 0; v < std::size(cases); ++v) {
+    media::MixCue& c = cues[v];
+    c.partCount = 1;
+    c.sampled = true;
+    c.parts[0].layerCount = 1;
+    c.parts[0].layers[0].sample = &samples[v];
+    media::MixCommand command;
+    command.slot = static_cast<int16_t>(v);
+    command.op = media::MixOp::kPitch;
+    command.value = cases[v].cents;
+    mixer.apply(command);
+    const float pan = -70.0f + 20.0f * static_cast<float>(v);
+    command.op = media::MixOp::kPan;
+    command.value = pan;
+    mixer.apply(command);
+    command.op = media::MixOp::kStart;
+    command.cue = &c;
+    mixer.apply(command);
+
+    // The same voice frame by frame, added to what the voices before it gave.
+    const media::MixSample& m = samples[v];
+    const uint64_t inc = media::layerIncrement(c.parts[0], c.parts[0].layers[0], cases[v].cents, 0);
+    float fullLeft = 0, fullRight = 0;
+    media::panGains(pan, &fullLeft, &fullRight);
+    float gainLeft = fullLeft, gainRight = fullRight;
+    const uint64_t end = static_cast<uint64_t>(m.frames) << 32;
+    const uint64_t start = static_cast<uint64_t>(media::layerLoopStart(m)) << 32;
+    uint64_t pos = 0;
+    for (int b = 0; b < kBlocks && pos < end; ++b) {
+      // From the change on the gains move to half over one block, then hold there.
+      const bool moving = v == 1 && b == kChange;
+      const float toLeft = v == 1 && b >= kChange ? 0.5f * fullLeft : fullLeft;
+      const float toRight = v == 1 && b >= kChange ? 0.5f * fullRight : fullRight;
+      const float dl = (toLeft - gainLeft) * (1.0f / media::kMixBlockFrames);
+      const float dr = (toRight - gainRight) * (1.0f / media::kMixBlockFrames);
+      for (int j = 0; j < media::kMixBlockFrames && pos < end; ++j) {
+        const size_t at = static_cast<size_t>(pos >> 32);
+        const float out = m.values[at] + m.steps[at] * static_cast<float>(static_cast<uint32_t>(pos) >> 8);
+        const size_t i = static_cast<size_t>(b) * media::kMixBlockFrames + static_cast<size_t>(j);
+        left[i] += out * (moving ? gainLeft + dl * static_cast<float>(j + 1) : toLeft);
+        right[i] += out * (moving ? gainRight + dr * static_cast<float>(j + 1) : toRight);
+        pos += inc;
+        if (pos >= end && m.loops) pos = start + (pos - start) % (end - start);
+      }
+      gainLeft = toLeft;
+      gainRight = toRight;
+    }
+  }
+  float blockLeft[media::kMixBlockFrames], blockRight[media::kMixBlockFrames];
+  for (int b = 0; b < kBlocks; ++b) {
+    if (b == kChange) {
+      media::MixCommand quieter;
+      quieter.slot = 1;
+      quieter.op = media::MixOp::kVolume;
+      quieter.value = 0.5f;
+      mixer.apply(quieter);
+    }
+    mixer.render(blockLeft, blockRight);
+    for (int j = 0; j < media::kMixBlockFrames; ++j) {
+      const size_t i = static_cast<size_t>(b) * media::kMixBlockFrames + static_cast<size_t>(j);
+      ASSERT_EQ(blockLeft[j], left[i]) << "block " << b << ", frame " << j;
+      ASSERT_EQ(blockRight[j], right[i]) << "block " << b << ", frame " << j;
+    }
+  }
+  EXPECT_FALSE(mixer.voiceActive(4)) << "the one-shots have ended";
+  EXPECT_FALSE(mixer.voiceActive(7));
+  EXPECT_TRUE(mixer.voiceActive(5));
+}
+
 TEST(SoundOutputTest, VantorAudioChoosesTheOutput) {
   vantortest::TempDir dir("vantor-soundout-");
   media::setCallLogEnabled(false);
