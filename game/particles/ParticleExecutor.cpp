@@ -109,6 +109,8 @@ cParticleExecutor* cParticleExecutor::initialize(
   // 6.
   bCutRequest = false;
   bCutFlag = false;
+  ulDrawnSmokeNumber = 0;
+  ulDrawnShimmerNumber = 0;
   bPause = false;
   pHandle = enter(this);
   return this;
@@ -208,9 +210,13 @@ uint32_t cParticleExecutor::getSeedNumber() const {
   return n;
 }
 
-uint32_t cParticleExecutor::getSmokeNumber() const { return pSmoke != nullptr ? pSmoke->getParticleNumber() : 0; }
+uint32_t cParticleExecutor::getSmokeNumber() const {
+  if (pTaskExecutor != nullptr && pTaskExecutor->isStarted()) return ulDrawnSmokeNumber;
+  return pSmoke != nullptr ? pSmoke->getParticleNumber() : 0;
+}
 
 uint32_t cParticleExecutor::getShimmerNumber() const {
+  if (pTaskExecutor != nullptr && pTaskExecutor->isStarted()) return ulDrawnShimmerNumber;
   return pShimmer != nullptr ? pShimmer->getParticleNumber() : 0;
 }
 

@@ -131,6 +131,8 @@ public:
   // ---- Queries ----
   // The seeds of spark, smoke, wayside, rain, light trails and shimmer (not insects).
   uint32_t getSeedNumber() const;
+  // Live counts. While the job is started, a task may be changing them on the worker: then the
+  // counts as the last draw found them, once the update had finished and before the chain ran.
   uint32_t getSmokeNumber() const;
   uint32_t getShimmerNumber() const;
   // Light trail index modulo the trail count; nothing, or 0, without light trails.
@@ -200,6 +202,9 @@ private:
   float fFlareScale = 1.0f;
   bool bCutRequest = false;
   bool bCutFlag = false;
+  // The smoke and shimmer counts of the last draw, taken while no task ran.
+  uint32_t ulDrawnSmokeNumber = 0;
+  uint32_t ulDrawnShimmerNumber = 0;
   // The handle of this initialisation; a fresh one for every initialize.
   void* pHandle = nullptr;
 };

@@ -74,6 +74,9 @@ void cParticleExecutor::draw(uint32_t mainSceneManager, uint32_t transSceneManag
       std::this_thread::yield();
     }
   }
+  // The counts the frame's queries answer while the chain may run on the worker.
+  ulDrawnSmokeNumber = pSmoke != nullptr ? pSmoke->getParticleNumber() : 0;
+  ulDrawnShimmerNumber = pShimmer != nullptr ? pShimmer->getParticleNumber() : 0;
   // 4.
   pSnapshotField->copy(*pLiveField);
   // 5.

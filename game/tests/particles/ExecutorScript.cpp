@@ -149,7 +149,8 @@ uint64_t hashOf(const cParticleExecutor& e) {
 }  // namespace
 
 std::vector<uint64_t> runExecutorScript(int frames, bool onPool,
-                                        const std::function<void(const cParticleExecutor&, int)>& seen) {
+                                        const std::function<void(const cParticleExecutor&, int)>& seen,
+                                        const std::function<void(const cParticleExecutor&, int)>& drawn) {
   cShaderPreset presets;
   presets.initialize(nullptr);
   auto renderer = std::make_unique<cRenderer>();
@@ -183,6 +184,7 @@ std::vector<uint64_t> runExecutorScript(int frames, bool onPool,
       emit(executor, frame);
       if (!onPool) executor.update();
       executor.draw(10, 10, 6, light, kTimeOut);
+      if (drawn) drawn(executor, frame);
       if (!spinUntilFinished(*executor.getTaskExecutor(), cParticleExecutor::kTASK_CHAIN)) {
         ADD_FAILURE() << "the chain of frame " << frame << " never finished";
         break;

@@ -3,8 +3,11 @@
 // particles, loci and strips as the same race run inline.
 #include <gtest/gtest.h>
 
+#include <thread>
 #include <vector>
 
+#include "game/particles/ParticleExecutor.h"
+#include "game/particles/TaskExecutor.h"
 #include "game/tests/particles/ExecutorScript.h"
 #include "kormelin/System.h"
 
@@ -18,6 +21,26 @@ TEST(ParticleExecutorJob, TheJobOnAPoolWorkerLeavesTheStripsOfTheInlineRun) {
   ASSERT_EQ(inlineRun.size(), 200u);
   ASSERT_EQ(pooled.size(), inlineRun.size());
   for (size_t f = 0; f < inlineRun.size(); ++f) ASSERT_EQ(pooled[f], inlineRun[f]) << "frame " << f;
+}
+
+// The smoke and shimmer counts the race's draw asks for right after the executor's draw, while
+// the chain may be culling particles on the worker: the counts the draw found, the same
+// however far the chain has got (and, in the thread sanitizer's build, read without a race).
+TEST(ParticleExecutorJob, TheCountsAskedForWhileTheChainRunsAreTheDrawsOwn) {
+  kormelin::System::initializeSystem(0, nullptr);
+  uint32_t smoke = 0, shimmer = 0, changed = 0;
+  particle_test::runExecutorScript(200, true, nullptr, [&](const cParticleExecutor& e, int) {
+    const uint32_t s0 = e.getSmokeNumber(), h0 = e.getShimmerNumber();
+    // Until the chain has finished.
+    while (!e.getTaskExecutor()->isTaskFinished(cParticleExecutor::kTASK_CHAIN)) std::this_thread::yield();
+    changed += e.getSmokeNumber() != s0 || e.getShimmerNumber() != h0 ? 1 : 0;
+    smoke += s0;
+    shimmer += h0;
+  });
+  kormelin::System::terminateSystem();
+  EXPECT_GT(smoke, 0u) << "the script makes smoke";
+  EXPECT_GT(shimmer, 0u) << "the script makes shimmer";
+  EXPECT_EQ(changed, 0u) << "frames whose counts changed under the running chain";
 }
 
 }  // namespace
