@@ -75,8 +75,8 @@ public:
   _sShaderConstantTable* pConstTable = nullptr;
   _sShaderConstantTable::ShaderParam paramWorldViewProj = {-1, 0, 0, 0, _sShaderConstantTable::kNone};
   cOccuQuery query;
-  // The queries of one batch after its first (query): a batch's are all drawn before any result
-  // is read, so that the card is waited for once a batch, not once a query.
+  // The queries of the batches in flight after the first (query): a batch's are all drawn before
+  // any result is read, so that the card is waited for once a batch, not once a query.
   std::vector<std::unique_ptr<cOccuQuery>> vMoreQuery;
   std::vector<std::pair<_sSerial::_sShapeHeader*, _sSerial::_sMatrix34>> vOcculder;
   _sSerial::_sSceneDatabase* pCubeDatabase = nullptr;
@@ -105,6 +105,9 @@ public:
   // Depth test on (less or equal), culling off and the depth mask as asked, on GL and in the
   // GL layer's cached states alike.
   static void syncDepthState(bool writeDepth);
+  // Hands what was drawn so far to the card without waiting for it, so that it works on that
+  // while the CPU draws what follows.
+  static void flush();
   // The i-th query of a view: query first, then those of vMoreQuery, made as they are needed.
   cOccuQuery& batchQuery(size_t i);
   // Sets g_mtxWorldViewProj to mtxViewProj × world.

@@ -234,18 +234,30 @@ void cVisibleManager::creating(uint32_t& progress) {
   // Waiting for the card's answer is most of a build: the software rasteriser works a batch of
   // views through its threads while the CPU would otherwise sit idle on each result. A point's
   // views depend on each other (a view skips what the earlier ones found), points do not: so
-  // the k-th view of every point of the poll is drawn and queried in one batch, and the batch's
-  // results are read once at its end. Each query keeps its own object, and a query's depth
-  // buffer is its own view's, since GL runs the clears, draws and queries in their order.
+  // the k-th view of a group of the poll's points is drawn and queried in one batch, and the
+  // batch's results are read once, after the next batch (the other group's) has been drawn and
+  // handed to the card: the card works on one group while the CPU draws the other, and a
+  // point's next view is drawn only once its last view's results are in. Each query of the
+  // batches in flight keeps its own object, and a query's depth buffer is its own view's,
+  // since GL runs the clears, draws and queries in their order.
   struct Asked {
     std::set<uint16_t>* found;
     uint16_t id;
   };
-  std::vector<Asked> asked;
+  const size_t groups = sbSerialQueries ? 1 : std::min<size_t>(kQUERY_GROUPS, std::max<size_t>(points.size(), 1));
+  std::vector<std::vector<Asked>> asked(groups);
   std::vector<const cOcclusionRender::Geometry*> toQuery;
-  for (uint32_t v = 0; v < kVIEWS_PER_POINT; ++v) {
-    asked.clear();
-    for (const Point& point : points) {
+  // The slot's query objects interleave with the other slots', so that the batches in flight
+  // never share one.
+  const auto queryOf = [&](size_t slot, size_t k) -> const cOcclusionRender::cOccuQuery& {
+    return r.batchQuery(sbSerialQueries ? 0 : k * groups + slot);
+  };
+  // Draws and queries view v of the points of group g (every groups-th point from g).
+  const auto draw = [&](uint32_t v, size_t g) {
+    std::vector<Asked>& batch = asked[g];
+    batch.clear();
+    for (size_t p = g; p < points.size(); p += groups) {
+      const Point& point = points[p];
       std::set<uint16_t>& found = *point.found;
       cCullingCamera camera;
       aim(&camera, point.views[v].eye, point.views[v].along, r.fNear, r.fFar);
@@ -254,39 +266,51 @@ void cVisibleManager::creating(uint32_t& progress) {
       nearLimit.fFar = kNearCameraFar;
       nearCamera.set(camera, nearLimit);
       toQuery.clear();
-      for (const cOcclusionRender::Geometry& g : r.vGeometry) {
-        const uint16_t id = static_cast<uint16_t>(g.ulId & 0xFFFF);
+      for (const cOcclusionRender::Geometry& geometry : r.vGeometry) {
+        const uint16_t id = static_cast<uint16_t>(geometry.ulId & 0xFFFF);
         if (found.count(id) != 0) continue;
-        if (!boxInside(camera, g.vCenter, g.vSize)) continue;
-        if (g.vpModel.empty() && boxInside(nearCamera, g.vCenter, g.vSize)) {
+        if (!boxInside(camera, geometry.vCenter, geometry.vSize)) continue;
+        if (geometry.vpModel.empty() && boxInside(nearCamera, geometry.vCenter, geometry.vSize)) {
           found.insert(id);  // reaches into the first unit in front of the eye
           continue;
         }
-        if (!measures || (g.vpModel.empty() && r.pCubeShapeHeader == nullptr)) {
+        if (!measures || (geometry.vpModel.empty() && r.pCubeShapeHeader == nullptr)) {
           found.insert(id);
           continue;
         }
-        toQuery.push_back(&g);
+        toQuery.push_back(&geometry);
       }
       // A view with nothing to ask draws nothing: its occluders would only cost a clear and a
       // pass over the map.
       if (toQuery.empty()) continue;
       r.renderOcculder(&camera);
-      for (const cOcclusionRender::Geometry* g : toQuery) {
-        const cOcclusionRender::cOccuQuery& q = r.batchQuery(sbSerialQueries ? 0 : asked.size());
+      for (const cOcclusionRender::Geometry* geometry : toQuery) {
+        const cOcclusionRender::cOccuQuery& q = queryOf(g, batch.size());
         q.begin();
-        drawQuery(r, *g);
+        drawQuery(r, *geometry);
         q.end();
-        const uint16_t id = static_cast<uint16_t>(g->ulId & 0xFFFF);
+        const uint16_t id = static_cast<uint16_t>(geometry->ulId & 0xFFFF);
         if (!sbSerialQueries) {
-          asked.push_back({&found, id});
+          batch.push_back({&found, id});
         } else if (q.result() != 0) {
           found.insert(id);
         }
       }
     }
-    for (size_t i = 0; i < asked.size(); ++i) {
-      if (r.batchQuery(i).result() != 0) asked[i].found->insert(asked[i].id);
+  };
+  const auto read = [&](size_t g) {
+    const std::vector<Asked>& batch = asked[g];
+    for (size_t k = 0; k < batch.size(); ++k) {
+      if (queryOf(g, k).result() != 0) batch[k].found->insert(batch[k].id);
     }
+  };
+  // Batch i is view i / groups of group i % groups; it needs the results of batch i - groups,
+  // which were read after batch i - 1 was drawn.
+  const size_t batches = kVIEWS_PER_POINT * groups;
+  for (size_t i = 0; i < batches; ++i) {
+    draw(static_cast<uint32_t>(i / groups), i % groups);
+    if (groups > 1) cOcclusionRender::flush();
+    if (i + 1 >= groups) read((i + 1 - groups) % groups);
   }
+  for (size_t i = batches + 1 - groups; i < batches; ++i) read(i % groups);
 }
