@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <set>
 #include <utility>
@@ -85,6 +86,12 @@ public:
   float fNear = 0.001f;
   float fFar = 3000.0f;
   std::vector<Geometry> vGeometry;
+  struct LocalBox {
+    bool bKnown = false;
+    _sSerial::_sVector3d vLo = {0, 0, 0};
+    _sSerial::_sVector3d vHi = {0, 0, 0};
+  };
+  std::map<const _sSerial::_sShapeHeader*, LocalBox> mapLocalBox;
   bool bAllFillType = false;
 
   static cSceneFrameBuffer sfbOcclusionMap;
@@ -112,4 +119,8 @@ public:
   cOccuQuery& batchQuery(size_t i);
   // Sets g_mtxWorldViewProj to mtxViewProj × world.
   void setWorld(const _sSerial::_sMatrix34& world);
+  // The box of every position the header's shapes draw from, in the header's own space, read
+  // from their vertex arrays once and kept; false when some shape's positions cannot be read
+  // that way (no position element, a layout of its own, an array that is not the buffer's).
+  bool localBox(const _sSerial::_sShapeHeader* header, _sSerial::_sVector3d* lo, _sSerial::_sVector3d* hi);
 };
