@@ -175,6 +175,9 @@ void cVisibleManager::create(const std::vector<cOcclusionRender::Geometry>& geom
   occlusionRender.prepareShader();
   occlusionRender.prepareCube();
   occlusionRender.vGeometry = geometries;
+  // Boxes kept from an earlier build may belong to headers gone since, whose addresses new ones
+  // can take.
+  occlusionRender.mapLocalBox.clear();
   occlusionRender.fNear = near;
   occlusionRender.fFar = far;
   occlusionRender.bAllFillType = allFillTypes;
