@@ -3,9 +3,13 @@
 // state calls are in opengl/OcclusionRender_gl.cpp.
 #include "game/course/OcclusionRender.h"
 
+#include <algorithm>
+#include <cfloat>
 #include <cstring>
 
 #include "engine/database/common/zirn_Scene_database.h"
+#include "engine/database/opengl/zirn_display_list_gl.h"
+#include "engine/database/opengl/zirn_geometry_gl.h"
 #include "engine/database/zirn_shapde_header.h"
 #include "engine/database/zirn_shape.h"
 #include "engine/scene/opengl/zirn_render_gl.h"
@@ -13,6 +17,7 @@
 #include "engine/shader/zirn_shader.h"
 #include "game/course/CullingCamera.h"
 #include "game/renderer/ShaderUtility.h"
+#include "kormelin/ArrayField.h"
 #include "kormelin/System.h"
 
 using _sSerial::_sMatrix34;
@@ -29,6 +34,39 @@ _sSerial::_sTexture* renderTexture(unsigned char format) {
   auto* t = static_cast<_sSerial::_sTexture*>(_sSerial::_sTexture::getClassObject()->_create());
   _sScene::createRenderTexture(t, cOcclusionRender::kMAP_WIDTH, cOcclusionRender::kMAP_HEIGHT, format);
   return t;
+}
+
+// The bytes of one element of a vertex array, as the field of its streamed member records them.
+uint64_t elementSizeOf(const _sSerial::_sVertexArray* array) {
+  const kormelin::ClassObject* c = array->_pRTTI;
+  if (!kormelin::ClassObject::isUsable(c)) return 0;
+  const auto* field = kormelin::ArrayFieldAbstract::dynamicCast(c->getFieldByName("array"));
+  if (field == nullptr || field->getPrimitiveSize() <= 0) return 0;
+  return static_cast<uint64_t>(field->getPrimitiveSize());
+}
+
+// Widens the box by the positions of a geometry that is drawn as loadDisplayList lays it out:
+// the position first in each record of its buffer, which holds its vertex array's bytes.
+bool addPositions(const _sSerial::_sGeometry* g, _sSerial::_sVector3d* lo, _sSerial::_sVector3d* hi) {
+  if (g->vertexBufferObjectID == 0) return true;  // drawn as nothing
+  if (_sRender::pSetVertexElementCallbackProc != nullptr || g->vertexDeclaration != nullptr) return false;
+  if ((g->vertexDesc & _sSerial::_sGeometry::kDESC_POSITION) == 0 || g->strideSize < 12) return false;
+  _sSerial::_sVertexArray* array = g->vertexArray;
+  const uint8_t* data = array != nullptr ? static_cast<const uint8_t*>(array->getBuffer()) : nullptr;
+  if (data == nullptr || elementSizeOf(array) != g->strideSize) return false;
+  const uint64_t count = array->getVertexNumber();
+  if (uint64_t(g->vertexSize) != count * g->strideSize) return false;
+  for (uint64_t i = 0; i < count; ++i) {
+    float p[3];
+    std::memcpy(p, data + i * g->strideSize, sizeof p);
+    lo->x = std::min(lo->x, p[0]);
+    lo->y = std::min(lo->y, p[1]);
+    lo->z = std::min(lo->z, p[2]);
+    hi->x = std::max(hi->x, p[0]);
+    hi->y = std::max(hi->y, p[1]);
+    hi->z = std::max(hi->z, p[2]);
+  }
+  return true;
 }
 
 void dropTexture(_sSerial::_sTexture*& t) {
@@ -96,6 +134,7 @@ cOcclusionRender::~cOcclusionRender() {
   }
   vGeometry.clear();
   vOcculder.clear();
+  mapLocalBox.clear();
 }
 
 void cOcclusionRender::prepareMap() {
@@ -129,6 +168,27 @@ void cOcclusionRender::setWorld(const _sMatrix34& world) {
   _sMatrix44 m;
   m.setMul(mtxViewProj, world);
   pConstTable->setMatrix44(&paramWorldViewProj, false, &m);
+}
+
+bool cOcclusionRender::localBox(const _sSerial::_sShapeHeader* header, _sSerial::_sVector3d* lo,
+                                _sSerial::_sVector3d* hi) {
+  if (header == nullptr) return false;
+  auto it = mapLocalBox.find(header);
+  if (it == mapLocalBox.end()) {
+    LocalBox box;
+    box.vLo = {FLT_MAX, FLT_MAX, FLT_MAX};
+    box.vHi = {-FLT_MAX, -FLT_MAX, -FLT_MAX};
+    box.bKnown = true;
+    for (int32_t k = 0; k < header->getShapeNumber() && box.bKnown; ++k) {
+      const _sSerial::_sShape* shape = header->getShape(static_cast<unsigned long>(k));
+      if (shape == nullptr || shape->displayList == nullptr || shape->displayList->geometry == nullptr) continue;
+      box.bKnown = addPositions(shape->displayList->geometry, &box.vLo, &box.vHi);
+    }
+    it = mapLocalBox.emplace(header, box).first;
+  }
+  *lo = it->second.vLo;
+  *hi = it->second.vHi;
+  return it->second.bKnown;
 }
 
 void cOcclusionRender::renderOcculder(const cCullingCamera* camera) {

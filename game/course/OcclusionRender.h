@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <set>
 #include <utility>
@@ -75,8 +76,8 @@ public:
   _sShaderConstantTable* pConstTable = nullptr;
   _sShaderConstantTable::ShaderParam paramWorldViewProj = {-1, 0, 0, 0, _sShaderConstantTable::kNone};
   cOccuQuery query;
-  // The queries of one batch after its first (query): a batch's are all drawn before any result
-  // is read, so that the card is waited for once a batch, not once a query.
+  // The queries of the batches in flight after the first (query): a batch's are all drawn before
+  // any result is read, so that the card is waited for once a batch, not once a query.
   std::vector<std::unique_ptr<cOccuQuery>> vMoreQuery;
   std::vector<std::pair<_sSerial::_sShapeHeader*, _sSerial::_sMatrix34>> vOcculder;
   _sSerial::_sSceneDatabase* pCubeDatabase = nullptr;
@@ -85,6 +86,12 @@ public:
   float fNear = 0.001f;
   float fFar = 3000.0f;
   std::vector<Geometry> vGeometry;
+  struct LocalBox {
+    bool bKnown = false;
+    _sSerial::_sVector3d vLo = {0, 0, 0};
+    _sSerial::_sVector3d vHi = {0, 0, 0};
+  };
+  std::map<const _sSerial::_sShapeHeader*, LocalBox> mapLocalBox;
   bool bAllFillType = false;
 
   static cSceneFrameBuffer sfbOcclusionMap;
@@ -105,8 +112,15 @@ public:
   // Depth test on (less or equal), culling off and the depth mask as asked, on GL and in the
   // GL layer's cached states alike.
   static void syncDepthState(bool writeDepth);
+  // Hands what was drawn so far to the card without waiting for it, so that it works on that
+  // while the CPU draws what follows.
+  static void flush();
   // The i-th query of a view: query first, then those of vMoreQuery, made as they are needed.
   cOccuQuery& batchQuery(size_t i);
   // Sets g_mtxWorldViewProj to mtxViewProj × world.
   void setWorld(const _sSerial::_sMatrix34& world);
+  // The box of every position the header's shapes draw from, in the header's own space, read
+  // from their vertex arrays once and kept; false when some shape's positions cannot be read
+  // that way (no position element, a layout of its own, an array that is not the buffer's).
+  bool localBox(const _sSerial::_sShapeHeader* header, _sSerial::_sVector3d* lo, _sSerial::_sVector3d* hi);
 };

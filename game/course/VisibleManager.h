@@ -54,6 +54,8 @@ public:
   static constexpr uint32_t kPOINTS_PER_UPDATE = 16;
   // The views measured from each sample point: ahead and back from either side, and both sides.
   static constexpr uint32_t kVIEWS_PER_POINT = 6;
+  // The groups of a poll's points whose batches of queries are in flight together.
+  static constexpr size_t kQUERY_GROUPS = 2;
   // A table older than its sources by more than this many seconds is built again.
   static constexpr int64_t kAGE_SLACK_SECONDS = 180;
   // Ids are 16-bit: a list of this many geometries or more cannot be tabled.

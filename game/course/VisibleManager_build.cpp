@@ -2,6 +2,7 @@
 // 16 sample points measured from six views each with occlusion queries; at the end the sets are
 // widened to the next point, sorted nearest first and written to the table file.
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <vector>
 
@@ -69,27 +70,96 @@ void queryState() {
   _sRender::setCurrentModel(nullptr);
 }
 
+// The unit cube's placement onto a box geometry.
+_sMatrix34 boxWorld(const cOcclusionRender::Geometry& g) {
+  _sMatrix34 world = _sMatrix34::unit;
+  world.m[0][0] = g.vSize.x;
+  world.m[1][1] = g.vSize.y;
+  world.m[2][2] = g.vSize.z;
+  world.m[0][3] = g.vCenter.x;
+  world.m[1][3] = g.vCenter.y;
+  world.m[2][3] = g.vCenter.z;
+  return world;
+}
+
+const _sMatrix34& modelWorld(const _sModel* model) {
+  return model->getWorldMatrix() != nullptr ? *model->getWorldMatrix() : _sMatrix34::unit;
+}
+
 // Draws what one query counts: the geometry's models, or the unit cube onto its box.
 void drawQuery(cOcclusionRender& r, const cOcclusionRender::Geometry& g) {
   if (g.vpModel.empty()) {
-    _sMatrix34 world = _sMatrix34::unit;
-    world.m[0][0] = g.vSize.x;
-    world.m[1][1] = g.vSize.y;
-    world.m[2][2] = g.vSize.z;
-    world.m[0][3] = g.vCenter.x;
-    world.m[1][3] = g.vCenter.y;
-    world.m[2][3] = g.vCenter.z;
     queryState();
-    r.setWorld(world);
+    r.setWorld(boxWorld(g));
     drawHeader(r.pCubeShapeHeader);
     return;
   }
   for (_sModel* model : g.vpModel) {
     if (model == nullptr) continue;
     queryState();
-    r.setWorld(model->getWorldMatrix() != nullptr ? *model->getWorldMatrix() : _sMatrix34::unit);
+    r.setWorld(modelWorld(model));
     drawHeader(model->getShapeHeader());
   }
+}
+
+// A pixel rectangle of the occlusion map, [x0, x1) × [y0, y1) from its lower left corner.
+struct MapRect {
+  int32_t x0 = INT32_MAX, y0 = INT32_MAX, x1 = INT32_MIN, y1 = INT32_MIN;
+};
+
+// Widens the rectangle by every pixel that the header, placed by world, can cover in the view
+// of r.mtxViewProj; false when that has no bound: positions that cannot be read, or a corner of
+// their box at or behind the eye, whose picture reaches out to the edges of the view.
+bool addRect(cOcclusionRender& r, const _sSerial::_sShapeHeader* header, const _sMatrix34& world, MapRect* rect) {
+  _sVector3d lo, hi;
+  if (!r.localBox(header, &lo, &hi)) return false;
+  if (lo.x > hi.x || lo.y > hi.y || lo.z > hi.z) return true;  // nothing drawn
+  _sSerial::_sMatrix44 m;
+  m.setMul(r.mtxViewProj, world);
+  constexpr float kW = static_cast<float>(cOcclusionRender::kMAP_WIDTH);
+  constexpr float kH = static_cast<float>(cOcclusionRender::kMAP_HEIGHT);
+  for (int c = 0; c < 8; ++c) {
+    const _sVector3d corner{(c & 1) != 0 ? hi.x : lo.x, (c & 2) != 0 ? hi.y : lo.y, (c & 4) != 0 ? hi.z : lo.z};
+    const _sSerial::_sVector4d p = m.transformPoint(corner);
+    if (!(p.w > 1e-6f)) return false;
+    // Window coordinates, held inside the map's neighbourhood before they become integers.
+    const float x = std::clamp((p.x / p.w + 1.0f) * 0.5f * kW, -8.0f, kW + 8.0f);
+    const float y = std::clamp((p.y / p.w + 1.0f) * 0.5f * kH, -8.0f, kH + 8.0f);
+    if (!(x == x) || !(y == y)) return false;
+    // Two pixels of margin for the rasteriser's own rounding of the projected corners.
+    rect->x0 = std::min(rect->x0, static_cast<int32_t>(std::floor(x)) - 2);
+    rect->y0 = std::min(rect->y0, static_cast<int32_t>(std::floor(y)) - 2);
+    rect->x1 = std::max(rect->x1, static_cast<int32_t>(std::ceil(x)) + 2);
+    rect->y1 = std::max(rect->y1, static_cast<int32_t>(std::ceil(y)) + 2);
+  }
+  return true;
+}
+
+// Confines the view's clear and draws to the pixels its queries can cover, when they have a
+// bound smaller than the map: no query counts a pixel outside it, and inside it the depth the
+// queries meet is the one a whole map's clear and draws would leave, so every count is the
+// same. Most of a build is the rasteriser clearing the map and filling it with occluders; a
+// view whose candidates lie in part of the map then costs that part. True when it confined.
+bool confineToQueries(cOcclusionRender& r, const std::vector<const cOcclusionRender::Geometry*>& toQuery) {
+  MapRect rect;
+  for (const cOcclusionRender::Geometry* g : toQuery) {
+    if (g->vpModel.empty()) {
+      if (!addRect(r, r.pCubeShapeHeader, boxWorld(*g), &rect)) return false;
+      continue;
+    }
+    for (const _sModel* model : g->vpModel) {
+      if (model != nullptr && !addRect(r, model->getShapeHeader(), modelWorld(model), &rect)) return false;
+    }
+  }
+  const int32_t w = static_cast<int32_t>(cOcclusionRender::kMAP_WIDTH);
+  const int32_t h = static_cast<int32_t>(cOcclusionRender::kMAP_HEIGHT);
+  const int32_t x0 = std::clamp(rect.x0, 0, w), x1 = std::clamp(rect.x1, 0, w);
+  const int32_t y0 = std::clamp(rect.y0, 0, h), y1 = std::clamp(rect.y1, 0, h);
+  if (x0 == 0 && y0 == 0 && x1 == w && y1 == h) return false;
+  _sRender::setScissorNative(static_cast<uint32_t>(x0), static_cast<uint32_t>(y0),
+                             static_cast<uint32_t>(std::max(x1 - x0, 0)), static_cast<uint32_t>(std::max(y1 - y0, 0)));
+  _sRender::setEnableScissorTest(true);
+  return true;
 }
 
 }  // namespace
@@ -105,6 +175,9 @@ void cVisibleManager::create(const std::vector<cOcclusionRender::Geometry>& geom
   occlusionRender.prepareShader();
   occlusionRender.prepareCube();
   occlusionRender.vGeometry = geometries;
+  // Boxes kept from an earlier build may belong to headers gone since, whose addresses new ones
+  // can take.
+  occlusionRender.mapLocalBox.clear();
   occlusionRender.fNear = near;
   occlusionRender.fFar = far;
   occlusionRender.bAllFillType = allFillTypes;
@@ -234,18 +307,30 @@ void cVisibleManager::creating(uint32_t& progress) {
   // Waiting for the card's answer is most of a build: the software rasteriser works a batch of
   // views through its threads while the CPU would otherwise sit idle on each result. A point's
   // views depend on each other (a view skips what the earlier ones found), points do not: so
-  // the k-th view of every point of the poll is drawn and queried in one batch, and the batch's
-  // results are read once at its end. Each query keeps its own object, and a query's depth
-  // buffer is its own view's, since GL runs the clears, draws and queries in their order.
+  // the k-th view of a group of the poll's points is drawn and queried in one batch, and the
+  // batch's results are read once, after the next batch (the other group's) has been drawn and
+  // handed to the card: the card works on one group while the CPU draws the other, and a
+  // point's next view is drawn only once its last view's results are in. Each query of the
+  // batches in flight keeps its own object, and a query's depth buffer is its own view's,
+  // since GL runs the clears, draws and queries in their order.
   struct Asked {
     std::set<uint16_t>* found;
     uint16_t id;
   };
-  std::vector<Asked> asked;
+  const size_t groups = sbSerialQueries ? 1 : std::min<size_t>(kQUERY_GROUPS, std::max<size_t>(points.size(), 1));
+  std::vector<std::vector<Asked>> asked(groups);
   std::vector<const cOcclusionRender::Geometry*> toQuery;
-  for (uint32_t v = 0; v < kVIEWS_PER_POINT; ++v) {
-    asked.clear();
-    for (const Point& point : points) {
+  // The slot's query objects interleave with the other slots', so that the batches in flight
+  // never share one.
+  const auto queryOf = [&](size_t slot, size_t k) -> const cOcclusionRender::cOccuQuery& {
+    return r.batchQuery(sbSerialQueries ? 0 : k * groups + slot);
+  };
+  // Draws and queries view v of the points of group g (every groups-th point from g).
+  const auto draw = [&](uint32_t v, size_t g) {
+    std::vector<Asked>& batch = asked[g];
+    batch.clear();
+    for (size_t p = g; p < points.size(); p += groups) {
+      const Point& point = points[p];
       std::set<uint16_t>& found = *point.found;
       cCullingCamera camera;
       aim(&camera, point.views[v].eye, point.views[v].along, r.fNear, r.fFar);
@@ -254,39 +339,55 @@ void cVisibleManager::creating(uint32_t& progress) {
       nearLimit.fFar = kNearCameraFar;
       nearCamera.set(camera, nearLimit);
       toQuery.clear();
-      for (const cOcclusionRender::Geometry& g : r.vGeometry) {
-        const uint16_t id = static_cast<uint16_t>(g.ulId & 0xFFFF);
+      for (const cOcclusionRender::Geometry& geometry : r.vGeometry) {
+        const uint16_t id = static_cast<uint16_t>(geometry.ulId & 0xFFFF);
         if (found.count(id) != 0) continue;
-        if (!boxInside(camera, g.vCenter, g.vSize)) continue;
-        if (g.vpModel.empty() && boxInside(nearCamera, g.vCenter, g.vSize)) {
+        if (!boxInside(camera, geometry.vCenter, geometry.vSize)) continue;
+        if (geometry.vpModel.empty() && boxInside(nearCamera, geometry.vCenter, geometry.vSize)) {
           found.insert(id);  // reaches into the first unit in front of the eye
           continue;
         }
-        if (!measures || (g.vpModel.empty() && r.pCubeShapeHeader == nullptr)) {
+        if (!measures || (geometry.vpModel.empty() && r.pCubeShapeHeader == nullptr)) {
           found.insert(id);
           continue;
         }
-        toQuery.push_back(&g);
+        toQuery.push_back(&geometry);
       }
       // A view with nothing to ask draws nothing: its occluders would only cost a clear and a
       // pass over the map.
       if (toQuery.empty()) continue;
+      // The one-at-a-time build stays the plain reference: the whole map, each query read alone.
+      r.mtxViewProj.setMul(camera.mtxProjection, camera.mtxView);
+      const bool confined = !sbSerialQueries && confineToQueries(r, toQuery);
       r.renderOcculder(&camera);
-      for (const cOcclusionRender::Geometry* g : toQuery) {
-        const cOcclusionRender::cOccuQuery& q = r.batchQuery(sbSerialQueries ? 0 : asked.size());
+      for (const cOcclusionRender::Geometry* geometry : toQuery) {
+        const cOcclusionRender::cOccuQuery& q = queryOf(g, batch.size());
         q.begin();
-        drawQuery(r, *g);
+        drawQuery(r, *geometry);
         q.end();
-        const uint16_t id = static_cast<uint16_t>(g->ulId & 0xFFFF);
+        const uint16_t id = static_cast<uint16_t>(geometry->ulId & 0xFFFF);
         if (!sbSerialQueries) {
-          asked.push_back({&found, id});
+          batch.push_back({&found, id});
         } else if (q.result() != 0) {
           found.insert(id);
         }
       }
+      if (confined) _sRender::setEnableScissorTest(false);
     }
-    for (size_t i = 0; i < asked.size(); ++i) {
-      if (r.batchQuery(i).result() != 0) asked[i].found->insert(asked[i].id);
+  };
+  const auto read = [&](size_t g) {
+    const std::vector<Asked>& batch = asked[g];
+    for (size_t k = 0; k < batch.size(); ++k) {
+      if (queryOf(g, k).result() != 0) batch[k].found->insert(batch[k].id);
     }
+  };
+  // Batch i is view i / groups of group i % groups; it needs the results of batch i - groups,
+  // which were read after batch i - 1 was drawn.
+  const size_t batches = kVIEWS_PER_POINT * groups;
+  for (size_t i = 0; i < batches; ++i) {
+    draw(static_cast<uint32_t>(i / groups), i % groups);
+    if (groups > 1) cOcclusionRender::flush();
+    if (i + 1 >= groups) read((i + 1 - groups) % groups);
   }
+  for (size_t i = batches + 1 - groups; i < batches; ++i) read(i % groups);
 }

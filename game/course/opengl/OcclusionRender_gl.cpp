@@ -54,3 +54,5 @@ void cOcclusionRender::syncDepthState(bool writeDepth) {
   glDisable(GL_CULL_FACE);
   _sRender::bk_CullMode = static_cast<uint8_t>(_sScene::kCULLMODE_NONE);
 }
+
+void cOcclusionRender::flush() { glFlush(); }

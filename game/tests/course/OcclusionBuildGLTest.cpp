@@ -10,6 +10,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -354,6 +357,67 @@ TEST_F(OcclusionBuildOnMesa, WallTableWithASidePathHidesWhatLiesBeyondIt) {
     ASSERT_TRUE(other.loadFile((base + "_w.wall.tbl").c_str(), cVisibleManager::versionOf(1)));
     EXPECT_EQ(other.mapSortedIndex, m.mapSortedIndex);
   }
+}
+
+// A small course built twice, with its views' queries in batches of several points in flight
+// and with each query read before the next is drawn: the tables are the same, list for list
+// and byte for byte. The course is long enough for two polls and both groups of points in
+// each; a short wall beside the road and rows of boxes on both sides make what a point sees
+// differ from point to point and from view to view.
+TEST_F(OcclusionBuildOnMesa, BatchedBuildMatchesTheOneQueryAtATimeBuild) {
+  std::vector<coursewriter::PathPoint> points;
+  for (int i = 0; i < 21; ++i) points.push_back({0, 0, 10.0f * float(i), 0});
+  const coursewriter::Bytes bytes = coursewriter::pointPath(points);
+  cPathUtil path;
+  ASSERT_TRUE(path.loadFromMemory(bytes.data(), bytes.size()));
+  walls_ = load("walls", [](_sSceneDatabase* db) {
+    addBox(db, "wall", {20, -30, 60}, {22, 30, 110}, "wall", 0);
+    addBox(db, "post", {-14, -30, 140}, {-12, 30, 143}, "wall", 0);
+  });
+  ASSERT_NE(walls_, nullptr);
+  std::vector<cOcclusionRender::Geometry> geometries = this->geometries();
+  for (int i = 0; i < 24; ++i) {
+    cOcclusionRender::Geometry g;
+    const float x = (i % 2 == 0 ? 1.0f : -1.0f) * (i % 4 < 2 ? 40.0f : 90.0f);
+    g.vCenter = {x, 2.0f, 15.0f * float(i / 2)};
+    g.vSize = {3, 3, 3};
+    geometries.push_back(g);
+  }
+  for (uint32_t i = 0; i < geometries.size(); ++i) geometries[i].ulId = i;
+  const std::string base = stem();
+  const auto table = [&](bool serial, std::vector<char>* file) {
+    std::remove((base + "_b.tbl").c_str());
+    cVisibleManager::sbSerialQueries = serial;
+    cVisibleManager m;
+    const cVisibleManager::sArgs args(base.c_str(), nullptr, "_b", &path, nullptr, walls_, nullptr, false);
+    m.initialize(args, geometries, ".tbl", 1, 0.001f, 3000.0f, false, true);
+    int polls = 0;
+    while (polls < 100 && !m.updated()) ++polls;
+    cVisibleManager::sbSerialQueries = false;
+    EXPECT_EQ(m.vPoint.size(), 19u);
+    EXPECT_EQ(m.ulCreatedNum, 19u);
+    EXPECT_EQ(polls, 2);  // 16 points, then the last 3
+    std::ifstream in(base + "_b.tbl", std::ios::binary);
+    file->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return m.mapSortedIndex;
+  };
+  std::vector<char> batchedFile, serialFile;
+  const cVisibleManager::tSortedIndex batched = table(false, &batchedFile);
+  const cVisibleManager::tSortedIndex serial = table(true, &serialFile);
+  ASSERT_EQ(batched.size(), 19u);
+  EXPECT_EQ(batched, serial);
+  EXPECT_FALSE(batchedFile.empty());
+  EXPECT_TRUE(batchedFile == serialFile) << "the table files differ";
+  // The lists differ between points, and a box hidden from one point is seen from another.
+  size_t shortest = SIZE_MAX, longest = 0;
+  std::map<uint16_t, size_t> seenFrom;
+  for (const auto& [point, list] : serial) {
+    shortest = std::min(shortest, list.size());
+    longest = std::max(longest, list.size());
+    for (uint16_t id : list) ++seenFrom[id];
+  }
+  EXPECT_LT(shortest, longest);
+  EXPECT_TRUE(std::any_of(seenFrom.begin(), seenFrom.end(), [](const auto& e) { return e.first >= 5 && e.second < 19u; }));
 }
 
 // The samples a query counts are the pixels its box covers in the 1280 × 768 map, twice over:
