@@ -8,7 +8,9 @@
 // outline-font text measures it (the game's markup parser, glyphs rasterised from the 2D layer's
 // main face at the text's size) and placed by the game's own alignment. Static texts come from
 // the screens' text table; texts the game writes are measured with what it writes there (a
-// sample per screen and key below), else with kWrittenSample.
+// sample per screen and key below), else with kWrittenSample. A static text is the entry of the
+// text table its leaf reads (a font leaf's slot: the shared table, or one of the resource's own
+// pack entries); a quad leaf reads none, so its modules show no static text.
 //
 // A frame is one trunk of a resource with all its branches (a leaf shows one of its lists at a
 // time, so a leaf's texts count once), plus the trunks the game shows together (kTogether).
@@ -35,6 +37,8 @@
 #include "game/screens2d/messages/MessageTables.h"
 #include "game/timeattack/SeqTAResult.h"
 #include "game/vostmodules/VostFitText.h"
+#include "kit2d/DastelTextTable.h"
+#include "kormelin/Serializer.h"
 #include "kormelin/System.h"
 #include "text/fit/Font.h"
 #include "text/fit/Rasterizer.h"
@@ -49,6 +53,7 @@ using velkwriter::MomList;
 constexpr float kHalfWidth = mkvelostra::kScreenWidth / 2.0f;
 constexpr float kHalfHeight = mkvelostra::kScreenHeight / 2.0f;
 constexpr uint32_t kQuadLeaf = 8;
+constexpr uint32_t kFontLeaf = 4;
 constexpr uint32_t kLocationModule = 62;
 
 // What a text the game writes is measured with when no sample below names it: a lap time as
@@ -263,12 +268,14 @@ struct PlacedText {
   Box box;
   size_t leaf = 0;
   int32_t list = 0;  // the leaf's list that shows it
+  int32_t key = -1, line = -1;
 };
 struct Panel {
   std::string where;
   Box box;
 };
 struct Frame {
+  std::string resource;
   std::string name;
   std::vector<PlacedText> texts;
   std::vector<Panel> panels;
@@ -329,8 +336,9 @@ std::vector<WrittenText> writtenTexts(const std::string& dataDir) {
   // The time attack's result: the times, their differences and the points.
   for (int32_t key : {0, 2, 3, 4, 6}) w.push_back({"RSL_010_result_m_R8", 1, key, time});
   for (int32_t key : {8, 10, 12, 14, 16}) w.push_back({"RSL_010_result_m_R8", 1, key, diff});
-  char points[cVostResultTA::kTextSize];
-  cVostObject::createPointString(99999, points, sizeof points);
+  char pointsBuffer[cVostResultTA::kTextSize];
+  // The digits stand at the buffer's end: the text is what the formatter returns.
+  const std::string points = cVostObject::createPointString(99999, pointsBuffer, sizeof pointsBuffer);
   for (int32_t key : {17, 18, 19, 21}) w.push_back({"RSL_010_result_m_R8", 1, key, points});
   // The column label is a table text, the fourth row's label only dimmed, never written.
   w.push_back({"RSL_010_result_m_R8", 1, 1, sharedText(cVostResultTA::kTextSectionTimes), true});
@@ -369,6 +377,14 @@ std::vector<WrittenText> writtenTexts(const std::string& dataDir) {
     six("DIA000_dialog_m_R8", tbl_sDialogMsg[i]->japanese);
     six("DIA000_dialog_m_R8", tbl_sDialogMsg[i]->chinese);
   }
+  // The start menu's player panel: the names as long as the name entry lets them be (six
+  // full-width letters), the points as the panel writes them, and the caption over the buttons
+  // while the shop is open.
+  const std::string name = "ＷＷＷＷＷＷ";
+  for (int32_t key : {0, 9, 10}) w.push_back({"L040_start_m_R8A", 0, key, name, true});
+  w.push_back({"L040_start_m_R8A", 0, 5, points + "pts.", true});
+  w.push_back({"L040_start_m_R8A", 0, 7, "99プレイ ", true});
+  w.push_back({"L040_start_m_R8A", 1, 0, "チューニングショップがオープン中！ ", true});
   // The error dialog's code line.
   w.push_back({"DIA040_error_dialog_m_R8", 0, 1, "ERROR CODE : 888", true});
   return w;
@@ -383,6 +399,7 @@ protected:
   }
   void SetUp() override {
     kormelin::System::initializeSystem(0, nullptr);
+    dastel_text_table_kormelin::Libdastel_text_table_kormelin::registerLibrary();
     ASSERT_TRUE(glyphs_.load(dataDir_)) << "the 2D layer's outline faces below " << dataDir_;
     tables_ = mkvelostra::vostScreenTables();
     written_ = writtenTexts(dataDir_);
@@ -392,16 +409,39 @@ protected:
   }
   void TearDown() override { kormelin::System::terminateSystem(); }
 
-  // The strings a text may show: the table's entry, or what the game writes there (UCS-2).
-  std::vector<std::vector<uint16_t>> stringsOf(const std::string& resource, int32_t trunk, const TextSpec& t) const {
+  // The text table a leaf's text modules read their static texts from (UTF-8).
+  std::vector<std::string> leafTexts(const mkvelostra::ScreenTable& table, const mkvelostra::ScreenLeaf& leaf) const {
+    if (leaf.kind != kFontLeaf) return {};
+    if (leaf.textSlot == mkvelostra::kScreenSlotText) return sharedTexts_;
+    const size_t own = static_cast<size_t>(leaf.textSlot - mkvelostra::kScreenSlotText - 1);
+    if (leaf.textSlot <= mkvelostra::kScreenSlotText || own >= table.extraPack.size()) return {};
+    const velkwriter::Bytes& bytes = table.extraPack[own].stream;
+    kormelin::Serializer reader;
+    kormelin::Object* root =
+        reader.deserializeFromMemory(bytes.data(), static_cast<unsigned>(bytes.size()), kormelin::Serializer::kBUFFER_TYPE_AUTO);
+    auto* read = root != nullptr ? dastel_text_table_kormelin::DastelTextTable::dynamicCast(root) : nullptr;
+    std::vector<std::string> out;
+    for (int32_t i = 0; read != nullptr && i < read->_vecText.getSize(); ++i) {
+      dastel_text_table_kormelin::DastelText text;
+      read->getDastelText(static_cast<unsigned>(i), text);
+      out.emplace_back(text.strText.getText());
+    }
+    if (root != nullptr) root->unlink();
+    return out;
+  }
+
+  // The strings a text may show: the entry of its leaf's text table, or what the game writes
+  // there (UCS-2).
+  std::vector<std::vector<uint16_t>> stringsOf(const std::string& resource, int32_t trunk, const TextSpec& t,
+                                               const std::vector<std::string>& texts) const {
     auto units = [](const std::string& text, bool utf8) {
       std::vector<uint16_t> u(kVostFitTextUnits, 0);
       vostToUCS2(utf8 ? _sFontDef::kENCODING_UTF8 : _sFontDef::kENCODING_SJIS, u.data(), text.c_str(), kVostFitTextUnits);
       return u;
     };
     if (t.staticText >= 0) {
-      const bool known = static_cast<size_t>(t.staticText) < sharedTexts_.size();
-      return {units(known ? sharedTexts_[static_cast<size_t>(t.staticText)] : std::string(), true)};
+      const bool known = static_cast<size_t>(t.staticText) < texts.size();
+      return {units(known ? texts[static_cast<size_t>(t.staticText)] : std::string(), true)};
     }
     std::vector<std::vector<uint16_t>> out;
     for (const WrittenText& w : written_) {
@@ -435,6 +475,7 @@ protected:
   // The frame of one trunk of a table.
   Frame frameOf(const mkvelostra::ScreenTable& table, size_t trunk) {
     Frame f;
+    f.resource = table.name;
     f.name = table.name + " trunk " + std::to_string(trunk);
     const mkvelostra::ScreenTrunk& tr = table.trunks[trunk];
     for (const mkvelostra::ScreenBranch& branch : tr.branches) {
@@ -451,6 +492,7 @@ protected:
         }
         // A leaf's lists take turns: each text module (by key and line) once.
         std::set<std::tuple<uint32_t, int32_t, int32_t>> seen;
+        const std::vector<std::string> texts = leafTexts(table, leaf);
         for (const MomList& list : leaf.lists) {
           for (const Mom& m : list.moms) {
             for (const TextSpec& t : textsOf(m)) {
@@ -458,7 +500,7 @@ protected:
               // The widest of the strings it may show.
               std::vector<uint16_t> units;
               int32_t w = 0, h = 0, top = 0, left = 0;
-              for (const std::vector<uint16_t>& u : stringsOf(table.name, static_cast<int32_t>(trunk), t)) {
+              for (const std::vector<uint16_t>& u : stringsOf(table.name, static_cast<int32_t>(trunk), t, texts)) {
                 int32_t uw, uh, ut, ul;
                 glyphs_.measure(u.data(), t.width, t.height, t.spacing, t.pitch, &uw, &uh, &ut, &ul);
                 if (uw <= w) continue;
@@ -477,6 +519,8 @@ protected:
               p.box = Box{x0, yTop - static_cast<float>(h), x0 + static_cast<float>(w), yTop};
               p.leaf = leafIndex;
               p.list = list.momListId;
+              p.key = t.key;
+              p.line = t.line;
               f.texts.push_back(p);
             }
           }
@@ -493,6 +537,7 @@ protected:
       for (const Together& t : kTogether) {
         if (t.resource != table.name) continue;
         Frame both;
+        both.resource = table.name;
         for (size_t trunk : t.trunks) {
           if (trunk >= table.trunks.size()) {
             ADD_FAILURE() << table.name << " has no trunk " << trunk;
@@ -519,6 +564,25 @@ protected:
 
 std::string ScreenLayout::dataDir_;
 
+// Keys of a resource whose arrays the game writes by turns, line by line: on each line one of
+// them shows its text and the others a blank, so one line of two of them never shows at once.
+struct ByTurns {
+  const char* resource;
+  std::set<int32_t> keys;
+};
+const ByTurns kByTurns[] = {
+    // The colour names: the cursor's row under key 12, every other row under key 11.
+    {"CAR030_color_menu_m", {11, 12}},
+};
+
+bool takeTurns(const std::string& resource, const PlacedText& p, const PlacedText& q) {
+  if (p.line < 0 || p.line != q.line || p.key == q.key) return false;
+  for (const ByTurns& b : kByTurns) {
+    if (resource == b.resource && b.keys.count(p.key) != 0 && b.keys.count(q.key) != 0) return true;
+  }
+  return false;
+}
+
 // Each problem a line: what lies where.
 std::vector<std::string> layoutFaults(const Frame& f) {
   std::vector<std::string> faults;
@@ -541,6 +605,7 @@ std::vector<std::string> layoutFaults(const Frame& f) {
       const PlacedText& q = f.texts[b];
       // One leaf shows one of its lists at a time.
       if (p.leaf == q.leaf && p.list != q.list) continue;
+      if (takeTurns(f.resource, p, q)) continue;
       if (!p.box.overlaps(q.box)) continue;
       faults.push_back(p.where + " \"" + p.text + "\" " + p.box.str() + " overlaps " + q.where + " \"" + q.text + "\" " +
                        q.box.str());
@@ -586,26 +651,18 @@ struct NotYetLaidOut {
 };
 const NotYetLaidOut kNotYetLaidOut[] = {
     // Not mended yet (what the check finds; texts the game writes measured as said above).
-    {"L040_start_m_R8A", "the start menu's notices (\"EVENT SCORE\", \"ONLINE SERVICE\", ...) run out of their strips; the longest overlaps the value beside it"},
-    {"CAR030_color_menu_m", "the colour names' two columns (keys 11 and 12) stand in one place and run out of their panel"},
-    {"L000_issue_license_m_R8", "the written price line runs out of its band"},
-    {"L000_issue_license_m_R8A", "the written price line runs out of its band"},
     {"A000_common_msg", "texts hang from the middle of their panel and run out of its lower edge"},
     {"A300_ranking_n_R8", "texts hang from the middle of their panel and run out of its lower edge; texts overlap"},
     {"A320_event_result_n_R8A", "texts overlap"},
     {"CRS000_course_m_R8", "texts hang from the middle of their panel and run out of its lower edge"},
     {"Common_basic_m_R8", "texts hang from the middle of their panel and run out of its lower edge"},
-    {"G_005_net_msg_n_R8", "texts hang from the middle of their panel and run out of its lower edge"},
     {"Gest010_change_n_R8A", "texts overlap"},
     {"Gstc010_stickers_A_n_R8", "texts overlap"},
     {"Gstc010_stickers_B_n_R8", "texts overlap"},
     {"K010_rival_m_R8", "texts hang from the middle of their panel and run out of its lower edge; texts overlap"},
     {"Lchk010_playdata_m_R8A", "texts hang from the middle of their panel and run out of its lower edge; texts overlap; texts run out of the window"},
-    {"Leve010_report_m_R8A", "texts hang from the middle of their panel and run out of its lower edge"},
     {"Leve020_select_sticker_m_R8", "texts overlap"},
-    {"Leve020_single_sticker_m_R8", "texts hang from the middle of their panel and run out of its lower edge"},
     {"Lnew000_card_input_m_R8", "texts hang from the middle of their panel and run out of its lower edge; texts overlap; texts run out of the window"},
-    {"Lnew070_homearea_m_R8A", "texts hang from the middle of their panel and run out of its lower edge"},
     {"M010_mode_base_m_R8A", "texts hang from the middle of their panel and run out of its lower edge; texts overlap; texts run out of the window"},
     {"MYC010_mychara_n_R8", "texts hang from the middle of their panel and run out of its lower edge; texts overlap"},
     {"MYF010_myframe_n_R8", "texts hang from the middle of their panel and run out of its lower edge; texts overlap"},
@@ -629,13 +686,15 @@ bool notYetLaidOut(const std::string& frame) {
 
 TEST_F(ScreenLayout, EveryTextLiesInsideTheWindowAndItsPanelAndNoneOverlapAnother) {
   size_t texts = 0;
-  // VANTOR_LAYOUT_DUMP=<part of a frame's name> prints that frame's boxes.
+  // VANTOR_LAYOUT_DUMP=<part of a frame's name> prints that frame's boxes and what the check
+  // finds there (a screen left out too).
   const char* dump = std::getenv("VANTOR_LAYOUT_DUMP");
   for (const Frame& f : frames()) {
     texts += f.texts.size();
     if (dump != nullptr && f.name.find(dump) != std::string::npos) {
       for (const Panel& p : f.panels) std::printf("%s panel %s\n", p.where.c_str(), p.box.str().c_str());
       for (const PlacedText& t : f.texts) std::printf("%s \"%s\" %s\n", t.where.c_str(), t.text.c_str(), t.box.str().c_str());
+      for (const std::string& fault : layoutFaults(f)) std::printf("fault: %s\n", fault.c_str());
     }
     if (notYetLaidOut(f.name)) continue;
     for (const std::string& fault : layoutFaults(f)) ADD_FAILURE() << fault;

@@ -320,7 +320,22 @@ ScreenTable colourMenuScreen() {
     names.shared.sortGroup = kScreenTextSortGroup;
     names.lines.resize(8);
     for (size_t i = 0; i < names.lines.size(); ++i) names.lines[i].y = -static_cast<int32_t>(kPitch) * static_cast<int32_t>(i);
-    chips.leaves.push_back(keyed(c, kChipX + 50.0f, kChipY, 300.0f, kPitch, 3, vostMom(2050, fitArrayTextBlock(names), key)));
+    chips.leaves.push_back(modulesOnly(keyed(c, kChipX + 50.0f, kChipY, 300.0f, kPitch, 3, vostMom(2050, fitArrayTextBlock(names), key))));
+  }
+  // The names' strip: one panel down the whole column, under the names (which hang from their
+  // row's top, left-aligned a little right of the chips).
+  {
+    constexpr float kStripLeft = kChipX + 40.0f;
+    constexpr float kStripW = 320.0f;
+    const float stripH = kPitch * 8.0f + 8.0f;
+    chips.leaves.push_back(ScreenLeaf{});
+    ScreenLeaf& strip = chips.leaves.back();
+    strip.leafControlId = c++;
+    strip.x = kStripLeft + kStripW / 2.0f;
+    strip.y = kChipY + 4.0f - stripH / 2.0f;
+    strip.width = kStripW;
+    strip.height = stripH;
+    strip.lists = {screenList(0, {panelCell(3)})};
   }
   chips.leaves.push_back(keyed(c, kChipX, kChipY, kPitch, kPitch, 0, rows(16, 8)));
   return {"JP", "CAR030_color_menu_m", {ScreenTrunk{{chips, ScreenBranch{1, {controls(1, 0, {0, 3}, 3)}}}}}};

@@ -116,11 +116,14 @@ ScreenLeaf turningCell(int32_t leafControl, float x, float y, float w, float h, 
 
 // Texts stand centred on their panel (alignment code 3 x column + row: column 1 the middle).
 constexpr int32_t kAlignCentred = 3;
+// Row 1 puts the text's middle, not its top, on the origin: a line of a panel's own stands in
+// the middle of the panel rather than hanging from it over its lower edge.
+constexpr int32_t kAlignMiddle = 4;
 
 Block text(int32_t staticText = -1) {
   FitTextParam p;
   p.staticText = staticText;
-  p.align = kAlignCentred;
+  p.align = kAlignMiddle;
   return fitDraw2Block(p);
 }
 
@@ -1103,6 +1106,7 @@ constexpr float kStartRowW = 640.0f;
 constexpr float kStartRowH = 42.0f;
 constexpr float kStartRowNameW = 200.0f;
 constexpr uint32_t kStartRowGlyph = 24;
+constexpr float kStartRowTextLift = 2.0f;
 constexpr int32_t kStartRows = 7;
 constexpr int32_t kStartRowKeys[kStartRows] = {0, 5, 6, 7, 9, 10, 11};
 // The screen's own text table (slot 4): the caption's static texts 1, 2 and 6 (the sequence
@@ -1198,9 +1202,12 @@ ScreenTable startMenu() {
     const float y = kStartRowTop - kStartRowPitch * static_cast<float>(row);
     const float left = kStartRowX - kStartRowW / 2.0f;
     info.push_back(panel(control++, kStartRowX, y, kStartRowW, kStartRowH, 3, vostMom(kFadeSoftId, fadeSoftBlock(0, 10.0f, 10.0f, false))));
-    info.push_back(startText(control++, left + kStartRowNameW / 2.0f, y, kStartRowNameW - 8.0f, kStartRowGlyph, kStartRowText + row));
+    // A descender (the points' "p") reaches 22 below the line's middle, past the strip's lower
+    // edge: the row's texts stand a little higher.
+    const float textY = y + kStartRowTextLift;
+    info.push_back(startText(control++, left + kStartRowNameW / 2.0f, textY, kStartRowNameW - 8.0f, kStartRowGlyph, kStartRowText + row));
     const float valueW = kStartRowW - kStartRowNameW;
-    info.push_back(startText(control++, left + kStartRowNameW + valueW / 2.0f, y, valueW - 8.0f, kStartRowGlyph, -1, kStartRowKeys[row]));
+    info.push_back(startText(control++, left + kStartRowNameW + valueW / 2.0f, textY, valueW - 8.0f, kStartRowGlyph, -1, kStartRowKeys[row]));
   }
   for (int32_t key : {1, 14}) info.push_back(panel(control++, -300.0f, 150.0f - 200.0f * static_cast<float>(key / 14), 128.0f, 128.0f, 1,
                                                    vostMom(kPrimitiveDraw2, picture(), key)));
