@@ -42,6 +42,7 @@
 #include "kormelin/System.h"
 #include "text/fit/Font.h"
 #include "text/fit/Rasterizer.h"
+#include "tools/mkvelostra/LeafPlace.h"
 #include "tools/mkvelostra/VostScreens.h"
 
 namespace {
@@ -273,13 +274,71 @@ struct PlacedText {
 struct Panel {
   std::string where;
   Box box;
+  int32_t group = 0;  // its branch's sort group
+  size_t leaf = 0;    // the frame's leaf order
+  int32_t cell = -1;  // the panel sheet's cell its first list shows
+};
+// A quad that may be a menu's cursor: one the sequence moves over the rows (carrying the cursor
+// mover under a key), or one that shows the cursor's cell while a list lights it. Its place in
+// each list (a list may move it) and at its first grid place (the leaf's own).
+struct CursorLeaf {
+  std::string where;
+  int32_t group = 0;
+  size_t leaf = 0;
+  bool drawn = false;  // a quad of some area
+  Box box;  // at the leaf's place
+  std::set<int32_t> moverKeys;
+  std::map<int32_t, Box> lit;  // the lists lighting the cursor's cell, and its place there
+  std::set<int32_t> fadesOut;  // the lists fading it out
+  std::map<int32_t, int32_t> cells;  // the panel sheet's cell each list shows
 };
 struct Frame {
   std::string resource;
   std::string name;
   std::vector<PlacedText> texts;
   std::vector<Panel> panels;
+  std::vector<CursorLeaf> cursors;
 };
+
+// The cursor mover (the kit's grid translation the menus' sequences set the cursor of), the
+// fade and the panel sheet's cell of the cursor, which the menus light their rows and buttons in.
+constexpr uint32_t kCursorMover = 2038;
+constexpr uint32_t kFadeSoft = 2033;
+constexpr int32_t kCursorCell = 19;
+
+bool sameBlock(const Block& a, const Block& b) {
+  if (a.words != b.words || a.linkWords != b.linkWords || a.blocks.size() != b.blocks.size()) return false;
+  for (size_t i = 0; i < a.blocks.size(); ++i) {
+    if (!sameBlock(a.blocks[i], b.blocks[i])) return false;
+  }
+  return true;
+}
+
+// The cell of the panel sheet a module shows for good, -1 for none.
+int32_t cellOf(const Mom& m) {
+  constexpr int32_t kSheetCells = 25;
+  static const std::vector<Mom> cells = [] {
+    std::vector<Mom> out;
+    for (int32_t n = 0; n < kSheetCells; ++n) out.push_back(mkvelostra::panelCell(n));
+    return out;
+  }();
+  for (int32_t n = 0; n < kSheetCells; ++n) {
+    if (m.momId == cells[static_cast<size_t>(n)].momId && sameBlock(m.param, cells[static_cast<size_t>(n)].param)) return n;
+  }
+  return -1;
+}
+
+// The cell a leaf's list shows, -1 for none.
+int32_t listCell(const MomList& list) {
+  for (const Mom& m : list.moms) {
+    if (const int32_t n = cellOf(m); n >= 0) return n;
+  }
+  return -1;
+}
+
+bool isCursorCell(const Mom& m) { return cellOf(m) == kCursorCell; }
+
+
 
 }  // namespace
 
@@ -385,6 +444,8 @@ std::vector<WrittenText> writtenTexts(const std::string& dataDir) {
   w.push_back({"L040_start_m_R8A", 0, 5, points + "pts.", true});
   w.push_back({"L040_start_m_R8A", 0, 7, "99プレイ ", true});
   w.push_back({"L040_start_m_R8A", 1, 0, "チューニングショップがオープン中！ ", true});
+  // The name entry's six slots: a character each.
+  for (int32_t key = 4; key <= 9; ++key) w.push_back({"Lnew000_card_input_m_R8", 2, key, "Ｗ", true});
   // The error dialog's code line.
   w.push_back({"DIA040_error_dialog_m_R8", 0, 1, "ERROR CODE : 888", true});
   return w;
@@ -488,7 +549,37 @@ protected:
         if (leaf.kind == kQuadLeaf && leaf.quadDrawn && leaf.slot == mkvelostra::kScreenSlotPanel && leaf.width > 0.0f &&
             leaf.height > 0.0f) {
           f.panels.push_back({where, Box{ox + leaf.x - leaf.width / 2, oy + leaf.y - leaf.height / 2,
-                                         ox + leaf.x + leaf.width / 2, oy + leaf.y + leaf.height / 2}});
+                                         ox + leaf.x + leaf.width / 2, oy + leaf.y + leaf.height / 2},
+                              branch.sortGroup, leafIndex, leaf.lists.empty() ? -1 : listCell(leaf.lists.front())});
+        }
+        if (leaf.kind == kQuadLeaf) {
+          CursorLeaf c;
+          c.where = where;
+          c.group = branch.sortGroup;
+          c.leaf = leafIndex;
+          c.drawn = leaf.quadDrawn && leaf.width > 0.0f && leaf.height > 0.0f;
+          auto boxAt = [&](float x, float y) {
+            return Box{x + leaf.x - leaf.width / 2, y + leaf.y - leaf.height / 2, x + leaf.x + leaf.width / 2,
+                       y + leaf.y + leaf.height / 2};
+          };
+          c.box = boxAt(ox, oy);
+          for (const MomList& list : leaf.lists) {
+            float lx = ox, ly = oy;
+            bool lit = false;
+            for (const Mom& m : list.moms) {
+              if (m.momId == kCursorMover) c.moverKeys.insert(m.controlId);
+              if (m.momId == kFadeSoft && word(m.param, 0) == 1) c.fadesOut.insert(list.momListId);
+              lit = lit || isCursorCell(m);
+              if (m.momId != kLocationModule) continue;
+              const std::vector<const Block*> spots = records(m.param, 0);
+              if (spots.empty()) continue;
+              lx = f32(*spots[0], 0);
+              ly = f32(*spots[0], 4);
+            }
+            if (lit) c.lit[list.momListId] = boxAt(lx, ly);
+            c.cells[list.momListId] = listCell(list);
+          }
+          if (!c.moverKeys.empty() || !c.lit.empty()) f.cursors.push_back(c);
         }
         // A leaf's lists take turns: each text module (by key and line) once.
         std::set<std::tuple<uint32_t, int32_t, int32_t>> seen;
@@ -547,6 +638,7 @@ protected:
           both.name += (both.name.empty() ? "" : " with ") + f.name;
           both.texts.insert(both.texts.end(), f.texts.begin(), f.texts.end());
           both.panels.insert(both.panels.end(), f.panels.begin(), f.panels.end());
+          both.cursors.insert(both.cursors.end(), f.cursors.begin(), f.cursors.end());
         }
         out.push_back(both);
       }
@@ -614,6 +706,88 @@ std::vector<std::string> layoutFaults(const Frame& f) {
   return faults;
 }
 
+// The tree's menus and how each shows its cursor: the leaf carrying the cursor mover under the
+// key the sequence moves it by (first on the menu's first row), or (no key) the button lit in the
+// cursor's cell by the list the menu opens with.
+struct Menu {
+  const char* resource;
+  int32_t trunk;
+  int32_t moverKey;  // -1: a lit button
+  int32_t openList;
+};
+const Menu kMenus[] = {
+    {"L040_start_m_R8A", 1, -1, 1},         // the start menu's buttons, the first lit as it opens
+    {"M010_mode_base_m_R8A", 0, -1, 1},     // the mode buttons
+    {"L000_issue_license_m_R8A", 0, -1, 0},  // the new card's answers, opening on the decline
+    {"Cnew040_mission_m_R8", 0, -1, 0},     // the transmission's two buttons
+    {"C010_garage_m_R8", 0, -1, 0},         // the garage's rows
+    {"CRS000_course_m_R8", 0, 3, 0},        // the courses
+    {"CRS000_course_m_R8", 1, 3, 0},        // the routes
+    {"CRS000_course_m_R8", 2, 3, 0},        // the weathers
+    {"CRS000_course_m_R8", 3, 3, 0},        // the times
+    {"Cnew010_make_m_R8", 0, 5, 0},         // the makers
+    {"Cnew020_cartype_m_R8", 0, 7, 0},      // the cars
+    {"CAR030_color_menu_m", 0, 16, 0},      // the colours
+    {"Lnew000_card_input_m_R8", 3, 2, 0},   // the home areas
+};
+
+// How far beside its row a cursor may stand (a chip or a badge left of the row's name).
+constexpr float kCursorReach = 80.0f;
+
+// Each problem of a menu's cursor a line: it is there, inside the window, on its row (a text
+// whose middle lies in the cursor's height, on it or just beside it: a mover's the first line of
+// the rows, a lit button's its label), drawn (a quad of some area, not fading out as it first
+// shows), not under a panel that draws after it (a higher sort group, or its own group's later
+// leaf) and not of the cell of a panel it lies on.
+std::vector<std::string> cursorFaults(const Frame& f, const Menu& menu) {
+  std::vector<std::string> faults;
+  const CursorLeaf* c = nullptr;
+  Box box;
+  for (const CursorLeaf& leaf : f.cursors) {
+    if (menu.moverKey >= 0 && leaf.moverKeys.count(menu.moverKey) != 0) {
+      c = &leaf;
+      box = leaf.box;
+    } else if (menu.moverKey < 0 && leaf.lit.count(menu.openList) != 0) {
+      c = &leaf;
+      box = leaf.lit.at(menu.openList);
+    }
+    if (c != nullptr) break;
+  }
+  if (c == nullptr) {
+    faults.push_back(f.name + " shows no cursor");
+    return faults;
+  }
+  const std::string at = "the cursor " + c->where + " " + box.str();
+  if (!c->drawn) faults.push_back(at + " draws no quad");
+  if (c->fadesOut.count(menu.openList) != 0) faults.push_back(at + " fades out as the menu opens");
+  if (!box.inside(kWindow)) faults.push_back(at + " leaves the window");
+  const PlacedText* row = nullptr;
+  for (const PlacedText& t : f.texts) {
+    const float middle = (t.box.y0 + t.box.y1) / 2;
+    if (middle < box.y0 || middle > box.y1) continue;
+    const float reach = menu.moverKey >= 0 ? kCursorReach : 0.0f;
+    if (t.box.x0 > box.x1 + reach || t.box.x1 < box.x0 - reach) continue;
+    if (row == nullptr || t.line < row->line) row = &t;
+  }
+  if (row == nullptr) {
+    faults.push_back(at + " stands on no row");
+  } else if (menu.moverKey >= 0 && row->line > 0) {
+    faults.push_back(at + " stands on line " + std::to_string(row->line) + " of " + row->where + ", not the first");
+  }
+  const float cx = (box.x0 + box.x1) / 2, cy = (box.y0 + box.y1) / 2;
+  const int32_t cell = c->cells.count(menu.openList) != 0 ? c->cells.at(menu.openList) : -1;
+  for (const Panel& p : f.panels) {
+    if (p.leaf == c->leaf || !p.box.holds(cx, cy)) continue;
+    if (p.group > c->group || (p.group == c->group && p.leaf > c->leaf)) {
+      faults.push_back(at + " lies under the panel " + p.where + " " + p.box.str());
+    } else if (cell >= 0 && p.cell == cell) {
+      faults.push_back(at + " shows cell " + std::to_string(cell) + " over the panel " + p.where +
+                       " of the same cell: it cannot be told from it");
+    }
+  }
+  return faults;
+}
+
 }  // namespace
 
 // The tables checked are the data tree's screens: each table's trunk file, as the writer makes
@@ -662,7 +836,6 @@ const NotYetLaidOut kNotYetLaidOut[] = {
     {"K010_rival_m_R8", "texts hang from the middle of their panel and run out of its lower edge; texts overlap"},
     {"Lchk010_playdata_m_R8A", "texts hang from the middle of their panel and run out of its lower edge; texts overlap; texts run out of the window"},
     {"Leve020_select_sticker_m_R8", "texts overlap"},
-    {"Lnew000_card_input_m_R8", "texts hang from the middle of their panel and run out of its lower edge; texts overlap; texts run out of the window"},
     {"M010_mode_base_m_R8A", "texts hang from the middle of their panel and run out of its lower edge; texts overlap; texts run out of the window"},
     {"MYC010_mychara_n_R8", "texts hang from the middle of their panel and run out of its lower edge; texts overlap"},
     {"MYF010_myframe_n_R8", "texts hang from the middle of their panel and run out of its lower edge; texts overlap"},
@@ -714,5 +887,20 @@ TEST_F(ScreenLayout, TheScreensLeftOutStillFailTheCheck) {
     }
     EXPECT_TRUE(found) << n.resource << " is no screen of the tree";
     EXPECT_GT(faults, 0u) << n.resource << " passes now: take it off the list (" << n.why << ")";
+  }
+}
+
+// The menus' cursors: each menu shows its cursor inside the window, on its first row and above
+// the panels it lies on.
+TEST_F(ScreenLayout, EveryMenuShowsItsCursorOnItsFirstRow) {
+  const std::vector<Frame> all = frames();
+  for (const Menu& menu : kMenus) {
+    const std::string name = std::string(menu.resource) + " trunk " + std::to_string(menu.trunk);
+    const auto f = std::find_if(all.begin(), all.end(), [&](const Frame& g) { return g.name == name; });
+    if (f == all.end()) {
+      ADD_FAILURE() << name << " is no screen of the tree";
+      continue;
+    }
+    for (const std::string& fault : cursorFaults(*f, menu)) ADD_FAILURE() << fault;
   }
 }

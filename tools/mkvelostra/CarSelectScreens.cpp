@@ -296,9 +296,10 @@ ScreenTable makerScreen() {
 }
 
 // The colour chips: keys 1 to 10 pattern lists of eight chips, 11 and 12 the names, 16 the
-// cursor mover; branch 1 leaf control 0 lists 0 (open) and 3 (close). The chips run down a
-// column at the cursor mover's row pitch, each name on its chip's row to the right: laid in a
-// row, or the names at one point, the three colours' names would be drawn over each other.
+// cursor mover (a lit bar under the names); branch 1 leaf control 0 lists 0 (open) and 3
+// (close). The chips run down a column at the cursor mover's row pitch, each name on its chip's
+// row to the right: laid in a row, or the names at one point, the three colours' names would be
+// drawn over each other.
 ScreenTable colourMenuScreen() {
   constexpr float kChipX = -500.0f;
   constexpr float kChipY = -40.0f;
@@ -336,8 +337,14 @@ ScreenTable colourMenuScreen() {
     strip.width = kStripW;
     strip.height = stripH;
     strip.lists = {screenList(0, {panelCell(3)})};
+    // The cursor: a bar of the cursor's cell over the strip, under the name of the row it is on
+    // (the chips' own quads share the sheet's first cell, so a cursor on them could not be made
+    // out), moved by the cursor mover.
+    constexpr int32_t kCursorCell = 19;
+    ScreenLeaf cursor = keyed(c, kStripLeft + kStripW / 2.0f, kChipY - (kPitch - 4.0f) / 2.0f, kStripW - 8.0f, kPitch - 4.0f,
+                              kCursorCell, rows(16, 8));
+    chips.leaves.push_back(std::move(cursor));
   }
-  chips.leaves.push_back(keyed(c, kChipX, kChipY, kPitch, kPitch, 0, rows(16, 8)));
   return {"JP", "CAR030_color_menu_m", {ScreenTrunk{{chips, ScreenBranch{1, {controls(1, 0, {0, 3}, 3)}}}}}};
 }
 

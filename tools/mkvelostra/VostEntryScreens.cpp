@@ -241,11 +241,13 @@ ScreenLeaf homeAreaText(ScreenLeaf leaf) {
   return leaf;
 }
 
+Block bandLines(int32_t n, float height, uint32_t glyph, int32_t align);
+
 ScreenTable cardInput() {
   ScreenTable t{"JP", "Lnew000_card_input_m_R8", {}};
   // 0: the avatar select: key 1 the caption lines, keys 2 and 3 the two pictures.
   t.trunks.push_back(trunkOf({controller({0, 1, 2, 3, 4}),
-                              panel(1, 0.0f, 300.0f, 600.0f, 40.0f, 0, vostMom(kFiTArrayText2, textArray2(2), 1)),
+                              panel(1, 0.0f, 300.0f, 600.0f, 80.0f, 0, vostMom(kFiTArrayText2, bandLines(2, 80.0f, 24, kAlignCentred), 1)),
                               panel(2, -200.0f, 0.0f, 256.0f, 256.0f, 1, vostMom(kPrimitiveDraw2, picture(), 2)),
                               panel(3, 200.0f, 0.0f, 256.0f, 256.0f, 2, vostMom(kPrimitiveDraw2, picture(), 3))}));
   // 1: the privacy notice: key 0 its text; list 10 closes it.
@@ -264,11 +266,22 @@ ScreenTable cardInput() {
     }
     t.trunks.push_back(trunkOf(std::move(leaves)));
   }
-  // 3: the home menu: key 1 thirteen lines of area names, key 2 the highlight row.
-  t.trunks.push_back(trunkOf({controller({0, 4}),
-                              homeAreaText(panel(1, 300.0f, 200.0f, 300.0f, 13.0f * 32.0f, 7,
-                                                 vostMom(kFiTArrayText2, textArray2(13), 1))),
-                              panel(2, 300.0f, 200.0f, 300.0f, 32.0f, 8, vostMom(kTransMatrixSoft, grid(1, 13, 1, -32), 2))}));
+  // 3: the home menu: key 1 thirteen lines of area names, one in each row the highlight (key 2)
+  // moves over, the first row's middle at the highlight's place. A font leaf is not placed by
+  // its rectangle: the names' leaf is held at the rows' middle.
+  {
+    constexpr float kHomeRowTop = 200.0f;
+    constexpr float kHomePitch = 32.0f;
+    constexpr int32_t kHomeRows = 13;
+    constexpr uint32_t kHomeGlyph = 24;
+    const float height = kHomePitch * static_cast<float>(kHomeRows);
+    ScreenLeaf names = homeAreaText(panel(1, 300.0f, kHomeRowTop + kHomePitch / 2.0f - height / 2.0f, 300.0f, height, 7,
+                                          vostMom(kFiTArrayText2, bandLines(kHomeRows, height, kHomeGlyph, kAlignCentred), 1)));
+    placeAtCentre(names);
+    t.trunks.push_back(trunkOf({controller({0, 4}), std::move(names),
+                                panel(2, 300.0f, kHomeRowTop, 300.0f, kHomePitch, 8,
+                                      vostMom(kTransMatrixSoft, grid(1, kHomeRows, 1, -static_cast<int32_t>(kHomePitch)), 2))}));
+  }
   // 4: the home select: keys 0 and 1 the map's slides, key 2 the area picture, key 3 its name.
   {
     Block slide = Block{};
