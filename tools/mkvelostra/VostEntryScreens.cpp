@@ -127,19 +127,6 @@ Block text(int32_t staticText = -1) {
   return fitDraw2Block(p);
 }
 
-FitArrayParam lines(int32_t n, int32_t pitch) {
-  FitArrayParam p;
-  p.shared.align = kAlignCentred;
-  p.yStep = pitch;
-  for (int32_t i = 0; i < n; ++i) {
-    FitLine line;
-    line.y = -pitch * i;
-    p.lines.push_back(line);
-  }
-  return p;
-}
-
-Block textArray2(int32_t n, int32_t pitch = 32) { return fitArrayText2Block(lines(n, pitch)); }
 
 Block grid(int32_t columns, int32_t rows, int32_t pitchX, int32_t pitchY) {
   TransMatrixSoftParam p;
@@ -628,6 +615,13 @@ Block bandLines(int32_t n, float height, uint32_t glyph, int32_t align = kAlignC
   return fitArrayText2Block(p);
 }
 
+// n lines `pitch` apart in the text modules' own glyph size, their bands centred on the leaf:
+// the lines stand in the middle of a panel at least n x pitch high.
+constexpr uint32_t kArrayGlyph = 24;
+Block textArray2(int32_t n, int32_t pitch = 32) {
+  return bandLines(n, static_cast<float>(n * pitch), kArrayGlyph);
+}
+
 // The rows of a menu's badge column: a layer entry per row at the menu's row pitch.
 Block badgeRows(int32_t entries, float cell) {
   LayerDrawParam p;
@@ -891,6 +885,13 @@ ScreenLeaf modeLamps(int32_t leafControl, int32_t key) {
   return leaf;
 }
 
+constexpr float kModeColumnX = 300.0f;
+constexpr float kModeColumnTop = 270.0f;
+constexpr float kModeColumnGap = 4.0f;
+constexpr int32_t kModeNotePitch = 30;
+// A line's glyphs reach a little past its band: the panels are that much taller than their lines.
+constexpr float kModeNoteMargin = 4.0f;
+
 ScreenTable modeScreen() {
   // Leaf controls 0 to 7 carry the lists of the eight groups (buttons, entry balloon, scale,
   // kind, reward, waiting note, record note, waiting banner).
@@ -917,14 +918,26 @@ ScreenTable modeScreen() {
     leaves.push_back(panel(fixed++, x, y, w, h, cell, std::move(m)));
   };
   for (int32_t key = 0; key <= 2; ++key) leaves.push_back(modeLamps(fixed++, key));
-  add(0.0f, -300.0f, 1000.0f, 60.0f, 3, vostMom(kFiTArrayText2, textArray2(2), 3));
-  add(300.0f, 250.0f, 500.0f, 40.0f, 3, vostMom(kFiTDraw2, text(), 5));
-  add(300.0f, 200.0f, 500.0f, 100.0f, 3, vostMom(kFiTArrayText2, textArray2(3), 6));
-  add(300.0f, 100.0f, 500.0f, 160.0f, 3, vostMom(kFiTArrayText2, textArray2(5), 7));
-  add(300.0f, -60.0f, 500.0f, 60.0f, 3, vostMom(kFiTArrayText2, textArray2(2), 8));
-  add(300.0f, -120.0f, 300.0f, 60.0f, 20, vostMom(kLayerDraw2, layerRows(3), 9));
-  add(300.0f, -180.0f, 500.0f, 60.0f, 3, vostMom(kFiTArrayText2, textArray2(2), 10));
-  add(300.0f, -220.0f, 500.0f, 60.0f, 3, vostMom(kFiTArrayText2, textArray2(2), 11));
+  add(0.0f, -330.0f, 1000.0f, 2.0f * kModeNotePitch + kModeNoteMargin, 3, vostMom(kFiTArrayText2, textArray2(2, kModeNotePitch), 3));
+  // The right column: the notes' panels one under the other (the arrays' lines kModeNotePitch
+  // apart), from the top line down, none over another.
+  {
+    float top = kModeColumnTop;
+    const auto note = [&](float w, float h, int32_t cell, Mom m) {
+      add(kModeColumnX, top - h / 2.0f, w, h, cell, std::move(m));
+      top -= h + kModeColumnGap;
+    };
+    const auto lines = [&](int32_t n, int32_t key) {
+      note(500.0f, static_cast<float>(n * kModeNotePitch) + kModeNoteMargin, 3, vostMom(kFiTArrayText2, textArray2(n, kModeNotePitch), key));
+    };
+    note(500.0f, 40.0f, 3, vostMom(kFiTDraw2, text(), 5));
+    lines(3, 6);
+    lines(5, 7);
+    lines(2, 8);
+    note(300.0f, 60.0f, 20, vostMom(kLayerDraw2, layerRows(3), 9));
+    lines(2, 10);
+    lines(2, 11);
+  }
   // The event picture (virtual id 5) beside the event banner.
   leaves.push_back(pictureLeaf(40, kFirstOwnSlot, -300.0f, -200.0f, 256.0f, 128.0f));
   ScreenTable t{"JP", "M010_mode_base_m_R8A", {trunkOf(std::move(leaves))}};
