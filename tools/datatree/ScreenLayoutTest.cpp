@@ -825,15 +825,11 @@ struct NotYetLaidOut {
 };
 const NotYetLaidOut kNotYetLaidOut[] = {
     // Not mended yet (what the check finds; texts the game writes measured as said above).
-    {"A000_common_msg", "texts hang from the middle of their panel and run out of its lower edge"},
     {"A300_ranking_n_R8", "texts hang from the middle of their panel and run out of its lower edge; texts overlap"},
     {"A320_event_result_n_R8A", "texts overlap"},
     {"Common_basic_m_R8", "texts hang from the middle of their panel and run out of its lower edge"},
     {"Gest010_change_n_R8A", "texts overlap"},
-    {"Gstc010_stickers_A_n_R8", "texts overlap"},
-    {"Gstc010_stickers_B_n_R8", "texts overlap"},
     {"Lchk010_playdata_m_R8A", "texts hang from the middle of their panel and run out of its lower edge; texts overlap; texts run out of the window"},
-    {"Leve020_select_sticker_m_R8", "texts overlap"},
     {"MYC010_mychara_n_R8", "texts hang from the middle of their panel and run out of its lower edge; texts overlap"},
     {"MYF010_myframe_n_R8", "texts hang from the middle of their panel and run out of its lower edge; texts overlap"},
     {"RAC000_info_LR_block_m_R8", "texts overlap"},
