@@ -446,6 +446,8 @@ std::vector<WrittenText> writtenTexts(const std::string& dataDir) {
   w.push_back({"L040_start_m_R8A", 1, 0, "チューニングショップがオープン中！ ", true});
   // The name entry's six slots: a character each.
   for (int32_t key = 4; key <= 9; ++key) w.push_back({"Lnew000_card_input_m_R8", 2, key, "Ｗ", true});
+  // The exchanged card's number: a digit under each of keys 10 to 12.
+  for (int32_t key = 10; key <= 12; ++key) w.push_back({"Gest010_change_n_R8A", 0, key, "8"});
   // The error dialog's code line.
   w.push_back({"DIA040_error_dialog_m_R8", 0, 1, "ERROR CODE : 888", true});
   return w;
@@ -828,7 +830,6 @@ const NotYetLaidOut kNotYetLaidOut[] = {
     {"A300_ranking_n_R8", "the ranking's written lines overlap those of the columns beside them; four run out of their panel"},
     {"A320_event_result_n_R8A", "the event result's written lines overlap each other"},
     {"Common_basic_m_R8", "the top bar: its second name line and the guides' and points' figures run out of their panels' edges"},
-    {"Gest010_change_n_R8A", "the exchange's three figures (keys 10 to 12) stand 30 apart, closer than a figure is wide"},
     {"Lchk010_playdata_m_R8A", "the play data pages' text arrays overlap each other and run out of their panels"},
     {"MYC010_mychara_n_R8", "texts overlap; texts run out of their panel"},
     {"MYF010_myframe_n_R8", "texts overlap; a text runs out of its panel"},
