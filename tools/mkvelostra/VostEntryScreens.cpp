@@ -886,9 +886,11 @@ ScreenLeaf modeLamps(int32_t leafControl, int32_t key) {
 }
 
 constexpr float kModeColumnX = 300.0f;
-constexpr float kModeColumnTop = 270.0f;
-constexpr float kModeColumnGap = 4.0f;
+// The column starts just under the top bar's player panel.
+constexpr float kModeColumnTop = 294.0f;
+constexpr float kModeColumnGap = 3.0f;
 constexpr int32_t kModeNotePitch = 30;
+constexpr int32_t kModeRecordPitch = 28;
 // A line's glyphs reach a little past its band: the panels are that much taller than their lines.
 constexpr float kModeNoteMargin = 4.0f;
 
@@ -918,7 +920,9 @@ ScreenTable modeScreen() {
     leaves.push_back(panel(fixed++, x, y, w, h, cell, std::move(m)));
   };
   for (int32_t key = 0; key <= 2; ++key) leaves.push_back(modeLamps(fixed++, key));
-  add(0.0f, -330.0f, 1000.0f, 2.0f * kModeNotePitch + kModeNoteMargin, 3, vostMom(kFiTArrayText2, textArray2(2, kModeNotePitch), 3));
+  // The record line along the bottom, between the event picture and the guide bar.
+  add(0.0f, -298.0f, 1000.0f, 2.0f * kModeRecordPitch + kModeNoteMargin, 3,
+      vostMom(kFiTArrayText2, textArray2(2, kModeRecordPitch), 3));
   // The right column: the notes' panels one under the other (the arrays' lines kModeNotePitch
   // apart), from the top line down, none over another.
   {
