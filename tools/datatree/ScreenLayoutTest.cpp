@@ -8,7 +8,9 @@
 // outline-font text measures it (the game's markup parser, glyphs rasterised from the 2D layer's
 // main face at the text's size) and placed by the game's own alignment. Static texts come from
 // the screens' text table; texts the game writes are measured with what it writes there (a
-// sample per screen and key below), else with kWrittenSample.
+// sample per screen and key below), else with kWrittenSample. A static text is the entry of the
+// text table its leaf reads (a font leaf's slot: the shared table, or one of the resource's own
+// pack entries); a quad leaf reads none, so its modules show no static text.
 //
 // A frame is one trunk of a resource with all its branches (a leaf shows one of its lists at a
 // time, so a leaf's texts count once), plus the trunks the game shows together (kTogether).
@@ -35,9 +37,12 @@
 #include "game/screens2d/messages/MessageTables.h"
 #include "game/timeattack/SeqTAResult.h"
 #include "game/vostmodules/VostFitText.h"
+#include "kit2d/DastelTextTable.h"
+#include "kormelin/Serializer.h"
 #include "kormelin/System.h"
 #include "text/fit/Font.h"
 #include "text/fit/Rasterizer.h"
+#include "tools/mkvelostra/LeafPlace.h"
 #include "tools/mkvelostra/VostScreens.h"
 
 namespace {
@@ -49,6 +54,7 @@ using velkwriter::MomList;
 constexpr float kHalfWidth = mkvelostra::kScreenWidth / 2.0f;
 constexpr float kHalfHeight = mkvelostra::kScreenHeight / 2.0f;
 constexpr uint32_t kQuadLeaf = 8;
+constexpr uint32_t kFontLeaf = 4;
 constexpr uint32_t kLocationModule = 62;
 
 // What a text the game writes is measured with when no sample below names it: a lap time as
@@ -263,16 +269,76 @@ struct PlacedText {
   Box box;
   size_t leaf = 0;
   int32_t list = 0;  // the leaf's list that shows it
+  int32_t key = -1, line = -1;
 };
 struct Panel {
   std::string where;
   Box box;
+  int32_t group = 0;  // its branch's sort group
+  size_t leaf = 0;    // the frame's leaf order
+  int32_t cell = -1;  // the panel sheet's cell its first list shows
+};
+// A quad that may be a menu's cursor: one the sequence moves over the rows (carrying the cursor
+// mover under a key), or one that shows the cursor's cell while a list lights it. Its place in
+// each list (a list may move it) and at its first grid place (the leaf's own).
+struct CursorLeaf {
+  std::string where;
+  int32_t group = 0;
+  size_t leaf = 0;
+  bool drawn = false;  // a quad of some area
+  Box box;  // at the leaf's place
+  std::set<int32_t> moverKeys;
+  std::map<int32_t, Box> lit;  // the lists lighting the cursor's cell, and its place there
+  std::set<int32_t> fadesOut;  // the lists fading it out
+  std::map<int32_t, int32_t> cells;  // the panel sheet's cell each list shows
 };
 struct Frame {
+  std::string resource;
   std::string name;
   std::vector<PlacedText> texts;
   std::vector<Panel> panels;
+  std::vector<CursorLeaf> cursors;
 };
+
+// The cursor mover (the kit's grid translation the menus' sequences set the cursor of), the
+// fade and the panel sheet's cell of the cursor, which the menus light their rows and buttons in.
+constexpr uint32_t kCursorMover = 2038;
+constexpr uint32_t kFadeSoft = 2033;
+constexpr int32_t kCursorCell = 19;
+
+bool sameBlock(const Block& a, const Block& b) {
+  if (a.words != b.words || a.linkWords != b.linkWords || a.blocks.size() != b.blocks.size()) return false;
+  for (size_t i = 0; i < a.blocks.size(); ++i) {
+    if (!sameBlock(a.blocks[i], b.blocks[i])) return false;
+  }
+  return true;
+}
+
+// The cell of the panel sheet a module shows for good, -1 for none.
+int32_t cellOf(const Mom& m) {
+  constexpr int32_t kSheetCells = 25;
+  static const std::vector<Mom> cells = [] {
+    std::vector<Mom> out;
+    for (int32_t n = 0; n < kSheetCells; ++n) out.push_back(mkvelostra::panelCell(n));
+    return out;
+  }();
+  for (int32_t n = 0; n < kSheetCells; ++n) {
+    if (m.momId == cells[static_cast<size_t>(n)].momId && sameBlock(m.param, cells[static_cast<size_t>(n)].param)) return n;
+  }
+  return -1;
+}
+
+// The cell a leaf's list shows, -1 for none.
+int32_t listCell(const MomList& list) {
+  for (const Mom& m : list.moms) {
+    if (const int32_t n = cellOf(m); n >= 0) return n;
+  }
+  return -1;
+}
+
+bool isCursorCell(const Mom& m) { return cellOf(m) == kCursorCell; }
+
+
 
 }  // namespace
 
@@ -329,8 +395,9 @@ std::vector<WrittenText> writtenTexts(const std::string& dataDir) {
   // The time attack's result: the times, their differences and the points.
   for (int32_t key : {0, 2, 3, 4, 6}) w.push_back({"RSL_010_result_m_R8", 1, key, time});
   for (int32_t key : {8, 10, 12, 14, 16}) w.push_back({"RSL_010_result_m_R8", 1, key, diff});
-  char points[cVostResultTA::kTextSize];
-  cVostObject::createPointString(99999, points, sizeof points);
+  char pointsBuffer[cVostResultTA::kTextSize];
+  // The digits stand at the buffer's end: the text is what the formatter returns.
+  const std::string points = cVostObject::createPointString(99999, pointsBuffer, sizeof pointsBuffer);
   for (int32_t key : {17, 18, 19, 21}) w.push_back({"RSL_010_result_m_R8", 1, key, points});
   // The column label is a table text, the fourth row's label only dimmed, never written.
   w.push_back({"RSL_010_result_m_R8", 1, 1, sharedText(cVostResultTA::kTextSectionTimes), true});
@@ -369,6 +436,18 @@ std::vector<WrittenText> writtenTexts(const std::string& dataDir) {
     six("DIA000_dialog_m_R8", tbl_sDialogMsg[i]->japanese);
     six("DIA000_dialog_m_R8", tbl_sDialogMsg[i]->chinese);
   }
+  // The start menu's player panel: the names as long as the name entry lets them be (six
+  // full-width letters), the points as the panel writes them, and the caption over the buttons
+  // while the shop is open.
+  const std::string name = "ＷＷＷＷＷＷ";
+  for (int32_t key : {0, 9, 10}) w.push_back({"L040_start_m_R8A", 0, key, name, true});
+  w.push_back({"L040_start_m_R8A", 0, 5, points + "pts.", true});
+  w.push_back({"L040_start_m_R8A", 0, 7, "99プレイ ", true});
+  w.push_back({"L040_start_m_R8A", 1, 0, "チューニングショップがオープン中！ ", true});
+  // The name entry's six slots: a character each.
+  for (int32_t key = 4; key <= 9; ++key) w.push_back({"Lnew000_card_input_m_R8", 2, key, "Ｗ", true});
+  // The exchanged card's number: a digit under each of keys 10 to 12.
+  for (int32_t key = 10; key <= 12; ++key) w.push_back({"Gest010_change_n_R8A", 0, key, "8"});
   // The error dialog's code line.
   w.push_back({"DIA040_error_dialog_m_R8", 0, 1, "ERROR CODE : 888", true});
   return w;
@@ -383,6 +462,7 @@ protected:
   }
   void SetUp() override {
     kormelin::System::initializeSystem(0, nullptr);
+    dastel_text_table_kormelin::Libdastel_text_table_kormelin::registerLibrary();
     ASSERT_TRUE(glyphs_.load(dataDir_)) << "the 2D layer's outline faces below " << dataDir_;
     tables_ = mkvelostra::vostScreenTables();
     written_ = writtenTexts(dataDir_);
@@ -392,16 +472,39 @@ protected:
   }
   void TearDown() override { kormelin::System::terminateSystem(); }
 
-  // The strings a text may show: the table's entry, or what the game writes there (UCS-2).
-  std::vector<std::vector<uint16_t>> stringsOf(const std::string& resource, int32_t trunk, const TextSpec& t) const {
+  // The text table a leaf's text modules read their static texts from (UTF-8).
+  std::vector<std::string> leafTexts(const mkvelostra::ScreenTable& table, const mkvelostra::ScreenLeaf& leaf) const {
+    if (leaf.kind != kFontLeaf) return {};
+    if (leaf.textSlot == mkvelostra::kScreenSlotText) return sharedTexts_;
+    const size_t own = static_cast<size_t>(leaf.textSlot - mkvelostra::kScreenSlotText - 1);
+    if (leaf.textSlot <= mkvelostra::kScreenSlotText || own >= table.extraPack.size()) return {};
+    const velkwriter::Bytes& bytes = table.extraPack[own].stream;
+    kormelin::Serializer reader;
+    kormelin::Object* root =
+        reader.deserializeFromMemory(bytes.data(), static_cast<unsigned>(bytes.size()), kormelin::Serializer::kBUFFER_TYPE_AUTO);
+    auto* read = root != nullptr ? dastel_text_table_kormelin::DastelTextTable::dynamicCast(root) : nullptr;
+    std::vector<std::string> out;
+    for (int32_t i = 0; read != nullptr && i < read->_vecText.getSize(); ++i) {
+      dastel_text_table_kormelin::DastelText text;
+      read->getDastelText(static_cast<unsigned>(i), text);
+      out.emplace_back(text.strText.getText());
+    }
+    if (root != nullptr) root->unlink();
+    return out;
+  }
+
+  // The strings a text may show: the entry of its leaf's text table, or what the game writes
+  // there (UCS-2).
+  std::vector<std::vector<uint16_t>> stringsOf(const std::string& resource, int32_t trunk, const TextSpec& t,
+                                               const std::vector<std::string>& texts) const {
     auto units = [](const std::string& text, bool utf8) {
       std::vector<uint16_t> u(kVostFitTextUnits, 0);
       vostToUCS2(utf8 ? _sFontDef::kENCODING_UTF8 : _sFontDef::kENCODING_SJIS, u.data(), text.c_str(), kVostFitTextUnits);
       return u;
     };
     if (t.staticText >= 0) {
-      const bool known = static_cast<size_t>(t.staticText) < sharedTexts_.size();
-      return {units(known ? sharedTexts_[static_cast<size_t>(t.staticText)] : std::string(), true)};
+      const bool known = static_cast<size_t>(t.staticText) < texts.size();
+      return {units(known ? texts[static_cast<size_t>(t.staticText)] : std::string(), true)};
     }
     std::vector<std::vector<uint16_t>> out;
     for (const WrittenText& w : written_) {
@@ -435,6 +538,7 @@ protected:
   // The frame of one trunk of a table.
   Frame frameOf(const mkvelostra::ScreenTable& table, size_t trunk) {
     Frame f;
+    f.resource = table.name;
     f.name = table.name + " trunk " + std::to_string(trunk);
     const mkvelostra::ScreenTrunk& tr = table.trunks[trunk];
     for (const mkvelostra::ScreenBranch& branch : tr.branches) {
@@ -447,10 +551,41 @@ protected:
         if (leaf.kind == kQuadLeaf && leaf.quadDrawn && leaf.slot == mkvelostra::kScreenSlotPanel && leaf.width > 0.0f &&
             leaf.height > 0.0f) {
           f.panels.push_back({where, Box{ox + leaf.x - leaf.width / 2, oy + leaf.y - leaf.height / 2,
-                                         ox + leaf.x + leaf.width / 2, oy + leaf.y + leaf.height / 2}});
+                                         ox + leaf.x + leaf.width / 2, oy + leaf.y + leaf.height / 2},
+                              branch.sortGroup, leafIndex, leaf.lists.empty() ? -1 : listCell(leaf.lists.front())});
+        }
+        if (leaf.kind == kQuadLeaf) {
+          CursorLeaf c;
+          c.where = where;
+          c.group = branch.sortGroup;
+          c.leaf = leafIndex;
+          c.drawn = leaf.quadDrawn && leaf.width > 0.0f && leaf.height > 0.0f;
+          auto boxAt = [&](float x, float y) {
+            return Box{x + leaf.x - leaf.width / 2, y + leaf.y - leaf.height / 2, x + leaf.x + leaf.width / 2,
+                       y + leaf.y + leaf.height / 2};
+          };
+          c.box = boxAt(ox, oy);
+          for (const MomList& list : leaf.lists) {
+            float lx = ox, ly = oy;
+            bool lit = false;
+            for (const Mom& m : list.moms) {
+              if (m.momId == kCursorMover) c.moverKeys.insert(m.controlId);
+              if (m.momId == kFadeSoft && word(m.param, 0) == 1) c.fadesOut.insert(list.momListId);
+              lit = lit || isCursorCell(m);
+              if (m.momId != kLocationModule) continue;
+              const std::vector<const Block*> spots = records(m.param, 0);
+              if (spots.empty()) continue;
+              lx = f32(*spots[0], 0);
+              ly = f32(*spots[0], 4);
+            }
+            if (lit) c.lit[list.momListId] = boxAt(lx, ly);
+            c.cells[list.momListId] = listCell(list);
+          }
+          if (!c.moverKeys.empty() || !c.lit.empty()) f.cursors.push_back(c);
         }
         // A leaf's lists take turns: each text module (by key and line) once.
         std::set<std::tuple<uint32_t, int32_t, int32_t>> seen;
+        const std::vector<std::string> texts = leafTexts(table, leaf);
         for (const MomList& list : leaf.lists) {
           for (const Mom& m : list.moms) {
             for (const TextSpec& t : textsOf(m)) {
@@ -458,7 +593,7 @@ protected:
               // The widest of the strings it may show.
               std::vector<uint16_t> units;
               int32_t w = 0, h = 0, top = 0, left = 0;
-              for (const std::vector<uint16_t>& u : stringsOf(table.name, static_cast<int32_t>(trunk), t)) {
+              for (const std::vector<uint16_t>& u : stringsOf(table.name, static_cast<int32_t>(trunk), t, texts)) {
                 int32_t uw, uh, ut, ul;
                 glyphs_.measure(u.data(), t.width, t.height, t.spacing, t.pitch, &uw, &uh, &ut, &ul);
                 if (uw <= w) continue;
@@ -477,6 +612,8 @@ protected:
               p.box = Box{x0, yTop - static_cast<float>(h), x0 + static_cast<float>(w), yTop};
               p.leaf = leafIndex;
               p.list = list.momListId;
+              p.key = t.key;
+              p.line = t.line;
               f.texts.push_back(p);
             }
           }
@@ -493,6 +630,7 @@ protected:
       for (const Together& t : kTogether) {
         if (t.resource != table.name) continue;
         Frame both;
+        both.resource = table.name;
         for (size_t trunk : t.trunks) {
           if (trunk >= table.trunks.size()) {
             ADD_FAILURE() << table.name << " has no trunk " << trunk;
@@ -502,6 +640,7 @@ protected:
           both.name += (both.name.empty() ? "" : " with ") + f.name;
           both.texts.insert(both.texts.end(), f.texts.begin(), f.texts.end());
           both.panels.insert(both.panels.end(), f.panels.begin(), f.panels.end());
+          both.cursors.insert(both.cursors.end(), f.cursors.begin(), f.cursors.end());
         }
         out.push_back(both);
       }
@@ -518,6 +657,25 @@ protected:
 };
 
 std::string ScreenLayout::dataDir_;
+
+// Keys of a resource whose arrays the game writes by turns, line by line: on each line one of
+// them shows its text and the others a blank, so one line of two of them never shows at once.
+struct ByTurns {
+  const char* resource;
+  std::set<int32_t> keys;
+};
+const ByTurns kByTurns[] = {
+    // The colour names: the cursor's row under key 12, every other row under key 11.
+    {"CAR030_color_menu_m", {11, 12}},
+};
+
+bool takeTurns(const std::string& resource, const PlacedText& p, const PlacedText& q) {
+  if (p.line < 0 || p.line != q.line || p.key == q.key) return false;
+  for (const ByTurns& b : kByTurns) {
+    if (resource == b.resource && b.keys.count(p.key) != 0 && b.keys.count(q.key) != 0) return true;
+  }
+  return false;
+}
 
 // Each problem a line: what lies where.
 std::vector<std::string> layoutFaults(const Frame& f) {
@@ -541,9 +699,92 @@ std::vector<std::string> layoutFaults(const Frame& f) {
       const PlacedText& q = f.texts[b];
       // One leaf shows one of its lists at a time.
       if (p.leaf == q.leaf && p.list != q.list) continue;
+      if (takeTurns(f.resource, p, q)) continue;
       if (!p.box.overlaps(q.box)) continue;
       faults.push_back(p.where + " \"" + p.text + "\" " + p.box.str() + " overlaps " + q.where + " \"" + q.text + "\" " +
                        q.box.str());
+    }
+  }
+  return faults;
+}
+
+// The tree's menus and how each shows its cursor: the leaf carrying the cursor mover under the
+// key the sequence moves it by (first on the menu's first row), or (no key) the button lit in the
+// cursor's cell by the list the menu opens with.
+struct Menu {
+  const char* resource;
+  int32_t trunk;
+  int32_t moverKey;  // -1: a lit button
+  int32_t openList;
+};
+const Menu kMenus[] = {
+    {"L040_start_m_R8A", 1, -1, 1},         // the start menu's buttons, the first lit as it opens
+    {"M010_mode_base_m_R8A", 0, -1, 1},     // the mode buttons
+    {"L000_issue_license_m_R8A", 0, -1, 0},  // the new card's answers, opening on the decline
+    {"Cnew040_mission_m_R8", 0, -1, 0},     // the transmission's two buttons
+    {"C010_garage_m_R8", 0, -1, 0},         // the garage's rows
+    {"CRS000_course_m_R8", 0, 3, 0},        // the courses
+    {"CRS000_course_m_R8", 1, 3, 0},        // the routes
+    {"CRS000_course_m_R8", 2, 3, 0},        // the weathers
+    {"CRS000_course_m_R8", 3, 3, 0},        // the times
+    {"Cnew010_make_m_R8", 0, 5, 0},         // the makers
+    {"Cnew020_cartype_m_R8", 0, 7, 0},      // the cars
+    {"CAR030_color_menu_m", 0, 16, 0},      // the colours
+    {"Lnew000_card_input_m_R8", 3, 2, 0},   // the home areas
+};
+
+// How far beside its row a cursor may stand (a chip or a badge left of the row's name).
+constexpr float kCursorReach = 80.0f;
+
+// Each problem of a menu's cursor a line: it is there, inside the window, on its row (a text
+// whose middle lies in the cursor's height, on it or just beside it: a mover's the first line of
+// the rows, a lit button's its label), drawn (a quad of some area, not fading out as it first
+// shows), not under a panel that draws after it (a higher sort group, or its own group's later
+// leaf) and not of the cell of a panel it lies on.
+std::vector<std::string> cursorFaults(const Frame& f, const Menu& menu) {
+  std::vector<std::string> faults;
+  const CursorLeaf* c = nullptr;
+  Box box;
+  for (const CursorLeaf& leaf : f.cursors) {
+    if (menu.moverKey >= 0 && leaf.moverKeys.count(menu.moverKey) != 0) {
+      c = &leaf;
+      box = leaf.box;
+    } else if (menu.moverKey < 0 && leaf.lit.count(menu.openList) != 0) {
+      c = &leaf;
+      box = leaf.lit.at(menu.openList);
+    }
+    if (c != nullptr) break;
+  }
+  if (c == nullptr) {
+    faults.push_back(f.name + " shows no cursor");
+    return faults;
+  }
+  const std::string at = "the cursor " + c->where + " " + box.str();
+  if (!c->drawn) faults.push_back(at + " draws no quad");
+  if (c->fadesOut.count(menu.openList) != 0) faults.push_back(at + " fades out as the menu opens");
+  if (!box.inside(kWindow)) faults.push_back(at + " leaves the window");
+  const PlacedText* row = nullptr;
+  for (const PlacedText& t : f.texts) {
+    const float middle = (t.box.y0 + t.box.y1) / 2;
+    if (middle < box.y0 || middle > box.y1) continue;
+    const float reach = menu.moverKey >= 0 ? kCursorReach : 0.0f;
+    if (t.box.x0 > box.x1 + reach || t.box.x1 < box.x0 - reach) continue;
+    if (row == nullptr || t.line < row->line) row = &t;
+  }
+  if (row == nullptr) {
+    faults.push_back(at + " stands on no row");
+  } else if (menu.moverKey >= 0 && row->line > 0) {
+    faults.push_back(at + " stands on line " + std::to_string(row->line) + " of " + row->where + ", not the first");
+  }
+  const float cx = (box.x0 + box.x1) / 2, cy = (box.y0 + box.y1) / 2;
+  const int32_t cell = c->cells.count(menu.openList) != 0 ? c->cells.at(menu.openList) : -1;
+  for (const Panel& p : f.panels) {
+    if (p.leaf == c->leaf || !p.box.holds(cx, cy)) continue;
+    if (p.group > c->group || (p.group == c->group && p.leaf > c->leaf)) {
+      faults.push_back(at + " lies under the panel " + p.where + " " + p.box.str());
+    } else if (cell >= 0 && p.cell == cell) {
+      faults.push_back(at + " shows cell " + std::to_string(cell) + " over the panel " + p.where +
+                       " of the same cell: it cannot be told from it");
     }
   }
   return faults;
@@ -586,37 +827,17 @@ struct NotYetLaidOut {
 };
 const NotYetLaidOut kNotYetLaidOut[] = {
     // Not mended yet (what the check finds; texts the game writes measured as said above).
-    {"L040_start_m_R8A", "the start menu's notices (\"EVENT SCORE\", \"ONLINE SERVICE\", ...) run out of their strips; the longest overlaps the value beside it"},
-    {"CAR030_color_menu_m", "the colour names' two columns (keys 11 and 12) stand in one place and run out of their panel"},
-    {"L000_issue_license_m_R8", "the written price line runs out of its band"},
-    {"L000_issue_license_m_R8A", "the written price line runs out of its band"},
-    {"A000_common_msg", "texts hang from the middle of their panel and run out of its lower edge"},
-    {"A300_ranking_n_R8", "texts hang from the middle of their panel and run out of its lower edge; texts overlap"},
-    {"A320_event_result_n_R8A", "texts overlap"},
-    {"CRS000_course_m_R8", "texts hang from the middle of their panel and run out of its lower edge"},
-    {"Common_basic_m_R8", "texts hang from the middle of their panel and run out of its lower edge"},
-    {"G_005_net_msg_n_R8", "texts hang from the middle of their panel and run out of its lower edge"},
-    {"Gest010_change_n_R8A", "texts overlap"},
-    {"Gstc010_stickers_A_n_R8", "texts overlap"},
-    {"Gstc010_stickers_B_n_R8", "texts overlap"},
-    {"K010_rival_m_R8", "texts hang from the middle of their panel and run out of its lower edge; texts overlap"},
-    {"Lchk010_playdata_m_R8A", "texts hang from the middle of their panel and run out of its lower edge; texts overlap; texts run out of the window"},
-    {"Leve010_report_m_R8A", "texts hang from the middle of their panel and run out of its lower edge"},
-    {"Leve020_select_sticker_m_R8", "texts overlap"},
-    {"Leve020_single_sticker_m_R8", "texts hang from the middle of their panel and run out of its lower edge"},
-    {"Lnew000_card_input_m_R8", "texts hang from the middle of their panel and run out of its lower edge; texts overlap; texts run out of the window"},
-    {"Lnew070_homearea_m_R8A", "texts hang from the middle of their panel and run out of its lower edge"},
-    {"M010_mode_base_m_R8A", "texts hang from the middle of their panel and run out of its lower edge; texts overlap; texts run out of the window"},
-    {"MYC010_mychara_n_R8", "texts hang from the middle of their panel and run out of its lower edge; texts overlap"},
-    {"MYF010_myframe_n_R8", "texts hang from the middle of their panel and run out of its lower edge; texts overlap"},
-    {"R005_RivalChallenge_A_n_R8", "texts run out of the window"},
-    {"R005_RivalChallenge_B_n_R8", "texts run out of the window"},
-    {"R005_RivalChallenge_C_n_R8", "texts run out of the window"},
-    {"RAC000_info_LR_block_m_R8", "texts overlap"},
-    {"RSL020_event_result_graph_m_R8", "texts hang from the middle of their panel and run out of its lower edge; texts overlap"},
-    {"TUN000_tune_shop_m_R8", "texts hang from the middle of their panel and run out of its lower edge; texts overlap; texts run out of the window"},
-    {"V100_battle_info_m_R8", "texts overlap; texts run out of the window"},
-    {"Z100_battle_info_m_R8", "texts overlap; texts run out of the window"},
+    {"A300_ranking_n_R8", "the ranking's written lines overlap those of the columns beside them; four run out of their panel"},
+    {"A320_event_result_n_R8A", "the event result's written lines overlap each other"},
+    {"Common_basic_m_R8", "the top bar: its second name line and the guides' and points' figures run out of their panels' edges"},
+    {"Lchk010_playdata_m_R8A", "the play data pages' text arrays overlap each other and run out of their panels"},
+    {"MYC010_mychara_n_R8", "texts overlap; texts run out of their panel"},
+    {"MYF010_myframe_n_R8", "texts overlap; a text runs out of its panel"},
+    {"RAC000_info_LR_block_m_R8", "the right block's rows (kept tight above the road picture) are lower than a rival's name; the network battle's score panels overlap the next slot's"},
+    {"RSL020_event_result_graph_m_R8", "texts overlap; texts run out of their panel"},
+    {"TUN000_tune_shop_m_R8", "the tune shop's lists overlap, run out of their panels and out of the window"},
+    {"V100_battle_info_m_R8", "the battle info's texts overlap and run out of the window"},
+    {"Z100_battle_info_m_R8", "the battle info's texts overlap and run out of the window"},
     {"Z100_battle_info_m_R8A", "texts overlap"},
 };
 
@@ -629,13 +850,15 @@ bool notYetLaidOut(const std::string& frame) {
 
 TEST_F(ScreenLayout, EveryTextLiesInsideTheWindowAndItsPanelAndNoneOverlapAnother) {
   size_t texts = 0;
-  // VANTOR_LAYOUT_DUMP=<part of a frame's name> prints that frame's boxes.
+  // VANTOR_LAYOUT_DUMP=<part of a frame's name> prints that frame's boxes and what the check
+  // finds there (a screen left out too).
   const char* dump = std::getenv("VANTOR_LAYOUT_DUMP");
   for (const Frame& f : frames()) {
     texts += f.texts.size();
     if (dump != nullptr && f.name.find(dump) != std::string::npos) {
       for (const Panel& p : f.panels) std::printf("%s panel %s\n", p.where.c_str(), p.box.str().c_str());
       for (const PlacedText& t : f.texts) std::printf("%s \"%s\" %s\n", t.where.c_str(), t.text.c_str(), t.box.str().c_str());
+      for (const std::string& fault : layoutFaults(f)) std::printf("fault: %s\n", fault.c_str());
     }
     if (notYetLaidOut(f.name)) continue;
     for (const std::string& fault : layoutFaults(f)) ADD_FAILURE() << fault;
@@ -655,5 +878,20 @@ TEST_F(ScreenLayout, TheScreensLeftOutStillFailTheCheck) {
     }
     EXPECT_TRUE(found) << n.resource << " is no screen of the tree";
     EXPECT_GT(faults, 0u) << n.resource << " passes now: take it off the list (" << n.why << ")";
+  }
+}
+
+// The menus' cursors: each menu shows its cursor inside the window, on its first row and above
+// the panels it lies on.
+TEST_F(ScreenLayout, EveryMenuShowsItsCursorOnItsFirstRow) {
+  const std::vector<Frame> all = frames();
+  for (const Menu& menu : kMenus) {
+    const std::string name = std::string(menu.resource) + " trunk " + std::to_string(menu.trunk);
+    const auto f = std::find_if(all.begin(), all.end(), [&](const Frame& g) { return g.name == name; });
+    if (f == all.end()) {
+      ADD_FAILURE() << name << " is no screen of the tree";
+      continue;
+    }
+    for (const std::string& fault : cursorFaults(*f, menu)) ADD_FAILURE() << fault;
   }
 }

@@ -296,9 +296,10 @@ ScreenTable makerScreen() {
 }
 
 // The colour chips: keys 1 to 10 pattern lists of eight chips, 11 and 12 the names, 16 the
-// cursor mover; branch 1 leaf control 0 lists 0 (open) and 3 (close). The chips run down a
-// column at the cursor mover's row pitch, each name on its chip's row to the right: laid in a
-// row, or the names at one point, the three colours' names would be drawn over each other.
+// cursor mover (a lit bar under the names); branch 1 leaf control 0 lists 0 (open) and 3
+// (close). The chips run down a column at the cursor mover's row pitch, each name on its chip's
+// row to the right: laid in a row, or the names at one point, the three colours' names would be
+// drawn over each other.
 ScreenTable colourMenuScreen() {
   constexpr float kChipX = -500.0f;
   constexpr float kChipY = -40.0f;
@@ -320,9 +321,30 @@ ScreenTable colourMenuScreen() {
     names.shared.sortGroup = kScreenTextSortGroup;
     names.lines.resize(8);
     for (size_t i = 0; i < names.lines.size(); ++i) names.lines[i].y = -static_cast<int32_t>(kPitch) * static_cast<int32_t>(i);
-    chips.leaves.push_back(keyed(c, kChipX + 50.0f, kChipY, 300.0f, kPitch, 3, vostMom(2050, fitArrayTextBlock(names), key)));
+    chips.leaves.push_back(modulesOnly(keyed(c, kChipX + 50.0f, kChipY, 300.0f, kPitch, 3, vostMom(2050, fitArrayTextBlock(names), key))));
   }
-  chips.leaves.push_back(keyed(c, kChipX, kChipY, kPitch, kPitch, 0, rows(16, 8)));
+  // The names' strip: one panel down the whole column, under the names (which hang from their
+  // row's top, left-aligned a little right of the chips).
+  {
+    constexpr float kStripLeft = kChipX + 40.0f;
+    constexpr float kStripW = 320.0f;
+    const float stripH = kPitch * 8.0f + 8.0f;
+    chips.leaves.push_back(ScreenLeaf{});
+    ScreenLeaf& strip = chips.leaves.back();
+    strip.leafControlId = c++;
+    strip.x = kStripLeft + kStripW / 2.0f;
+    strip.y = kChipY + 4.0f - stripH / 2.0f;
+    strip.width = kStripW;
+    strip.height = stripH;
+    strip.lists = {screenList(0, {panelCell(3)})};
+    // The cursor: a bar of the cursor's cell over the strip, under the name of the row it is on
+    // (the chips' own quads share the sheet's first cell, so a cursor on them could not be made
+    // out), moved by the cursor mover.
+    constexpr int32_t kCursorCell = 19;
+    ScreenLeaf cursor = keyed(c, kStripLeft + kStripW / 2.0f, kChipY - (kPitch - 4.0f) / 2.0f, kStripW - 8.0f, kPitch - 4.0f,
+                              kCursorCell, rows(16, 8));
+    chips.leaves.push_back(std::move(cursor));
+  }
   return {"JP", "CAR030_color_menu_m", {ScreenTrunk{{chips, ScreenBranch{1, {controls(1, 0, {0, 3}, 3)}}}}}};
 }
 

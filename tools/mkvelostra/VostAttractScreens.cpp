@@ -360,13 +360,20 @@ ScreenTable eventMap(const char* name) {
 
 void appendAttractScreens(std::vector<ScreenTable>& tables) {
   const size_t first = tables.size();
-  tables.push_back({"JP", "A000_common_msg", {panel({}, {fitEx(1), vostMom(2038, transMatrixSoftBlock([] {
-                                                                      TransMatrixSoftParam p;
-                                                                      p.columns = 4;
-                                                                      return p;
-                                                                    }()),
-                                                                    2)},
-                                                    0.0f, 340.0f, 1200.0f, 40.0f)}});
+  {
+    // The comment's band: its text from the band's left edge, standing half a line above the
+    // band's middle so that the glyphs (which hang below the leaf's origin) lie on the band.
+    constexpr float kBandX = 0.0f, kBandY = 340.0f, kBandW = 1200.0f, kBandH = 40.0f;
+    ScreenTrunk comment = panel({}, {}, kBandX, kBandY, kBandW, kBandH);
+    comment.branches[0].leaves.push_back(moduleLeaf({fitEx(1), vostMom(2038, transMatrixSoftBlock([] {
+                                                                       TransMatrixSoftParam p;
+                                                                       p.columns = 4;
+                                                                       return p;
+                                                                     }()),
+                                                                     2)},
+                                                    kBandX - kBandW / 2.0f + 10.0f, kBandY + 14.0f, kBandW - 20.0f, kBandH / 2.0f));
+    tables.push_back({"JP", "A000_common_msg", {comment}});
+  }
   const ScreenTrunk notice = tickerWindow(-446.0f, 440.0f, 2);
   tables.push_back({"JP", "A150_message_windows_m", {notice, panel({}, {}, 0.0f, 0.0f, 16.0f, 16.0f), notice}});
   tables.push_back({"JP", "A160_plevo_news_window_m", {tickerWindow(223.0f, 662.0f, 4)}});
@@ -404,15 +411,29 @@ void appendAttractScreens(std::vector<ScreenTable>& tables) {
                      panel(range(1, 8), {primitive(0), array2(1, 2), primitive(2), array2(3, 2), primitive(4), array2(5, 2)},
                            200.0f, 0.0f, 600.0f, 300.0f, 6)}});
 
+  // The sticker screens' texts stand apart on their 800 x 400 panel: the headline along the top
+  // edge, the other lines along the bottom (a line's glyphs hang below its leaf's origin), the
+  // stickers' layers in the middle.
+  constexpr float kStickerLeft = -380.0f;
+  constexpr float kStickerHeadY = 180.0f;
+  constexpr float kStickerLinesY = -110.0f;
   {
-    ScreenTrunk select = panel({}, {fit2(1), array2(2, 1), layers(3, 3)}, 0.0f, 0.0f, 800.0f, 400.0f, 7);
+    ScreenTrunk select = panel({}, {layers(3, 3)}, 0.0f, 0.0f, 800.0f, 400.0f, 7);
+    select.branches[0].leaves.push_back(moduleLeaf({fit2(1)}, kStickerLeft, kStickerHeadY, 760.0f, 40.0f));
+    select.branches[0].leaves.push_back(moduleLeaf({array2(2, 1)}, kStickerLeft, kStickerLinesY, 760.0f, 40.0f));
     select.branches[0].leaves.push_back(selectorLeaf(1, 7, 0.0f, -250.0f));
     tables.push_back({"JP", "Leve020_select_sticker_m_R8", {select}});
   }
   for (const char* name : {"Gstc010_stickers_A_n_R8", "Gstc010_stickers_B_n_R8"}) {
-    tables.push_back({"JP", name,
-                      {panel(range(1, 6), {layers(0, 1), fit2(1), layers(2, 4), layers(3, 4), layers(4, 1), array2(5, 2)},
-                             0.0f, 0.0f, 800.0f, 400.0f, 8)}});
+    ScreenTrunk put = panel(range(1, 6), {layers(0, 1), layers(2, 4), layers(3, 4), layers(4, 1)}, 0.0f, 0.0f, 800.0f, 400.0f, 8);
+    // The two lines 32 apart, so that they do not touch.
+    FitArrayParam lines;
+    lines.yStep = 32;
+    lines.lines.resize(2);
+    put.branches[0].leaves.push_back(moduleLeaf({fit2(1)}, kStickerLeft, kStickerHeadY, 760.0f, 40.0f));
+    put.branches[0].leaves.push_back(
+        moduleLeaf({vostMom(2071, fitArrayText2Block(lines), 5)}, kStickerLeft, kStickerLinesY, 760.0f, 80.0f));
+    tables.push_back({"JP", name, {put}});
   }
   for (size_t i = first; i < tables.size(); ++i) placeLeaves(tables[i]);
 }

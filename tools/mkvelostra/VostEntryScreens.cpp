@@ -116,27 +116,17 @@ ScreenLeaf turningCell(int32_t leafControl, float x, float y, float w, float h, 
 
 // Texts stand centred on their panel (alignment code 3 x column + row: column 1 the middle).
 constexpr int32_t kAlignCentred = 3;
+// Row 1 puts the text's middle, not its top, on the origin: a line of a panel's own stands in
+// the middle of the panel rather than hanging from it over its lower edge.
+constexpr int32_t kAlignMiddle = 4;
 
 Block text(int32_t staticText = -1) {
   FitTextParam p;
   p.staticText = staticText;
-  p.align = kAlignCentred;
+  p.align = kAlignMiddle;
   return fitDraw2Block(p);
 }
 
-FitArrayParam lines(int32_t n, int32_t pitch) {
-  FitArrayParam p;
-  p.shared.align = kAlignCentred;
-  p.yStep = pitch;
-  for (int32_t i = 0; i < n; ++i) {
-    FitLine line;
-    line.y = -pitch * i;
-    p.lines.push_back(line);
-  }
-  return p;
-}
-
-Block textArray2(int32_t n, int32_t pitch = 32) { return fitArrayText2Block(lines(n, pitch)); }
 
 Block grid(int32_t columns, int32_t rows, int32_t pitchX, int32_t pitchY) {
   TransMatrixSoftParam p;
@@ -238,11 +228,13 @@ ScreenLeaf homeAreaText(ScreenLeaf leaf) {
   return leaf;
 }
 
+Block bandLines(int32_t n, float height, uint32_t glyph, int32_t align);
+
 ScreenTable cardInput() {
   ScreenTable t{"JP", "Lnew000_card_input_m_R8", {}};
   // 0: the avatar select: key 1 the caption lines, keys 2 and 3 the two pictures.
   t.trunks.push_back(trunkOf({controller({0, 1, 2, 3, 4}),
-                              panel(1, 0.0f, 300.0f, 600.0f, 40.0f, 0, vostMom(kFiTArrayText2, textArray2(2), 1)),
+                              panel(1, 0.0f, 300.0f, 600.0f, 80.0f, 0, vostMom(kFiTArrayText2, bandLines(2, 80.0f, 24, kAlignCentred), 1)),
                               panel(2, -200.0f, 0.0f, 256.0f, 256.0f, 1, vostMom(kPrimitiveDraw2, picture(), 2)),
                               panel(3, 200.0f, 0.0f, 256.0f, 256.0f, 2, vostMom(kPrimitiveDraw2, picture(), 3))}));
   // 1: the privacy notice: key 0 its text; list 10 closes it.
@@ -261,11 +253,22 @@ ScreenTable cardInput() {
     }
     t.trunks.push_back(trunkOf(std::move(leaves)));
   }
-  // 3: the home menu: key 1 thirteen lines of area names, key 2 the highlight row.
-  t.trunks.push_back(trunkOf({controller({0, 4}),
-                              homeAreaText(panel(1, 300.0f, 200.0f, 300.0f, 13.0f * 32.0f, 7,
-                                                 vostMom(kFiTArrayText2, textArray2(13), 1))),
-                              panel(2, 300.0f, 200.0f, 300.0f, 32.0f, 8, vostMom(kTransMatrixSoft, grid(1, 13, 1, -32), 2))}));
+  // 3: the home menu: key 1 thirteen lines of area names, one in each row the highlight (key 2)
+  // moves over, the first row's middle at the highlight's place. A font leaf is not placed by
+  // its rectangle: the names' leaf is held at the rows' middle.
+  {
+    constexpr float kHomeRowTop = 200.0f;
+    constexpr float kHomePitch = 32.0f;
+    constexpr int32_t kHomeRows = 13;
+    constexpr uint32_t kHomeGlyph = 24;
+    const float height = kHomePitch * static_cast<float>(kHomeRows);
+    ScreenLeaf names = homeAreaText(panel(1, 300.0f, kHomeRowTop + kHomePitch / 2.0f - height / 2.0f, 300.0f, height, 7,
+                                          vostMom(kFiTArrayText2, bandLines(kHomeRows, height, kHomeGlyph, kAlignCentred), 1)));
+    placeAtCentre(names);
+    t.trunks.push_back(trunkOf({controller({0, 4}), std::move(names),
+                                panel(2, 300.0f, kHomeRowTop, 300.0f, kHomePitch, 8,
+                                      vostMom(kTransMatrixSoft, grid(1, kHomeRows, 1, -static_cast<int32_t>(kHomePitch)), 2))}));
+  }
   // 4: the home select: keys 0 and 1 the map's slides, key 2 the area picture, key 3 its name.
   {
     Block slide = Block{};
@@ -612,6 +615,13 @@ Block bandLines(int32_t n, float height, uint32_t glyph, int32_t align = kAlignC
   return fitArrayText2Block(p);
 }
 
+// n lines `pitch` apart in the text modules' own glyph size, their bands centred on the leaf:
+// the lines stand in the middle of a panel at least n x pitch high.
+constexpr uint32_t kArrayGlyph = 24;
+Block textArray2(int32_t n, int32_t pitch = 32) {
+  return bandLines(n, static_cast<float>(n * pitch), kArrayGlyph);
+}
+
 // The rows of a menu's badge column: a layer entry per row at the menu's row pitch.
 Block badgeRows(int32_t entries, float cell) {
   LayerDrawParam p;
@@ -875,6 +885,15 @@ ScreenLeaf modeLamps(int32_t leafControl, int32_t key) {
   return leaf;
 }
 
+constexpr float kModeColumnX = 300.0f;
+// The column starts just under the top bar's player panel.
+constexpr float kModeColumnTop = 294.0f;
+constexpr float kModeColumnGap = 3.0f;
+constexpr int32_t kModeNotePitch = 30;
+constexpr int32_t kModeRecordPitch = 28;
+// A line's glyphs reach a little past its band: the panels are that much taller than their lines.
+constexpr float kModeNoteMargin = 4.0f;
+
 ScreenTable modeScreen() {
   // Leaf controls 0 to 7 carry the lists of the eight groups (buttons, entry balloon, scale,
   // kind, reward, waiting note, record note, waiting banner).
@@ -901,14 +920,28 @@ ScreenTable modeScreen() {
     leaves.push_back(panel(fixed++, x, y, w, h, cell, std::move(m)));
   };
   for (int32_t key = 0; key <= 2; ++key) leaves.push_back(modeLamps(fixed++, key));
-  add(0.0f, -300.0f, 1000.0f, 60.0f, 3, vostMom(kFiTArrayText2, textArray2(2), 3));
-  add(300.0f, 250.0f, 500.0f, 40.0f, 3, vostMom(kFiTDraw2, text(), 5));
-  add(300.0f, 200.0f, 500.0f, 100.0f, 3, vostMom(kFiTArrayText2, textArray2(3), 6));
-  add(300.0f, 100.0f, 500.0f, 160.0f, 3, vostMom(kFiTArrayText2, textArray2(5), 7));
-  add(300.0f, -60.0f, 500.0f, 60.0f, 3, vostMom(kFiTArrayText2, textArray2(2), 8));
-  add(300.0f, -120.0f, 300.0f, 60.0f, 20, vostMom(kLayerDraw2, layerRows(3), 9));
-  add(300.0f, -180.0f, 500.0f, 60.0f, 3, vostMom(kFiTArrayText2, textArray2(2), 10));
-  add(300.0f, -220.0f, 500.0f, 60.0f, 3, vostMom(kFiTArrayText2, textArray2(2), 11));
+  // The record line along the bottom, between the event picture and the guide bar.
+  add(0.0f, -298.0f, 1000.0f, 2.0f * kModeRecordPitch + kModeNoteMargin, 3,
+      vostMom(kFiTArrayText2, textArray2(2, kModeRecordPitch), 3));
+  // The right column: the notes' panels one under the other (the arrays' lines kModeNotePitch
+  // apart), from the top line down, none over another.
+  {
+    float top = kModeColumnTop;
+    const auto note = [&](float w, float h, int32_t cell, Mom m) {
+      add(kModeColumnX, top - h / 2.0f, w, h, cell, std::move(m));
+      top -= h + kModeColumnGap;
+    };
+    const auto lines = [&](int32_t n, int32_t key) {
+      note(500.0f, static_cast<float>(n * kModeNotePitch) + kModeNoteMargin, 3, vostMom(kFiTArrayText2, textArray2(n, kModeNotePitch), key));
+    };
+    note(500.0f, 40.0f, 3, vostMom(kFiTDraw2, text(), 5));
+    lines(3, 6);
+    lines(5, 7);
+    lines(2, 8);
+    note(300.0f, 60.0f, 20, vostMom(kLayerDraw2, layerRows(3), 9));
+    lines(2, 10);
+    lines(2, 11);
+  }
   // The event picture (virtual id 5) beside the event banner.
   leaves.push_back(pictureLeaf(40, kFirstOwnSlot, -300.0f, -200.0f, 256.0f, 128.0f));
   ScreenTable t{"JP", "M010_mode_base_m_R8A", {trunkOf(std::move(leaves))}};
@@ -1103,6 +1136,7 @@ constexpr float kStartRowW = 640.0f;
 constexpr float kStartRowH = 42.0f;
 constexpr float kStartRowNameW = 200.0f;
 constexpr uint32_t kStartRowGlyph = 24;
+constexpr float kStartRowTextLift = 2.0f;
 constexpr int32_t kStartRows = 7;
 constexpr int32_t kStartRowKeys[kStartRows] = {0, 5, 6, 7, 9, 10, 11};
 // The screen's own text table (slot 4): the caption's static texts 1, 2 and 6 (the sequence
@@ -1198,9 +1232,12 @@ ScreenTable startMenu() {
     const float y = kStartRowTop - kStartRowPitch * static_cast<float>(row);
     const float left = kStartRowX - kStartRowW / 2.0f;
     info.push_back(panel(control++, kStartRowX, y, kStartRowW, kStartRowH, 3, vostMom(kFadeSoftId, fadeSoftBlock(0, 10.0f, 10.0f, false))));
-    info.push_back(startText(control++, left + kStartRowNameW / 2.0f, y, kStartRowNameW - 8.0f, kStartRowGlyph, kStartRowText + row));
+    // A descender (the points' "p") reaches 22 below the line's middle, past the strip's lower
+    // edge: the row's texts stand a little higher.
+    const float textY = y + kStartRowTextLift;
+    info.push_back(startText(control++, left + kStartRowNameW / 2.0f, textY, kStartRowNameW - 8.0f, kStartRowGlyph, kStartRowText + row));
     const float valueW = kStartRowW - kStartRowNameW;
-    info.push_back(startText(control++, left + kStartRowNameW + valueW / 2.0f, y, valueW - 8.0f, kStartRowGlyph, -1, kStartRowKeys[row]));
+    info.push_back(startText(control++, left + kStartRowNameW + valueW / 2.0f, textY, valueW - 8.0f, kStartRowGlyph, -1, kStartRowKeys[row]));
   }
   for (int32_t key : {1, 14}) info.push_back(panel(control++, -300.0f, 150.0f - 200.0f * static_cast<float>(key / 14), 128.0f, 128.0f, 1,
                                                    vostMom(kPrimitiveDraw2, picture(), key)));
