@@ -302,12 +302,20 @@ inline bool wentBackwards(float before, float after) {
   return moved < -1.0f;
 }
 
-// The keys that turn a car heading the wrong way round: the wheel to the right at full lock (the
-// way the circuit turns) at a crawl, until the course position rises again.
-inline RoadKeys turnAroundKeys(float speed) {
+// The race seconds a turn round keeps one lock before it tries the other.
+inline constexpr int kTurnRoundLockSeconds = 6;
+
+// The keys that turn a car heading the wrong way round: the wheel at full lock at a crawl, until
+// the course position rises again. First to the right (the way the circuit turns); a car still
+// going the wrong way after kTurnRoundLockSeconds of it is only following the road round its
+// bends (on a road run the other way they turn the other way, or a wall holds the car on its
+// line), so the lock changes sides every kTurnRoundLockSeconds.
+inline RoadKeys turnAroundKeys(float speed, int secondsTurning = 0) {
   RoadKeys keys;
-  keys.right = true;
-  keys.aim = kWidth;
+  const bool left = (std::max(0, secondsTurning) / kTurnRoundLockSeconds) % 2 == 1;
+  keys.right = !left;
+  keys.left = left;
+  keys.aim = left ? 0 : kWidth;
   holdSpeed(keys, speed, 15.0f);
   return keys;
 }
@@ -446,7 +454,7 @@ public:
           std::this_thread::sleep_for(std::chrono::milliseconds(20));
           continue;
         }
-        const RoadKeys keys = turning_ ? turnAroundKeys(speed) : chooseKeys(frame, speed, aim_, pace_);
+        const RoadKeys keys = turning_ ? turnAroundKeys(speed, backwardsLines - 2) : chooseKeys(frame, speed, aim_, pace_);
         aim_ = keys.aim;
         set(XK_Left, keys.left, held_.left);
         set(XK_Right, keys.right, held_.right);

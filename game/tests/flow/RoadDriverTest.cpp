@@ -226,7 +226,8 @@ TEST(RoadDriverHeading, TheWrongWayIsTheCoursePositionFalling) {
     EXPECT_EQ(roaddrive::wentBackwards(step.before, step.after), step.backwards) << step.before << " -> " << step.after;
 }
 
-// Turning round: full lock to the right, the gas to a crawl and the brake above it.
+// Turning round: full lock to the right, the gas to a crawl and the brake above it; the other
+// lock after a spell that did not turn the car.
 TEST(RoadDriverHeading, TurningRoundCrawlsAtFullLock) {
   const RoadKeys slow = roaddrive::turnAroundKeys(0.0f);
   EXPECT_TRUE(slow.right);
@@ -237,6 +238,16 @@ TEST(RoadDriverHeading, TurningRoundCrawlsAtFullLock) {
   EXPECT_TRUE(fast.right);
   EXPECT_FALSE(fast.gas);
   EXPECT_TRUE(fast.brake);
+  // A car still going the wrong way after a spell at one lock tries the other, and back.
+  const int spell = roaddrive::kTurnRoundLockSeconds;
+  for (const auto& [seconds, left] : {std::pair{spell - 1, false}, std::pair{spell, true}, std::pair{2 * spell - 1, true},
+                                      std::pair{2 * spell, false}}) {
+    const RoadKeys keys = roaddrive::turnAroundKeys(10.0f, seconds);
+    EXPECT_EQ(keys.left, left) << seconds << " s";
+    EXPECT_EQ(keys.right, !left) << seconds << " s";
+    EXPECT_EQ(keys.aim, left ? 0 : roaddrive::kWidth) << seconds << " s";
+    EXPECT_TRUE(keys.gas) << seconds << " s";
+  }
 }
 
 // The race trace as the driver reads it: the player's lines only (another car's, and a line cut
