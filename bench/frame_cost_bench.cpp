@@ -367,6 +367,8 @@ public:
   seqRaceTest* race = nullptr;
   int32_t raceHandle = -1;
 
+  const std::string& folder() const { return dir_.path(); }
+
 private:
   vantortest::TempDir dir_{"framecostbench"};
   std::string run_;
@@ -376,7 +378,17 @@ private:
 };
 
 Program& program() {
-  static Program* p = new Program;  // left running to the process's end
+  // Left running to the process's end (its threads and GL context are not taken down), so its
+  // temporary tree, a data tree of some 360 MB, goes when the process exits.
+  static Program* p = [] {
+    auto* made = new Program;
+    static const std::string tree = made->folder();
+    std::atexit([] {
+      std::error_code ignored;
+      std::filesystem::remove_all(tree, ignored);
+    });
+    return made;
+  }();
   return *p;
 }
 
