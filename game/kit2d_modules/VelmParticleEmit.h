@@ -44,6 +44,17 @@ inline QetMatrix velmPlaceScaled(const KfVector& t, const QetMatrix& rotation, c
   }
   return out;
 }
+// A particle's placement before it faces the camera: at its position, turned and scaled by
+// velmPlaceScaled, or, for the screen-snapped facing (4), which turns and sizes its quad
+// itself, only moved there.
+inline QetMatrix velmPlaceForFacing(int32_t facing, const KfVector& t, const QetMatrix& rotation,
+                                    const KfVector& scale) {
+  if (facing != 4) return velmPlaceScaled(t, rotation, scale);
+  QetMatrix m;
+  QetMatrixInit(&m);
+  QetMatrixSetTranslate(&m, &t);
+  return m;
+}
 // The translation of m (w 0).
 inline KfVector velmTranslationOf(const QetMatrix& m) { return KfVector{m.m[3], m.m[7], m.m[11], 0.0f}; }
 // The first three rows.

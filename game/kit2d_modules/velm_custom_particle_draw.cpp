@@ -252,13 +252,7 @@ void _velmCustomParticle::mainExec(_stParticlePV* p, unsigned long vertex, float
       p->dead != 0 ? 0u : velmScaleAlpha(velmParticleColourWord(p, b, kCurves, s, _pLeafStatus), p->alphaScale);
   scale = velmScaled(scale, p->scaleScale);
   const int32_t facing = b.s32(316);
-  QetMatrix m;
-  if (facing != 4) {
-    m = velmPlaceScaled(p->position, p->rotation, scale);
-  } else {
-    QetMatrixInit(&m);
-    QetMatrixSetTranslate(&m, &p->position);
-  }
+  QetMatrix m = velmPlaceForFacing(facing, p->position, p->rotation, scale);
   if (p->onGround != 0 && b.s32(448) != 0) {
     const int32_t lie = b.s32(448);
     const KfVector axis = lie == 1 ? KfVector{1, 0, 0, 0} : (lie == 2 ? KfVector{0, 1, 0, 0} : KfVector{0, 0, 1, 0});

@@ -115,13 +115,7 @@ void _velmParticleSystem::mainExec(_stParticlePV* p, unsigned short vertex, floa
       p->dead != 0 ? 0u : velmScaleAlpha(velmParticleColourWord(p, b, kCurves, s, _pLeafStatus), p->alphaScale);
   scale = velmScaled(scale, p->scaleScale);
   const int32_t facing = b.s32(224);
-  QetMatrix m;
-  if (facing != 4) {
-    m = velmPlaceScaled(p->position, p->rotation, scale);
-  } else {
-    QetMatrixInit(&m);
-    QetMatrixSetTranslate(&m, &p->position);
-  }
+  QetMatrix m = velmPlaceForFacing(facing, p->position, p->rotation, scale);
   switch (facing) {
     case 0:
       velmParticleMoveToCamera(&m, b.f32(232), view);
