@@ -150,6 +150,11 @@ protected:
     ASSERT_TRUE(made.empty()) << made;
     shortenBattleRaces(source_, kRaceSeconds);
     if (HasFatalFailure()) return;
+    // The race's scene at a quarter of the pixels on both seats: the golden frames are of the
+    // menus, drawn in the 2D layer at the cabinet's size, and the results are compared seat
+    // with seat.
+    drawTheSceneSmaller(source_);
+    if (HasFatalFailure()) return;
     server_ = std::make_unique<TwoScreenServer>(temp_.path() + "/xvfb.log");
     ASSERT_FALSE(server_->display().empty()) << "no private X server: " << fileText(temp_.path() + "/xvfb.log");
     display = XOpenDisplay(server_->display().c_str());

@@ -566,12 +566,16 @@ protected:
 
   // The race driven by the road driver until it ends (the goal, or the time-up when the driver
   // does not get there; the flow log says which by what follows). The driver reads the car's
-  // speed from the race trace at `trace`, which the case has the program write. On the frame
-  // clock a machine drawing 8 frames a second stretches the race's two minutes to some 15.
+  // speed from the race trace at `trace`, which the case has the program write. It drives at a
+  // player's race pace (as the course plays to the finish do), not the cruise: the laps take
+  // half the race time, so half the frames llvmpipe draws, and most of a driven play's cost is
+  // those frames. On the frame clock a machine drawing 8 frames a second stretches the race's
+  // minute to some 8.
   void driveToTheGoal(const std::string& trace) {
     ASSERT_NE(window, 0u);
     roaddrive::RoadDriver driver(
         display, window, [&](KeySym key, bool down) { press(key, down); }, roaddrive::traceSpeed(trace));
+    driver.setPace(roaddrive::kRacePace);
     driveLog_.clear();
     driver.setLog([&](const std::string& line) { driveLog_.push_back(line); });
     const bool ended = driver.driveUntil(

@@ -195,8 +195,12 @@ protected:
   // The run folder as the first play finds it, kept for the second to start from the same
   // stored state (the first play's bookkeeping and backup memory would otherwise change what
   // the second one meets): the program's files and the cabinet's state but the card unit's
-  // (its service runs on through both plays, and no card is used).
+  // (its service runs on through both plays, and no card is used). The race's scene is drawn
+  // at a quarter of the pixels: the plays compare traces, and their golden frames are of the
+  // menus and the result's banner, drawn in the 2D layer at the cabinet's size.
   void prepareRun() override {
+    drawTheSceneSmaller(run_);
+    if (HasFatalFailure()) return;
     std::error_code error;
     fs::copy(run_, run_ + ".start", fs::copy_options::recursive | fs::copy_options::copy_symlinks, error);
     ASSERT_FALSE(error) << "copying the run folder: " << error.message();
@@ -405,7 +409,11 @@ namespace {
 // player's new best (the rank-in is shown only for one).
 class GameFlowTimeAttackCard : public GameFlowTimeAttack {
 protected:
-  void prepareRun() override { clearTimeAttackTimes(cardFile()); }
+  void prepareRun() override {
+    clearTimeAttackTimes(cardFile());
+    if (HasFatalFailure()) return;
+    drawTheSceneSmaller(run_);
+  }
   std::string cardFile() const { return run_ + "/cabinet-state/cardunit/cards/card-" + kSampleCard + ".vcard"; }
 };
 

@@ -249,6 +249,9 @@ protected:
     ASSERT_TRUE(setFrameInterval(source_, 1)) << source_;
   }
 
+  // The frame clock's rate of a race the car stands through to its time-up.
+  static constexpr const char* kStandingRaceFrameRate = "10";
+
   std::string source_;
   std::string work_;
   std::string trace_;
@@ -309,6 +312,11 @@ TEST_F(GameFlowOnline, AnOnlineTimeAttackAtItsTimeUpIsNotRanked) {
   if (kSlowBuild > 1) GTEST_SKIP() << "the online time attack to its time-up runs in the release build";
   const std::string original = fileBytes(source_ + sampleCardName());
   ASSERT_FALSE(original.empty());
+  // The race on a frame clock of 10 frames a second (drawn at the menus' 30): nothing drives, so
+  // the race needs no frame rate the road driver steers by, and its time limit passes in a third
+  // of the frames llvmpipe would draw for it on the wall clock.
+  setenv("VANTOR_GAME_CLOCK_FPS", kStandingRaceFrameRate, 1);
+  setenv("VANTOR_GAME_CLOCK_FROM", "race", 1);
   launch();
   if (HasFatalFailure()) return;
   playToTheTimeAttackRace();

@@ -159,10 +159,16 @@ const std::vector<gametest::Rect> kRivalTalkMasks{
 // Shift-JIS.
 const std::string kSixA = "\x82\x60\x82\x60\x82\x60\x82\x60\x82\x60\x82\x60";
 
-// The card sessions' fixture: story races of 8 s.
+// The card sessions' fixture: story races of 8 s, and the scene drawn at a quarter of the
+// pixels: the golden frames are of the menus and the talk's balloon, drawn in the 2D layer at
+// the cabinet's size, with the scene around the balloon and the cut scene's view masked.
 class GameFlowCardSessions : public GameFlowEndToEnd {
 protected:
-  void prepareRun() override { shortenStoryRaces(run_, 8); }
+  void prepareRun() override {
+    shortenStoryRaces(run_, 8);
+    if (HasFatalFailure()) return;
+    drawTheSceneSmaller(run_);
+  }
 
   std::string cardUnitFolder() const { return run_ + "/cabinet-state/cardunit"; }
   // The service's own line for a control command it took ("insert <uid>: card inserted").
