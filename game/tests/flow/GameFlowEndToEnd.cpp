@@ -485,7 +485,8 @@ TEST_F(GameFlowTimeAttackCard, ACardTimeAttackDrivenToTheGoalShowsItsRankInAndWr
     record.getTimeAttack(slot, r);
     if (r.time != 0) best = r.time;
   }
-  EXPECT_GT(best, 60000u) << "no time-attack time on the card after the goal (" << race << ")";
+  // The driver's three laps at the race pace take some 60 s: a time under half that is no run's.
+  EXPECT_GT(best, 30000u) << "no time-attack time on the card after the goal (" << race << ")";
   std::printf("%s; the card's time %u ms\n", race.c_str(), best);
   // The attract loop's ranking board after the play (the view change takes the pass from its
   // movie, replay or title straight to it; on the board it would turn the pages, so no more
