@@ -409,11 +409,9 @@ namespace {
 // player's new best (the rank-in is shown only for one).
 class GameFlowTimeAttackCard : public GameFlowTimeAttack {
 protected:
-  void prepareRun() override {
-    clearTimeAttackTimes(cardFile());
-    if (HasFatalFailure()) return;
-    drawTheSceneSmaller(run_);
-  }
+  // (The scene at the cabinet's size: the rank-in banner's golden frame is of the banner over
+  // the result's scene.)
+  void prepareRun() override { clearTimeAttackTimes(cardFile()); }
   std::string cardFile() const { return run_ + "/cabinet-state/cardunit/cards/card-" + kSampleCard + ".vcard"; }
 };
 
