@@ -223,7 +223,10 @@ inline void shortenStoryRaces(const std::string& run, int seconds) {
 // the pixels that llvmpipe draws a frame, for the plays that check the flow and not the
 // picture: the renderer stretches a smaller main buffer over the window as it would any, and
 // the window and its 2D layer stay at the cabinet's size, so the screens' ink and the road the
-// driver follows stay where the plays read them. The golden-frame plays keep the cabinet's.
+// driver follows stay where the plays read them. A golden frame that shows the scene holds
+// the picture of the size it was made at (the card time attack's rank-in banner over the
+// result's scene keeps the cabinet's); the menus' golden frames, drawn in the 2D layer, are
+// the same at either.
 inline void drawTheSceneSmaller(const std::string& run) {
   const std::string path = run + "/renderer.ini";
   cSettingFile file;
