@@ -40,11 +40,10 @@ const std::vector<Rect> kMeterMasks{{1120, 580, 1360, 768}};
 // came to stand); the panel's frame is what stays.
 const std::vector<Rect> kStoryResultMasks{{200, 84, 1160, 684}, {0, 0, 1360, 84}, {0, 684, 1360, 768},
                                           {0, 84, 80, 684}, {1280, 84, 1360, 684}};
-// The story's race at night on the circuit run backwards: the driver stays in the chase view
-// (its view changes are not seen to take), whose car hides the road ahead, meets the walls in
-// the bends and averages 38 to 50 km/h there, not the 60 of the courses' plays from the view
-// from the car.
-constexpr double kStoryLeastKmh = 30.0;
+// The story's race at night on the circuit run backwards, from the view from the car (the
+// driver changes a view behind the car to it) at a player's speed: 60 km/h on average over the
+// race, its standing start and its three laps.
+constexpr double kStoryLeastKmh = 60.0;
 
 // A course as the race test lists it (the course table's display order), the laps to its finish
 // (the circuit's three, one for the roads from the start to the goal) and its lap in centre path
@@ -290,6 +289,7 @@ protected:
     const bool ended = driver.driveUntil(
         [&] { return !running() || logged("regist StoryResult"); }, std::chrono::seconds(1500));
     turnArounds_ = driver.turnArounds();
+    const int viewChanges = driver.viewChanges();
     ASSERT_TRUE(ended) << "no result in 1500 s of driving (" << roaddrive::traceSummary(trace_) << ")\n"
                        << driveReport(trace_);
     ASSERT_TRUE(await({"regist StoryResult"}, 60));
@@ -315,8 +315,8 @@ protected:
     gametest::expectGoldenFrame(display, window, "finish-story-result", kStoryResultMasks, {}, true,
                                 [&] { return logged("end StoryResult 0"); }, 60);
     std::printf("Story: the result's time %ld ms, the trace's finish at %.2f s; %.1f m from second %.0f at %.1f km/h "
-                "on average; %ld looks, turned round %d times\n",
-                shown, run.finish, run.distance, from, kmh, static_cast<long>(driveLog_.size()), turnArounds_);
+                "on average; %ld looks, %d view changes, turned round %d times\n",
+                shown, run.finish, run.distance, from, kmh, static_cast<long>(driveLog_.size()), viewChanges, turnArounds_);
   }
 
   const FinishCourse* course_ = nullptr;

@@ -253,25 +253,46 @@ inline RoadKeys chooseKeys(const RoadFrame& frame, float speed, int lastAim = -1
   return keys;
 }
 
-// Whether the car's own body stands in the band (a chase view behind the car): the road under
-// the screen's middle at the band's bottom, where a view from the car sees its own lane, is
-// mostly not asphalt, or shows the car's number plate (white) and tail lamps (red), which a dark
-// body beside them (as grey as the road) does not hide.
+// The rows where the car's own body stands in the view behind the car: its number plate and tail
+// lamps come down to some row 560, below the band the road is read in; the heads-up display's
+// bottom blocks stay to the sides of the columns looked at.
+inline constexpr int kCarTop = 470;
+inline constexpr int kCarBottom = 600;
+
+// Whether the car's own body stands in the view (a chase view behind the car), from the rows of
+// the frame between kCarTop and kCarBottom: its red tail lamps on both sides of the screen's
+// middle with its light number plate or its body between them (a body as grey as the road still
+// shows its plate), or a body (dark, or of a strong colour) where a view from the car sees its
+// own lane.
+// A wall or the roadside the car faces hides the lane too, but in the roadside's colours (white
+// walls and lines, tan or light grey shoulders, blue-grey gutters): that is no car, and a view
+// change there would turn a view from the car into the one behind it.
 inline bool carInView(const RoadFrame& frame) {
-  int asphalt = 0, all = 0, plate = 0, lamps = 0;
-  for (int y = frame.bottom - 40; y < frame.bottom; y += 4) {
+  const int top = std::max(frame.top, kCarTop), bottom = std::min(frame.bottom, kCarBottom);
+  int asphalt = 0, body = 0, plate = 0, all = 0, lampsLeft = 0, lampsRight = 0;
+  for (int y = top; y < bottom; y += 4) {
     for (int x = kMiddle - 120; x < kMiddle + 120; x += 4) {
       ++all;
       const uint32_t p = frame.at(x, y);
-      if (asphaltPixel(p)) ++asphalt;
-      if (((p >> 16) & 0xFF) >= 0xD8 && ((p >> 8) & 0xFF) >= 0xD8 && (p & 0xFF) >= 0xD8) ++plate;
+      const int r = static_cast<int>((p >> 16) & 0xFF), g = static_cast<int>((p >> 8) & 0xFF),
+                b = static_cast<int>(p & 0xFF);
+      if (std::min({r, g, b}) >= 0xB8 && std::max({r, g, b}) - std::min({r, g, b}) <= 0x18) ++plate;
+      if (asphaltPixel(p)) {
+        ++asphalt;
+      } else if (std::max({r, g, b}) < 0x3A || std::max({r, g, b}) - std::min({r, g, b}) > 0x70) {
+        ++body;
+      }
     }
-    for (int x = kMiddle - 240; x < kMiddle + 240; x += 4) {
+    // The lamps stand low: a car ahead seen from ours shows its lamps higher up.
+    if (y < kAimRow + 20) continue;
+    for (int x = kMiddle - 320; x < kMiddle + 320; x += 4) {
       const uint32_t p = frame.at(x, y);
-      if (((p >> 16) & 0xFF) >= 0xC0 && ((p >> 8) & 0xFF) < 0x60 && (p & 0xFF) < 0x60) ++lamps;
+      if (((p >> 16) & 0xFF) >= 0xC0 && ((p >> 8) & 0xFF) < 0x60 && (p & 0xFF) < 0x60) ++(x < kMiddle ? lampsLeft : lampsRight);
     }
   }
-  return asphalt * 2 < all || (plate * 5 > all && lamps >= 8);
+  if (all == 0) return false;
+  if (lampsLeft >= 3 && lampsRight >= 3 && (plate * 5 > all || asphalt * 2 < all)) return true;
+  return asphalt * 2 < all && body * 2 > all;
 }
 
 // The band of the window as a frame; false when it cannot be read.
@@ -435,25 +456,31 @@ public:
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
         continue;
       }
-      if (captureFrame(display_, window_, frame)) {
-        // A player's saved view may be the one behind the car, whose body hides the road ahead:
-        // VIEW CHANGE turns it to the view from the car. The change blends the two views for a
-        // moment (a press during the blend is not taken), on a loaded machine's frame clock for
-        // seconds: each press is given time to show before another, on the wall's clock and
-        // the race's (a new trace line, a second of race time, well past the blend).
-        if (viewChanges_ < kViewChanges && carInView(frame)) {
-          if (now > nextViewChange_ && lastSecond > viewChangeSecond_) {
-            releaseAll();
-            press_(XK_Shift_L, true);
-            std::this_thread::sleep_for(std::chrono::milliseconds(150));
-            press_(XK_Shift_L, false);
-            ++viewChanges_;
-            viewChangeSecond_ = lastSecond;
-            nextViewChange_ = std::chrono::steady_clock::now() + std::chrono::seconds(4);
-          }
-          std::this_thread::sleep_for(std::chrono::milliseconds(20));
-          continue;
+      // A player's saved view may be the one behind the car, whose body hides the road ahead:
+      // VIEW CHANGE turns it to the view from the car. The car's rows are looked at once a
+      // second of race time, and again after each press, so a press that was not taken (or
+      // turned the view back) shows. The change blends the two views for a moment (a press
+      // during the blend is not taken), on a loaded machine's frame clock for seconds: each
+      // press is given time to show before another, on the wall's clock and the race's (a new
+      // trace line, a second of race time, well past the blend).
+      if (viewChanges_ < kViewChanges && lastSecond > viewCheckSecond_) {
+        viewCheckSecond_ = lastSecond;
+        RoadFrame rows;
+        rows.top = kCarTop;
+        rows.bottom = kCarBottom;
+        if (captureFrame(display_, window_, rows) && carInView(rows) && now > nextViewChange_ &&
+            lastSecond > viewChangeSecond_) {
+          releaseAll();
+          press_(XK_Shift_L, true);
+          std::this_thread::sleep_for(std::chrono::milliseconds(150));
+          press_(XK_Shift_L, false);
+          ++viewChanges_;
+          viewChangeSecond_ = lastSecond;
+          nextViewChange_ = std::chrono::steady_clock::now() + std::chrono::seconds(4);
+          if (log_) log_("view change at second " + std::to_string(lastSecond));
         }
+      }
+      if (captureFrame(display_, window_, frame)) {
         const RoadKeys keys = turning_ ? turnAroundKeys(speed, backwardsLines - 2) : chooseKeys(frame, speed, aim_, pace_);
         aim_ = keys.aim;
         set(XK_Left, keys.left, held_.left);
@@ -511,6 +538,7 @@ private:
   int viewChanges_ = 0;
   std::chrono::steady_clock::time_point nextViewChange_{};
   int viewChangeSecond_ = -1;
+  int viewCheckSecond_ = -1;
   bool turning_ = false;
   int turnArounds_ = 0;
 };

@@ -6,9 +6,11 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <initializer_list>
 #include <string>
 
 #include "game/tests/flow/RoadDriver.h"
@@ -210,6 +212,58 @@ TEST(RoadDriverRoad, ADarkCarIsSeenByItsPlateAndLamps) {
       for (int dx = 0; dx < 60; ++dx) frame.pixels[static_cast<size_t>((y - frame.top) * frame.width + x + dx)] = 0xE01818;
   }
   EXPECT_TRUE(roaddrive::carInView(frame));
+}
+
+// The rows of the car's own body (below the band) in one colour, with boxes painted on them.
+struct Box {
+  int left, top, right, bottom;
+  uint32_t colour;
+};
+RoadFrame carRows(uint32_t ground, std::initializer_list<Box> boxes = {}) {
+  RoadFrame f;
+  f.top = roaddrive::kCarTop;
+  f.bottom = roaddrive::kCarBottom;
+  f.pixels.assign(static_cast<size_t>((f.bottom - f.top) * f.width), ground);
+  for (const Box& b : boxes)
+    for (int y = std::max(b.top, f.top); y < std::min(b.bottom, f.bottom); ++y)
+      for (int x = b.left; x < b.right; ++x) f.pixels[static_cast<size_t>((y - f.top) * f.width + x)] = b.colour;
+  return f;
+}
+
+// The view behind the car in the story's race at night: a black body, its light grey plate and
+// red tail lamps below the band, the road's light asphalt around it.
+TEST(RoadDriverRoad, TheCarAtNightIsSeenBelowTheBand) {
+  constexpr uint32_t kNightAsphalt = 0x9A9AA3;
+  EXPECT_FALSE(roaddrive::carInView(carRows(kNightAsphalt)));
+  EXPECT_TRUE(roaddrive::carInView(carRows(kNightAsphalt, {{480, 470, 880, 600, 0x1B1B1B},
+                                                            {560, 490, 800, 600, 0xC2C2C2},
+                                                            {524, 510, 560, 556, 0xDF0C00},
+                                                            {836, 510, 904, 556, 0xDF0C00}})));
+  // A car ahead seen from ours: its lamps and plate stand higher up, above its shadow.
+  EXPECT_FALSE(roaddrive::carInView(carRows(kNightAsphalt, {{600, 470, 760, 484, 0x1B1B1B},
+                                                             {640, 470, 720, 484, 0xC2C2C2},
+                                                             {610, 470, 630, 484, 0xDF0C00},
+                                                             {730, 470, 750, 484, 0xDF0C00}})));
+}
+
+// A wall or the roadside the car faces hides its lane as the car's body does, but it is no car:
+// a view change there would turn the view from the car into the one behind it. By day white
+// walls, tan shoulders and blue-grey gutters; at night the lit walls and shoulders light grey.
+TEST(RoadDriverRoad, AWallOrTheRoadsideAheadIsNoCar) {
+  struct Side {
+    const char* name;
+    RoadFrame frame;
+  };
+  const Side sides[] = {
+      {"a wall by day, in the band", drawRoad(0.0, 0.0, 2.0)},
+      {"a wall by day", carRows(kWall)},
+      {"a shoulder and a wall", carRows(kWall, {{0, 540, 1360, 600, kShoulder}})},
+      {"a gutter before a wall", carRows(0x7A8C9C, {{0, 470, 1360, 520, kWall}})},
+      {"a lit wall at night", carRows(0xCBCBCB)},
+      {"a lit shoulder at night", carRows(0xC2C2A4, {{0, 470, 1360, 500, 0xFFFFFF}})},
+      {"a wall with its lines and a skid mark", carRows(0xCBCBCB, {{600, 500, 760, 520, 0x2E2F32}})},
+  };
+  for (const Side& s : sides) EXPECT_FALSE(roaddrive::carInView(s.frame)) << s.name;
 }
 
 // The wrong way round, from the course position a second after another: a fall within the lap,
