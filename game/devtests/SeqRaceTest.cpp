@@ -3,6 +3,7 @@
 #include "game/devtools/ShaderConfigBlenderEditor.h"
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 
 #include "engine/scene/zirn_scene_manager.h"
@@ -272,6 +273,15 @@ void seqRaceTest::onTick(void*) {
   pRace->tick();
   // The meter from the own car, as the race's own 2D step copies it.
   pRace->tickVost2D();
+  // The race's total time at the goal (the figure its time counter holds once the car is past
+  // the line), for whoever drives the race from outside (the flow log: "time <ms>"). The race
+  // runs on past it: this race has no goal of its own.
+  if (!bGoalLogged && pRace->slState == cRace::kRACE_STATE_GOAL) {
+    bGoalLogged = true;
+    char shown[40];
+    std::snprintf(shown, sizeof shown, "time %ld", static_cast<long>(pRace->slFinishTime));
+    logFlowStep(shown);
+  }
 }
 
 void seqRaceTest::makeToneEditor() {
