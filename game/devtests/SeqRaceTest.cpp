@@ -273,13 +273,14 @@ void seqRaceTest::onTick(void*) {
   pRace->tick();
   // The meter from the own car, as the race's own 2D step copies it.
   pRace->tickVost2D();
-  // The race's total time at the goal (the figure its time counter holds once the car is past
-  // the line), for whoever drives the race from outside (the flow log: "time <ms>"). The race
-  // runs on past it: this race has no goal of its own.
-  if (!bGoalLogged && pRace->slState == cRace::kRACE_STATE_GOAL) {
+  // The race's time counter (its race time) on the frame the own car's trip counter passes the
+  // course's goal (the laps of a circuit, the end of a road), for whoever drives the race from
+  // outside (the flow log: "time <ms>"). A developer race has no goal of its own and runs on.
+  const int32_t slot = pRace->slLocalSlot;
+  if (!bGoalLogged && slot >= 0 && slot < cRace::kSlots && pRace->aProgress[slot].lapShot.bGoal) {
     bGoalLogged = true;
     char shown[40];
-    std::snprintf(shown, sizeof shown, "time %ld", static_cast<long>(pRace->slFinishTime));
+    std::snprintf(shown, sizeof shown, "time %ld", static_cast<long>(pRace->slRaceTime));
     logFlowStep(shown);
   }
 }

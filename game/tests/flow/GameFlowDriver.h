@@ -158,7 +158,7 @@ inline long loggedTime(const std::vector<std::string>& lines, const std::string&
 
 // The time attack plays' course, chosen by its name on the condition select's course menu: the
 // circuit, whose three laps the road driver drives.
-inline constexpr const char* kTimeAttackCourse = "Ringwood";
+inline constexpr const char* kTimeAttackCourse = "Ringwood Circuit";
 
 inline int ignoreErrors(Display*, XErrorEvent*) { return 0; }
 

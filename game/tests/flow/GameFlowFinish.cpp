@@ -46,18 +46,21 @@ const std::vector<Rect> kStoryResultMasks{{200, 84, 1160, 684}, {0, 0, 1360, 84}
 // from the car.
 constexpr double kStoryLeastKmh = 30.0;
 
-// A course by the name the race test's list shows, the laps to its finish (the circuit's three,
-// one for the roads from the start to the goal) and its lap in centre path points, as the data
-// tree's writer lays it out (2 m apart).
+// A course: the play's name, the name the race test's list shows, the laps to its finish (the
+// circuit's three, one for the roads from the start to the goal) and its lap in centre path
+// points, as the data tree's writer lays it out (2 m apart).
 struct FinishCourse {
   const char* name;
+  const char* shown;
   int laps;
   int points;
 };
 constexpr int kCircuitPoints = 160;
-const FinishCourse kFinishCourses[] = {{"Ringwood", 3, kCircuitPoints}, {"Harrow", 1, 700}, {"Lindmoor", 1, 900},
-                                       {"Cobalt", 1, 800}, {"Sable", 1, 600}, {"Tallow", 1, 500},
-                                       {"Vesper", 1, 750}};
+const FinishCourse kFinishCourses[] = {
+    {"Ringwood", "Ringwood Circuit", 3, kCircuitPoints}, {"Harrow", "Harrow Pass", 1, 700},
+    {"Lindmoor", "Lindmoor", 1, 900},  {"Cobalt", "Cobalt Ridge", 1, 800},
+    {"Sable", "Sable Lake", 1, 600},   {"Tallow", "Tallow Hill", 1, 500},
+    {"Vesper", "Vesper Gorge", 1, 750}};
 constexpr int kCourseCount = static_cast<int>(sizeof kFinishCourses / sizeof kFinishCourses[0]);
 
 // A player's race from its trace: the player's lines, a second each. The course position counts
@@ -194,8 +197,8 @@ protected:
       tap(XK_Shift_L);
       std::this_thread::sleep_for(std::chrono::milliseconds(300));
     }
-    // Down until the list shows the course under its cursor (twice round the list at most).
-    ASSERT_TRUE(cursorTo("SimpleCourseSelect", "Course Select", course.name, XK_Down, 2 * kCourseCount));
+    // Down until the list shows the course under its cursor (a tap the list missed tapped again).
+    ASSERT_TRUE(cursorTo("SimpleCourseSelect", "Course Select", course.shown, XK_Down, 4 * kCourseCount));
     press(XK_d, true);
     // START for each of the four lists; a press on the frame a list comes in is not taken,
     // so START again until the pick ends (its result the course code).
@@ -208,7 +211,7 @@ protected:
     std::string picked;
     for (const ListRow& row : listRows(log(), "SimpleCourseSelect"))
       if (row.list == "Course Select") picked = row.item;
-    ASSERT_EQ(picked, course.name) << "the race test took another course; flow log:\n" << logText();
+    ASSERT_EQ(picked, course.shown) << "the race test took another course; flow log:\n" << logText();
     // The race runs from its first frame: its trace's first line.
     const auto until = Clock::now() + std::chrono::seconds(240);
     while (roaddrive::traceSpeed(trace_)().second < 0 && running() && Clock::now() < until)
