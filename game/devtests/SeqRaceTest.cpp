@@ -3,6 +3,7 @@
 #include "game/devtools/ShaderConfigBlenderEditor.h"
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 
 #include "engine/scene/zirn_scene_manager.h"
@@ -272,6 +273,16 @@ void seqRaceTest::onTick(void*) {
   pRace->tick();
   // The meter from the own car, as the race's own 2D step copies it.
   pRace->tickVost2D();
+  // The race's time counter (its race time) on the frame the own car's trip counter passes the
+  // course's goal (the laps of a circuit, the end of a road), for whoever drives the race from
+  // outside (the flow log: "time <ms>"). A developer race has no goal of its own and runs on.
+  const int32_t slot = pRace->slLocalSlot;
+  if (!bGoalLogged && slot >= 0 && slot < cRace::kSlots && pRace->aProgress[slot].lapShot.bGoal) {
+    bGoalLogged = true;
+    char shown[40];
+    std::snprintf(shown, sizeof shown, "time %ld", static_cast<long>(pRace->slRaceTime));
+    logFlowStep(shown);
+  }
 }
 
 void seqRaceTest::makeToneEditor() {

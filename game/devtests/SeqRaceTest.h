@@ -293,4 +293,5 @@ private:
   uint32_t ulStatusColor = 0xFFFFFFFFu;
   char aszColliText[cCarState::kCollisions][kColliTextSize] = {};
   bool bWet = false;
+  bool bGoalLogged = false;  // the goal's time is in the flow log
 };

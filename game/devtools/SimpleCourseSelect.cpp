@@ -151,6 +151,16 @@ void seqSimpleCourseSelect::tickCourseDecided() {
   kill();
 }
 
+template <class S>
+void seqSimpleCourseSelect::logRow(const S& selector, const char* list) {
+  const auto* item = selector.getItem(selector.getCursor());
+  if (item == nullptr) return;
+  const std::string row = std::string("row ") + list + ": " + item->strTitle;
+  if (row == strLoggedRow) return;
+  strLoggedRow = row;
+  logFlowStep(row.c_str());
+}
+
 void seqSimpleCourseSelect::onDraw(void*) {
   const int32_t phase = slPhase;
   if (phase < kPHASE_COURSE || phase > kPHASE_WEATHER) return;
@@ -160,6 +170,10 @@ void seqSimpleCourseSelect::onDraw(void*) {
   if (phase >= kPHASE_WEATHER && pWeather != nullptr) {
     pWeather->putList(30, 15, "Weather Select", phase == kPHASE_WEATHER);
   }
+  if (phase == kPHASE_COURSE && pCourse != nullptr) logRow(*pCourse, "Course Select");
+  if (phase == kPHASE_DIRECTION && pDir != nullptr) logRow(*pDir, "Course Dir Select");
+  if (phase == kPHASE_TIME && pTime != nullptr) logRow(*pTime, "Time Select");
+  if (phase == kPHASE_WEATHER && pWeather != nullptr) logRow(*pWeather, "Weather Select");
 }
 
 void seqSimpleCourseSelect::release() {

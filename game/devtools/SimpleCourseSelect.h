@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "game/app/Sequence.h"
 #include "game/util/Selector.h"
@@ -81,9 +82,14 @@ private:
   template <class S>
   static void moveCursor(S& selector, uint32_t keys);
   void release();
+  // The active list's title and its cursor's item as drawn, into the flow log when they change
+  // ("row <list>: <item>"): a driver from outside picks a course by the name the list shows.
+  template <class S>
+  void logRow(const S& selector, const char* list);
 
   std::unique_ptr<SimpleCourseSelector> pCourse;
   std::unique_ptr<SimpleCourseDirSelector> pDir;
   std::unique_ptr<SimpleTimeSelector> pTime;
   std::unique_ptr<SimpleWeatherSelector> pWeather;
+  std::string strLoggedRow;  // the last row logRow wrote
 };

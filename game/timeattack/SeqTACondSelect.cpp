@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "game/app/Application.h"
 #include "game/app/EventInfo.h"
@@ -177,6 +178,15 @@ void seqTACondSelect::makeName() {
   setName("TACondSelect");
 }
 
+// The course under the menu's cursor, by the name the menu shows, into the flow log ("row
+// Course: <name>") as the menu comes in and at each move: a driver from outside picks a course
+// by its name.
+void seqTACondSelect::logCourseRow() {
+  const auto* item = pCourses != nullptr ? pCourses->getItem(pCourses->getCursor()) : nullptr;
+  if (item == nullptr) return;
+  logFlowStep(("row Course: " + item->strTitle).c_str());
+}
+
 const cCourseData* seqTACondSelect::currentCourse() const {
   return pCourses != nullptr ? pCourses->getCurrentData() : nullptr;
 }
@@ -274,9 +284,11 @@ void seqTACondSelect::tickPhase() {
         if (pMusic != nullptr) pMusic->start(cVostBGMSelect::kOPTION_CHOOSE);
         menuRed();
         if (cVostTopBar* b = topBar()) b->setHeadLineColorRed();
+        logCourseRow();
       }
       const int32_t r = tickChoice(*pCourses, seqcommon::isTimeReached(slDecideLock));
       if (r == 1) {
+        logCourseRow();
         if (const cCourseData* c = currentCourse()) {
           pCourseView->changeCourseModel(c->szIdentifier);
           songPreset("SongForDay");

@@ -126,6 +126,7 @@ private:
   void refreshRecords();
   void songPreset(const char* key);
   const cCourseData* currentCourse() const;
+  void logCourseRow();
   void tickPhase();
   void tickChallenger();
   void tickDecided();

@@ -14,6 +14,7 @@
 #include "game/devtools/SimpleCourseSelect.h"
 #include "game/input/Ui.h"
 #include "game/playerdata/CourseDB.h"
+#include "game/tests/FlowLogCapture.h"
 
 namespace {
 
@@ -201,6 +202,31 @@ TEST_F(SimpleCourseSelect, TheListsAreDrawnOnTheOverlayByPhase) {
   EXPECT_TRUE(found);
   _sFix::clear();
   _sFix::setEnable(enabled);
+}
+
+// The active list's row under the cursor goes to the flow log as the screen draws it, once per
+// change: a driver from outside reads the name it moves the cursor to.
+TEST_F(SimpleCourseSelect, TheActiveListsRowUnderTheCursorGoesToTheFlowLogOnceAChange) {
+  const vantortest::FlowLogCapture flow("simple-course-select-");
+  ASSERT_TRUE(flow.made());
+  tick();
+  tick();
+  seq_.stubDraw(nullptr);
+  seq_.stubDraw(nullptr);
+  tick(Seq::kKEY_NEXT);  // Beta has no scenery: Alpha
+  seq_.stubDraw(nullptr);
+  tick(0x10);
+  tick();
+  seq_.stubDraw(nullptr);
+  tick(0x20);  // back to the course list: its row again
+  tick();
+  seq_.stubDraw(nullptr);
+  seq_.stubDraw(nullptr);
+  _sFix::clear();
+  EXPECT_EQ(flow.lines(), (std::vector<std::string>{"row Course Select: Zeta SimpleCourseSelect",
+                                                    "row Course Select: Alpha SimpleCourseSelect",
+                                                    "row Course Dir Select: Alpha fwd SimpleCourseSelect",
+                                                    "row Course Select: Alpha SimpleCourseSelect"}));
 }
 
 TEST(ListSelector, TheCursorSkipsDisabledItemsAndWraps) {

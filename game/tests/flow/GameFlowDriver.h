@@ -119,6 +119,47 @@ inline long findInOrder(const std::vector<std::string>& lines, const std::vector
   return static_cast<long>(at);
 }
 
+// A list's row under the cursor as a screen logs it while the list is active, "row <list>:
+// <item> <sequence>" (the item as the screen shows it): the lists the plays choose from by name.
+struct ListRow {
+  std::string list;
+  std::string item;
+};
+// The rows `sequence` logged, in their order; lines of other sequences and other steps are not
+// rows.
+inline std::vector<ListRow> listRows(const std::vector<std::string>& lines, const std::string& sequence) {
+  std::vector<ListRow> rows;
+  const std::string tail = " " + sequence;
+  for (const std::string& line : lines) {
+    if (line.rfind("row ", 0) != 0 || line.size() < 4 + tail.size() ||
+        line.compare(line.size() - tail.size(), tail.size(), tail) != 0)
+      continue;
+    const std::string body = line.substr(4, line.size() - 4 - tail.size());
+    const size_t colon = body.find(": ");
+    if (colon == std::string::npos || colon == 0) continue;
+    rows.push_back({body.substr(0, colon), body.substr(colon + 2)});
+  }
+  return rows;
+}
+// The last time in ms a race step logged ("time <ms> <sequence>", the time its screen shows at
+// the goal) by `sequence`, or by any sequence with `sequence` empty; -1 without one.
+inline long loggedTime(const std::vector<std::string>& lines, const std::string& sequence) {
+  long shown = -1;
+  for (const std::string& line : lines) {
+    if (line.rfind("time ", 0) != 0) continue;
+    char* end = nullptr;
+    const long ms = std::strtol(line.c_str() + 5, &end, 10);
+    if (end == line.c_str() + 5 || *end != ' ' || ms < 0) continue;
+    if (!sequence.empty() && std::string(end + 1) != sequence) continue;
+    shown = ms;
+  }
+  return shown;
+}
+
+// The time attack plays' course, chosen by its name on the condition select's course menu: the
+// circuit, whose three laps the road driver drives.
+inline constexpr const char* kTimeAttackCourse = "Ringwood Circuit";
+
 inline int ignoreErrors(Display*, XErrorEvent*) { return 0; }
 
 // How a child of the test starts: its working folder (empty: the test's), the signal it gets
@@ -632,6 +673,44 @@ protected:
     if (HasFatalFailure()) return;
     ASSERT_EQ(cardUnit(std::string("insert ") + kSampleCard), 0);
     ASSERT_TRUE(await({"regist StartMenu", "end UserEntry 4"}, 60));
+  }
+
+  // The cursor of `sequence`'s list `list` moved with `step` until the row under it shows
+  // `wanted` (the rows it logs, listRows): once the list is in (the first row logged), a tap at a
+  // time, each waiting for the row it moves to; a tap the screen did not see (no new row in 3 s)
+  // is tapped again. At most `taps` taps; false (with a failure) when the name never came.
+  bool cursorTo(const std::string& sequence, const std::string& list, const std::string& wanted, KeySym step,
+                int taps) {
+    const auto until = Clock::now() + std::chrono::seconds(120 * kSlowBuild);
+    std::vector<ListRow> rows;
+    const auto current = [&] {
+      rows = listRows(log(), sequence);
+      return !rows.empty() && rows.back().list == list;
+    };
+    while (!current() && running() && Clock::now() < until) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    if (!current()) {
+      ADD_FAILURE() << "no row of the list \"" << list << "\" of " << sequence << "; flow log:\n" << logText();
+      return false;
+    }
+    for (int tapped = 0; rows.back().item != wanted; ++tapped) {
+      if (tapped >= taps || !running()) {
+        std::string shown;
+        for (const ListRow& row : rows) shown += (shown.empty() ? "" : ", ") + row.item;
+        ADD_FAILURE() << "\"" << wanted << "\" never under the cursor of \"" << list << "\" in " << taps
+                      << " taps (the rows: " << shown << ")";
+        return false;
+      }
+      const size_t before = rows.size();
+      tap(step);
+      const auto retap = Clock::now() + std::chrono::seconds(3 * kSlowBuild);
+      while ((!current() || rows.size() == before) && running() && Clock::now() < retap)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      if (!current()) {
+        ADD_FAILURE() << "the list \"" << list << "\" went; flow log:\n" << logText();
+        return false;
+      }
+    }
+    return true;
   }
 
   void tap(KeySym key) { gametest::tapKey(display, window, key); }

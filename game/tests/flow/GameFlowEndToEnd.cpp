@@ -127,8 +127,8 @@ protected:
 
 
   // A guest time attack from the boot: the card declined, the car shown first, the time attack
-  // (Down from the story, START), the course, direction, weather and time shown first (START
-  // at each), and the race with the gas held from the condition select on (the pedal at full
+  // (Down from the story, START), the circuit by the name the course menu shows, the direction,
+  // weather and time shown first (START at each), and the race with the gas held from the condition select on (the pedal at full
   // travel on every frame of the race); the trace of its first kTraceSeconds of race time.
   // Every key that chooses is sent once the flow log shows the screen taking buttons: a key
   // pressed before that is lost, and the play would take another path.
@@ -161,6 +161,8 @@ protected:
     // name (the count-down and the music's bouncing note masked).
     expectGoldenFrame(display, window, "ta-cond-select", kCourseChoiceMasks, {kMusicName, kFirstCourseName}, true,
                       [&] { return logged("end TACondSelect 0"); });
+    // The course by the name the menu shows under its cursor (the circuit: no move).
+    if (!cursorTo("TACondSelect", "Course", kTimeAttackCourse, XK_Down, 16)) return {};
     // The gas goes down now and stays down: the car is made with the pedal at full travel, so
     // every frame of the race from its first sees the same pedal (its intro and count-down
     // included). The press counts as one START of the condition select; START does the rest.
@@ -450,6 +452,8 @@ TEST_F(GameFlowTimeAttackCard, ACardTimeAttackDrivenToTheGoalShowsItsRankInAndWr
   tap(XK_Down);
   ASSERT_TRUE(await({"regist TimeAttackMode", "end GameModeSelect 2", "regist TACondSelect"}, 60, [&] { tap(XK_Return); }))
       << "the mode select did not take the time attack";
+  // The circuit by the name the course menu shows under its cursor, then START at each choice.
+  ASSERT_TRUE(cursorTo("TACondSelect", "Course", kTimeAttackCourse, XK_Down, 16));
   ASSERT_TRUE(await({"regist TARace", "end TACondSelect 0"}, 240, [&] {
     if (!logged("regist TARace")) tap(XK_Return);
   }));

@@ -45,19 +45,22 @@ const std::vector<Rect> kStoryResultMasks{{200, 84, 1160, 684}, {0, 0, 1360, 84}
 // race, its standing start and its three laps.
 constexpr double kStoryLeastKmh = 60.0;
 
-// A course as the race test lists it (the course table's display order), the laps to its finish
-// (the circuit's three, one for the roads from the start to the goal) and its lap in centre path
+// A course: the play's name, the name the race test's list shows, the laps to its finish (the
+// circuit's three, one for the roads from the start to the goal) and its lap in centre path
 // points, as the data tree's writer lays it out (2 m apart).
 struct FinishCourse {
   const char* name;
-  int row;
+  const char* shown;
   int laps;
   int points;
 };
 constexpr int kCircuitPoints = 160;
-const FinishCourse kFinishCourses[] = {{"Ringwood", 0, 3, kCircuitPoints}, {"Harrow", 1, 1, 700}, {"Lindmoor", 2, 1, 900},
-                                       {"Cobalt", 3, 1, 800}, {"Sable", 4, 1, 600}, {"Tallow", 5, 1, 500},
-                                       {"Vesper", 6, 1, 750}};
+const FinishCourse kFinishCourses[] = {
+    {"Ringwood", "Ringwood Circuit", 3, kCircuitPoints}, {"Harrow", "Harrow Pass", 1, 700},
+    {"Lindmoor", "Lindmoor", 1, 900},  {"Cobalt", "Cobalt Ridge", 1, 800},
+    {"Sable", "Sable Lake", 1, 600},   {"Tallow", "Tallow Hill", 1, 500},
+    {"Vesper", "Vesper Gorge", 1, 750}};
+constexpr int kCourseCount = static_cast<int>(sizeof kFinishCourses / sizeof kFinishCourses[0]);
 
 // A player's race from its trace: the player's lines, a second each. The course position counts
 // the course's centre path points (2 m apart); the distance driven is the trace's speed summed
@@ -177,8 +180,9 @@ protected:
   }
 
   // The race test's course, from the boot: the start-up's prompts answered until its course
-  // list is in, then the list's course, direction, time and weather (the first of each). The
-  // brake is held from the pick on, so that the car stands at the start until the driver goes.
+  // list is in, then the course by the name the list shows under its cursor, and the list's
+  // direction, time and weather (the first of each). The brake is held from the pick on, so
+  // that the car stands at the start until the driver goes.
   void startTheRaceTest(const FinishCourse& course) {
     int answers = 0;
     ASSERT_TRUE(await({"regist Startup", "regist Initialize", "end Initialize 1", "regist SimpleCourseSelect"}, 180,
@@ -192,10 +196,8 @@ protected:
       tap(XK_Shift_L);
       std::this_thread::sleep_for(std::chrono::milliseconds(300));
     }
-    for (int i = 0; i < course.row; ++i) {
-      tap(XK_Down);
-      std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    }
+    // Down until the list shows the course under its cursor (a tap the list missed tapped again).
+    ASSERT_TRUE(cursorTo("SimpleCourseSelect", "Course Select", course.shown, XK_Down, 4 * kCourseCount));
     press(XK_d, true);
     // START for each of the four lists; a press on the frame a list comes in is not taken,
     // so START again until the pick ends (its result the course code).
@@ -204,6 +206,11 @@ protected:
       std::this_thread::sleep_for(std::chrono::milliseconds(600));
     }
     ASSERT_TRUE(pickDone()) << "the race test took no course; flow log:\n" << logText();
+    // The course list's last row under the cursor, the one the pick took.
+    std::string picked;
+    for (const ListRow& row : listRows(log(), "SimpleCourseSelect"))
+      if (row.list == "Course Select") picked = row.item;
+    ASSERT_EQ(picked, course.shown) << "the race test took another course; flow log:\n" << logText();
     // The race runs from its first frame: its trace's first line.
     const auto until = Clock::now() + std::chrono::seconds(240);
     while (roaddrive::traceSpeed(trace_)().second < 0 && running() && Clock::now() < until)
@@ -234,7 +241,9 @@ protected:
   }
 
   // The course's play: its start (a golden frame of the car standing on it, the meter masked),
-  // then its laps; the trace's course position grows to the finish at 60 km/h or more.
+  // then its laps; the trace's course position grows to the finish at 60 km/h or more, and the
+  // race's time at its goal (the flow log's "time <ms>", its time counter's figure) is the
+  // trace's finish, within the trace's second of the crossing.
   void finishTheCourse() {
     if (kSlowBuild > 1) GTEST_SKIP() << "the road driver steers by the frames it reads: a sanitizer build draws too few";
     ASSERT_NE(course_, nullptr) << "no course of that name";
@@ -249,6 +258,15 @@ protected:
     const RaceRun run = readRun(trace_, course.laps, course.points);
     ASSERT_FALSE(run.lines.empty());
     EXPECT_TRUE(run.growing) << "the course position fell back at " << run.fallBack << "\n" << driveReport(trace_);
+    long shown = -1;
+    for (const auto until = Clock::now() + std::chrono::seconds(60); running() && Clock::now() < until;) {
+      if ((shown = loggedTime(log(), "")) >= 0) break;
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    ASSERT_GT(shown, 0) << "the race logged no time at its goal; " << roaddrive::traceSummary(trace_) << "\nflow log:\n"
+                        << logText();
+    EXPECT_GT(shown, static_cast<long>(std::floor(run.finish)) * 1000 - 1000) << "the race's finish at " << run.finish << " s";
+    EXPECT_LE(shown, static_cast<long>(std::ceil(run.finish)) * 1000 + 1000) << "the race's finish at " << run.finish << " s";
     const double from = run.lines.front().second;
     const double kmh = run.distance / (run.finish - from) * 3.6;
     // 60 km/h on average over a lap: the circuit's standing start weighs on its first lap alone,
@@ -257,9 +275,10 @@ protected:
     EXPECT_GE(lapKmh, 60.0) << course.name << ": " << run.distance << " m in " << run.finish - from << " s, "
                             << run.lapEnds.size() << " laps\n"
                             << driveReport(trace_);
-    std::printf("%s: %d laps of %.0f path points, the finish at %.2f s of race time, %.1f m from second %.0f at "
-                "%.1f km/h on average, the fastest lap at %.1f km/h; %ld looks, turned round %d times\n",
-                course.name, run.laps, static_cast<double>(run.lap), run.finish, run.distance, from, kmh, lapKmh,
+    std::printf("%s: %d laps of %.0f path points, the finish at %.2f s of race time (the goal's time %ld ms), %.1f m "
+                "from second %.0f at %.1f km/h on average, the fastest lap at %.1f km/h; %ld looks, turned round %d "
+                "times\n",
+                course.name, run.laps, static_cast<double>(run.lap), run.finish, shown, run.distance, from, kmh, lapKmh,
                 static_cast<long>(driveLog_.size()), turnArounds_);
   }
 

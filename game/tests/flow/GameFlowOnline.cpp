@@ -181,8 +181,8 @@ protected:
   }
   // The sample card's play online up to its time attack's race: the card's record fetched at the
   // user entry, the game started at the start menu, the time attack taken at the mode select
-  // once it takes buttons (Down once from the story, START), the course and its conditions shown
-  // first (START at each) and the race loaded.
+  // once it takes buttons (Down once from the story, START), the circuit by the name its course
+  // menu shows and the conditions shown first (START at each) and the race loaded.
   void playToTheTimeAttackRace() {
     enterWithTheSampleCard();
     if (HasFatalFailure()) return;
@@ -194,6 +194,8 @@ protected:
     ASSERT_TRUE(await({"regist TimeAttackMode", "end GameModeSelect 2", "regist TACondSelect"}, 60,
                       [&] { tap(XK_Return); }))
         << "the mode select did not take the time attack";
+    // The circuit by the name the course menu shows under its cursor, then START at each choice.
+    ASSERT_TRUE(cursorTo("TACondSelect", "Course", kTimeAttackCourse, XK_Down, 16));
     // The race's load follows the last START: on a loaded machine it takes minutes (the course's
     // visibility tables). (No START once the race is in: it switches the head lights.)
     ASSERT_TRUE(await({"regist TARace", "end TACondSelect 0"}, 360, [&] {

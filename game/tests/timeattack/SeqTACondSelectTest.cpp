@@ -9,6 +9,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "files/FileManager.h"
 #include "game/app/GameSession.h"
@@ -18,6 +19,7 @@
 #include "game/playerdata/TableValue.h"
 #include "game/screens2d/VostManager.h"
 #include "game/screens2d/VostMessageDialog.h"
+#include "game/tests/FlowLogCapture.h"
 #include "game/tests/fakes/RaceFakes.h"
 #include "game/tests/screens2d/VostScreenFixture.h"
 #include "game/timeattack/SeqTACondSelect.h"
@@ -215,6 +217,25 @@ TEST_F(TACondSelect, TheRankingDialogStaysTwoSecondsAndTheCourseStepRefusesAnEar
   EXPECT_EQ(s.slResult, 0);
   s.makeName();
   EXPECT_STREQ(s.strName, "TACondSelect");
+}
+
+// The course under the menu's cursor goes to the flow log by its name as the menu comes in and
+// at each move: a driver from outside picks a course by it.
+TEST_F(TACondSelect, TheCourseUnderTheCursorGoesToTheFlowLogByItsName) {
+  const vantortest::FlowLogCapture flow("ta-cond-select-");
+  ASSERT_TRUE(flow.made());
+  seqTACondSelect s(false);
+  ASSERT_TRUE(until(s, seqTACondSelect::kPHASE_COURSE));
+  tick(s);  // the step's first tick
+  tick(s);
+  tick(s, cUi::kBTN_DOWN2);  // past the disabled course 4
+  tick(s);
+  tick(s, cUi::kBTN_DOWN2);  // round past the disabled course 3
+  std::vector<std::string> rows;
+  for (const std::string& line : flow.lines())
+    if (line.rfind("row ", 0) == 0) rows.push_back(line);
+  EXPECT_EQ(rows, (std::vector<std::string>{"row Course: course0 TACondSelect", "row Course: course2 TACondSelect",
+                                            "row Course: course0 TACondSelect"}));
 }
 
 TEST_F(TACondSelect, TheCourseStepRunsOutIntoTheFirstEnabledCourse) {
