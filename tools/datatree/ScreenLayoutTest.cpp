@@ -827,7 +827,6 @@ struct NotYetLaidOut {
 };
 const NotYetLaidOut kNotYetLaidOut[] = {
     // Not mended yet (what the check finds; texts the game writes measured as said above).
-    {"A300_ranking_n_R8", "the ranking's written lines overlap those of the columns beside them; four run out of their panel"},
     {"A320_event_result_n_R8A", "the event result's written lines overlap each other"},
     {"Common_basic_m_R8", "the top bar: its second name line and the guides' and points' figures run out of their panels' edges"},
     {"Lchk010_playdata_m_R8A", "the play data pages' text arrays overlap each other and run out of their panels"},

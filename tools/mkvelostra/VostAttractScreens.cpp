@@ -49,10 +49,10 @@ Mom fit2(int32_t key, int32_t sortGroup = 0) {
   p.sortGroup = sortGroup;
   return vostMom(2062, fitDraw2Block(p), key);
 }
-Mom array2(int32_t key, int32_t lines, int32_t sortGroup = 0) {
+Mom array2(int32_t key, int32_t lines, int32_t sortGroup = 0, int32_t pitch = 24) {
   FitArrayParam p;
   p.shared.sortGroup = sortGroup;
-  p.yStep = 24;
+  p.yStep = pitch;
   for (int32_t i = 0; i < lines; ++i) p.lines.push_back(FitLine{});
   return vostMom(2071, fitArrayText2Block(p), key);
 }
@@ -299,15 +299,18 @@ ScreenTable ranking() {
   // would draw every row over the first).
   const int32_t rows[] = {10, 11, 12, 8};
   for (int32_t n = 0; n < 4; ++n) {
-    ScreenTrunk board = panel({1, 2, 3}, {}, 0.0f, 0.0f, 1100.0f, 500.0f, 12 + n);
+    ScreenTrunk board = panel({1, 2, 3}, {}, 0.0f, kRankingBoardY, kRankingBoardWidth, kRankingBoardHeight, 12 + n);
     const int32_t perColumn = (rows[n] + 1) / 2;
     for (int32_t r = 0; r < rows[n]; ++r) {
       const float x = r < perColumn ? -kRankingColumnX : kRankingColumnX;
       const float y = kRankingFirstRowY - kRankingRowStep * static_cast<float>(r % perColumn);
+      // The name and time from the column's left edge, the information beside them (the glyphs
+      // hang below the leaf's origin, so the row's top is its place).
+      board.branches[0].leaves.push_back(moduleLeaf({array2(3 * r, 2, kRankingTextSortGroup, kRankingLinePitch)}, x - 310.0f, y,
+                                                    260.0f, 2.0f * kRankingLinePitch, kAttractModuleLeaf + 1 + 2 * r));
       board.branches[0].leaves.push_back(
-          moduleLeaf({array2(3 * r, 2, kRankingTextSortGroup)}, x - 300.0f, y, 260.0f, 48.0f, kAttractModuleLeaf + 1 + 2 * r));
-      board.branches[0].leaves.push_back(moduleLeaf({array2(3 * r + 1, 3, kRankingTextSortGroup), layers(3 * r + 2, 4)}, x - 20.0f, y, 300.0f,
-                                                    72.0f, kAttractModuleLeaf + 2 + 2 * r));
+          moduleLeaf({array2(3 * r + 1, 3, kRankingTextSortGroup, kRankingLinePitch), layers(3 * r + 2, 4)}, x - 30.0f, y, 330.0f,
+                     3.0f * kRankingLinePitch, kAttractModuleLeaf + 2 + 2 * r));
     }
     board.branches.push_back(sweepBranch(1, {0}, 5));
     board.branches.push_back(sweepBranch(2, {0}, 5));
