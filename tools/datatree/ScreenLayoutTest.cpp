@@ -827,7 +827,6 @@ struct NotYetLaidOut {
 };
 const NotYetLaidOut kNotYetLaidOut[] = {
     // Not mended yet (what the check finds; texts the game writes measured as said above).
-    {"A320_event_result_n_R8A", "the event result's written lines overlap each other"},
     {"Common_basic_m_R8", "the top bar: its second name line and the guides' and points' figures run out of their panels' edges"},
     {"Lchk010_playdata_m_R8A", "the play data pages' text arrays overlap each other and run out of their panels"},
     {"MYC010_mychara_n_R8", "texts overlap; texts run out of their panel"},

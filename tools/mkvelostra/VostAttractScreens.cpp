@@ -174,25 +174,57 @@ ScreenTable explanation(const char* name, int32_t trunks, bool event) {
   return table;
 }
 
+// The event result's texts each in a place of their own (one leaf for all of them would draw
+// them over one another); a text's glyphs hang below its leaf's origin, so a place is the top
+// of its text, kEventLinePitch below the one before.
+constexpr float kEventLinePitch = 35.0f;
+constexpr float kEventSlotPitch = 225.0f;
+
 ScreenTable eventResult() {
   ScreenTable table{"JP", "A320_event_result_n_R8A", {}};
-  table.trunks.push_back(panel({}, {fit2(0), fit2(1), fit2(2)}, 0.0f, 300.0f, 900.0f, 100.0f));
-  // Panel 1: its own keys.
-  std::vector<Mom> first = {uv(1, 11),     array2(2, 1), primitive(3), fit2(5),   fit2(6),   fit2(7),
-                            fit2(8),       patternList(9, 1), layers(10, 2), counter(12), counter(13), drawParam(14)};
-  table.trunks.push_back(panel({}, first, 0.0f, 0.0f, 900.0f, 400.0f, 1));
-  table.trunks.back().branches[0].leaves.push_back(selectorLeaf(1, 2, 440.0f, 200.0f));
-  // Panels 2 to 4: two, three and four slots at base + 15 x slot.
+  // The title band: the category, the title and the information one under the other.
+  ScreenTrunk title = panel({}, {}, 0.0f, 300.0f, 900.0f, 100.0f);
+  for (int32_t key = 0; key < 3; ++key) {
+    title.branches[0].leaves.push_back(
+        moduleLeaf({fit2(key)}, -430.0f, 343.0f - 31.0f * static_cast<float>(key), 860.0f, 31.0f, kAttractModuleLeaf + key));
+  }
+  table.trunks.push_back(title);
+  // Panel 1: its own keys; the texts down the left, the pictures and marks on the right, the
+  // counters under the texts.
+  {
+    ScreenTrunk trunk = panel({}, {}, 0.0f, 0.0f, 900.0f, 400.0f, 1);
+    std::vector<ScreenLeaf>& leaves = trunk.branches[0].leaves;
+    leaves.push_back(moduleLeaf({uv(1, 11), primitive(3), patternList(9, 1), layers(10, 2)}, 200.0f, 0.0f, 400.0f, 300.0f,
+                                kAttractModuleLeaf));
+    int32_t line = 0;
+    for (const Mom& text : {fit2(5), fit2(6), fit2(7), fit2(8), array2(2, 1)}) {
+      leaves.push_back(moduleLeaf({text}, -420.0f, 170.0f - kEventLinePitch * static_cast<float>(line), 400.0f, kEventLinePitch,
+                                  kAttractModuleLeaf + 1 + line));
+      ++line;
+    }
+    leaves.push_back(moduleLeaf({counter(12), counter(13), drawParam(14)}, -420.0f, -120.0f, 200.0f, 40.0f, kAttractModuleLeaf + 7));
+    leaves.push_back(selectorLeaf(1, 2, 440.0f, 200.0f));
+    table.trunks.push_back(trunk);
+  }
+  // Panels 2 to 4: two, three and four slots at base + 15 x slot, side by side, each a column:
+  // its pictures and marks at the top, its texts under them, its counters at the bottom.
   for (int32_t slots : {2, 3, 4}) {
     ScreenTrunk trunk = panel({}, {}, 0.0f, 0.0f, 900.0f, 400.0f, slots);
     for (int32_t s = 0; s < slots; ++s) {
       const int32_t b = 15 * s;
-      std::vector<Mom> chain = {uv(b + 0, 11),    primitive(b + 1), brightness(b + 2),        fit2(b + 3),
-                                fit2(b + 4),      fit2(b + 5),      fit2(b + 6),              patternList(b + 7, 1),
-                                layers(b + 8, 2), brightness(b + 9), uv(b + 10, 11),          array2(b + 11, 1),
-                                counter(b + 12),  counter(b + 13),  drawParam(b + 14)};
-      trunk.branches[0].leaves.push_back(
-          moduleLeaf(chain, -300.0f + 200.0f * static_cast<float>(s), 0.0f, 160.0f, 80.0f, kAttractModuleLeaf + s));
+      const float cx = kEventSlotPitch * (static_cast<float>(s) - static_cast<float>(slots - 1) / 2.0f);
+      const int32_t leaf = kAttractModuleLeaf + 10 * s;
+      std::vector<ScreenLeaf>& leaves = trunk.branches[0].leaves;
+      leaves.push_back(moduleLeaf({uv(b + 0, 11), primitive(b + 1), brightness(b + 2), patternList(b + 7, 1), layers(b + 8, 2),
+                                   brightness(b + 9), uv(b + 10, 11)},
+                                  cx, 140.0f, 160.0f, 64.0f, leaf));
+      int32_t line = 0;
+      for (const Mom& text : {fit2(b + 3), fit2(b + 4), fit2(b + 5), fit2(b + 6), array2(b + 11, 1)}) {
+        leaves.push_back(moduleLeaf({text}, cx - 100.0f, 95.0f - kEventLinePitch * static_cast<float>(line), 200.0f,
+                                    kEventLinePitch, leaf + 1 + line));
+        ++line;
+      }
+      leaves.push_back(moduleLeaf({counter(b + 12), counter(b + 13), drawParam(b + 14)}, cx - 48.0f, -130.0f, 96.0f, 40.0f, leaf + 7));
     }
     trunk.branches[0].leaves.push_back(selectorLeaf(1, 2, 440.0f, 200.0f));
     table.trunks.push_back(trunk);
