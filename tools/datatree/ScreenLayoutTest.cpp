@@ -828,7 +828,6 @@ struct NotYetLaidOut {
 const NotYetLaidOut kNotYetLaidOut[] = {
     // Not mended yet (what the check finds; texts the game writes measured as said above).
     {"Common_basic_m_R8", "the top bar: its second name line and the guides' and points' figures run out of their panels' edges"},
-    {"Lchk010_playdata_m_R8A", "the play data pages' text arrays overlap each other and run out of their panels"},
     {"MYC010_mychara_n_R8", "texts overlap; texts run out of their panel"},
     {"MYF010_myframe_n_R8", "texts overlap; a text runs out of its panel"},
     {"RAC000_info_LR_block_m_R8", "the right block's rows (kept tight above the road picture) are lower than a rival's name; the network battle's score panels overlap the next slot's"},
