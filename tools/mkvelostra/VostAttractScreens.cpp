@@ -251,9 +251,12 @@ constexpr float kAvatarNowX = 300.0f;
 constexpr float kAvatarShownX = 400.0f;
 constexpr int32_t kAvatarSortGroup = 1;
 
+// The two lines of a name 30 apart, so that a line's glyphs clear the next.
+constexpr int32_t kReelNamePitch = 30;
+
 Mom reelName(int32_t key) {
   FitArrayParam p;
-  p.yStep = 24;
+  p.yStep = kReelNamePitch;
   p.shared.sortGroup = kReelNameSortGroup;
   p.lines.assign(2, FitLine{});
   return vostMom(2071, fitArrayText2Block(p), key);
@@ -273,10 +276,13 @@ ScreenTable avatarReel() {
   // beside it, in a leaf of its own, the avatar the slot shows (picture key 7: the preview of
   // the won item, or the worn avatar again when the player declines). Both must be seen at
   // once; one place for both would leave the second under the first.
-  ScreenTrunk frame =
-      panel({1}, {layers(3, 3), array2(4, 2), drawParam(5), avatarPicture(6)}, kAvatarNowX, 0.0f, 300.0f, 400.0f);
+  ScreenTrunk frame = panel({1}, {layers(3, 3), drawParam(5), avatarPicture(6)}, kAvatarNowX, 0.0f, 300.0f, 400.0f);
   frame.branches[0].leaves.push_back(
       moduleLeaf({avatarPicture(7)}, kAvatarShownX, 0.0f, 150.0f, 200.0f, kAttractModuleLeaf + 1));
+  // The item's names along the frame's top edge, from its left (glyphs hang below the leaf's
+  // origin), above the pictures.
+  frame.branches[0].leaves.push_back(moduleLeaf({array2(4, 2, 0, kReelNamePitch)}, kAvatarNowX - 140.0f, 190.0f, 280.0f,
+                                                2.0f * kReelNamePitch, kAttractModuleLeaf + 2));
   table.trunks.push_back(frame);
   ScreenTrunk reel = panel({1}, {vostMom(2079, rotateNormal2Block(Vec3{}), 1)}, kReelX, 0.0f, 40.0f, 40.0f);
   for (int32_t r = 0; r < 7; ++r) {
@@ -289,9 +295,11 @@ ScreenTable avatarReel() {
     reel.branches[0].leaves.push_back(row);
     reel.branches[0].leaves.push_back(moduleLeaf({brightness(b + 3), brightness(b + 4), layers(b + 5, 3)},
                                                  kReelX - 120.0f, y, 48.0f, 48.0f, kReelRowIcon + r));
-    // The name's first line across the row's middle (glyphs hang below the leaf's origin).
+    // The name's two lines across the row's middle (glyphs hang below the leaf's origin), right
+    // of the reel's hub so that the middle row's name stands on its row, not on the hub.
     reel.branches[0].leaves.push_back(moduleLeaf({brightness(b + 6), brightness(b + 7), reelName(b + 8)},
-                                                 kReelX - 80.0f, y + 26.0f, 240.0f, 48.0f, kReelRowName + r));
+                                                 kReelX - 16.0f, y + kReelNamePitch, 170.0f, 2.0f * kReelNamePitch,
+                                                 kReelRowName + r));
   }
   table.trunks.push_back(reel);
   return table;
@@ -440,11 +448,24 @@ void appendAttractScreens(std::vector<ScreenTable>& tables) {
   tables.push_back(logoScreen((std::string("K500_cleared_") + course_names::kCodeName[kDrivenCourse] + "_n_R8").c_str(),
                               kConquestText, 1));
 
-  tables.push_back({"JP", "MYF010_myframe_n_R8",
-                    {panel({1, 2}, {array2(0, 2)}, 0.0f, 300.0f, 1000.0f, 80.0f),
-                     panel({8}, {primitive(0), primitive(1)}, -400.0f, 0.0f, 256.0f, 256.0f, 5),
-                     panel(range(1, 8), {primitive(0), array2(1, 2), primitive(2), array2(3, 2), primitive(4), array2(5, 2)},
-                           200.0f, 0.0f, 600.0f, 300.0f, 6)}});
+  {
+    // The frame screen: the caption's two lines along the band's top left, and the three items
+    // one under the other on the list panel, each its picture with its two lines beside it
+    // (glyphs hang below a leaf's origin, so a line's place is its top).
+    constexpr int32_t kFramePitch = 32;
+    ScreenTrunk caption = panel({1, 2}, {}, 0.0f, 300.0f, 1000.0f, 80.0f);
+    caption.branches[0].leaves.push_back(
+        moduleLeaf({array2(0, 2, 0, kFramePitch)}, -480.0f, 334.0f, 960.0f, 2.0f * kFramePitch, kAttractModuleLeaf));
+    ScreenTrunk items = panel(range(1, 8), {}, 200.0f, 0.0f, 600.0f, 300.0f, 6);
+    for (int32_t i = 0; i < 3; ++i) {
+      const float top = 140.0f - 95.0f * static_cast<float>(i);
+      items.branches[0].leaves.push_back(moduleLeaf({primitive(2 * i)}, -40.0f, top - 30.0f, 64.0f, 64.0f, kAttractModuleLeaf + 2 * i));
+      items.branches[0].leaves.push_back(moduleLeaf({array2(2 * i + 1, 2, 0, kFramePitch)}, 10.0f, top, 480.0f, 2.0f * kFramePitch,
+                                                    kAttractModuleLeaf + 2 * i + 1));
+    }
+    tables.push_back({"JP", "MYF010_myframe_n_R8",
+                      {caption, panel({8}, {primitive(0), primitive(1)}, -400.0f, 0.0f, 256.0f, 256.0f, 5), items}});
+  }
 
   // The sticker screens' texts stand apart on their 800 x 400 panel: the headline along the top
   // edge, the other lines along the bottom (a line's glyphs hang below its leaf's origin), the
