@@ -830,9 +830,6 @@ const NotYetLaidOut kNotYetLaidOut[] = {
     {"Common_basic_m_R8", "the top bar: its second name line and the guides' and points' figures run out of their panels' edges"},
     {"RAC000_info_LR_block_m_R8", "the right block's rows (kept tight above the road picture) are lower than a rival's name; the network battle's score panels overlap the next slot's"},
     {"TUN000_tune_shop_m_R8", "the tune shop's lists overlap, run out of their panels and out of the window"},
-    {"V100_battle_info_m_R8", "the battle info's texts overlap and run out of the window"},
-    {"Z100_battle_info_m_R8", "the battle info's texts overlap and run out of the window"},
-    {"Z100_battle_info_m_R8A", "texts overlap"},
 };
 
 bool notYetLaidOut(const std::string& frame) {
