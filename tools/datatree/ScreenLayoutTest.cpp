@@ -827,18 +827,9 @@ struct NotYetLaidOut {
 };
 const NotYetLaidOut kNotYetLaidOut[] = {
     // Not mended yet (what the check finds; texts the game writes measured as said above).
-    {"A300_ranking_n_R8", "the ranking's written lines overlap those of the columns beside them; four run out of their panel"},
-    {"A320_event_result_n_R8A", "the event result's written lines overlap each other"},
     {"Common_basic_m_R8", "the top bar: its second name line and the guides' and points' figures run out of their panels' edges"},
-    {"Lchk010_playdata_m_R8A", "the play data pages' text arrays overlap each other and run out of their panels"},
-    {"MYC010_mychara_n_R8", "texts overlap; texts run out of their panel"},
-    {"MYF010_myframe_n_R8", "texts overlap; a text runs out of its panel"},
     {"RAC000_info_LR_block_m_R8", "the right block's rows (kept tight above the road picture) are lower than a rival's name; the network battle's score panels overlap the next slot's"},
-    {"RSL020_event_result_graph_m_R8", "texts overlap; texts run out of their panel"},
     {"TUN000_tune_shop_m_R8", "the tune shop's lists overlap, run out of their panels and out of the window"},
-    {"V100_battle_info_m_R8", "the battle info's texts overlap and run out of the window"},
-    {"Z100_battle_info_m_R8", "the battle info's texts overlap and run out of the window"},
-    {"Z100_battle_info_m_R8A", "texts overlap"},
 };
 
 bool notYetLaidOut(const std::string& frame) {

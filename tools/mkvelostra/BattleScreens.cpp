@@ -23,7 +23,7 @@ constexpr float kCellUnit = 48.0f / 256.0f;
 constexpr int32_t kTextSort = 2;  // texts over the panels and pictures
 constexpr int32_t kFirstKeyedLeaf = 300;
 constexpr float kColumnGap = 680.0f;  // from the local player's column to the opponent's
-constexpr int32_t kLinePitch = 30;
+constexpr int32_t kLinePitch = 25;  // a line of the arrays' 20-unit glyphs clears the next
 
 // What stands on a keyed leaf.
 enum Part : int32_t {
@@ -55,6 +55,8 @@ std::vector<int32_t> upTo(int32_t n) {
   return ids;
 }
 
+// The lines stand yStep apart down from the leaf (the array adds it line by line to each line's
+// own place); the right column's lines start again at the top, kColumnGap to the right.
 FitArrayParam lines(int32_t n, bool columns) {
   FitArrayParam p;
   p.shared.width = 20;
@@ -65,7 +67,7 @@ FitArrayParam lines(int32_t n, bool columns) {
     FitLine line;
     const bool right = i >= half;
     line.x = right ? static_cast<int32_t>(kColumnGap) : 0;
-    line.y = -kLinePitch * (right ? i - half : i);
+    line.y = right ? kLinePitch * half : 0;
     p.lines.push_back(line);
   }
   return p;
@@ -163,33 +165,48 @@ constexpr float kLeft = -500.0f;
 constexpr float kRight = kLeft + kColumnGap;
 constexpr float kTextLeft = -600.0f;
 
+// The information panels' texts: the names and figures along the top, the arrays below in
+// sub-columns kSubColumn apart (a line of 20-unit glyphs is some 115 wide) from each player's
+// column's left edge, down from kRowsTop; a two-column array's right half mirrors its left in
+// the opponent's column. The middle strip (the base's marks and its texts) and the base's
+// bottom texts stay clear.
+constexpr float kInfoLeft = -595.0f;
+constexpr float kSubColumn = 130.0f;
+constexpr float kRowsTop = 60.0f;
+
+float subColumn(int32_t k) { return kInfoLeft + kSubColumn * static_cast<float>(k); }
+// The y of a block `before` lines below a sub-column's top.
+float rowsAt(float top, int32_t before) { return top - static_cast<float>(kLinePitch * before); }
+
 // The texts of the five-tab panels (Z, R and V alike).
 ScreenTrunk infoTexts(int32_t groupZeroLists) {
+  // Sub-column 0 starts lower: the players' small pictures stand above it.
+  constexpr float kFirstTop = 10.0f;
   return trunkOf(branchOf(0, 0.0f, 0.0f, 0, {{0, upTo(groupZeroLists)}, {2, upTo(2)}, {3, upTo(4)}, {4, upTo(4)}},
                           {
-                              {kText, 0, kTextLeft, 300.0f},
-                              {kText, 1, kTextLeft + kColumnGap, 300.0f},
-                              {kText, 2, kTextLeft, 260.0f},
-                              {kText, 3, kTextLeft + kColumnGap, 260.0f},
+                              {kText, 0, kInfoLeft, 300.0f},
+                              {kText, 1, kInfoLeft + kColumnGap, 300.0f},
+                              {kText, 2, kInfoLeft, 266.0f},
+                              {kText, 3, kInfoLeft + kColumnGap, 266.0f},
                               {kLayer, 4, -240.0f, 300.0f, 2},
-                              {kColumns, 5, kTextLeft, 40.0f, 2},
-                              {kColumns, 6, kTextLeft, 10.0f, 2},
-                              {kColumns, 7, kTextLeft, -20.0f, 2},
-                              {kColumns, 8, kTextLeft, -50.0f, 4},
-                              {kColumns, 9, kTextLeft, -110.0f, 8},
-                              {kColumns, 10, kTextLeft, -240.0f, 2},
-                              {kColumns, 11, kTextLeft, -270.0f, 4},
-                              {kColumns, 12, kTextLeft + 200.0f, 40.0f, 6},
-                              {kColumns, 13, kTextLeft + 300.0f, 40.0f, 6},
-                              {kColumns, 14, kTextLeft + 100.0f, 10.0f, 6},
-                              {kColumn, 15, kTextLeft, -60.0f, 8},
-                              {kColumn, 16, kTextLeft + 100.0f, -60.0f, 8},
-                              {kColumn, 17, kTextLeft + 200.0f, -60.0f, 8},
-                              {kColumn, 21, kTextLeft + 300.0f, -60.0f, 8},
-                              {kColumn, 18, kTextLeft + kColumnGap, -60.0f, 8},
-                              {kColumn, 19, kTextLeft + kColumnGap + 100.0f, -60.0f, 8},
-                              {kColumn, 20, kTextLeft + kColumnGap + 200.0f, -60.0f, 8},
-                              {kColumn, 22, kTextLeft + kColumnGap + 300.0f, -60.0f, 8},
+                              {kColumns, 5, subColumn(0), rowsAt(kFirstTop, 0), 2},
+                              {kColumns, 6, subColumn(0), rowsAt(kFirstTop, 1), 2},
+                              {kColumns, 7, subColumn(0), rowsAt(kFirstTop, 2), 2},
+                              {kColumns, 10, subColumn(0), rowsAt(kFirstTop, 3), 2},
+                              {kColumns, 8, subColumn(0), rowsAt(kFirstTop, 4), 4},
+                              {kColumns, 11, subColumn(0), rowsAt(kFirstTop, 6), 4},
+                              {kColumns, 9, subColumn(0), rowsAt(kFirstTop, 8), 8},
+                              {kColumns, 12, subColumn(1), rowsAt(kRowsTop, 0), 6},
+                              {kColumns, 13, subColumn(1), rowsAt(kRowsTop, 3), 6},
+                              {kColumns, 14, subColumn(1), rowsAt(kRowsTop, 6), 6},
+                              {kColumn, 15, subColumn(2), rowsAt(kRowsTop, 0), 8},
+                              {kColumn, 16, subColumn(2), rowsAt(kRowsTop, 8), 8},
+                              {kColumn, 17, subColumn(3), rowsAt(kRowsTop, 0), 8},
+                              {kColumn, 21, subColumn(3), rowsAt(kRowsTop, 8), 8},
+                              {kColumn, 18, subColumn(2) + kColumnGap, rowsAt(kRowsTop, 0), 8},
+                              {kColumn, 19, subColumn(2) + kColumnGap, rowsAt(kRowsTop, 8), 8},
+                              {kColumn, 20, subColumn(3) + kColumnGap, rowsAt(kRowsTop, 0), 8},
+                              {kColumn, 22, subColumn(3) + kColumnGap, rowsAt(kRowsTop, 8), 8},
                           }));
 }
 
@@ -267,16 +284,16 @@ ScreenTable battleInfoVExp() {
                                       }));
   ScreenTrunk texts = trunkOf(branchOf(0, 0.0f, 0.0f, 0, {{0, upTo(3)}},
                                        {
-                                           {kText, 0, kTextLeft, 300.0f},
-                                           {kText, 1, kTextLeft + kColumnGap, 300.0f},
+                                           {kText, 0, kInfoLeft, 300.0f},
+                                           {kText, 1, kInfoLeft + kColumnGap, 300.0f},
                                            {kLayer, 2, -240.0f, 300.0f, 2},
-                                           {kColumns, 3, kTextLeft, -20.0f, 2},
-                                           {kColumns, 4, kTextLeft, -60.0f, 6},
-                                           {kColumns, 5, kTextLeft, -160.0f, 2},
-                                           {kColumns, 6, kTextLeft, -200.0f, 4},
-                                           {kColumns, 7, kTextLeft + 200.0f, 40.0f, 6},
-                                           {kColumns, 8, kTextLeft + 300.0f, 40.0f, 6},
-                                           {kColumns, 9, kTextLeft + 100.0f, 10.0f, 6},
+                                           {kColumns, 3, subColumn(0), rowsAt(kRowsTop, 0), 2},
+                                           {kColumns, 4, subColumn(0), rowsAt(kRowsTop, 1), 6},
+                                           {kColumns, 5, subColumn(0), rowsAt(kRowsTop, 4), 2},
+                                           {kColumns, 6, subColumn(0), rowsAt(kRowsTop, 5), 4},
+                                           {kColumns, 7, subColumn(1), rowsAt(kRowsTop, 0), 6},
+                                           {kColumns, 8, subColumn(1), rowsAt(kRowsTop, 3), 6},
+                                           {kColumns, 9, subColumn(1), rowsAt(kRowsTop, 6), 6},
                                        }));
   return {"JP", "Z100_battle_info_m_R8A", {std::move(base), std::move(texts)}};
 }

@@ -49,10 +49,10 @@ Mom fit2(int32_t key, int32_t sortGroup = 0) {
   p.sortGroup = sortGroup;
   return vostMom(2062, fitDraw2Block(p), key);
 }
-Mom array2(int32_t key, int32_t lines, int32_t sortGroup = 0) {
+Mom array2(int32_t key, int32_t lines, int32_t sortGroup = 0, int32_t pitch = 24) {
   FitArrayParam p;
   p.shared.sortGroup = sortGroup;
-  p.yStep = 24;
+  p.yStep = pitch;
   for (int32_t i = 0; i < lines; ++i) p.lines.push_back(FitLine{});
   return vostMom(2071, fitArrayText2Block(p), key);
 }
@@ -174,25 +174,57 @@ ScreenTable explanation(const char* name, int32_t trunks, bool event) {
   return table;
 }
 
+// The event result's texts each in a place of their own (one leaf for all of them would draw
+// them over one another); a text's glyphs hang below its leaf's origin, so a place is the top
+// of its text, kEventLinePitch below the one before.
+constexpr float kEventLinePitch = 35.0f;
+constexpr float kEventSlotPitch = 225.0f;
+
 ScreenTable eventResult() {
   ScreenTable table{"JP", "A320_event_result_n_R8A", {}};
-  table.trunks.push_back(panel({}, {fit2(0), fit2(1), fit2(2)}, 0.0f, 300.0f, 900.0f, 100.0f));
-  // Panel 1: its own keys.
-  std::vector<Mom> first = {uv(1, 11),     array2(2, 1), primitive(3), fit2(5),   fit2(6),   fit2(7),
-                            fit2(8),       patternList(9, 1), layers(10, 2), counter(12), counter(13), drawParam(14)};
-  table.trunks.push_back(panel({}, first, 0.0f, 0.0f, 900.0f, 400.0f, 1));
-  table.trunks.back().branches[0].leaves.push_back(selectorLeaf(1, 2, 440.0f, 200.0f));
-  // Panels 2 to 4: two, three and four slots at base + 15 x slot.
+  // The title band: the category, the title and the information one under the other.
+  ScreenTrunk title = panel({}, {}, 0.0f, 300.0f, 900.0f, 100.0f);
+  for (int32_t key = 0; key < 3; ++key) {
+    title.branches[0].leaves.push_back(
+        moduleLeaf({fit2(key)}, -430.0f, 343.0f - 31.0f * static_cast<float>(key), 860.0f, 31.0f, kAttractModuleLeaf + key));
+  }
+  table.trunks.push_back(title);
+  // Panel 1: its own keys; the texts down the left, the pictures and marks on the right, the
+  // counters under the texts.
+  {
+    ScreenTrunk trunk = panel({}, {}, 0.0f, 0.0f, 900.0f, 400.0f, 1);
+    std::vector<ScreenLeaf>& leaves = trunk.branches[0].leaves;
+    leaves.push_back(moduleLeaf({uv(1, 11), primitive(3), patternList(9, 1), layers(10, 2)}, 200.0f, 0.0f, 400.0f, 300.0f,
+                                kAttractModuleLeaf));
+    int32_t line = 0;
+    for (const Mom& text : {fit2(5), fit2(6), fit2(7), fit2(8), array2(2, 1)}) {
+      leaves.push_back(moduleLeaf({text}, -420.0f, 170.0f - kEventLinePitch * static_cast<float>(line), 400.0f, kEventLinePitch,
+                                  kAttractModuleLeaf + 1 + line));
+      ++line;
+    }
+    leaves.push_back(moduleLeaf({counter(12), counter(13), drawParam(14)}, -420.0f, -120.0f, 200.0f, 40.0f, kAttractModuleLeaf + 7));
+    leaves.push_back(selectorLeaf(1, 2, 440.0f, 200.0f));
+    table.trunks.push_back(trunk);
+  }
+  // Panels 2 to 4: two, three and four slots at base + 15 x slot, side by side, each a column:
+  // its pictures and marks at the top, its texts under them, its counters at the bottom.
   for (int32_t slots : {2, 3, 4}) {
     ScreenTrunk trunk = panel({}, {}, 0.0f, 0.0f, 900.0f, 400.0f, slots);
     for (int32_t s = 0; s < slots; ++s) {
       const int32_t b = 15 * s;
-      std::vector<Mom> chain = {uv(b + 0, 11),    primitive(b + 1), brightness(b + 2),        fit2(b + 3),
-                                fit2(b + 4),      fit2(b + 5),      fit2(b + 6),              patternList(b + 7, 1),
-                                layers(b + 8, 2), brightness(b + 9), uv(b + 10, 11),          array2(b + 11, 1),
-                                counter(b + 12),  counter(b + 13),  drawParam(b + 14)};
-      trunk.branches[0].leaves.push_back(
-          moduleLeaf(chain, -300.0f + 200.0f * static_cast<float>(s), 0.0f, 160.0f, 80.0f, kAttractModuleLeaf + s));
+      const float cx = kEventSlotPitch * (static_cast<float>(s) - static_cast<float>(slots - 1) / 2.0f);
+      const int32_t leaf = kAttractModuleLeaf + 10 * s;
+      std::vector<ScreenLeaf>& leaves = trunk.branches[0].leaves;
+      leaves.push_back(moduleLeaf({uv(b + 0, 11), primitive(b + 1), brightness(b + 2), patternList(b + 7, 1), layers(b + 8, 2),
+                                   brightness(b + 9), uv(b + 10, 11)},
+                                  cx, 140.0f, 160.0f, 64.0f, leaf));
+      int32_t line = 0;
+      for (const Mom& text : {fit2(b + 3), fit2(b + 4), fit2(b + 5), fit2(b + 6), array2(b + 11, 1)}) {
+        leaves.push_back(moduleLeaf({text}, cx - 100.0f, 95.0f - kEventLinePitch * static_cast<float>(line), 200.0f,
+                                    kEventLinePitch, leaf + 1 + line));
+        ++line;
+      }
+      leaves.push_back(moduleLeaf({counter(b + 12), counter(b + 13), drawParam(b + 14)}, cx - 48.0f, -130.0f, 96.0f, 40.0f, leaf + 7));
     }
     trunk.branches[0].leaves.push_back(selectorLeaf(1, 2, 440.0f, 200.0f));
     table.trunks.push_back(trunk);
@@ -219,9 +251,12 @@ constexpr float kAvatarNowX = 300.0f;
 constexpr float kAvatarShownX = 400.0f;
 constexpr int32_t kAvatarSortGroup = 1;
 
+// The two lines of a name 30 apart, so that a line's glyphs clear the next.
+constexpr int32_t kReelNamePitch = 30;
+
 Mom reelName(int32_t key) {
   FitArrayParam p;
-  p.yStep = 24;
+  p.yStep = kReelNamePitch;
   p.shared.sortGroup = kReelNameSortGroup;
   p.lines.assign(2, FitLine{});
   return vostMom(2071, fitArrayText2Block(p), key);
@@ -241,10 +276,13 @@ ScreenTable avatarReel() {
   // beside it, in a leaf of its own, the avatar the slot shows (picture key 7: the preview of
   // the won item, or the worn avatar again when the player declines). Both must be seen at
   // once; one place for both would leave the second under the first.
-  ScreenTrunk frame =
-      panel({1}, {layers(3, 3), array2(4, 2), drawParam(5), avatarPicture(6)}, kAvatarNowX, 0.0f, 300.0f, 400.0f);
+  ScreenTrunk frame = panel({1}, {layers(3, 3), drawParam(5), avatarPicture(6)}, kAvatarNowX, 0.0f, 300.0f, 400.0f);
   frame.branches[0].leaves.push_back(
       moduleLeaf({avatarPicture(7)}, kAvatarShownX, 0.0f, 150.0f, 200.0f, kAttractModuleLeaf + 1));
+  // The item's names along the frame's top edge, from its left (glyphs hang below the leaf's
+  // origin), above the pictures.
+  frame.branches[0].leaves.push_back(moduleLeaf({array2(4, 2, 0, kReelNamePitch)}, kAvatarNowX - 140.0f, 190.0f, 280.0f,
+                                                2.0f * kReelNamePitch, kAttractModuleLeaf + 2));
   table.trunks.push_back(frame);
   ScreenTrunk reel = panel({1}, {vostMom(2079, rotateNormal2Block(Vec3{}), 1)}, kReelX, 0.0f, 40.0f, 40.0f);
   for (int32_t r = 0; r < 7; ++r) {
@@ -257,9 +295,11 @@ ScreenTable avatarReel() {
     reel.branches[0].leaves.push_back(row);
     reel.branches[0].leaves.push_back(moduleLeaf({brightness(b + 3), brightness(b + 4), layers(b + 5, 3)},
                                                  kReelX - 120.0f, y, 48.0f, 48.0f, kReelRowIcon + r));
-    // The name's first line across the row's middle (glyphs hang below the leaf's origin).
+    // The name's two lines across the row's middle (glyphs hang below the leaf's origin), right
+    // of the reel's hub so that the middle row's name stands on its row, not on the hub.
     reel.branches[0].leaves.push_back(moduleLeaf({brightness(b + 6), brightness(b + 7), reelName(b + 8)},
-                                                 kReelX - 80.0f, y + 26.0f, 240.0f, 48.0f, kReelRowName + r));
+                                                 kReelX - 16.0f, y + kReelNamePitch, 170.0f, 2.0f * kReelNamePitch,
+                                                 kReelRowName + r));
   }
   table.trunks.push_back(reel);
   return table;
@@ -299,15 +339,18 @@ ScreenTable ranking() {
   // would draw every row over the first).
   const int32_t rows[] = {10, 11, 12, 8};
   for (int32_t n = 0; n < 4; ++n) {
-    ScreenTrunk board = panel({1, 2, 3}, {}, 0.0f, 0.0f, 1100.0f, 500.0f, 12 + n);
+    ScreenTrunk board = panel({1, 2, 3}, {}, 0.0f, kRankingBoardY, kRankingBoardWidth, kRankingBoardHeight, 12 + n);
     const int32_t perColumn = (rows[n] + 1) / 2;
     for (int32_t r = 0; r < rows[n]; ++r) {
       const float x = r < perColumn ? -kRankingColumnX : kRankingColumnX;
       const float y = kRankingFirstRowY - kRankingRowStep * static_cast<float>(r % perColumn);
+      // The name and time from the column's left edge, the information beside them (the glyphs
+      // hang below the leaf's origin, so the row's top is its place).
+      board.branches[0].leaves.push_back(moduleLeaf({array2(3 * r, 2, kRankingTextSortGroup, kRankingLinePitch)}, x - 310.0f, y,
+                                                    260.0f, 2.0f * kRankingLinePitch, kAttractModuleLeaf + 1 + 2 * r));
       board.branches[0].leaves.push_back(
-          moduleLeaf({array2(3 * r, 2, kRankingTextSortGroup)}, x - 300.0f, y, 260.0f, 48.0f, kAttractModuleLeaf + 1 + 2 * r));
-      board.branches[0].leaves.push_back(moduleLeaf({array2(3 * r + 1, 3, kRankingTextSortGroup), layers(3 * r + 2, 4)}, x - 20.0f, y, 300.0f,
-                                                    72.0f, kAttractModuleLeaf + 2 + 2 * r));
+          moduleLeaf({array2(3 * r + 1, 3, kRankingTextSortGroup, kRankingLinePitch), layers(3 * r + 2, 4)}, x - 30.0f, y, 330.0f,
+                     3.0f * kRankingLinePitch, kAttractModuleLeaf + 2 + 2 * r));
     }
     board.branches.push_back(sweepBranch(1, {0}, 5));
     board.branches.push_back(sweepBranch(2, {0}, 5));
@@ -405,11 +448,24 @@ void appendAttractScreens(std::vector<ScreenTable>& tables) {
   tables.push_back(logoScreen((std::string("K500_cleared_") + course_names::kCodeName[kDrivenCourse] + "_n_R8").c_str(),
                               kConquestText, 1));
 
-  tables.push_back({"JP", "MYF010_myframe_n_R8",
-                    {panel({1, 2}, {array2(0, 2)}, 0.0f, 300.0f, 1000.0f, 80.0f),
-                     panel({8}, {primitive(0), primitive(1)}, -400.0f, 0.0f, 256.0f, 256.0f, 5),
-                     panel(range(1, 8), {primitive(0), array2(1, 2), primitive(2), array2(3, 2), primitive(4), array2(5, 2)},
-                           200.0f, 0.0f, 600.0f, 300.0f, 6)}});
+  {
+    // The frame screen: the caption's two lines along the band's top left, and the three items
+    // one under the other on the list panel, each its picture with its two lines beside it
+    // (glyphs hang below a leaf's origin, so a line's place is its top).
+    constexpr int32_t kFramePitch = 32;
+    ScreenTrunk caption = panel({1, 2}, {}, 0.0f, 300.0f, 1000.0f, 80.0f);
+    caption.branches[0].leaves.push_back(
+        moduleLeaf({array2(0, 2, 0, kFramePitch)}, -480.0f, 334.0f, 960.0f, 2.0f * kFramePitch, kAttractModuleLeaf));
+    ScreenTrunk items = panel(range(1, 8), {}, 200.0f, 0.0f, 600.0f, 300.0f, 6);
+    for (int32_t i = 0; i < 3; ++i) {
+      const float top = 140.0f - 95.0f * static_cast<float>(i);
+      items.branches[0].leaves.push_back(moduleLeaf({primitive(2 * i)}, -40.0f, top - 30.0f, 64.0f, 64.0f, kAttractModuleLeaf + 2 * i));
+      items.branches[0].leaves.push_back(moduleLeaf({array2(2 * i + 1, 2, 0, kFramePitch)}, 10.0f, top, 480.0f, 2.0f * kFramePitch,
+                                                    kAttractModuleLeaf + 2 * i + 1));
+    }
+    tables.push_back({"JP", "MYF010_myframe_n_R8",
+                      {caption, panel({8}, {primitive(0), primitive(1)}, -400.0f, 0.0f, 256.0f, 256.0f, 5), items}});
+  }
 
   // The sticker screens' texts stand apart on their 800 x 400 panel: the headline along the top
   // edge, the other lines along the bottom (a line's glyphs hang below its leaf's origin), the

@@ -35,14 +35,21 @@ inline constexpr int32_t kAttractModuleLeaf = 50;
 // weather, update date) start along it; the leaf of key k has control kAttractModuleLeaf + k.
 inline constexpr float kRankingTitleY = 300.0f;
 inline constexpr int32_t kRankingTitleTexts = 4;
-inline constexpr float kRankingTitleTextX[kRankingTitleTexts] = {-470.0f, -200.0f, -80.0f, 60.0f};
-inline constexpr float kRankingTitleTextWidth[kRankingTitleTexts] = {260.0f, 110.0f, 130.0f, 420.0f};
-// The boards' rows (trunks 3 to 6): two columns centred kRankingColumnX either side of the
-// middle, the rows of each from kRankingFirstRowY down in steps of kRankingRowStep (a row's
-// name is two lines, its information three, 24 apart).
-inline constexpr float kRankingColumnX = 340.0f;
-inline constexpr float kRankingFirstRowY = 200.0f;
-inline constexpr float kRankingRowStep = 80.0f;
+inline constexpr float kRankingTitleTextX[kRankingTitleTexts] = {-480.0f, -260.0f, -110.0f, 40.0f};
+inline constexpr float kRankingTitleTextWidth[kRankingTitleTexts] = {210.0f, 140.0f, 140.0f, 450.0f};
+// The boards (trunks 3 to 6): a panel of kRankingBoardWidth x kRankingBoardHeight centred at
+// kRankingBoardY, between the title band and the parts' band at the bottom; their rows in two
+// columns centred kRankingColumnX either side of the middle, the rows of each from
+// kRankingFirstRowY (a row's top) down in steps of kRankingRowStep. A row's name is two lines,
+// its information three, kRankingLinePitch apart: the longest board (twelve rows, six a column)
+// fills the panel's height.
+inline constexpr float kRankingBoardY = -30.0f;
+inline constexpr float kRankingBoardWidth = 1300.0f;
+inline constexpr float kRankingBoardHeight = 580.0f;
+inline constexpr float kRankingColumnX = 325.0f;
+inline constexpr float kRankingFirstRowY = 250.0f;
+inline constexpr float kRankingRowStep = 90.0f;
+inline constexpr int32_t kRankingLinePitch = 30;
 // The logos' and notices' lines, entries of the shared text table (vostWidgetTextTable), in
 // order: the service logo, the middleware logo, the font notice (4 lines), the traffic rule
 // (3), the title (2), the conquered course's celebration (1).

@@ -1343,38 +1343,61 @@ ScreenTable missionScreen() {
 ScreenTable playData() {
   ScreenTable t{"JP", "Lchk010_playdata_m_R8A", {}};
   const std::initializer_list<int32_t> lists = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16};
+  // Each module on a panel of its own, the panels down columns kPlayColumnW apart from the
+  // window's top left and on to the next column where one would pass the window's bottom: a
+  // text panel as high as its lines' bands (textArray2 centres them on the leaf), a single text's
+  // one line high, a layer's panel its first row (the rows hang below it).
+  constexpr float kPlayColumnW = 220.0f, kPlayPanelW = 210.0f, kPlayTop = 372.0f, kPlayBottom = -372.0f, kPlayGap = 4.0f;
+  constexpr float kPlayLine = 32.0f;
   int32_t control = 2;
-  float y = 300.0f;
-  const auto place = [&](int32_t cell, Mom mom) {
-    const int32_t id = control++;
-    ScreenLeaf leaf = panel(id, -300.0f + 40.0f * static_cast<float>(id % 8), y, 300.0f, 32.0f, cell, std::move(mom));
-    y -= 20.0f;
+  float x = 0.0f, y = 0.0f;
+  const auto restart = [&] {
+    control = 2;
+    x = -mkvelostra::kScreenWidth / 2.0f + kPlayColumnW / 2.0f + 10.0f;
+    y = kPlayTop;
+  };
+  // h the panel's height, room the column's height it takes.
+  const auto place = [&](int32_t cell, Mom mom, float h, float room) {
+    if (y - room < kPlayBottom) {
+      x += kPlayColumnW;
+      y = kPlayTop;
+    }
+    ScreenLeaf leaf = panel(control++, x, y - h / 2.0f, kPlayPanelW, h, cell, std::move(mom));
+    y -= room + kPlayGap;
     return leaf;
   };
+  // A layer's rows stand 40 apart down from its panel's middle (layerRows).
+  const auto layer = [&](int32_t key, int32_t rows) {
+    return place(13, vostMom(kLayerDraw2, layerRows(rows), key), kPlayLine, 40.0f * static_cast<float>(rows));
+  };
+  const auto lines = [&](int32_t key, int32_t n) {
+    const float h = kPlayLine * static_cast<float>(n) + 8.0f;
+    return place(3, vostMom(kFiTArrayText2, textArray2(n), key), h, h);
+  };
+  const auto single = [&](int32_t key) { return place(3, vostMom(kFiTDraw2, text(), key), kPlayLine + 8.0f, kPlayLine + 8.0f); };
+  restart();
   std::vector<ScreenLeaf> first = {controller(lists, 16), controller({0, 1}, -1, 0, 1)};
-  first.push_back(place(13, vostMom(kLayerDraw2, layerRows(8), 0)));
-  first.push_back(place(13, vostMom(kLayerDraw2, layerRows(3), 4)));
-  first.push_back(place(13, vostMom(kLayerDraw2, layerRows(5), 5)));
-  for (int32_t key = 12; key < 20; ++key) first.push_back(place(13, vostMom(kLayerDraw2, layerRows(3), key)));
-  first.push_back(place(3, vostMom(kFiTDraw2, text(), 1)));
-  first.push_back(place(3, vostMom(kFiTDraw2, text(), 3)));
-  first.push_back(place(3, vostMom(kFiTArrayText2, textArray2(3), 2)));
+  first.push_back(layer(0, 8));
+  first.push_back(layer(4, 3));
+  first.push_back(layer(5, 5));
+  for (int32_t key = 12; key < 20; ++key) first.push_back(layer(key, 3));
+  first.push_back(single(1));
+  first.push_back(single(3));
+  first.push_back(lines(2, 3));
   t.trunks.push_back(trunkOf(std::move(first)));
-  control = 2;
-  y = 300.0f;
+  restart();
   std::vector<ScreenLeaf> second = {controller(lists, 16)};
-  second.push_back(place(3, vostMom(kFiTArrayText2, textArray2(2), 0)));
-  for (int32_t key : {1, 2, 3}) second.push_back(place(3, vostMom(kFiTArrayText2, textArray2(3), key)));
-  for (int32_t key : {4, 5, 6}) second.push_back(place(3, vostMom(kFiTArrayText2, textArray2(5), key)));
-  for (int32_t key : {7, 8, 10, 11, 12, 14}) second.push_back(place(3, vostMom(kFiTArrayText2, textArray2(8), key)));
-  for (int32_t key : {9, 13}) second.push_back(place(13, vostMom(kLayerDraw2, layerRows(8), key)));
+  second.push_back(lines(0, 2));
+  for (int32_t key : {1, 2, 3}) second.push_back(lines(key, 3));
+  for (int32_t key : {4, 5, 6}) second.push_back(lines(key, 5));
+  for (int32_t key : {7, 8, 10, 11, 12, 14}) second.push_back(lines(key, 8));
+  for (int32_t key : {9, 13}) second.push_back(layer(key, 8));
   t.trunks.push_back(trunkOf(std::move(second)));
-  control = 2;
-  y = 300.0f;
+  restart();
   std::vector<ScreenLeaf> third = {controller(lists, 16)};
-  third.push_back(place(13, vostMom(kLayerDraw2, layerRows(1), 1)));
-  third.push_back(place(13, vostMom(kLayerDraw2, layerRows(6), 2)));
-  third.push_back(place(3, vostMom(kFiTArrayText2, textArray2(2), 0)));
+  third.push_back(layer(1, 1));
+  third.push_back(layer(2, 6));
+  third.push_back(lines(0, 2));
   t.trunks.push_back(trunkOf(std::move(third)));
   return t;
 }

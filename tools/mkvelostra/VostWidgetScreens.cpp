@@ -351,8 +351,10 @@ ScreenTable resultGraph() {
   int32_t id = kFixedLeaf;
   ScreenBranch b{0, {selector(0, 0.0f, 0.0f, 13, 1000.0f, 300.0f, 20), selector(1, 0.0f, 180.0f, 2, 200.0f, 30.0f, 21),
                      selector(2, 0.0f, -180.0f, 2, 200.0f, 30.0f, 22), selector(3, 300.0f, 180.0f, 2, 100.0f, 30.0f, 23)}};
-  for (int32_t key : {0, 12, 1, 4, 13, 14, 15, 20, 9, 10}) {
-    b.leaves.push_back(text(id, key, -480.0f + 90.0f * static_cast<float>(key % 11), 150.0f - 10.0f * static_cast<float>(key)));
+  // The texts in two rows of five above the graph, each in a column of its own.
+  const int32_t keys[] = {0, 12, 1, 4, 13, 14, 15, 20, 9, 10};
+  for (int32_t i = 0; i < 10; ++i) {
+    b.leaves.push_back(text(id, keys[i], -480.0f + 190.0f * static_cast<float>(i % 5), 128.0f - 36.0f * static_cast<float>(i / 5)));
   }
   {
     // The branch's quads (the panel behind) are drawn as one batch after its modules, at the
