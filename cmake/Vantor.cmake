@@ -61,6 +61,20 @@ if(VANTOR_SANITIZE)
   string(APPEND CMAKE_EXE_LINKER_FLAGS " -no-pie")
 endif()
 
+# vantor_sanitizer_optimised(<target>...)
+# In the sanitizer build, the targets' own units compile optimised (-O2) with the sanitizers
+# still on: code that only computes (the data tree's writers synthesising sounds, big-integer
+# key searches) and that the test fixtures wait on ran ten times slower unoptimised. Their
+# reports keep files and lines (-g1 line tables); the rest of the build stays at -O0.
+function(vantor_sanitizer_optimised)
+  if(NOT VANTOR_SANITIZE)
+    return()
+  endif()
+  foreach(target IN LISTS ARGN)
+    target_compile_options(${target} PRIVATE -O2)
+  endforeach()
+endfunction()
+
 if(VANTOR_TSAN)
   if(VANTOR_SANITIZE OR VANTOR_FUZZ)
     message(FATAL_ERROR "VANTOR_TSAN does not go with VANTOR_SANITIZE or VANTOR_FUZZ")

@@ -376,9 +376,10 @@ fi
 # The road's baked luminance of every time and weather beside the model the course loads for it:
 # <course dir> <course>. An environment the course table does not give loads the first one's
 # files, so its file lies beside that model. The course model reads it while the course loads
-# instead of baking it (mkscenedb --luminance).
+# instead of baking it (mkscenedb --luminance). The bake sees the same scenery in either
+# weather, so the second file of a time is a copy of the first one written here.
 luminance() {
-  local env dir time weather out
+  local env dir time weather out baked_day="" baked_ngt="" baked
   for env in Day_Dry Day_Rain Night_Dry Night_Rain; do
     dir="$1/$env"
     [ -f "$dir/tone.peo" ] || dir="$1/Day_Dry"
@@ -387,8 +388,14 @@ luminance() {
     case "$env" in *_Rain) weather=rgn ;; *) weather=dry ;; esac
     out="$dir/model.zfo.$2_${time}_${weather}.lm"
     if [ ! -f "$out" ] || [ "$mkscenedb" -nt "$out" ] || [ "$1/collision.bin" -nt "$out" ]; then
-      "$mkscenedb" --luminance "$time" "$dir/.lm.tmp" "$2"
+      baked=baked_$time
+      if [ -n "${!baked}" ]; then
+        cp "${!baked}" "$dir/.lm.tmp"
+      else
+        "$mkscenedb" --luminance "$time" "$dir/.lm.tmp" "$2"
+      fi
       mv "$dir/.lm.tmp" "$out"
+      printf -v "$baked" '%s' "$out"
       pieces_written=1
     fi
   done

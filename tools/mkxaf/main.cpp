@@ -2,10 +2,10 @@
 // directory (named as the folder), with every file below it; entries in name order, so the
 // same tree always gives the same bytes.
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -28,9 +28,15 @@ bool addTree(xafwriter::XafWriter& xaf, int parent, const fs::path& dir) {
       if (!addTree(xaf, xaf.directory(parent, name), p)) return false;
       continue;
     }
+    // Read whole at its size: the tree's archives hold some hundred megabytes, and a byte-wise
+    // copy through stream iterators made the slowest step of the tree in a sanitizer build.
+    std::error_code sizeError;
+    const std::uintmax_t size = fs::file_size(p, sizeError);
+    if (sizeError) return false;
     std::ifstream in(p, std::ios::binary);
     if (!in) return false;
-    xafwriter::Bytes content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    xafwriter::Bytes content(static_cast<size_t>(size));
+    if (size > 0 && !in.read(reinterpret_cast<char*>(content.data()), std::streamsize(size))) return false;
     xaf.file(parent, name, content);
   }
   return true;
