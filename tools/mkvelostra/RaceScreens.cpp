@@ -681,6 +681,9 @@ std::vector<ScreenTable> raceScreenTables() {
       b.leaves.push_back(l);
     }
     column(b, -500.0f, -200.0f, {textArray2(0, 5), primitive2(1), text2(4), panelCounter2(5, 2)});
+    // The count's two digits on a cell as wide as they are, clear below the text over it.
+    b.leaves.back().width = 48.0f;
+    b.leaves.back().y -= 10.0f;
     column(b, -100.0f, -200.0f, {textArray2(6, 5), primitive2(7), text2(10)});
     status.trunks.push_back(ScreenTrunk{{b}});
     t.push_back(status);

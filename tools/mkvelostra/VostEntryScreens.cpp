@@ -363,6 +363,8 @@ ScreenTable cardPrompt() {
   digit.cellsPerRow = 5;
   digit.cellsPerColumn = 5;
   digit.digits = std::vector<CounterDigit>(1);
+  // The digit's middle on its cell, whose middle the leaf stands at.
+  digit.anchor = 4;
   ScreenLeaf count = panel(2, 200.0f, -60.0f, 64.0f, 64.0f, 19,
                            vostMom(kCounterDraw2, counterDraw2Block(digit), cVostCardEjectKeys::kCounter));
   ScreenTrunk eject = trunkOf({controller({0, 1}, 1), std::move(card), std::move(count)});
@@ -1061,6 +1063,8 @@ ScreenTable tuneShopScreen() {
 
 // The rival screens: trunk 0 the course marks (key 2, six entries), 1 the rival choice (keys 1
 // to 10; lists 1 to 6 by the cursor, 10 decided), 2 the defeat marks (branch 1, six groups).
+// The course menu's column stays on the left while the rival is chosen: the rival choice and
+// its pictures stand right of it (x -180 on), each clear of the others.
 ScreenTable rivalScreen() {
   ScreenTable t{"JP", "K010_rival_m_R8", {}};
   t.trunks.push_back(trunkOf({controller({0}), panel(1, -400.0f, 0.0f, 300.0f, 300.0f, 13, vostMom(kLayerDraw2, layerRows(6), 2))}));
@@ -1073,17 +1077,17 @@ ScreenTable rivalScreen() {
     };
     add(200.0f, -330.0f, 160.0f, 32.0f, 24, vostMom(2068, copyDraw2Block(stars), 1));
     for (int32_t key = 2; key <= 5; ++key) {
-      add(-300.0f + 120.0f * static_cast<float>(key - 2), 150.0f, 110.0f, 110.0f, 10 + key, vostMom(kListDraw2, patterns(1), key));
+      add(-100.0f + 120.0f * static_cast<float>(key - 2), 150.0f, 110.0f, 110.0f, 10 + key, vostMom(kListDraw2, patterns(1), key));
     }
     add(200.0f, -100.0f, 500.0f, 40.0f, 3, vostMom(kFiTDraw2, text(), 6));
     add(200.0f, -160.0f, 500.0f, 100.0f, 3, vostMom(kFiTArrayText2, textArray2(3), 7));
     add(200.0f, -290.0f, 500.0f, 40.0f, 3, vostMom(kFiTDraw2, text(), 8));
-    add(-450.0f, -250.0f, 600.0f, 80.0f, 16, vostMom(kLayerDraw2, layerRows(6), 9));
-    add(-450.0f, -250.0f, 600.0f, 80.0f, 17, vostMom(kLayerDraw2, layerRows(6), 10));
+    add(-380.0f, -300.0f, 600.0f, 80.0f, 16, vostMom(kLayerDraw2, layerRows(6), 9));
+    add(-380.0f, -300.0f, 600.0f, 80.0f, 17, vostMom(kLayerDraw2, layerRows(6), 10));
     // The course row's pictures: portrait, name and car (slots of virtual ids 10, 1 and 2).
-    leaves.push_back(pictureLeaf(40, kFirstOwnSlot, -480.0f, 150.0f, 160.0f, 160.0f));
+    leaves.push_back(pictureLeaf(40, kFirstOwnSlot, 450.0f, 160.0f, 160.0f, 160.0f));
     leaves.push_back(pictureLeaf(41, kFirstOwnSlot + 2, 200.0f, -40.0f, 256.0f, 48.0f));
-    leaves.push_back(pictureLeaf(42, kFirstOwnSlot + 4, 480.0f, 150.0f, 256.0f, 128.0f));
+    leaves.push_back(pictureLeaf(42, kFirstOwnSlot + 4, 480.0f, 0.0f, 256.0f, 128.0f));
     t.trunks.push_back(trunkOf(std::move(leaves)));
   }
   {
@@ -1390,6 +1394,8 @@ Block rankDigits() {
   digits.cellsPerRow = 5;
   digits.cellsPerColumn = 5;
   digits.digits = std::vector<CounterDigit>(5);
+  // The row's middle on its strip's.
+  digits.anchor = 4;
   return counterDraw2Block(digits);
 }
 
