@@ -777,6 +777,26 @@ const ByTurns kByTurns[] = {
     {"CAR030_color_menu_m", {11, 12}},
 };
 
+// Keys of a resource the game writes one group of or the other, never both on one screen: the
+// other group's texts stay blank.
+struct OneOf {
+  const char* resource;
+  std::set<int32_t> first, second;
+};
+const OneOf kOneOf[] = {
+    // The shop's list: the parts' columns, or the tuning steps' (by the shop's type).
+};
+
+bool neverTogether(const std::string& resource, const PlacedText& p, const PlacedText& q) {
+  for (const OneOf& o : kOneOf) {
+    if (resource != o.resource) continue;
+    if ((o.first.count(p.key) != 0 && o.second.count(q.key) != 0) || (o.second.count(p.key) != 0 && o.first.count(q.key) != 0)) {
+      return true;
+    }
+  }
+  return false;
+}
+
 bool takeTurns(const std::string& resource, const PlacedText& p, const PlacedText& q) {
   if (p.line < 0 || p.line != q.line || p.key == q.key) return false;
   for (const ByTurns& b : kByTurns) {
@@ -812,7 +832,7 @@ std::vector<std::string> layoutFaults(const Frame& f) {
       // picture has it for its backdrop; a text across a picture's edge is cut by it.
       if (p.picture && q.picture) continue;
       if ((p.picture && q.box.inside(p.box)) || (q.picture && p.box.inside(q.box))) continue;
-      if (takeTurns(f.resource, p, q)) continue;
+      if (takeTurns(f.resource, p, q) || neverTogether(f.resource, p, q)) continue;
       if (!p.box.overlaps(q.box)) continue;
       faults.push_back(p.where + " \"" + p.text + "\" " + p.box.str() + " overlaps " + q.where + " \"" + q.text + "\" " +
                        q.box.str());
@@ -844,6 +864,7 @@ const Menu kMenus[] = {
     {"Cnew020_cartype_m_R8", 0, 7, 0},      // the cars
     {"CAR030_color_menu_m", 0, 16, 0},      // the colours
     {"Lnew000_card_input_m_R8", 3, 2, 0},   // the home areas
+    {"TUN000_tune_shop_m_R8", 0, 10, 0},    // the shop's list
 };
 
 // How far beside its row a cursor may stand (a chip or a badge left of the row's name).
@@ -943,11 +964,9 @@ const NotYetLaidOut kNotYetLaidOut[] = {
     // Not mended yet (what the check finds; texts the game writes measured as said above).
     {"A300_ranking_n_R8", "the ranking's written lines overlap those of the columns beside them; four run out of their panel"},
     {"A320_event_result_n_R8A", "the event result's written lines overlap each other"},
-    {"Common_basic_m_R8", "the top bar: its second name line and the guides' and points' figures run out of their panels' edges"},
     {"Lchk010_playdata_m_R8A", "the play data pages' text arrays overlap each other and run out of their panels"},
     {"MYC010_mychara_n_R8", "texts overlap; texts run out of their panel"},
     {"MYF010_myframe_n_R8", "texts overlap; a text runs out of its panel"},
-    {"RAC000_info_LR_block_m_R8", "the right block's rows (kept tight above the road picture) are lower than a rival's name; the network battle's score panels overlap the next slot's"},
     {"RSL020_event_result_graph_m_R8", "texts overlap; texts run out of their panel"},
     {"TUN000_tune_shop_m_R8", "the tune shop's lists overlap, run out of their panels and out of the window"},
     {"V100_battle_info_m_R8", "the battle info's texts overlap and run out of the window"},
