@@ -320,6 +320,8 @@ void rows(ScreenBranch& b, float x, float top, const std::vector<Row>& items) {
       b.leaves.push_back(digitLeaf(kDecorId + n, r.counter.anchor == kToRight ? kRightEdge : x, centre, r.counter));
     } else {
       b.leaves.push_back(leafAt(kDecorId + n, x, centre, {r.mom}, 22, 24.0f, 24.0f));
+      // A text row draws no cell of its own: it would lie over the text's first letters.
+      if (isTextRow(r.mom)) b.leaves.back().quadDrawn = false;
     }
     y -= step;
     ++n;
