@@ -410,6 +410,8 @@ struct Together {
 const Together kTogether[] = {
     // The time attack's result and the rank-in banner over it.
     {"RSL_010_result_m_R8", {1, 6}},
+    // The shop's menu and the faces of the rivals who use the part under its cursor.
+    {"TUN000_tune_shop_m_R8", {0, 1}},
 };
 
 // Trunks of two resources the game shows on the same frame.
@@ -785,6 +787,7 @@ struct OneOf {
 };
 const OneOf kOneOf[] = {
     // The shop's list: the parts' columns, or the tuning steps' (by the shop's type).
+    {"TUN000_tune_shop_m_R8", {12, 13, 14, 15}, {18, 19, 20, 21}},
 };
 
 bool neverTogether(const std::string& resource, const PlacedText& p, const PlacedText& q) {
@@ -968,7 +971,6 @@ const NotYetLaidOut kNotYetLaidOut[] = {
     {"MYC010_mychara_n_R8", "texts overlap; texts run out of their panel"},
     {"MYF010_myframe_n_R8", "texts overlap; a text runs out of its panel"},
     {"RSL020_event_result_graph_m_R8", "texts overlap; texts run out of their panel"},
-    {"TUN000_tune_shop_m_R8", "the tune shop's lists overlap, run out of their panels and out of the window"},
     {"V100_battle_info_m_R8", "the battle info's texts overlap and run out of the window"},
     {"Z100_battle_info_m_R8", "the battle info's texts overlap and run out of the window"},
     {"Z100_battle_info_m_R8A", "texts overlap"},

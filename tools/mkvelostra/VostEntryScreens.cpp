@@ -1017,7 +1017,8 @@ ScreenTable carTypeScreen() {
 // headings, the category bar), the list on the left (the state column and three columns of
 // texts, 16 rows for the parts, 12 for the tuning steps, the one the shop shows drawn over the
 // same panels from the same first row, which the cursor starts on) and the part under the
-// cursor on the right, below the rival faces.
+// cursor on the right, below the rival faces (trunk 1, shown with the menu, between the
+// category bar and the part's lines).
 constexpr float kShopHeaderY = 248.0f;
 constexpr float kShopListTop = 196.0f;
 constexpr float kShopRowPitch = 32.0f;
@@ -1085,11 +1086,15 @@ ScreenTable tuneShopScreen() {
       const float middle = kShopListTop - height / 2.0f;
       const bool parts = rows == cVostTuneShopMenu::kLines;
       const size_t state = add(stateControl, kShopStateX, middle, 32.0f, height, 18, vostMom(kLayerDraw2, shopRows(rows), stateKey));
+      // The tuning steps' leaves draw no panel of their own (the parts' lie under them), so the
+      // panels' layout leaves them: they are placed here.
       leaves[state].quadDrawn = parts;
+      if (!parts) placeAtCentre(leaves[state]);
       for (int32_t c = 0; c < 3; ++c) {
         const size_t column = add(firstControl + c, kShopColumns[c].x, middle, kShopColumns[c].w, height, 3,
                                   vostMom(kFiTArrayText2, textArray2(rows), firstKey + c));
         leaves[column].quadDrawn = parts;
+        if (!parts) placeAtCentre(leaves[column]);
       }
     }
     // The cursor over the list's rows, after the list's panels so that it draws over them.
@@ -1099,10 +1104,10 @@ ScreenTable tuneShopScreen() {
   }
   {
     ScreenTrunk faces = trunkOf({controller({0, 1, 2, 3}, -1, 0, 1),
-                                 panel(2, 450.0f, 200.0f, 128.0f, 128.0f, 10, vostMom(kListDraw2, patterns(1), 0)),
-                                 panel(3, 450.0f, 120.0f, 300.0f, 68.0f, 3, vostMom(kFiTArrayText2, textArray2(2), 1)),
-                                 panel(4, 450.0f, 20.0f, 128.0f, 128.0f, 11, vostMom(kListDraw2, patterns(1), 2)),
-                                 panel(5, 450.0f, -60.0f, 300.0f, 68.0f, 3, vostMom(kFiTArrayText2, textArray2(2), 3))});
+                                 panel(2, 450.0f, 168.0f, 96.0f, 96.0f, 10, vostMom(kListDraw2, patterns(1), 0)),
+                                 panel(3, 450.0f, 84.0f, 300.0f, 68.0f, 3, vostMom(kFiTArrayText2, textArray2(2), 1)),
+                                 panel(4, 450.0f, 0.0f, 96.0f, 96.0f, 11, vostMom(kListDraw2, patterns(1), 2)),
+                                 panel(5, 450.0f, -84.0f, 300.0f, 68.0f, 3, vostMom(kFiTArrayText2, textArray2(2), 3))});
     faces.branches.push_back(stepBranch({{1, {1, 9}}, {2, {1, 9}}}));
     t.trunks.push_back(faces);
   }
