@@ -36,6 +36,7 @@
 #include "game/screens2d/VostObject.h"
 #include "game/screens2d/messages/MessageTables.h"
 #include "game/timeattack/SeqTAResult.h"
+#include "game/vostmodules/VostCounter.h"
 #include "game/vostmodules/VostFitText.h"
 #include "kit2d/DastelTextTable.h"
 #include "kormelin/Serializer.h"
@@ -248,6 +249,52 @@ std::vector<TextSpec> textsOf(const Mom& m) {
   return out;
 }
 
+// A counter's drawn digits as the game lays them out from the leaf's origin: each position
+// the digit table holds is one cell (the widest value fills them all), the pen moving by the
+// cell width plus the record's gap, the quad lowered by the cell height and the record's drop,
+// scaled by the record, the row moved by its anchor. Fields at the counter modules' offsets.
+struct CounterSpec {
+  uint32_t cellWidthAt, anchorAt, tableAt;
+};
+std::optional<CounterSpec> counterOf(uint32_t momId) {
+  switch (momId) {
+    case 2025: return CounterSpec{0x00, 0x44, 0x4C};
+    case 2049: return CounterSpec{0x00, 0x44, 0x50};
+    case 2067: return CounterSpec{0x10, 0x54, 0x60};
+    default: return std::nullopt;
+  }
+}
+// The counter's box (y up) from the leaf's origin; its count of positions in *digits.
+std::optional<Box> counterBox(const Mom& m, size_t* digits) {
+  const std::optional<CounterSpec> spec = counterOf(m.momId);
+  if (!spec) return std::nullopt;
+  const Block& b = m.param;
+  const float cw = f32(b, spec->cellWidthAt), ch = f32(b, spec->cellWidthAt + 4);
+  const std::vector<const Block*> table = records(b, spec->tableAt);
+  *digits = std::min<size_t>(table.size(), kVostCounterPositions);
+  float rowWidth = 0.0f;
+  for (size_t i = 0; i < *digits; ++i) rowWidth += cw + f32(*table[i], 0);
+  float ax = 0.0f, ay = 0.0f;
+  vostCounterAnchor(s32(b, spec->anchorAt), rowWidth, ch, &ax, &ay);
+  std::optional<Box> out;
+  float pen = 0.0f;
+  for (size_t i = 0; i < *digits; ++i) {
+    const Block& d = *table[i];
+    pen += f32(d, 0);
+    const float x = pen + ax, y = -ch - f32(d, 4) + ay;
+    pen += cw;
+    const float w = cw * f32(d, 8), h = ch * f32(d, 12);
+    if (w <= 0.0f || h <= 0.0f) continue;
+    const Box cell{std::min(x, x + w), std::min(y, y + h), std::max(x, x + w), std::max(y, y + h)};
+    if (!out) {
+      out = cell;
+      continue;
+    }
+    out = Box{std::min(out->x0, cell.x0), std::min(out->y0, cell.y0), std::max(out->x1, cell.x1), std::max(out->y1, cell.y1)};
+  }
+  return out;
+}
+
 // The leaf's origin: the location module's first translation, else the trunk's origin.
 void leafOrigin(const mkvelostra::ScreenLeaf& leaf, float* x, float* y) {
   *x = *y = 0.0f;
@@ -270,6 +317,7 @@ struct PlacedText {
   size_t leaf = 0;
   int32_t list = 0;  // the leaf's list that shows it
   int32_t key = -1, line = -1;
+  bool picture = false;  // a picture of the resource's own pack: no text may cross its edge
 };
 struct Panel {
   std::string where;
@@ -362,6 +410,20 @@ struct Together {
 const Together kTogether[] = {
     // The time attack's result and the rank-in banner over it.
     {"RSL_010_result_m_R8", {1, 6}},
+    // The shop's menu and the faces of the rivals who use the part under its cursor.
+    {"TUN000_tune_shop_m_R8", {0, 1}},
+};
+
+// Trunks of two resources the game shows on the same frame.
+struct TogetherWith {
+  std::string resource;
+  size_t trunk;
+  std::string other;
+  size_t otherTrunk;
+};
+const TogetherWith kTogetherWith[] = {
+    // The story's rival choice beside the course menu, which stays on while the rival is chosen.
+    {"K010_rival_m_R8", 1, "CRS000_course_m_R8", 0},
 };
 
 namespace {
@@ -554,6 +616,20 @@ protected:
                                          ox + leaf.x + leaf.width / 2, oy + leaf.y + leaf.height / 2},
                               branch.sortGroup, leafIndex, leaf.lists.empty() ? -1 : listCell(leaf.lists.front())});
         }
+        // A picture of the resource's own pack (a portrait, a car, a name plate): a box that no
+        // text may cross the edge of.
+        if (leaf.kind == kQuadLeaf && leaf.quadDrawn && leaf.slot > mkvelostra::kScreenSlotText && leaf.width > 0.0f &&
+            leaf.height > 0.0f) {
+          PlacedText p;
+          p.where = where + " picture";
+          p.text = "picture of slot " + std::to_string(leaf.slot);
+          p.box = Box{ox + leaf.x - leaf.width / 2, oy + leaf.y - leaf.height / 2, ox + leaf.x + leaf.width / 2,
+                      oy + leaf.y + leaf.height / 2};
+          p.leaf = leafIndex;
+          p.list = leaf.lists.empty() ? 0 : leaf.lists.front().momListId;
+          p.picture = true;
+          f.texts.push_back(p);
+        }
         if (leaf.kind == kQuadLeaf) {
           CursorLeaf c;
           c.where = where;
@@ -588,6 +664,19 @@ protected:
         const std::vector<std::string> texts = leafTexts(table, leaf);
         for (const MomList& list : leaf.lists) {
           for (const Mom& m : list.moms) {
+            // A counter's digits count as a text of as many eights as it has positions.
+            size_t digits = 0;
+            if (const std::optional<Box> box = counterBox(m, &digits);
+                box && seen.insert({m.momId, m.controlId, -1}).second) {
+              PlacedText p;
+              p.where = where + " counter " + std::to_string(m.controlId);
+              p.text = std::string(digits, '8');
+              p.box = Box{ox + box->x0, oy + box->y0, ox + box->x1, oy + box->y1};
+              p.leaf = leafIndex;
+              p.list = list.momListId;
+              p.key = m.controlId;
+              f.texts.push_back(p);
+            }
             for (const TextSpec& t : textsOf(m)) {
               if (!seen.insert({m.momId, t.key, t.line}).second) continue;
               // The widest of the strings it may show.
@@ -645,6 +734,27 @@ protected:
         out.push_back(both);
       }
     }
+    auto tableOf = [&](const std::string& name) -> const mkvelostra::ScreenTable* {
+      for (const mkvelostra::ScreenTable& t : tables_) {
+        if (t.name == name) return &t;
+      }
+      return nullptr;
+    };
+    for (const TogetherWith& t : kTogetherWith) {
+      const mkvelostra::ScreenTable* a = tableOf(t.resource);
+      const mkvelostra::ScreenTable* b = tableOf(t.other);
+      if (a == nullptr || b == nullptr || t.trunk >= a->trunks.size() || t.otherTrunk >= b->trunks.size()) {
+        ADD_FAILURE() << t.resource << " trunk " << t.trunk << " or " << t.other << " trunk " << t.otherTrunk << " is no screen";
+        continue;
+      }
+      Frame both = frameOf(*a, t.trunk);
+      Frame f = frameOf(*b, t.otherTrunk);
+      both.name += " with " + f.name;
+      both.texts.insert(both.texts.end(), f.texts.begin(), f.texts.end());
+      both.panels.insert(both.panels.end(), f.panels.begin(), f.panels.end());
+      both.cursors.insert(both.cursors.end(), f.cursors.begin(), f.cursors.end());
+      out.push_back(both);
+    }
     return out;
   }
 
@@ -669,6 +779,27 @@ const ByTurns kByTurns[] = {
     {"CAR030_color_menu_m", {11, 12}},
 };
 
+// Keys of a resource the game writes one group of or the other, never both on one screen: the
+// other group's texts stay blank.
+struct OneOf {
+  const char* resource;
+  std::set<int32_t> first, second;
+};
+const OneOf kOneOf[] = {
+    // The shop's list: the parts' columns, or the tuning steps' (by the shop's type).
+    {"TUN000_tune_shop_m_R8", {12, 13, 14, 15}, {18, 19, 20, 21}},
+};
+
+bool neverTogether(const std::string& resource, const PlacedText& p, const PlacedText& q) {
+  for (const OneOf& o : kOneOf) {
+    if (resource != o.resource) continue;
+    if ((o.first.count(p.key) != 0 && o.second.count(q.key) != 0) || (o.second.count(p.key) != 0 && o.first.count(q.key) != 0)) {
+      return true;
+    }
+  }
+  return false;
+}
+
 bool takeTurns(const std::string& resource, const PlacedText& p, const PlacedText& q) {
   if (p.line < 0 || p.line != q.line || p.key == q.key) return false;
   for (const ByTurns& b : kByTurns) {
@@ -682,6 +813,7 @@ std::vector<std::string> layoutFaults(const Frame& f) {
   std::vector<std::string> faults;
   for (const PlacedText& t : f.texts) {
     if (!t.box.inside(kWindow)) faults.push_back(t.where + " \"" + t.text + "\" " + t.box.str() + " leaves the window");
+    if (t.picture) continue;
     // Its panel: the smallest of the frame's panels under the text's middle.
     const Panel* panel = nullptr;
     const float cx = (t.box.x0 + t.box.x1) / 2, cy = (t.box.y0 + t.box.y1) / 2;
@@ -699,7 +831,11 @@ std::vector<std::string> layoutFaults(const Frame& f) {
       const PlacedText& q = f.texts[b];
       // One leaf shows one of its lists at a time.
       if (p.leaf == q.leaf && p.list != q.list) continue;
-      if (takeTurns(f.resource, p, q)) continue;
+      // A picture may stand on another (a backdrop under a portrait), and a text wholly on a
+      // picture has it for its backdrop; a text across a picture's edge is cut by it.
+      if (p.picture && q.picture) continue;
+      if ((p.picture && q.box.inside(p.box)) || (q.picture && p.box.inside(q.box))) continue;
+      if (takeTurns(f.resource, p, q) || neverTogether(f.resource, p, q)) continue;
       if (!p.box.overlaps(q.box)) continue;
       faults.push_back(p.where + " \"" + p.text + "\" " + p.box.str() + " overlaps " + q.where + " \"" + q.text + "\" " +
                        q.box.str());
@@ -731,6 +867,7 @@ const Menu kMenus[] = {
     {"Cnew020_cartype_m_R8", 0, 7, 0},      // the cars
     {"CAR030_color_menu_m", 0, 16, 0},      // the colours
     {"Lnew000_card_input_m_R8", 3, 2, 0},   // the home areas
+    {"TUN000_tune_shop_m_R8", 0, 10, 0},    // the shop's list
 };
 
 // How far beside its row a cursor may stand (a chip or a badge left of the row's name).
@@ -765,6 +902,7 @@ std::vector<std::string> cursorFaults(const Frame& f, const Menu& menu) {
   if (!box.inside(kWindow)) faults.push_back(at + " leaves the window");
   const PlacedText* row = nullptr;
   for (const PlacedText& t : f.texts) {
+    if (t.picture) continue;
     const float middle = (t.box.y0 + t.box.y1) / 2;
     if (middle < box.y0 || middle > box.y1) continue;
     const float reach = menu.moverKey >= 0 ? kCursorReach : 0.0f;
@@ -825,11 +963,8 @@ struct NotYetLaidOut {
   const char* resource;
   const char* why;
 };
-const NotYetLaidOut kNotYetLaidOut[] = {
-    // Not mended yet (what the check finds; texts the game writes measured as said above).
-    {"Common_basic_m_R8", "the top bar: its second name line and the guides' and points' figures run out of their panels' edges"},
-    {"RAC000_info_LR_block_m_R8", "the right block's rows (kept tight above the road picture) are lower than a rival's name; the network battle's score panels overlap the next slot's"},
-    {"TUN000_tune_shop_m_R8", "the tune shop's lists overlap, run out of their panels and out of the window"},
+const std::vector<NotYetLaidOut> kNotYetLaidOut = {
+    // None now: a screen whose layout cannot be mended yet goes here with what the check finds.
 };
 
 bool notYetLaidOut(const std::string& frame) {

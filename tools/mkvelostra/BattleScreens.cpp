@@ -371,7 +371,7 @@ ScreenTable stampCard() {
                                     {kLayer, 3, 0.0f, 200.0f, 2},
                                     {kText, 5, 200.0f, 200.0f},
                                     {kText, 6, -380.0f, -200.0f},
-                                    {kCounter, 7, 200.0f, -200.0f, 8}}));
+                                    {kCounter, 7, 160.0f, -200.0f, 8}}));
   for (int32_t slot = 1; slot <= 6; ++slot) {
     // The stamp's place: the card's colour, the stamping cell, the stamped cell.
     const float x = -300.0f + 120.0f * static_cast<float>(slot - 1);
@@ -405,7 +405,7 @@ ScreenTable stampChange() {
                              {kText, 11, 290.0f, 200.0f},
                              {kText, 12, 320.0f, 200.0f},
                              {kText, 13, 100.0f, -100.0f},
-                             {kCounter, 19, 200.0f, -200.0f, 8}}))}};
+                             {kCounter, 19, 160.0f, -200.0f, 8}}))}};
 }
 
 ScreenTable stampDialog(const char* name, int32_t cell, bool variants) {

@@ -244,6 +244,15 @@ Mom textArray2(int32_t key, uint32_t lines) {
   return vostMom(2071, fitArrayText2Block(a), key);
 }
 
+// The lines side by side, each xStep right of the one before.
+Mom textRow2(int32_t key, uint32_t lines, int32_t xStep) {
+  FitArrayParam a;
+  a.shared.width = 20;
+  a.xStep = xStep;
+  for (uint32_t i = 0; i < lines; ++i) a.lines.push_back(FitLine{});
+  return vostMom(2071, fitArrayText2Block(a), key);
+}
+
 Mom primitive2(int32_t key) {
   PrimitiveDrawParam p;
   p.width = 40.0f;
@@ -294,6 +303,9 @@ struct Row {
 };
 constexpr float kRowStep = 26.0f;
 constexpr float kCounterRowStep = kDigitH + 2.0f;
+// A text's row: a name's capitals and descenders reach some 30 units.
+constexpr float kTextRowStep = 32.0f;
+bool isTextRow(const Mom& m) { return m.momId == 2062 || m.momId == 2071; }
 // The right block's figures end here, clear of the network status icon left of the names.
 constexpr float kRightEdge = 670.0f;
 
@@ -302,12 +314,14 @@ void rows(ScreenBranch& b, float x, float top, const std::vector<Row>& items) {
   int32_t n = 0;
   float y = top;
   for (const Row& r : items) {
-    const float step = r.isCounter ? kCounterRowStep : kRowStep;
+    const float step = r.isCounter ? kCounterRowStep : isTextRow(r.mom) ? kTextRowStep : kRowStep;
     const float centre = y - step / 2.0f;
     if (r.isCounter) {
       b.leaves.push_back(digitLeaf(kDecorId + n, r.counter.anchor == kToRight ? kRightEdge : x, centre, r.counter));
     } else {
       b.leaves.push_back(leafAt(kDecorId + n, x, centre, {r.mom}, 22, 24.0f, 24.0f));
+      // A text row draws no cell of its own: it would lie over the text's first letters.
+      if (isTextRow(r.mom)) b.leaves.back().quadDrawn = false;
     }
     y -= step;
     ++n;
@@ -342,6 +356,8 @@ ScreenLeaf lapLabelLeaf(int32_t id, float x, float y) {
 // window's left edge: the remaining seconds, the race time, the mode label with the win streak,
 // then the splits, the lap or section label after the first of them (it names what the splits
 // are; beside the remaining seconds it would read as a lap number).
+constexpr int32_t kScoreLineStep = 130;
+
 ScreenTrunk leftTrunk(bool scores, bool streak16) {
   constexpr float kLabelX = kRaceLeftX + 12.0f;
   constexpr float kBesideLabel = kRaceLeftX + 36.0f;
@@ -361,7 +377,8 @@ ScreenTrunk leftTrunk(bool scores, bool streak16) {
     if (slot <= 4) {
       if (scores) {
         ScreenLeaf panel = switchedLeaf(0, kLeftX + 80.0f, y, 2, 21);
-        panel.lists[1].moms = {textArray2(4 + 2 * (slot - 1), 2)};
+        // The slot's two lines side by side: two stacked lines stand taller than the slot.
+        panel.lists[1].moms = {textRow2(4 + 2 * (slot - 1), 2, kScoreLineStep)};
         b.leaves.push_back(panel);
       } else {
         b.leaves.push_back(digitLeaf(kDecorId, kRaceLeftX, y, timeCounter(2 + slot, kFromLeft)));
@@ -681,6 +698,9 @@ std::vector<ScreenTable> raceScreenTables() {
       b.leaves.push_back(l);
     }
     column(b, -500.0f, -200.0f, {textArray2(0, 5), primitive2(1), text2(4), panelCounter2(5, 2)});
+    // The count's two digits on a cell as wide as they are, clear below the text over it.
+    b.leaves.back().width = 48.0f;
+    b.leaves.back().y -= 10.0f;
     column(b, -100.0f, -200.0f, {textArray2(6, 5), primitive2(7), text2(10)});
     status.trunks.push_back(ScreenTrunk{{b}});
     t.push_back(status);

@@ -9,12 +9,14 @@
 #include <initializer_list>
 #include <set>
 #include <string>
+#include <tuple>
 #include <utility>
 
 #include "engine/database/common/zirn_Scene_database.h"
 #include "game/playerdata/PrefNameDB.h"
 #include "game/screens2d/VostModePictures.h"
 #include "game/screens2d/VostRivalTables.h"
+#include "game/screens2d/VostTuneShopPanels.h"
 #include "tools/mkscenedb/SceneDatabaseMaker.h"
 #include "tools/mkvelostra/KitDemo.h"
 #include "tools/mkvelostra/LeafPlace.h"
@@ -363,6 +365,8 @@ ScreenTable cardPrompt() {
   digit.cellsPerRow = 5;
   digit.cellsPerColumn = 5;
   digit.digits = std::vector<CounterDigit>(1);
+  // The digit's middle on its cell, whose middle the leaf stands at.
+  digit.anchor = 4;
   ScreenLeaf count = panel(2, 200.0f, -60.0f, 64.0f, 64.0f, 19,
                            vostMom(kCounterDraw2, counterDraw2Block(digit), cVostCardEjectKeys::kCounter));
   ScreenTrunk eject = trunkOf({controller({0, 1}, 1), std::move(card), std::move(count)});
@@ -1009,41 +1013,101 @@ ScreenTable carTypeScreen() {
 }
 
 // The shop screen: trunk 0 the menu, 1 the rival faces, 2 the car's placement, 3 the report.
+// The menu stands under the top bar: a header row (the category's badge, picture and column
+// headings, the category bar), the list on the left (the state column and three columns of
+// texts, 16 rows for the parts, 12 for the tuning steps, the one the shop shows drawn over the
+// same panels from the same first row, which the cursor starts on) and the part under the
+// cursor on the right, below the rival faces (trunk 1, shown with the menu, between the
+// category bar and the part's lines).
+constexpr float kShopHeaderY = 248.0f;
+constexpr float kShopListTop = 196.0f;
+constexpr float kShopRowPitch = 32.0f;
+constexpr int32_t kShopCategories = 7;
+constexpr float kShopCategoryPitch = 80.0f;
+constexpr float kShopStateX = -640.0f;
+constexpr float kShopCursorLeft = -656.0f;
+constexpr float kShopCursorRight = -20.0f;
+struct ShopColumn {
+  float x, w;
+};
+constexpr ShopColumn kShopColumns[3] = {{-520.0f, 200.0f}, {-300.0f, 240.0f}, {-100.0f, 160.0f}};
+
+// n layer rows of the list's pitch, centred on the leaf (as the text columns' bands are).
+Block shopRows(int32_t n) {
+  LayerDrawParam p;
+  p.cellWidth = 32.0f;
+  p.cellHeight = 32.0f;
+  const float height = kShopRowPitch * static_cast<float>(n);
+  for (int32_t i = 0; i < n; ++i) {
+    LayerRecord r;
+    r.y = static_cast<int32_t>(height / 2.0f - kShopRowPitch * (static_cast<float>(i) + 0.5f));
+    p.layers.push_back(r);
+  }
+  return layerDraw2Block(p);
+}
+
+// The category bar: one cell per category in a row centred on the leaf.
+Block shopCategoryBar() {
+  LayerDrawParam p;
+  p.cellWidth = 64.0f;
+  p.cellHeight = 32.0f;
+  for (int32_t i = 0; i < kShopCategories; ++i) {
+    LayerRecord r;
+    r.x = static_cast<int32_t>(kShopCategoryPitch * (static_cast<float>(i) - static_cast<float>(kShopCategories - 1) / 2.0f));
+    p.layers.push_back(r);
+  }
+  return layerDraw2Block(p);
+}
+
 ScreenTable tuneShopScreen() {
   ScreenTable t{"JP", "TUN000_tune_shop_m_R8", {}};
   {
     std::vector<ScreenLeaf> leaves = {controller({0, 1, 2, 3, 4, 5, 6, 7, 8}, -1, 0, 0), controller({0, 1, 2, 3, 4, 5}, -1, 0, 1)};
-    int32_t control = 2;
-    const auto add = [&](float x, float y, float w, float h, int32_t cell, Mom m) {
-      leaves.push_back(panel(control++, x, y, w, h, cell, std::move(m)));
+    const auto add = [&](int32_t control, float x, float y, float w, float h, int32_t cell, Mom m) {
+      leaves.push_back(panel(control, x, y, w, h, cell, std::move(m)));
+      return leaves.size() - 1;
     };
-    add(-400.0f, 320.0f, 900.0f, 40.0f, 13, vostMom(kLayerDraw2, layerRows(7), 1));
-    add(-400.0f, 320.0f, 900.0f, 40.0f, 14, vostMom(kLayerDraw2, layerRows(7), 2));
-    add(-560.0f, 260.0f, 80.0f, 60.0f, 15, vostMom(kLayerDraw2, layerRows(1), 4));
-    add(-480.0f, 260.0f, 200.0f, 60.0f, 16, vostMom(kLayerDraw2, layerRows(1), 5));
-    add(-300.0f, 260.0f, 400.0f, 60.0f, 3, vostMom(kFiTArrayText2, textArray2(3), 7));
-    add(300.0f, -200.0f, 500.0f, 40.0f, 3, vostMom(kFiTDraw2, text(), 8));
-    add(300.0f, -250.0f, 500.0f, 40.0f, 3, vostMom(kFiTDraw2, text(), 9));
-    add(-400.0f, 200.0f, 700.0f, 32.0f, 8, vostMom(kTransMatrixSoft, grid(1, 16, 1, -32), 10));
-    add(300.0f, -150.0f, 120.0f, 40.0f, 17, vostMom(kLayerDraw2, layerRows(1), 11));
-    add(-700.0f, 200.0f, 32.0f, 520.0f, 18, vostMom(kLayerDraw2, layerRows(16), 12));
-    for (int32_t key = 13; key <= 15; ++key) {
-      add(-500.0f + 200.0f * static_cast<float>(key - 13), 200.0f, 200.0f, 520.0f, 3, vostMom(kFiTArrayText2, textArray2(16), key));
+    const float barW = kShopCategoryPitch * static_cast<float>(kShopCategories);
+    add(2, 370.0f, kShopHeaderY, barW, 48.0f, 13, vostMom(kLayerDraw2, shopCategoryBar(), 1));
+    add(3, 370.0f, kShopHeaderY, barW, 48.0f, 14, vostMom(kLayerDraw2, shopCategoryBar(), 2));
+    add(4, -630.0f, kShopHeaderY, 60.0f, 60.0f, 15, vostMom(kLayerDraw2, layerRows(1), 4));
+    add(5, -500.0f, kShopHeaderY, 180.0f, 60.0f, 16, vostMom(kLayerDraw2, layerRows(1), 5));
+    add(6, -150.0f, kShopHeaderY, 500.0f, 96.0f, 3, vostMom(kFiTArrayText2, textArray2(3), 7));
+    // The part under the cursor: its name and description, its step, state and maker.
+    add(7, 340.0f, -140.0f, 600.0f, 40.0f, 3, vostMom(kFiTDraw2, text(), 8));
+    add(8, 340.0f, -190.0f, 600.0f, 40.0f, 3, vostMom(kFiTDraw2, text(), 9));
+    add(10, 320.0f, -260.0f, 160.0f, 60.0f, 17, vostMom(kLayerDraw2, layerRows(1), 11));
+    add(15, 180.0f, -260.0f, 60.0f, 60.0f, 19, vostMom(kLayerDraw2, layerRows(1), 16));
+    add(16, 100.0f, -260.0f, 60.0f, 60.0f, 20, vostMom(kListDraw2, patterns(1), 17));
+    // The list: the parts' 16 rows on the panels, the tuning steps' 12 over the same panels.
+    for (const auto& [rows, stateKey, firstKey, firstControl, stateControl] :
+         {std::tuple{cVostTuneShopMenu::kLines, 12, 13, 11, 9}, std::tuple{cVostTuneShopMenu::kTuningLines, 18, 19, 17, 14}}) {
+      const float height = kShopRowPitch * static_cast<float>(rows);
+      const float middle = kShopListTop - height / 2.0f;
+      const bool parts = rows == cVostTuneShopMenu::kLines;
+      const size_t state = add(stateControl, kShopStateX, middle, 32.0f, height, 18, vostMom(kLayerDraw2, shopRows(rows), stateKey));
+      // The tuning steps' leaves draw no panel of their own (the parts' lie under them), so the
+      // panels' layout leaves them: they are placed here.
+      leaves[state].quadDrawn = parts;
+      if (!parts) placeAtCentre(leaves[state]);
+      for (int32_t c = 0; c < 3; ++c) {
+        const size_t column = add(firstControl + c, kShopColumns[c].x, middle, kShopColumns[c].w, height, 3,
+                                  vostMom(kFiTArrayText2, textArray2(rows), firstKey + c));
+        leaves[column].quadDrawn = parts;
+        if (!parts) placeAtCentre(leaves[column]);
+      }
     }
-    add(300.0f, -100.0f, 60.0f, 60.0f, 19, vostMom(kLayerDraw2, layerRows(1), 16));
-    add(300.0f, -50.0f, 60.0f, 60.0f, 20, vostMom(kListDraw2, patterns(1), 17));
-    add(-700.0f, 200.0f, 32.0f, 400.0f, 18, vostMom(kLayerDraw2, layerRows(12), 18));
-    for (int32_t key = 19; key <= 21; ++key) {
-      add(-500.0f + 200.0f * static_cast<float>(key - 19), 200.0f, 200.0f, 400.0f, 3, vostMom(kFiTArrayText2, textArray2(12), key));
-    }
+    // The cursor over the list's rows, after the list's panels so that it draws over them.
+    add(20, (kShopCursorLeft + kShopCursorRight) / 2.0f, kShopListTop - kShopRowPitch / 2.0f, kShopCursorRight - kShopCursorLeft,
+        kShopRowPitch, 8, vostMom(kTransMatrixSoft, grid(1, cVostTuneShopMenu::kLines, 1, -static_cast<int32_t>(kShopRowPitch)), 10));
     t.trunks.push_back(trunkOf(std::move(leaves)));
   }
   {
     ScreenTrunk faces = trunkOf({controller({0, 1, 2, 3}, -1, 0, 1),
-                                 panel(2, 450.0f, 200.0f, 128.0f, 128.0f, 10, vostMom(kListDraw2, patterns(1), 0)),
-                                 panel(3, 450.0f, 120.0f, 300.0f, 60.0f, 3, vostMom(kFiTArrayText2, textArray2(2), 1)),
-                                 panel(4, 450.0f, 20.0f, 128.0f, 128.0f, 11, vostMom(kListDraw2, patterns(1), 2)),
-                                 panel(5, 450.0f, -60.0f, 300.0f, 60.0f, 3, vostMom(kFiTArrayText2, textArray2(2), 3))});
+                                 panel(2, 450.0f, 168.0f, 96.0f, 96.0f, 10, vostMom(kListDraw2, patterns(1), 0)),
+                                 panel(3, 450.0f, 84.0f, 300.0f, 68.0f, 3, vostMom(kFiTArrayText2, textArray2(2), 1)),
+                                 panel(4, 450.0f, 0.0f, 96.0f, 96.0f, 11, vostMom(kListDraw2, patterns(1), 2)),
+                                 panel(5, 450.0f, -84.0f, 300.0f, 68.0f, 3, vostMom(kFiTArrayText2, textArray2(2), 3))});
     faces.branches.push_back(stepBranch({{1, {1, 9}}, {2, {1, 9}}}));
     t.trunks.push_back(faces);
   }
@@ -1061,6 +1125,8 @@ ScreenTable tuneShopScreen() {
 
 // The rival screens: trunk 0 the course marks (key 2, six entries), 1 the rival choice (keys 1
 // to 10; lists 1 to 6 by the cursor, 10 decided), 2 the defeat marks (branch 1, six groups).
+// The course menu's column stays on the left while the rival is chosen: the rival choice and
+// its pictures stand right of it (x -180 on), each clear of the others.
 ScreenTable rivalScreen() {
   ScreenTable t{"JP", "K010_rival_m_R8", {}};
   t.trunks.push_back(trunkOf({controller({0}), panel(1, -400.0f, 0.0f, 300.0f, 300.0f, 13, vostMom(kLayerDraw2, layerRows(6), 2))}));
@@ -1073,17 +1139,17 @@ ScreenTable rivalScreen() {
     };
     add(200.0f, -330.0f, 160.0f, 32.0f, 24, vostMom(2068, copyDraw2Block(stars), 1));
     for (int32_t key = 2; key <= 5; ++key) {
-      add(-300.0f + 120.0f * static_cast<float>(key - 2), 150.0f, 110.0f, 110.0f, 10 + key, vostMom(kListDraw2, patterns(1), key));
+      add(-100.0f + 120.0f * static_cast<float>(key - 2), 150.0f, 110.0f, 110.0f, 10 + key, vostMom(kListDraw2, patterns(1), key));
     }
     add(200.0f, -100.0f, 500.0f, 40.0f, 3, vostMom(kFiTDraw2, text(), 6));
     add(200.0f, -160.0f, 500.0f, 100.0f, 3, vostMom(kFiTArrayText2, textArray2(3), 7));
     add(200.0f, -290.0f, 500.0f, 40.0f, 3, vostMom(kFiTDraw2, text(), 8));
-    add(-450.0f, -250.0f, 600.0f, 80.0f, 16, vostMom(kLayerDraw2, layerRows(6), 9));
-    add(-450.0f, -250.0f, 600.0f, 80.0f, 17, vostMom(kLayerDraw2, layerRows(6), 10));
+    add(-380.0f, -300.0f, 600.0f, 80.0f, 16, vostMom(kLayerDraw2, layerRows(6), 9));
+    add(-380.0f, -300.0f, 600.0f, 80.0f, 17, vostMom(kLayerDraw2, layerRows(6), 10));
     // The course row's pictures: portrait, name and car (slots of virtual ids 10, 1 and 2).
-    leaves.push_back(pictureLeaf(40, kFirstOwnSlot, -480.0f, 150.0f, 160.0f, 160.0f));
+    leaves.push_back(pictureLeaf(40, kFirstOwnSlot, 450.0f, 160.0f, 160.0f, 160.0f));
     leaves.push_back(pictureLeaf(41, kFirstOwnSlot + 2, 200.0f, -40.0f, 256.0f, 48.0f));
-    leaves.push_back(pictureLeaf(42, kFirstOwnSlot + 4, 480.0f, 150.0f, 256.0f, 128.0f));
+    leaves.push_back(pictureLeaf(42, kFirstOwnSlot + 4, 480.0f, 0.0f, 256.0f, 128.0f));
     t.trunks.push_back(trunkOf(std::move(leaves)));
   }
   {
@@ -1413,6 +1479,8 @@ Block rankDigits() {
   digits.cellsPerRow = 5;
   digits.cellsPerColumn = 5;
   digits.digits = std::vector<CounterDigit>(5);
+  // The row's middle on its strip's.
+  digits.anchor = 4;
   return counterDraw2Block(digits);
 }
 

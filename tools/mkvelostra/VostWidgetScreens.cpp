@@ -186,7 +186,7 @@ ScreenTable commonBasic() {
   // (of the same id) whose sort group puts them over it.
   t.trunks.push_back(ScreenTrunk{{ScreenBranch{0, {selector(1, 420.0f, 330.0f, 2, 480.0f, 64.0f, 5)}},
                                   ScreenBranch{0,
-                                               {text(id, 1, 300.0f, 340.0f), text(id, 2, 300.0f, 310.0f),
+                                               {text(id, 1, 300.0f, 344.0f), text(id, 2, 300.0f, 314.0f),
                                                 pattern(id, 3, 500.0f, 330.0f),
                                                 counter(id, 0, kTopBarCountX, 330.0f, 2, kCounterCentred,
                                                         static_cast<float>(kCellSize))},
@@ -199,12 +199,13 @@ ScreenTable commonBasic() {
   // 3 to 5 the guides: branch 1 leaf 0 the patterns 0 to 14; points key 4 (type 0), 0 (type 1).
   for (int32_t g = 0; g < 3; ++g) {
     ScreenBranch b{1, {selector(0, 0.0f, -350.0f, 15, 1200.0f, 48.0f, 8 + g)}};
-    if (g == 0) b.leaves.push_back(text(id, 4, 500.0f, -350.0f));
-    if (g == 1) b.leaves.push_back(text(id, 0, 500.0f, -350.0f));
+    // The points' figures centred right of the middle, inside the guide's strip.
+    if (g == 0) b.leaves.push_back(text(id, 4, 500.0f, -350.0f, -1, kAlignCentred));
+    if (g == 1) b.leaves.push_back(text(id, 0, 500.0f, -350.0f, -1, kAlignCentred));
     t.trunks.push_back(ScreenTrunk{{b}});
   }
   // 6 the points: branch 0 leaf 0 lists 0 to 2, text key 0.
-  t.trunks.push_back(oneBranch({selector(0, 500.0f, -300.0f, 3, 200.0f, 40.0f, 11), text(id, 0, 500.0f, -300.0f)}));
+  t.trunks.push_back(oneBranch({selector(0, 500.0f, -300.0f, 3, 200.0f, 40.0f, 11), text(id, 0, 500.0f, -300.0f, -1, kAlignCentred)}));
   return t;
 }
 
