@@ -509,6 +509,14 @@ void seqTAResult::tickTAResultVelostra() {
     }
   } else {
     pResult->setTotalTime(slTotalShown);
+    // The total the screen shows, once a result, for whoever drives the game from outside (the
+    // flow log).
+    if (!bTimeLogged) {
+      bTimeLogged = true;
+      char shownText[40];
+      std::snprintf(shownText, sizeof shownText, "time %ld", static_cast<long>(slTotalShown));
+      logFlowStep(shownText);
+    }
     if (hasBest) {
       pResult->setTotalDiffTime(slTotalShown - bestTotal);
     } else {

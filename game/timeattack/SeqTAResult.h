@@ -154,6 +154,7 @@ public:
   int32_t slCountingStart = 0;
   uint32_t ulTickCounter = 0;
   int32_t slTotalShown = 0;
+  bool bTimeLogged = false;  // the shown total went to the flow log
   uint16_t usOnlineRank = kNoRank;
   uint16_t usStoreRank = kNoRank;
   int32_t slRankInKind = 0;

@@ -487,8 +487,15 @@ TEST_F(GameFlowTimeAttackCard, ACardTimeAttackDrivenToTheGoalShowsItsRankInAndWr
     record.getTimeAttack(slot, r);
     if (r.time != 0) best = r.time;
   }
-  // The driver's three laps at the race pace take some 60 s: a time under half that is no run's.
-  EXPECT_GT(best, 30000u) << "no time-attack time on the card after the goal (" << race << ")";
+  // The card holds the time the result showed, and that is the race's: the third crossing of the
+  // line lies in the trace's second between the two lines about it.
+  const long shown = loggedTime(log(), "TAResult");
+  ASSERT_GT(shown, 0) << "the result showed no time; flow log:\n" << logText();
+  EXPECT_EQ(static_cast<long>(best), shown) << "the card's time is not the one the result showed";
+  const auto [before, after] = roaddrive::lapCrossing(trace_, 3);
+  ASSERT_GE(before, 0) << race;
+  EXPECT_GT(shown, before * 1000L - 1000L) << "the third lap ended between seconds " << before << " and " << after;
+  EXPECT_LE(shown, after * 1000L + 1000L) << "the third lap ended between seconds " << before << " and " << after;
   std::printf("%s; the card's time %u ms\n", race.c_str(), best);
   // The attract loop's ranking board after the play (the view change takes the pass from its
   // movie, replay or title straight to it; on the board it would turn the pages, so no more

@@ -39,6 +39,7 @@
 #include <functional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "game/tests/app/WindowPixels.h"
@@ -382,6 +383,22 @@ inline std::string traceSummary(const std::string& path) {
   std::snprintf(text, sizeof text, "race trace: second %d, course position %.1f, %.1f km/h, %d laps completed",
                 last.second, static_cast<double>(last.position), static_cast<double>(last.speed), laps);
   return text;
+}
+
+// The race seconds of the two player lines around the trace's `laps`-th crossing of the line
+// (the course position falling back by a lap), or {-1, -1} when the trace has no such crossing.
+inline std::pair<int, int> lapCrossing(const std::string& path, int laps) {
+  std::ifstream in(path);
+  std::string line;
+  TraceReading last, reading;
+  int crossed = 0;
+  while (std::getline(in, line)) {
+    if (!playerLine(line, reading)) continue;
+    if (last.second >= 0 && reading.position < last.position - 100.0f && ++crossed == laps)
+      return {last.second, reading.second};
+    last = reading;
+  }
+  return {-1, -1};
 }
 
 // Drives on the window with `press(key, down)` until done() or the limit (wall clock): every

@@ -151,6 +151,19 @@ TEST_F(TAResult, TheRankInShowsTheNationwideRankOnlyWhileTheServiceIsUsable) {
   }
 }
 
+// The total the result shows goes to the flow log once ("time <ms> TAResult"): a play driven
+// from outside compares it with its own race and with the card's record.
+TEST_F(TAResult, TheShownTotalGoesToTheFlowLogOnce) {
+  const vantortest::FlowLogCapture flow("ta-result-time-");
+  ASSERT_TRUE(flow.made());
+  finishRun();
+  const uint32_t total = session_.pRace->record.ulTotalTime;
+  ASSERT_GT(total, 0u);
+  for (int i = 0; i < 200; ++i) resultFrame();
+  EXPECT_EQ(flow.count("time " + std::to_string(total) + " TAResult"), 1);
+  EXPECT_EQ(result_->slTotalShown, static_cast<int32_t>(total));
+}
+
 TEST_F(TAResult, TheNewBestIsStoredOnExitAfterTheDifferencesWereShown) {
   finishRun();
   EXPECT_EQ(player().taRecords[0].carID, 0xFFFF) << "the result compares with the old best first";
