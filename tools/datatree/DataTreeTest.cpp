@@ -777,6 +777,66 @@ protected:
 
 }  // namespace
 
+// The time attack's condition select offers a course's directions (Flag bits 0x20/0x10), its
+// weathers (0x08/0x04 dry/wet) and its times (0x02/0x01 day/night): every offered course with a
+// road offers both directions, both weathers and both times when the data tree holds its four
+// environments, and a race of every condition it offers loads, its environment's scenery there.
+TEST_F(DataTreeDatabases, EveryOfferedCourseLoadsInEachConditionItsFlagsOffer) {
+  std::unique_ptr<cCourseDB_Dynamic> courses(cCourseDB_Dynamic::create());
+  struct NoCourseModel {
+    iCourseModel::Maker saved = iCourseModel::getMaker();
+    NoCourseModel() { iCourseModel::install(nullptr); }
+    ~NoCourseModel() { iCourseModel::install(saved); }
+  } noModel;
+  // The conditions: the course word's bit and the flag bit offering it.
+  struct Condition {
+    uint32_t word, flag;
+  };
+  const Condition directions[] = {{0u, 0x20u}, {1u << 28, 0x10u}};
+  const Condition weathers[] = {{0u, 0x08u}, {1u << 24, 0x04u}};
+  const Condition times[] = {{0u, 0x02u}, {1u << 20, 0x01u}};
+  const char* const environment[2][2] = {{"Day_Dry", "Day_Rain"}, {"Night_Dry", "Night_Rain"}};  // [night][wet]
+  for (int32_t position = 0; position < 7; ++position) {
+    const int32_t index = courses->getDisplayOrder(position);
+    const cCourseData* record = courses->getCourse(index);
+    ASSERT_NE(record, nullptr) << position;
+    const std::string id = record->szIdentifier;
+    SCOPED_TRACE(id);
+    ASSERT_TRUE(coursewriter::courseRoad(id).has_value());
+    int environments = 0;
+    for (const auto& row : environment) {
+      for (const char* env : row) environments += std::filesystem::exists("./data/COURSE/" + id + "/" + env + "/model.zfo");
+    }
+    EXPECT_EQ(record->ulFlags & 0x30u, 0x30u) << "a road runs both ways";
+    if (environments == 4) {
+      EXPECT_EQ(record->ulFlags, 0x3Fu) << "all four environments are offered";
+    }
+    int loaded = 0;
+    for (int d = 0; d < 2; ++d) {
+      for (int w = 0; w < 2; ++w) {
+        for (int t = 0; t < 2; ++t) {
+          const uint32_t need = directions[d].flag | weathers[w].flag | times[t].flag;
+          if ((record->ulFlags & need) != need) continue;
+          SCOPED_TRACE(std::string(environment[t][w]) + (d == 1 ? " backward" : " forward"));
+          EXPECT_TRUE(std::filesystem::exists("./data/COURSE/" + id + "/" + environment[t][w] + "/model.zfo"));
+          cCourse course;
+          ::testing::internal::CaptureStderr();
+          course.create(static_cast<uint32_t>(courses->getCourseType(index)) << 16 | static_cast<uint32_t>(index) |
+                            directions[d].word | weathers[w].word | times[t].word,
+                        false);
+          EXPECT_EQ(::testing::internal::GetCapturedStderr(), "") << "every file is there";
+          EXPECT_GT(course.getPathLength(), 0);
+          EXPECT_TRUE(course.getCollision()->hasSidePaths());
+          ++loaded;
+        }
+      }
+    }
+    // A course without one of the four (no wet night) offers the day alone: the flags offer
+    // weathers and times one by one, so a night would offer the missing environment too.
+    EXPECT_EQ(loaded, environments == 4 ? 8 : 4) << "the environments offered in both directions";
+  }
+}
+
 // The time attack's course list offers a course only when the data tree holds its scenery: each
 // enabled course's models lie in the tree, the circuit is offered first, and a course with
 // nothing but its select model (Harrow) stays in the list disabled, so the cursor never rests
