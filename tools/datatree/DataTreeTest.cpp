@@ -777,6 +777,66 @@ protected:
 
 }  // namespace
 
+// The time attack's condition select offers a course's directions (Flag bits 0x20/0x10), its
+// weathers (0x08/0x04 dry/wet) and its times (0x02/0x01 day/night): every offered course with a
+// road offers both directions, both weathers and both times when the data tree holds its four
+// environments, and a race of every condition it offers loads, its environment's scenery there.
+TEST_F(DataTreeDatabases, EveryOfferedCourseLoadsInEachConditionItsFlagsOffer) {
+  std::unique_ptr<cCourseDB_Dynamic> courses(cCourseDB_Dynamic::create());
+  struct NoCourseModel {
+    iCourseModel::Maker saved = iCourseModel::getMaker();
+    NoCourseModel() { iCourseModel::install(nullptr); }
+    ~NoCourseModel() { iCourseModel::install(saved); }
+  } noModel;
+  // The conditions: the course word's bit and the flag bit offering it.
+  struct Condition {
+    uint32_t word, flag;
+  };
+  const Condition directions[] = {{0u, 0x20u}, {1u << 28, 0x10u}};
+  const Condition weathers[] = {{0u, 0x08u}, {1u << 24, 0x04u}};
+  const Condition times[] = {{0u, 0x02u}, {1u << 20, 0x01u}};
+  const char* const environment[2][2] = {{"Day_Dry", "Day_Rain"}, {"Night_Dry", "Night_Rain"}};  // [night][wet]
+  for (int32_t position = 0; position < 7; ++position) {
+    const int32_t index = courses->getDisplayOrder(position);
+    const cCourseData* record = courses->getCourse(index);
+    ASSERT_NE(record, nullptr) << position;
+    const std::string id = record->szIdentifier;
+    SCOPED_TRACE(id);
+    ASSERT_TRUE(coursewriter::courseRoad(id).has_value());
+    int environments = 0;
+    for (const auto& row : environment) {
+      for (const char* env : row) environments += std::filesystem::exists("./data/COURSE/" + id + "/" + env + "/model.zfo");
+    }
+    EXPECT_EQ(record->ulFlags & 0x30u, 0x30u) << "a road runs both ways";
+    if (environments == 4) {
+      EXPECT_EQ(record->ulFlags, 0x3Fu) << "all four environments are offered";
+    }
+    int loaded = 0;
+    for (int d = 0; d < 2; ++d) {
+      for (int w = 0; w < 2; ++w) {
+        for (int t = 0; t < 2; ++t) {
+          const uint32_t need = directions[d].flag | weathers[w].flag | times[t].flag;
+          if ((record->ulFlags & need) != need) continue;
+          SCOPED_TRACE(std::string(environment[t][w]) + (d == 1 ? " backward" : " forward"));
+          EXPECT_TRUE(std::filesystem::exists("./data/COURSE/" + id + "/" + environment[t][w] + "/model.zfo"));
+          cCourse course;
+          ::testing::internal::CaptureStderr();
+          course.create(static_cast<uint32_t>(courses->getCourseType(index)) << 16 | static_cast<uint32_t>(index) |
+                            directions[d].word | weathers[w].word | times[t].word,
+                        false);
+          EXPECT_EQ(::testing::internal::GetCapturedStderr(), "") << "every file is there";
+          EXPECT_GT(course.getPathLength(), 0);
+          EXPECT_TRUE(course.getCollision()->hasSidePaths());
+          ++loaded;
+        }
+      }
+    }
+    // A course without one of the four (no wet night) offers the day alone: the flags offer
+    // weathers and times one by one, so a night would offer the missing environment too.
+    EXPECT_EQ(loaded, environments == 4 ? 8 : 4) << "the environments offered in both directions";
+  }
+}
+
 // The time attack's course list offers a course only when the data tree holds its scenery: each
 // enabled course's models lie in the tree, the circuit is offered first, and a course with
 // nothing but its select model (Harrow) stays in the list disabled, so the cursor never rests
@@ -3623,6 +3683,100 @@ TEST_F(DataTreeDatabases, TheReplayEditorsGhostIsAnOlderFormOfTheCircuit) {
   cGhostResource ghost;
   ASSERT_TRUE(ghost.loadFromMemory(bytes.data(), bytes.size()));
   EXPECT_GT(ghost.getFrameCount(), 600);
+}
+
+// The eight default replay ghosts are each driven on the course their name says: the course
+// word's low byte that course's index, its direction, weather and time bits those of the name's
+// letters, every car position on that course's road (within its half width of the centre path),
+// the race (the racing bit) starting at the course's start and ending (the leading car) at its
+// goal, a backward run from the goal to the start.
+TEST_F(DataTreeDatabases, EveryDefaultGhostIsDrivenOnItsOwnCoursesRoad) {
+  std::unique_ptr<cCourseDB_Dynamic> courses(cCourseDB_Dynamic::create());
+  const auto read32 = [](const std::vector<uint8_t>& b, size_t at) {
+    return static_cast<uint32_t>(b[at] | b[at + 1] << 8 | b[at + 2] << 16 | static_cast<uint32_t>(b[at + 3]) << 24);
+  };
+  const auto readF = [&](const std::vector<uint8_t>& b, size_t at) {
+    const uint32_t bits = read32(b, at);
+    float f = 0.0f;
+    std::memcpy(&f, &bits, 4);
+    return f;
+  };
+  for (const char* file : {"Harrow_FDD", "Lindmoor_BDN", "Cobalt_FWD", "Sable_FDN", "Tallow_BWN", "Vesper_FDD",
+                           "Ringwood_FDN", "Harrow_BWD"}) {
+    SCOPED_TRACE(file);
+    const std::string name = file;
+    const std::string id = name.substr(0, name.find('_'));
+    const char dir = name[id.size() + 1], weather = name[id.size() + 2], light = name[id.size() + 3];
+    std::ifstream in("data/GHOST/" + name + ".gst", std::ios::binary);
+    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_GE(bytes.size(), 2000u);
+    const uint32_t word = read32(bytes, 8);
+    const cCourseData* record = courses->getCourse(static_cast<int32_t>(word & 0xFFu));
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(std::string(record->szIdentifier), id) << "the course word names the file's course";
+    EXPECT_EQ((word >> 28) & 1u, dir == 'B' ? 1u : 0u);
+    EXPECT_EQ((word >> 24) & 1u, weather == 'W' ? 1u : 0u);
+    EXPECT_EQ((word >> 20) & 1u, light == 'N' ? 1u : 0u);
+    const std::optional<coursewriter::Circuit> road = coursewriter::courseRoad(id);
+    ASSERT_TRUE(road.has_value());
+    const std::vector<coursewriter::PathPoint>& centre = road->center;
+    const size_t n = centre.size();
+    // The distance of a point from the closed centre path and the index of its nearest point.
+    const auto nearest = [&](float x, float z, size_t& index) {
+      float best = 1e30f;
+      for (size_t k = 0; k < n; ++k) {
+        const coursewriter::PathPoint& a = centre[k];
+        const coursewriter::PathPoint& b = centre[(k + 1) % n];
+        const float dx = b.x - a.x, dz = b.z - a.z;
+        const float len2 = dx * dx + dz * dz;
+        const float t = len2 > 0.0f ? std::clamp(((x - a.x) * dx + (z - a.z) * dz) / len2, 0.0f, 1.0f) : 0.0f;
+        const float d = std::hypot(x - (a.x + t * dx), z - (a.z + t * dz));
+        if (d < best) {
+          best = d;
+          index = k;
+        }
+      }
+      return best;
+    };
+    const float halfWidth = std::hypot(road->sideL[0].x - centre[0].x, road->sideL[0].z - centre[0].z);
+    const uint32_t frames = read32(bytes, 24);
+    const uint32_t cars = read32(bytes, 28);
+    ASSERT_GE(cars, 1u);
+    ASSERT_EQ(bytes.size(), 2000u + static_cast<size_t>(frames) * cars * 44u);
+    // The start and the goal: the lap circuit's grid a few metres past its first point (its goal
+    // the same line after the laps); a road course 6 points in from either end, a backward run
+    // starting at the forward run's goal.
+    const bool circuit = record->szIdentifier == std::string("Ringwood");
+    const size_t start = circuit ? 3 : (dir == 'B' ? n - 6 : 6);
+    const size_t goal = circuit ? 3 : (dir == 'B' ? 6 : n - 6);
+    const auto pointGap = [&](size_t a, size_t b) { return std::min((a + n - b) % n, (b + n - a) % n); };
+    for (uint32_t c = 0; c < cars; ++c) {
+      SCOPED_TRACE(c);
+      int64_t first = -1, last = -1;
+      size_t firstIndex = 0, lastIndex = 0;
+      float worst = 0.0f;
+      for (uint32_t f = 0; f < frames; ++f) {
+        const size_t o = 2000u + (static_cast<size_t>(f) * cars + c) * 44u;
+        size_t index = 0;
+        worst = std::max(worst, nearest(readF(bytes, o + 4), readF(bytes, o + 12), index));
+        if ((read32(bytes, o + 40) & 0x100u) == 0) continue;
+        if (first < 0) {
+          first = f;
+          firstIndex = index;
+        }
+        last = f;
+        lastIndex = index;
+      }
+      EXPECT_LT(worst, halfWidth) << "every position lies on the road";
+      ASSERT_GE(first, 0) << "the ghost races";
+      EXPECT_LE(pointGap(firstIndex, start), 3u) << "the race starts at the start, point " << firstIndex;
+      // The race ends as the leading car (car 0) crosses the goal; the other runs a little behind.
+      if (c == 0) {
+        EXPECT_LE(pointGap(lastIndex, goal), 3u) << "the race ends at the goal, point " << lastIndex;
+      }
+      EXPECT_GT(last - first, 600) << "the race runs the whole course";
+    }
+  }
 }
 
 // The time-attack result's comment scenes of the circuit: every file the result's tables name

@@ -83,7 +83,15 @@ Bytes ghostFile(const coursewriter::Circuit& circuit, const GhostSpec& spec) {
   for (size_t k = 1; k < lap.size(); ++k) {
     at.push_back(at.back() + std::hypot(lap[k].x - lap[k - 1].x, lap[k].z - lap[k - 1].z));
   }
-  const float raceLength = kGridDistance + at.back() * static_cast<float>(spec.laps);
+  // A lap course: the grid a little past the path's first point, the goal after the laps. A
+  // road course (no laps) runs once from its start to its goal: the start 6 points in and the
+  // goal 6 points before the road closes, in the direction's own point order (run backward, the
+  // lap's points run from the goal to the start, so the same indexes hold).
+  const bool road = spec.laps <= 0;
+  const size_t n = lap.size() - 1;
+  const float startDistance = road ? at[std::min<size_t>(kRoadStartPoint, n)] : kGridDistance;
+  const float raceLength = road ? at[n - std::min<size_t>(kRoadStartPoint, n)]
+                                : kGridDistance + at.back() * static_cast<float>(spec.laps);
   const int32_t cars = std::clamp(spec.cars, 1, 2);
 
   // The drive of each car: standing, then speeding up at 4 m/s^2 to its top speed, lapping;
@@ -96,7 +104,7 @@ Bytes ghostFile(const coursewriter::Circuit& circuit, const GhostSpec& spec) {
   for (int32_t c = 0; c < cars; ++c) {
     // The grid stands a little past the path's first point, so that a search of the start
     // finds it ahead of the point where a closed path meets itself.
-    car[c].distance = kGridDistance;
+    car[c].distance = startDistance;
     car[c].top = spec.topSpeed * (c == 0 ? 1.0f : 0.97f);
     car[c].side = c == 0 ? 1.8f : -1.8f;
   }
@@ -174,7 +182,7 @@ Bytes ghostFile(const coursewriter::Circuit& circuit, const GhostSpec& spec) {
   return b;
 }
 
-std::vector<NamedGhost> defaultGhosts(uint32_t course) {
+std::vector<NamedGhost> defaultGhosts(const std::vector<std::string>& courses, const std::string& circuit) {
   // The race's replay table, course name, '_', F/B, D/W, D/N.
   static const char* const kNames[8] = {"Harrow_FDD.gst", "Lindmoor_BDN.gst", "Cobalt_FWD.gst",   "Sable_FDN.gst",
                                         "Tallow_BWN.gst", "Vesper_FDD.gst",   "Ringwood_FDN.gst", "Harrow_BWD.gst"};
@@ -189,6 +197,10 @@ std::vector<NamedGhost> defaultGhosts(uint32_t course) {
     const char dir = name[u + 1];
     const char weather = name[u + 2];
     const char light = name[u + 3];
+    const std::string id = name.substr(0, u);
+    const uint32_t course = static_cast<uint32_t>(std::find(courses.begin(), courses.end(), id) - courses.begin());
+    g.course = id;
+    g.spec.laps = id == circuit ? 3 : 0;
     g.spec.courseWord = (course & 0xFFu) | (dir == 'B' ? 1u << 28 : 0u) | (weather == 'W' ? 1u << 24 : 0u) |
                         (light == 'N' ? 1u << 20 : 0u);
     g.spec.playerIndex = i % 2;
@@ -213,9 +225,20 @@ std::vector<NamedGhost> defaultGhosts(uint32_t course) {
   return out;
 }
 
+std::vector<NamedGhost> defaultGhosts(uint32_t course) {
+  std::vector<NamedGhost> out = defaultGhosts({}, std::string());
+  for (NamedGhost& g : out) {
+    g.course.clear();
+    g.spec.courseWord = (g.spec.courseWord & ~0xFFu) | (course & 0xFFu);
+    g.spec.laps = 3;
+  }
+  return out;
+}
+
 NamedGhost replayEditGhost(uint32_t courseNumber) {
   NamedGhost g;
   g.file = "ReplayEdit_Ringwood_F.gst";
+  g.course = "Ringwood";
   g.spec.version = 0x20100;
   g.spec.courseWord = courseNumber & 0xFFu;
   g.spec.playerIndex = 0;

@@ -290,11 +290,15 @@ std::string courseTable() {
     t += "DirName0 = Up\nDirNameEng0 = Uphill\nDirName1 = Down\nDirNameEng1 = Downhill\n";
     t += "CourseType = " + std::to_string(c.type) + "\n";
     if (c.type == 3) t += "NumLaps = 3\n";
-    // The circuit offers both directions, both weathers and both times to the time attack.
-    t += std::string("Flag = ") + (std::string(c.id) == kCircuitCourse ? "0x3F" : "0x0") + "\nSongForDay = 1\nSongForNight = 2\n";
     const std::string dir = std::string("./data/COURSE/") + c.id + "/";
     const bool circuit = std::string(c.id) == kCircuitCourse;
     const std::optional<coursewriter::Circuit> road = coursewriter::courseRoad(c.id);
+    // Every course with a road offers both directions, both weathers and both times to the time
+    // attack (bits 0x20/0x10 the directions, 0x08/0x04 dry/wet, 0x02/0x01 day/night): the road
+    // runs either way and the data tree writes its four environments. A course without a wet
+    // night offers the day alone, so that no choice of the three lands on a missing environment.
+    const char* flag = !road ? "0x0" : c.nightRain ? "0x3F" : "0x3E";
+    t += std::string("Flag = ") + flag + "\nSongForDay = 1\nSongForNight = 2\n";
     if (circuit) {
       // The lap course of the data tree's circuit: the start line repeated as the last
       // checkpoint.

@@ -67,7 +67,7 @@ int main(int argc, char** argv) {
       return 1;
     }
   }
-  // The eight default replay ghosts, driven on the circuit.
+  // The eight default replay ghosts, each driven on its own course's road.
   {
     const std::vector<std::string> ids = mkgamedata::courseIdentifiers();
     const auto at = std::find(ids.begin(), ids.end(), std::string(mkgamedata::kCircuitCourse));
@@ -75,13 +75,17 @@ int main(int argc, char** argv) {
     const std::string folder = std::string(argv[1]) + "/GHOST/";
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
-    const coursewriter::Circuit circuit = coursewriter::makeCircuit();
-    std::vector<ghostwriter::NamedGhost> ghosts = ghostwriter::defaultGhosts(course);
+    std::vector<ghostwriter::NamedGhost> ghosts = ghostwriter::defaultGhosts(ids, mkgamedata::kCircuitCourse);
     // The replay-camera editor's ghost of the older header form, named by the circuit's record
     // number (its order key, which is its index).
     ghosts.push_back(ghostwriter::replayEditGhost(course));
     for (const ghostwriter::NamedGhost& g : ghosts) {
-      const ghostwriter::Bytes bytes = ghostwriter::ghostFile(circuit, g.spec);
+      const std::optional<coursewriter::Circuit> road = coursewriter::courseRoad(g.course);
+      if (!road) {
+        std::fprintf(stderr, "mkgamedata: the ghost %s names %s, a course without a road\n", g.file.c_str(), g.course.c_str());
+        return 1;
+      }
+      const ghostwriter::Bytes bytes = ghostwriter::ghostFile(*road, g.spec);
       std::ofstream out(folder + g.file, std::ios::binary);
       out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
       if (!out.good()) {
