@@ -202,7 +202,9 @@ ScreenTable eventResult() {
                                   kAttractModuleLeaf + 1 + line));
       ++line;
     }
-    leaves.push_back(moduleLeaf({counter(12), counter(13), drawParam(14)}, -420.0f, -120.0f, 200.0f, 40.0f, kAttractModuleLeaf + 7));
+    // The two counters one under the other (one leaf would draw them over each other).
+    leaves.push_back(moduleLeaf({counter(12)}, -420.0f, -120.0f, 200.0f, 24.0f, kAttractModuleLeaf + 7));
+    leaves.push_back(moduleLeaf({counter(13), drawParam(14)}, -420.0f, -145.0f, 200.0f, 24.0f, kAttractModuleLeaf + 8));
     leaves.push_back(selectorLeaf(1, 2, 440.0f, 200.0f));
     table.trunks.push_back(trunk);
   }
@@ -224,7 +226,8 @@ ScreenTable eventResult() {
                                     kEventLinePitch, leaf + 1 + line));
         ++line;
       }
-      leaves.push_back(moduleLeaf({counter(b + 12), counter(b + 13), drawParam(b + 14)}, cx - 48.0f, -130.0f, 96.0f, 40.0f, leaf + 7));
+      leaves.push_back(moduleLeaf({counter(b + 12)}, cx - 48.0f, -120.0f, 96.0f, 24.0f, leaf + 7));
+      leaves.push_back(moduleLeaf({counter(b + 13), drawParam(b + 14)}, cx - 48.0f, -145.0f, 96.0f, 24.0f, leaf + 8));
     }
     trunk.branches[0].leaves.push_back(selectorLeaf(1, 2, 440.0f, 200.0f));
     table.trunks.push_back(trunk);
