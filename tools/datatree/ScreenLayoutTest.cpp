@@ -412,6 +412,9 @@ const Together kTogether[] = {
     {"RSL_010_result_m_R8", {1, 6}},
     // The shop's menu and the faces of the rivals who use the part under its cursor.
     {"TUN000_tune_shop_m_R8", {0, 1}},
+    // The attract loop's card notices and online notices, open at once when both have something
+    // to say (a cabinet whose card unit and network are both down).
+    {"A150_message_windows_m", {0, 2}},
 };
 
 // Trunks of two resources the game shows on the same frame.
@@ -424,6 +427,9 @@ struct TogetherWith {
 const TogetherWith kTogetherWith[] = {
     // The story's rival choice beside the course menu, which stays on while the rival is chosen.
     {"K010_rival_m_R8", 1, "CRS000_course_m_R8", 0},
+    // The attract loop's notice windows beside its news window in the top band.
+    {"A150_message_windows_m", 0, "A160_plevo_news_window_m", 0},
+    {"A150_message_windows_m", 2, "A160_plevo_news_window_m", 0},
 };
 
 namespace {

@@ -37,10 +37,9 @@ namespace {
 // The lap circuit's course number.
 constexpr int32_t kDrivenCourse = 6;
 
-// The ticker band at the top of the screen, and where its text line stands.
+// The ticker band at the top of the screen (a text line stands at its top edge).
 constexpr float kTickerBandY = 360.0f;
 constexpr float kTickerBandHeight = 32.0f;
-constexpr float kTickerTextY = kTickerBandY + kTickerBandHeight / 2;
 constexpr int32_t kTickerTextSortGroup = 1;
 
 Mom fitEx(int32_t key) { return vostMom(2051, fitDrawExBlock(FitTextParam{}), key); }
@@ -149,12 +148,12 @@ ScreenTrunk panel(std::vector<int32_t> variants, std::vector<Mom> chain, float x
 // band's left edge, where the tickers start their scrolled text; the glyphs hang below the
 // leaf's origin, so it stands at the band's top. The text sorts after the panel's quad (with
 // equal sort keys the order is the sort's).
-ScreenTrunk tickerWindow(float x, float w, int32_t pattern) {
-  ScreenTrunk trunk = panel({}, {}, x, kTickerBandY, w, kTickerBandHeight, pattern);
+ScreenTrunk tickerWindow(float x, float w, int32_t pattern, float bandY = kTickerBandY) {
+  ScreenTrunk trunk = panel({}, {}, x, bandY, w, kTickerBandHeight, pattern);
   FitTextParam text;
   text.sortGroup = kTickerTextSortGroup;
   trunk.branches[0].leaves.push_back(
-      moduleLeaf({vostMom(2051, fitDrawExBlock(text), 1)}, x - w / 2, kTickerTextY, w, kTickerBandHeight));
+      moduleLeaf({vostMom(2051, fitDrawExBlock(text), 1)}, x - w / 2, bandY + kTickerBandHeight / 2, w, kTickerBandHeight));
   return trunk;
 }
 
@@ -420,8 +419,13 @@ void appendAttractScreens(std::vector<ScreenTable>& tables) {
                                                     kBandX - kBandW / 2.0f + 10.0f, kBandY + 14.0f, kBandW - 20.0f, kBandH / 2.0f));
     tables.push_back({"JP", "A000_common_msg", {comment}});
   }
-  const ScreenTrunk notice = tickerWindow(-446.0f, 440.0f, 2);
-  tables.push_back({"JP", "A150_message_windows_m", {notice, panel({}, {}, 0.0f, 0.0f, 16.0f, 16.0f), notice}});
+  // The card notices in the top band and the online notices in the window's bottom band, under
+  // the credit line: both tickers run across the same 440 pixels at the left (the game clips
+  // them there), they are open at once when the card unit and the network are both down, and
+  // under the top band the attract screens' titles stand.
+  const ScreenTrunk cardNotice = tickerWindow(-446.0f, 440.0f, 2);
+  const ScreenTrunk onlineNotice = tickerWindow(-446.0f, 440.0f, 2, -384.0f + kTickerBandHeight / 2);
+  tables.push_back({"JP", "A150_message_windows_m", {cardNotice, panel({}, {}, 0.0f, 0.0f, 16.0f, 16.0f), onlineNotice}});
   tables.push_back({"JP", "A160_plevo_news_window_m", {tickerWindow(223.0f, 662.0f, 4)}});
 
   tables.push_back(explanation("A250_advertise_5_n_R8A", 4, false));
