@@ -415,8 +415,11 @@ ScreenTable result() {
     for (int32_t key : {0, 1, 2}) b.leaves.push_back(text(id, key, -300.0f, 80.0f - 60.0f * key));
     t.trunks.push_back(ScreenTrunk{{b}});
   }
-  // 6 the rank-in banner, 7 versus (ResultScreens.cpp).
+  // 6 the rank-in banner, 7 versus (ResultScreens.cpp). The banner opens over the time
+  // attack's result: its box and texts stand a dialog's groups above the result's panels and
+  // texts, or the pass's sort would order the two screens' quads of one group either way.
   t.trunks.push_back(resultRankInTrunk());
+  for (ScreenBranch& b : t.trunks.back().branches) b.sortGroup = kDialogSortGroup;
   t.trunks.push_back(resultVersusTrunk());
   return t;
 }
