@@ -403,9 +403,11 @@ namespace {
 // credit line and the coin prompt), which every screen shares.
 constexpr int kScreenTop = 60;
 constexpr int kScreenBottom = 600;
-// The news ticker over the attract screens, which scrolls, and the coin prompt of their foot,
-// which blinks; the title's name and its PRESS START.
+// The news ticker over the attract screens and the online notices' ticker under their credit
+// line, which scroll, and the coin prompt of their foot, which blinks; the title's name and its
+// PRESS START.
 constexpr gametest::Rect kNewsTicker{0, 0, 480, 48};
+constexpr gametest::Rect kOnlineTicker{0, 732, 480, 768};
 constexpr gametest::Rect kAttractCoinPrompt{512, 652, 848, 676};
 constexpr gametest::Rect kTitleText{560, 256, 800, 352};
 
@@ -475,7 +477,7 @@ TEST_F(GameFlowEndToEnd, TheAttractLoopCyclesItsScreensBeforeTheCoin) {
     EXPECT_TRUE(frame != previous) << s.what << " looks as the screen before it";
     previous = frame;
     if (s.golden != nullptr) {
-      gametest::expectGoldenFrame(display, window, s.golden, {kNewsTicker, kAttractCoinPrompt}, {kTitleText}, true,
+      gametest::expectGoldenFrame(display, window, s.golden, {kNewsTicker, kOnlineTicker, kAttractCoinPrompt}, {kTitleText}, true,
                                   [&] { return logged(next); }, 30 * kSlowBuild);
     }
   }
