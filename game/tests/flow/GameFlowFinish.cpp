@@ -230,8 +230,6 @@ protected:
     roaddrive::RoadDriver driver(
         display, window, [&](KeySym key, bool down) { press(key, down); }, roaddrive::traceSpeed(trace_));
     driver.setPace(roaddrive::kRacePace);
-    // The race test's race starts in the view from the car, which the driver keeps.
-    driver.setViewChanges(0);
     driveLog_.clear();
     driver.setLog([&](const std::string& line) { driveLog_.push_back(line); });
     const bool done = driver.driveUntil(
@@ -305,8 +303,6 @@ protected:
     roaddrive::RoadDriver driver(
         display, window, [&](KeySym key, bool down) { press(key, down); }, directedTrace(trace_));
     driver.setPace(roaddrive::kRacePace);
-    // A guest's story race starts in the view from the car, which the driver keeps.
-    driver.setViewChanges(0);
     driveLog_.clear();
     driver.setLog([&](const std::string& line) { driveLog_.push_back(line); });
     const bool ended = driver.driveUntil(

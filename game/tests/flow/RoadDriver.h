@@ -412,9 +412,6 @@ public:
       : display_(display), window_(window), press_(std::move(press)), speed_(std::move(speed)) {}
   void setLog(std::function<void(const std::string&)> log) { log_ = std::move(log); }
   void setPace(const RoadPace& pace) { pace_ = pace; }
-  // The most view changes the driver presses (a race that starts in the view from the car needs
-  // none, and a false sight of the car's body would turn it into the view behind the car).
-  void setViewChanges(int most) { mostViewChanges_ = most; }
   // Called with every look's frame and keys (a failure's last frames can be kept from it).
   void setLookHook(std::function<void(const RoadFrame&, const RoadKeys&)> hook) { hook_ = std::move(hook); }
 
@@ -483,7 +480,7 @@ public:
       // during the blend is not taken), on a loaded machine's frame clock for seconds: each
       // press is given time to show before another, on the wall's clock and the race's (a new
       // trace line, a second of race time, well past the blend).
-      if (viewChanges_ < mostViewChanges_ && lastSecond > viewCheckSecond_) {
+      if (viewChanges_ < kViewChanges && lastSecond > viewCheckSecond_) {
         viewCheckSecond_ = lastSecond;
         RoadFrame rows;
         rows.top = kCarTop;
@@ -559,7 +556,6 @@ private:
   std::chrono::steady_clock::time_point nextViewChange_{};
   int viewChangeSecond_ = -1;
   int viewCheckSecond_ = -1;
-  int mostViewChanges_ = kViewChanges;
   bool turning_ = false;
   int turnArounds_ = 0;
 };
