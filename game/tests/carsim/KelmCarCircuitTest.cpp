@@ -12,6 +12,7 @@
 #include <cmath>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/math/zirn_random_core.h"
 #include "game/carmodel/CarState.h"
@@ -22,6 +23,7 @@
 #include "game/tests/carsim/GoldenTrace.h"
 #include "game/tests/carsim/TraceUi.h"
 #include "game/tests/fakes/RaceFakes.h"
+#include "game/tests/flow/TurnRound.h"
 #include "tools/coursewriter/RoadWriter.h"
 
 namespace {
@@ -339,6 +341,119 @@ TEST_F(KelmCarCircuit, SteeringAwayFreesACarAtTheWall) {
     for (size_t n = first + 60; n < std::min(run.size(), first + 240); ++n) clearest = std::max(clearest, c.clearance(run[n]));
     EXPECT_GT(clearest, 0.86f + 1.0f) << "the car's side a metre from the wall";
     EXPECT_EQ(heldAtSpeed(run), -1);
+  }
+}
+
+}  // namespace
+namespace {
+
+// The road driver's turn round (from the race trace's lines alone) on the car's own simulation:
+// a car on the first straight pointing the wrong way, standing or moving, near either wall or in
+// the middle. Its trace line a second gives the turn round its course position (the nearest
+// centre point), place and speed; the room side is the side of the road with more of it beside
+// the car. Between turns the road is followed the way the nose points (as the driver follows
+// what it sees). Each car must come round and run on the road's way, and every turn must hand
+// the road back with the nose along it (not across the road, where the way it follows is a toss).
+TEST_F(KelmCarCircuit, TheDriversTurnRoundBringsACarPointingTheWrongWayRound) {
+  const auto& points = tree_.circuit.center;
+  const int count = static_cast<int>(points.size());
+  auto nearest = [&](float x, float z) {
+    int best = 0;
+    float closest = 1e9f;
+    for (int i = 0; i < count; ++i) {
+      const float d = std::hypot(points[i].x - x, points[i].z - z);
+      if (d < closest) {
+        closest = d;
+        best = i;
+      }
+    }
+    return best;
+  };
+  auto wrapped = [](float a) {
+    while (a > kPi) a -= 2.0f * kPi;
+    while (a < -kPi) a += 2.0f * kPi;
+    return a;
+  };
+  struct Case {
+    float x, left, turn, speed;  // m, m, radians off the wrong way, m/s
+  };
+  std::vector<Case> cases;
+  for (float x : {-20.0f, 20.0f})
+    for (float left : {-3.5f, 0.0f, 3.5f})
+      for (float turn : {-0.4f, 0.0f, 0.4f})
+        for (float speed : {0.0f, 6.0f, 20.0f}) cases.push_back({x, left, turn, speed});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "at x " << c.x << ", " << c.left << " m left, turned " << c.turn << ", "
+                                    << c.speed << " m/s");
+    roaddrive::TurnRound turn;
+    int8_t wheel = 0;
+    float nose = kPi + c.turn, lastX = 0.0f, lastZ = 0.0f;
+    float gained = 0.0f, gainedAtHandOver = 0.0f;
+    int lastIndex = -1;
+    bool handedOver = false, done = false;
+    float worstHandOver = 1.0f;
+    const std::vector<Frame> run = drive(
+        c.x, c.left, kPi + c.turn, {c.speed, false}, kCountDown + 60 * 90,
+        [&](int n, const CAR_WORK& w) {
+          const float x = w.v3Pos.x, z = w.v3Pos.z, kmh = w.fSpeed * 3.6f;
+          if (n > 0 && std::hypot(x - lastX, z - lastZ) > 0.01f) nose = std::atan2(z - lastZ, x - lastX);
+          lastX = x;
+          lastZ = z;
+          const int index = nearest(x, z);
+          const int ahead = (index + 1) % count;
+          const float way = std::atan2(points[ahead].z - points[index].z, points[ahead].x - points[index].x);
+          if (lastIndex >= 0) {
+            int step = index - lastIndex;
+            if (step > count / 2) step -= count;
+            if (step < -count / 2) step += count;
+            gained += static_cast<float>(step);
+          }
+          lastIndex = index;
+          if (n % 60 == 0) {
+            // Right of the road's way is +z on the first straight: the car's offset to it, and the
+            // side (of the car's own) with more road beside it.
+            const float right = (z - points[index].z) * std::cos(way) - (x - points[index].x) * std::sin(way);
+            const bool wrongWay = std::cos(wrapped(nose - way)) < 0.0f;
+            const int room = (right > 0.0f) == wrongWay ? 1 : -1;
+            const bool wasTurning = turn.turning();
+            // The course position between the nearest point and the next, as the race's path gives it.
+            const float along = (x - points[index].x) * std::cos(way) + (z - points[index].z) * std::sin(way);
+            float position = static_cast<float>(index) + along / 2.0f;
+            if (position < 0.0f) position += static_cast<float>(count);
+            turn.line({n / 60, position, kmh, x, z}, room);
+            if (wasTurning && !turn.turning()) {
+              worstHandOver = std::min(worstHandOver, std::cos(wrapped(nose - way)));
+              handedOver = true;
+              gainedAtHandOver = gained;
+            }
+          }
+          if (handedOver && !turn.turning() && gained - gainedAtHandOver > 25.0f) done = true;
+          int8_t want = 0;
+          uint8_t gas = 0;
+          if (turn.turning()) {
+            // Full lock to the turn's side, the gas held to the crawl (as the driver's keys).
+            want = turn.side() < 0 ? int8_t{-127} : int8_t{127};
+            gas = kmh < roaddrive::kTurnRoundKmh - 3.0f ? 255 : 0;
+          } else {
+            // The road some 10 m ahead the way the nose points.
+            auto off = [&](int k) { return wrapped(std::atan2(points[k].z - z, points[k].x - x) - nose); };
+            const float e1 = off((index + 5) % count), e2 = off((index + count - 5) % count);
+            const float error = std::fabs(e1) <= std::fabs(e2) ? e1 : e2;
+            want = error > 0.12f ? int8_t{127} : error < -0.12f ? int8_t{-127} : int8_t{0};
+            gas = kmh < (std::fabs(error) < 0.15f ? 60.0f : 40.0f) ? 255 : 0;
+          }
+          // The wheel on keys ramps to its lock.
+          wheel = static_cast<int8_t>(std::clamp<int>(want, wheel - 13, wheel + 13));
+          return Pedals{gas, wheel};
+        },
+        [&](const Frame&) { return done; });
+    ASSERT_FALSE(run.empty());
+    EXPECT_GE(turn.turnArounds(), 1) << "the car was found going the wrong way";
+    EXPECT_TRUE(done) << "the car did not come round and run on (" << turn.turnArounds() << " turns, "
+                      << gained << " points gained)";
+    EXPECT_LE((run.size() - kCountDown) / 60, 30u) << "seconds to come round and run on 50 m";
+    EXPECT_LE(turn.turnArounds(), 2) << "turned round again and again";
+    EXPECT_GT(worstHandOver, 0.0f) << "a turn handed the road back with the nose against the road's way";
   }
 }
 

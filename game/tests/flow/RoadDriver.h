@@ -17,7 +17,7 @@
 //
 // The course position in the trace says which way round the car goes: found going the wrong way
 // (turned round at a wall, or where the road was lost), it is turned round at full lock at a crawl
-// until the position rises again.
+// until it goes the road's way again (TurnRound).
 //
 // The choice is a pure function of one captured frame and the speed (RoadFrame -> RoadKeys), so
 // it is tested on drawn frames; RoadDriver applies it to the window tens of times a second.
@@ -43,6 +43,7 @@
 #include <vector>
 
 #include "game/tests/app/WindowPixels.h"
+#include "game/tests/flow/TurnRound.h"
 
 namespace roaddrive {
 
@@ -304,41 +305,22 @@ inline bool captureFrame(Display* display, Window window, RoadFrame& frame) {
   });
 }
 
-// The race trace's last line of the player: its second of race time, the car's course position
-// (metres from the line) and speed (km/h); second -1 (and speed -1) before the race's first line.
-struct TraceReading {
-  int second = -1;
-  float position = 0.0f;
-  float speed = -1.0f;
-};
-
-// Whether the car goes round the circuit the wrong way, from its course position a trace line
-// (a second) after another: the position falls, or jumps up by most of a lap (the line crossed
-// backwards). A fall by most of a lap is the line crossed forwards; a car standing still, or
-// moving less than a metre, is not judged.
-inline bool wentBackwards(float before, float after) {
-  constexpr float kLapJump = 100.0f;
-  const float moved = after - before;
-  if (moved > kLapJump) return true;
-  if (moved < -kLapJump) return false;
-  return moved < -1.0f;
+// The side the frame shows more road on, beside the screen's middle in the road's lowest row
+// (-1 left, 1 right; 0 with no road in view): the side a turn round has room on.
+inline int roomSide(const RoadFrame& frame) {
+  const std::vector<RoadRow> road = followRoad(frame);
+  if (road.empty()) return 0;
+  return road.front().right - kMiddle >= kMiddle - road.front().left ? 1 : -1;
 }
 
-// The race seconds a turn round keeps one lock before it tries the other.
-inline constexpr int kTurnRoundLockSeconds = 6;
-
-// The keys that turn a car heading the wrong way round: the wheel at full lock at a crawl, until
-// the course position rises again. First to the right (the way the circuit turns); a car still
-// going the wrong way after kTurnRoundLockSeconds of it is only following the road round its
-// bends (on a road run the other way they turn the other way, or a wall holds the car on its
-// line), so the lock changes sides every kTurnRoundLockSeconds.
-inline RoadKeys turnAroundKeys(float speed, int secondsTurning = 0) {
+// The keys that turn a car heading the wrong way round: the wheel at full lock to `side` (-1
+// left, 1 right) and the gas to a crawl, the brake above it.
+inline RoadKeys turnAroundKeys(float speed, int side = 1) {
   RoadKeys keys;
-  const bool left = (std::max(0, secondsTurning) / kTurnRoundLockSeconds) % 2 == 1;
-  keys.right = !left;
-  keys.left = left;
-  keys.aim = left ? 0 : kWidth;
-  holdSpeed(keys, speed, 15.0f);
+  keys.left = side < 0;
+  keys.right = !keys.left;
+  keys.aim = keys.left ? 0 : kWidth;
+  holdSpeed(keys, speed, kTurnRoundKmh);
   return keys;
 }
 
@@ -350,7 +332,8 @@ inline bool playerLine(const std::string& line, TraceReading& reading) {
   if (std::sscanf(line.c_str(), "%d %d %la %la %la %la %la", &second, &slot, &x, &y, &z, &position, &speed) != 7 ||
       slot != 0)
     return false;
-  reading = TraceReading{second, static_cast<float>(position), static_cast<float>(speed)};
+  reading = TraceReading{second, static_cast<float>(position), static_cast<float>(speed), static_cast<float>(x),
+                         static_cast<float>(z)};
   return true;
 }
 
@@ -427,8 +410,8 @@ public:
     // trace's lines tell how fast it passes. Every new line sets the speed again, also one with
     // the same speed as the last (a car stopped at a wall: the guess would run on from 0 and
     // hold the gas back).
-    float speed = -1.0f, racePerWall = 1.0f, lastPosition = 0.0f;
-    int lastSecond = -2, backwardsLines = 0;
+    float speed = -1.0f, racePerWall = 1.0f;
+    int lastSecond = -2;
     auto lastRead = start - std::chrono::seconds(1);
     auto lastLook = start;
     auto lastLine = start;
@@ -448,22 +431,15 @@ public:
             // machine that draws at the cabinet's 60 Hz passes two of its seconds a second.
             racePerWall = std::clamp(static_cast<float>(seconds) / std::max(wall, 0.01f), 0.05f, 2.5f);
           }
-          // Two lines in a row going backwards: the car has turned round (spun at a wall, or
-          // turned back where the road was lost) and follows the road the wrong way; it is
-          // turned round again until it goes forwards.
-          if (lastSecond >= 0) {
-            if (wentBackwards(lastPosition, reading.position)) {
-              ++backwardsLines;
-            } else if (reading.position != lastPosition) {
-              backwardsLines = 0;
-            }
+          // The car gone the wrong way is turned round (to the side the last look saw more
+          // road on) until it goes the road's way; the road is then followed afresh.
+          if (reading.second >= 0) {
+            const bool wasTurning = turn_.turning();
+            turn_.line(reading, looks_ > 0 ? roomSide(frame) : 0);
+            if (wasTurning && !turn_.turning()) aim_ = -1;
           }
-          const bool turning = backwardsLines >= 2;
-          if (turning && !turning_) ++turnArounds_;
-          turning_ = turning;
           lastLine = now;
           lastSecond = reading.second;
-          lastPosition = reading.position;
           speed = reading.speed;
         }
       }
@@ -498,7 +474,8 @@ public:
         }
       }
       if (captureFrame(display_, window_, frame)) {
-        const RoadKeys keys = turning_ ? turnAroundKeys(speed, backwardsLines - 2) : chooseKeys(frame, speed, aim_, pace_);
+        const bool turning = turn_.turning();
+        const RoadKeys keys = turning ? turnAroundKeys(speed, turn_.side()) : chooseKeys(frame, speed, aim_, pace_);
         aim_ = keys.aim;
         set(XK_Left, keys.left, held_.left);
         set(XK_Right, keys.right, held_.right);
@@ -511,7 +488,7 @@ public:
           std::snprintf(line, sizeof line, "%7.2f aim %4d far %3d speed %5.1f wanted %4.1f %s%s%s%s%s",
                         std::chrono::duration<double>(now - start).count(), keys.aim, keys.far, speed, keys.wanted,
                         keys.left ? "L" : "-", keys.right ? "R" : "-", keys.gas ? "G" : "-", keys.brake ? "B" : "-",
-                        turning_ ? " turning round" : "");
+                        turning ? (turn_.side() < 0 ? " turning round left" : " turning round right") : "");
           log_(line);
         }
       }
@@ -523,7 +500,7 @@ public:
   long looks() const { return looks_; }
   int viewChanges() const { return viewChanges_; }
   // How many times the car was found going the wrong way and turned round.
-  int turnArounds() const { return turnArounds_; }
+  int turnArounds() const { return turn_.turnArounds(); }
 
 private:
   // Two views (behind the car, from it): a press taken at the end of a blend turns the view
@@ -556,8 +533,7 @@ private:
   std::chrono::steady_clock::time_point nextViewChange_{};
   int viewChangeSecond_ = -1;
   int viewCheckSecond_ = -1;
-  bool turning_ = false;
-  int turnArounds_ = 0;
+  TurnRound turn_;
 };
 
 }  // namespace roaddrive

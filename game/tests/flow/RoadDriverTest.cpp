@@ -12,6 +12,7 @@
 #include <fstream>
 #include <initializer_list>
 #include <string>
+#include <vector>
 
 #include "game/tests/flow/RoadDriver.h"
 
@@ -280,8 +281,8 @@ TEST(RoadDriverHeading, TheWrongWayIsTheCoursePositionFalling) {
     EXPECT_EQ(roaddrive::wentBackwards(step.before, step.after), step.backwards) << step.before << " -> " << step.after;
 }
 
-// Turning round: full lock to the right, the gas to a crawl and the brake above it; the other
-// lock after a spell that did not turn the car.
+// Turning round: full lock to the side asked (the right unless asked otherwise), the gas to a
+// crawl and the brake above it.
 TEST(RoadDriverHeading, TurningRoundCrawlsAtFullLock) {
   const RoadKeys slow = roaddrive::turnAroundKeys(0.0f);
   EXPECT_TRUE(slow.right);
@@ -292,15 +293,95 @@ TEST(RoadDriverHeading, TurningRoundCrawlsAtFullLock) {
   EXPECT_TRUE(fast.right);
   EXPECT_FALSE(fast.gas);
   EXPECT_TRUE(fast.brake);
-  // A car still going the wrong way after a spell at one lock tries the other, and back.
-  const int spell = roaddrive::kTurnRoundLockSeconds;
-  for (const auto& [seconds, left] : {std::pair{spell - 1, false}, std::pair{spell, true}, std::pair{2 * spell - 1, true},
-                                      std::pair{2 * spell, false}}) {
-    const RoadKeys keys = roaddrive::turnAroundKeys(10.0f, seconds);
-    EXPECT_EQ(keys.left, left) << seconds << " s";
-    EXPECT_EQ(keys.right, !left) << seconds << " s";
-    EXPECT_EQ(keys.aim, left ? 0 : roaddrive::kWidth) << seconds << " s";
-    EXPECT_TRUE(keys.gas) << seconds << " s";
+  const RoadKeys left = roaddrive::turnAroundKeys(roaddrive::kTurnRoundKmh - 5.0f, -1);
+  EXPECT_TRUE(left.left);
+  EXPECT_FALSE(left.right);
+  EXPECT_EQ(left.aim, 0);
+  EXPECT_TRUE(left.gas);
+}
+
+// The side with room for a turn: the one the road's lowest row reaches further on from the
+// screen's middle, the car being near the road's other edge.
+TEST(RoadDriverHeading, TheTurnGoesToTheSideWithMoreRoad) {
+  EXPECT_EQ(roaddrive::roomSide(drawRoad(-2.5, 0.0)), 1) << "the car near the left edge";
+  EXPECT_EQ(roaddrive::roomSide(drawRoad(2.5, 0.0)), -1) << "the car near the right edge";
+  RoadFrame wall;
+  wall.pixels.assign(static_cast<size_t>((wall.bottom - wall.top) * wall.width), kWall);
+  EXPECT_EQ(roaddrive::roomSide(wall), 0) << "a wall ahead";
+}
+
+// The turn round line by line: each line the car's course position and place on the ground a
+// second after the last (the points 2 m apart), its speed and the side the view has room on;
+// after each, whether the car is being turned round and to which side.
+TEST(RoadDriverHeading, TheTurnRoundEndsOnlyWhenTheCarGoesTheRoadsWay) {
+  struct Line {
+    float position, x, z, speed;
+    int room;
+    bool turning;
+    int side;  // when turning
+  };
+  struct Case {
+    const char* name;
+    std::vector<Line> lines;
+    int turnArounds;
+  };
+  // A road along +x (the course position x / 2) and the car at z across it.
+  const Case cases[] = {
+      {"driven forwards", {{10, 20, 0, 60, 1, false, 0}, {18, 36, 0, 60, -1, false, 0}, {26, 52, 0, 60, -1, false, 0}}, 0},
+      {"a single line backwards (a spin) is no turn",
+       {{10, 20, 0, 30, 1, false, 0}, {8, 16, 0, 20, 1, false, 0}, {9, 18, 0, 20, 1, false, 0}},
+       0},
+      {"two lines backwards start a turn to the side with room; across the road is not yet round",
+       {{40, 80, 0, 40, -1, false, 0},
+        {36, 72, 0, 30, -1, false, 0},
+        {32, 64, 0, 20, -1, true, -1},
+        {31.5f, 62, 1.5f, 10, 1, true, -1},   // heading some 135 degrees from the road's way
+        {31.6f, 62.2f, 4, 10, 1, true, -1},   // across the road: the fall has stopped
+        {33, 65, 5, 10, 1, false, 0}},        // the road's way: handed back
+       1},
+      {"held at a wall the lock changes sides",
+       {{40, 80, 0, 40, 1, false, 0},
+        {36, 72, 0, 30, 1, false, 0},
+        {32, 64, 0, 12, 1, true, 1},
+        {31.9f, 63.9f, 0.1f, 0, 1, true, 1},
+        {31.9f, 63.9f, 0.2f, 0, 1, true, -1},
+        {32.5f, 65, 0.5f, 8, 1, false, 0}},
+       1},
+      {"sliding along a wall at the crawl, its motion not turning, the lock changes sides",
+       {{40, 80, 0, 20, 1, false, 0},
+        {38, 76, 0, 12, 1, false, 0},
+        {36.5f, 73, 0, 10, 1, true, 1},
+        {35.2f, 70.4f, 0.1f, 10, 1, true, 1},
+        {33.9f, 67.8f, 0.1f, 10, 1, true, -1},
+        {32.6f, 65.2f, 0.1f, 10, 1, true, -1}},
+       1},
+      {"braking from speed at full lock is given its time",
+       {{40, 80, 0, 60, 1, false, 0},
+        {32, 64, 0, 55, 1, false, 0},
+        {24, 48, 0, 50, 1, true, 1},
+        {17, 34, 0, 45, 1, true, 1},
+        {11, 22, 0, 40, 1, true, 1},
+        {6, 12, 0, 35, 1, true, 1}},
+       1},
+      {"the line crossed backwards and forwards",
+       {{3, 6, 0, 30, 1, false, 0},
+        {1, 2, 0, 20, 1, false, 0},
+        {158, -2, 0, 15, 1, true, 1},
+        {1, 2, 0.5f, 15, 1, false, 0}},
+       1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    roaddrive::TurnRound turn;
+    int second = 0;
+    for (const Line& l : c.lines) {
+      turn.line({second++, l.position, l.speed, l.x, l.z}, l.room);
+      EXPECT_EQ(turn.turning(), l.turning) << "after line " << second;
+      if (l.turning && turn.turning()) {
+        EXPECT_EQ(turn.side(), l.side) << "after line " << second;
+      }
+    }
+    EXPECT_EQ(turn.turnArounds(), c.turnArounds);
   }
 }
 
