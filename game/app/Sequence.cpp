@@ -45,6 +45,11 @@ cSequence::~cSequence() { delete[] strName; }
 
 void cSequence::logFlowStep(const char* what) { logFlow(what, *this, false); }
 
+bool cSequence::flowLogOn() {
+  const char* path = std::getenv("VANTOR_FLOW_LOG");
+  return path != nullptr && *path != '\0';
+}
+
 void cSequence::setName(const char* name) {
   delete[] strName;
   const size_t n = std::strlen(name) + 1;

@@ -53,6 +53,8 @@ public:
   // the sequence that whoever drives the game from outside must wait for, as "input" on the
   // frame a screen starts taking buttons (a button pressed before it is lost).
   void logFlowStep(const char* what);
+  // Whether the flow log is on: a step whose text takes work to make need not make it when not.
+  static bool flowLogOn();
   // Asks the sequence to end at its next tick; nothing in states 2 and 4.
   void kill();
   // The phase setting every sequence uses: the requested phase becomes current at the start

@@ -153,6 +153,8 @@ void seqSimpleCourseSelect::tickCourseDecided() {
 
 template <class S>
 void seqSimpleCourseSelect::logRow(const S& selector, const char* list) {
+  // Drawn every frame: the row's text is made only for a flow log that takes it.
+  if (!flowLogOn()) return;
   const auto* item = selector.getItem(selector.getCursor());
   if (item == nullptr) return;
   const std::string row = std::string("row ") + list + ": " + item->strTitle;
