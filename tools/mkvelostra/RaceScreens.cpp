@@ -236,6 +236,16 @@ Mom text2(int32_t key) {
   return vostMom(2062, fitDraw2Block(t), key);
 }
 
+// A name in the right block, over the race's scene: outlined in black, so that it reads over a
+// white wall or the sky as over the road.
+Mom nameText2(int32_t key) {
+  FitTextParam t;
+  t.width = 20;
+  t.align = 0;
+  t.outline = 1;
+  return vostMom(2062, fitDraw2Block(t), key);
+}
+
 Mom textArray2(int32_t key, uint32_t lines) {
   FitArrayParam a;
   a.shared.width = 20;
@@ -412,16 +422,16 @@ ScreenTable infoBlock() {
     gFigures.trunk = k;
     t.trunks.push_back(leftTrunk(false, false));
   }
-  add(rightTrunk, {gapCounter(0), list2(1), text2(2), text2(3), uvSet(4, 1), primitive2(5), list2(6), text2(7),
-                   text2(8)});  // 3 story, camera test
-  add(rightTrunk, {gapCounter(0), uvSet(1, 1), primitive2(2), list2(3), text2(4), text2(5), uvSet(6, 1), primitive2(7),
-                   list2(8), text2(9), text2(10)});  // 4 battles
+  add(rightTrunk, {gapCounter(0), list2(1), nameText2(2), nameText2(3), uvSet(4, 1), primitive2(5), list2(6),
+                   nameText2(7), nameText2(8)});  // 3 story, camera test
+  add(rightTrunk, {gapCounter(0), uvSet(1, 1), primitive2(2), list2(3), nameText2(4), nameText2(5), uvSet(6, 1),
+                   primitive2(7), list2(8), nameText2(9), nameText2(10)});  // 4 battles
   add(rightTrunk, {layer2(0), rightTime(1), rightTime(2), layer2(3), layer2(4), rightTime(5), rightTime(6),
-                   text2(7), text2(8)});  // 5 time attack
-  add(rightTrunk, {layer2(0), rightTime(1), rightTime(2), rightTime(3), layer2(4), layer2(5), layer2(6),
-                   rightTime(7), rightTime(8), rightTime(9), text2(10), text2(11)});  // 6 time-attack event
-  add(rightTrunk, {gapCounter(0), list2(1), text2(2), text2(3), uvSet(4, 1), primitive2(5), list2(6), text2(7),
-                   text2(8)});  // 7 rival challenge
+                   nameText2(7), nameText2(8)});  // 5 time attack
+  add(rightTrunk, {layer2(0), rightTime(1), rightTime(2), rightTime(3), layer2(4), layer2(5), layer2(6), rightTime(7),
+                   rightTime(8), rightTime(9), nameText2(10), nameText2(11)});  // 6 time-attack event
+  add(rightTrunk, {gapCounter(0), list2(1), nameText2(2), nameText2(3), uvSet(4, 1), primitive2(5), list2(6),
+                   nameText2(7), nameText2(8)});  // 7 rival challenge
   gFigures.trunk = 8;
   t.trunks.push_back(leftTrunk(true, true));  // 8 event network battle
   return t;
