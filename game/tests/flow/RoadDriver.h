@@ -186,7 +186,7 @@ struct RoadPace {
   float over = 10.0f;  // km/h: the brake from this much over the wanted speed
 };
 inline constexpr RoadPace kCruise{};
-inline constexpr RoadPace kRacePace{true, 50.0f, 160.0f, 5.5f, 3.0f, 4.0f};
+inline constexpr RoadPace kRacePace{true, 55.0f, 160.0f, 5.5f, 3.0f, 4.0f};
 
 // The metres to the ground of a row below the horizon in the view from the car (the road's far
 // end there): the camera's height over the road times the focal length in rows, about 520.

@@ -80,8 +80,8 @@ public:
     const bool standing = ground < kStandingMetres;
     // The cosine of the line's motion to the road's way, and how far the motion turned since the
     // last line that moved (its direction on the ground).
-    const float along = acrossTheLine || standing ? (backwards ? -1.0f : 1.0f)
-                                                  : std::clamp(moved * kPointMetres / ground, -1.0f, 1.0f);
+    const float along =
+        acrossTheLine || standing ? (backwards ? -1.0f : 1.0f) : std::clamp(moved * kPointMetres / ground, -1.0f, 1.0f);
     // A standing line tells neither (the next motion's turn is not known against one before it).
     float turned = 0.0f;
     bool rising = false, haveTurned = false;
@@ -152,7 +152,7 @@ private:
 
   TraceReading last_;
   bool haveLast_ = false;
-  float chord_ = 0.0f;       // the last moving line's direction on the ground
+  float chord_ = 0.0f;  // the last moving line's direction on the ground
   bool haveChord_ = false;
   float lastAlong_ = -1.0f;  // the last line's cosine to the road's way
   int backwardsLines_ = 0;
