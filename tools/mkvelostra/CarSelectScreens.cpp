@@ -231,9 +231,11 @@ ScreenTable carModelScreen() {
   return {"JP", "Cnew020_Md_newcar_carmodel_m_R8", {branch0({controls(0, 0, {0, 4}), locator(control, 0.0f, 0.0f, 0)})}};
 }
 
-// The maker and car lists: eight rows down the left edge, each its cells (flags and name
-// pictures, a column each) and then its name, which the car select writes (the pictures show
-// only numbers); the highlight bar under the name of the row under the cursor.
+// The maker and car lists: eight rows down the left edge, each its name, which the car select
+// writes, and the highlight bar under the name of the row under the cursor. The names stand
+// where they would beside the rows' flag and name-picture cells; the tree has no such pictures
+// (its cells would show bare pattern numbers), so the lists carry none of those keys and the
+// car select's writes to them find nothing.
 constexpr float kListTop = 200.0f;
 constexpr float kListPitch = 52.0f;
 constexpr float kListCell = 48.0f;
@@ -250,30 +252,18 @@ float listNameX(int32_t columns) { return listColumnLeft(columns) + 8.0f + 150.0
 constexpr float kListNameW = 290.0f;
 constexpr float kListNameX = kListLeft + (kListCell + 4.0f) * 4.0f + 8.0f + 150.0f;
 
-// A column of name pictures (a list's first cell hangs from the leaf's origin, its left edge
-// there).
-ScreenLeaf listPictures(int32_t& control, int32_t key, int32_t column) {
-  return modulesOnly(keyed(control, listColumnLeft(column), kListTop + kListCell / 2.0f, kListCell, kListCell, 0,
-                           patternColumn(key, kRows, kListCell, kListPitch)));
-}
-
 ScreenLeaf listNames(int32_t& control, int32_t key, int32_t columns = 4) {
   return lineColumn(control, key, kRows, listNameX(columns), kListTop, kListNameW, kListPitch, kListGlyph);
 }
 
-// The maker pack: trunk 0 the maker rows (key 5 the highlight, layers 1 and 2, name patterns 3
-// and 4), 1 the maker logo (pattern key 0), 2 the maker's car strip (layers 0 to 4); each with
+// The maker pack: trunk 0 the maker rows (key 5 the highlight, key 6 the names), 1 the maker logo (pattern key 0), 2 the maker's car strip (layers 0 to 4); each with
 // lists 0 (open), 1 (change) and 4 (close).
 ScreenTable makerScreen() {
   ScreenTable t{"JP", "Cnew010_make_m_R8", {}};
   {
     int32_t c = kFirstKeyedLeaf;
     std::vector<ScreenLeaf> leaves = {controls(0, 0, {0, 1, 4}), keyed(c, kListNameX, kListTop, kListNameW + 16.0f, kListRowH, 8, rows(5, kRows, kListPitch)),
-                                modulesOnly(keyed(c, listColumnLeft(0) + kListCell / 2.0f, kListTop, kListCell, kListCell, 0,
-                                                  layerColumn(1, kRows, kListCell, kListCell, kListPitch))),
-                                modulesOnly(keyed(c, listColumnLeft(1) + kListCell / 2.0f, kListTop, kListCell, kListCell, 0,
-                                                  layerColumn(2, kRows, kListCell, kListCell, kListPitch))),
-                                listPictures(c, 3, 2), listPictures(c, 4, 3), listNames(c, kMakerNameKey)};
+                                      listNames(c, kMakerNameKey)};
     goneOnClose(leaves);
     t.trunks.push_back(branch0(std::move(leaves)));
   }
@@ -523,7 +513,7 @@ ScreenTable garageScreen() {
   return t;
 }
 
-// The car-type pack's list (trunk 0: key 7 the highlight, pattern keys 1 to 6 of eight rows)
+// The car-type pack's list (trunk 0: key 7 the highlight, key 8 the names of eight rows)
 // and information (trunk 1: picture key 0, texts 1 and 2) panels.
 void carTypePanels(ScreenTable& table) {
   if (table.trunks.size() < 2) return;
@@ -531,10 +521,10 @@ void carTypePanels(ScreenTable& table) {
   ScreenTable t{table.folder, table.name, {ScreenTrunk{}, ScreenTrunk{}}};
   {
     int32_t c = kFirstKeyedLeaf;
+    // The names keep their place right of six cell widths.
     constexpr int32_t kColumns = 6;
     std::vector<ScreenLeaf> leaves = {controls(0, 0, {0, 4}),
                                       keyed(c, listNameX(kColumns), kListTop, kListNameW + 16.0f, kListRowH, 8, rows(7, kRows, kListPitch))};
-    for (int32_t key = 1; key <= kColumns; ++key) leaves.push_back(listPictures(c, key, key - 1));
     leaves.push_back(listNames(c, kCarNameKey, kColumns));
     goneOnClose(leaves);
     t.trunks[0] = branch0(std::move(leaves));

@@ -4,6 +4,7 @@
 // own (leaf controls from 1), so a list switch leaves them running.
 #include "tools/mkvelostra/VostEntryScreens.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <initializer_list>
@@ -154,6 +155,20 @@ _sSerial::_sSceneDatabase* numberedPicture(const std::string& name, uint32_t n, 
   constexpr uint32_t kTile = 32;
   return velmTextureDatabase(name.c_str(), width, height, [n](uint32_t x, uint32_t y) {
     return velmDigitTexel(n % 100, x % kTile, y % kTile, kTile, 2) ? 0xFFFFFFFFu : velmCellColour(n % 25);
+  });
+}
+
+// The mode screen's event picture of a background index: a chequered flag's bands along the top
+// and the bottom over the index's own colour. The tree has no event artwork; a banner of the
+// background's colour reads as a picture where a numbered stand-in would read as a fault. Its
+// squares are an eighth of the height, so a small stand-in and the full picture look alike.
+_sSerial::_sSceneDatabase* eventBanner(const std::string& name, uint32_t background, uint32_t width, uint32_t height) {
+  const uint32_t square = std::max<uint32_t>(height / 8, 1);
+  const uint32_t colour = velmCellColour(background % 25);
+  return velmTextureDatabase(name.c_str(), width, height, [square, height, colour](uint32_t x, uint32_t y) {
+    const bool band = y < 2 * square || y >= height - 2 * square;
+    if (!band) return colour;
+    return ((x / square + y / square) % 2) == 0 ? 0xFF101010u : 0xFFB0B0B0u;
   });
 }
 
@@ -949,7 +964,12 @@ ScreenTable modeScreen() {
   // The event picture (virtual id 5) beside the event banner.
   leaves.push_back(pictureLeaf(40, kFirstOwnSlot, -300.0f, -200.0f, 256.0f, 128.0f));
   ScreenTable t{"JP", "M010_mode_base_m_R8A", {trunkOf(std::move(leaves))}};
-  t.extraPack = pictureSlots("mode_event", {static_cast<int32_t>(vostmode::kEventPictureId)});
+  {
+    // The slot's stand-in until the sequence puts the event's picture in: the banner of no event.
+    _sSerial::_sSceneDatabase* db = eventBanner("mode_event_slot0", 0, 64, 32);
+    t.extraPack = {VlrsEntry{mkscenedb::databaseFile(db, "zfo"), static_cast<int32_t>(vostmode::kEventPictureId)}};
+    db->unlink();
+  }
   t.extraPack.push_back(VlrsEntry{textTableStream(modeTexts()), kModeTextVirtualId});
   return t;
 }
@@ -1547,7 +1567,15 @@ bool writeEntryPictures(const std::string& dataDir) {
     }
   }
   for (const sVostChallenger& c : vostrival::kChallengerTable) write("R005", c.pszPicture, 128, 128);
-  for (int32_t i = 0; i < vostmode::kEventPictures; ++i) write("M010", vostmode::eventPictureFile(i), 256, 128);
+  for (int32_t i = 0; i < vostmode::kEventPictures; ++i) {
+    const std::string file = vostmode::eventPictureFile(i);
+    std::error_code ec;
+    fs::create_directories(root / "M010", ec);
+    _sSerial::_sSceneDatabase* db = eventBanner(fs::path(file).stem().string(), static_cast<uint32_t>(i), 256, 128);
+    ok = writeDataFile(root / "M010" / file, mkscenedb::databaseFile(db, "zfo")) && ok;
+    db->unlink();
+    ++n;  // the stand-ins after them keep their numbers
+  }
   // The start menu's tune-shop notice icon.
   write("DIA", "DIA030_shop_open_icon_m_R8.zfo", 64, 64);
   return ok;

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "engine/database/common/zirn_Scene_database.h"
+#include "game/playerdata/DriverClass.h"
 #include "tools/mkscenedb/SceneDatabaseMaker.h"
 #include "tools/mkvelostra/KitDemo.h"
 #include "tools/mkvelostra/LeafPlace.h"
@@ -128,6 +129,9 @@ ScreenLeaf pattern(int32_t& id, int32_t key, float x, float y) {
   return keyed(id, x, y, {vostMom(kListDraw2, listDraw2Block(p), key)});
 }
 
+// The class badge under the key: a cell of the class sheet, the resource's own slot.
+ScreenLeaf classBadge(int32_t& id, int32_t key);
+
 ScreenLeaf counter(int32_t& id, int32_t key, float x, float y, uint32_t digits, int32_t anchor = 0, float cell = 32.0f) {
   CounterDraw2Param p;
   p.anchor = anchor;
@@ -178,6 +182,89 @@ ScreenTrunk oneBranch(std::vector<ScreenLeaf> leaves, int32_t branchId = 0) {
   return ScreenTrunk{{ScreenBranch{branchId, std::move(leaves)}}};
 }
 
+// The player panel's class badge: a sheet of the classes' own texts ("--", "D3" to "SS"), cell n
+// the text of class n, white over a dark rim on a clear ground. The class was a pattern of the
+// panel sheet, whose cell n shows the bare number n.
+constexpr float kClassCellWidth = 64.0f;
+constexpr float kClassCellHeight = 32.0f;
+constexpr uint32_t kClassSheetSize = 256;
+constexpr uint32_t kClassGlyphScale = 3;
+// Its cell's left edge (the cell hangs right and down from the leaf), clear of the countdown's
+// first digit, and its middle on the panel's.
+constexpr float kClassX = kTopBarCountX - static_cast<float>(kCellSize) - kClassCellWidth - 4.0f;
+constexpr float kClassY = 330.0f + kClassCellHeight / 2.0f;
+
+// The 5 x 7 glyph rows (bit 4 the leftmost column) of the characters a class text uses.
+const uint8_t* classGlyph(char c) {
+  static constexpr uint8_t kDash[7] = {0, 0, 0, 31, 0, 0, 0};
+  static constexpr uint8_t kOne[7] = {4, 12, 4, 4, 4, 4, 14};
+  static constexpr uint8_t kTwo[7] = {14, 17, 1, 2, 4, 8, 31};
+  static constexpr uint8_t kThree[7] = {31, 2, 4, 2, 1, 17, 14};
+  static constexpr uint8_t kA[7] = {14, 17, 17, 31, 17, 17, 17};
+  static constexpr uint8_t kB[7] = {30, 17, 17, 30, 17, 17, 30};
+  static constexpr uint8_t kC[7] = {14, 17, 16, 16, 16, 17, 14};
+  static constexpr uint8_t kD[7] = {30, 17, 17, 17, 17, 17, 30};
+  static constexpr uint8_t kS[7] = {15, 16, 16, 14, 1, 1, 30};
+  switch (c) {
+    case '-': return kDash;
+    case '1': return kOne;
+    case '2': return kTwo;
+    case '3': return kThree;
+    case 'A': return kA;
+    case 'B': return kB;
+    case 'C': return kC;
+    case 'D': return kD;
+    case 'S': return kS;
+    default: return nullptr;
+  }
+}
+
+// Whether texel (x, y) of a class cell (y from the top) lies on the glyphs of its two characters.
+bool classInk(const char* text, int32_t x, int32_t y) {
+  constexpr int32_t scale = static_cast<int32_t>(kClassGlyphScale);
+  constexpr int32_t glyphW = 5 * scale;
+  constexpr int32_t step = glyphW + scale;
+  constexpr int32_t left = (static_cast<int32_t>(kClassCellWidth) - (2 * glyphW + scale)) / 2;
+  constexpr int32_t top = (static_cast<int32_t>(kClassCellHeight) - 7 * scale) / 2;
+  if (x < left || y < top) return false;
+  const int32_t letter = (x - left) / step;
+  const int32_t gx = (x - left) % step / scale;
+  const int32_t gy = (y - top) / scale;
+  if (letter > 1 || gx >= 5 || gy >= 7 || text[0] == '\0' || (letter == 1 && text[1] == '\0')) return false;
+  const uint8_t* rows = classGlyph(text[letter]);
+  return rows != nullptr && ((rows[gy] >> (4 - gx)) & 1u) != 0;
+}
+
+_sSerial::_sSceneDatabase* classSheet() {
+  constexpr uint32_t perRow = kClassSheetSize / static_cast<uint32_t>(kClassCellWidth);
+  return velmTextureDatabase("player_class", kClassSheetSize, kClassSheetSize, [](uint32_t x, uint32_t y) -> uint32_t {
+    const uint32_t column = x / static_cast<uint32_t>(kClassCellWidth);
+    const uint32_t row = y / static_cast<uint32_t>(kClassCellHeight);
+    const int32_t n = static_cast<int32_t>(row * perRow + column);
+    if (n > cDriverClass::kClassMax) return 0;
+    const char* text = cDriverClass::static_getClassLetter(n);
+    const int32_t cx = static_cast<int32_t>(x % static_cast<uint32_t>(kClassCellWidth));
+    const int32_t cy = static_cast<int32_t>(y % static_cast<uint32_t>(kClassCellHeight));
+    if (classInk(text, cx, cy)) return 0xFFFFFFFFu;
+    for (int32_t dy = -2; dy <= 2; ++dy) {
+      for (int32_t dx = -2; dx <= 2; ++dx) {
+        if (classInk(text, cx + dx, cy + dy)) return 0xC0000000u;
+      }
+    }
+    return 0;
+  });
+}
+
+ScreenLeaf classBadge(int32_t& id, int32_t key) {
+  ListDrawParam p;
+  p.cellWidth = kClassCellWidth;
+  p.cellHeight = kClassCellHeight;
+  p.entries = {ListEntry{}};
+  ScreenLeaf l = keyed(id, kClassX, kClassY, {vostMom(kListDraw2, listDraw2Block(p), key)}, 8, kClassCellWidth, kClassCellHeight);
+  l.slot = kSlotOwn;
+  return l;
+}
+
 ScreenTable commonBasic() {
   ScreenTable t{"JP", "Common_basic_m_R8", {}};
   int32_t id = kFixedLeaf;
@@ -187,10 +274,11 @@ ScreenTable commonBasic() {
   t.trunks.push_back(ScreenTrunk{{ScreenBranch{0, {selector(1, 420.0f, 330.0f, 2, 480.0f, 64.0f, 5)}},
                                   ScreenBranch{0,
                                                {text(id, 1, 300.0f, 344.0f), text(id, 2, 300.0f, 314.0f),
-                                                pattern(id, 3, 500.0f, 330.0f),
+                                                classBadge(id, 3),
                                                 counter(id, 0, kTopBarCountX, 330.0f, 2, kCounterCentred,
                                                         static_cast<float>(kCellSize))},
                                                kScreenTextSortGroup}}});
+  t.extraPack.push_back(ownEntry(classSheet(), 0));
   // 1 the background: branch 2 leaf 0 the colours (lists 0 to 4) on a full-screen quad.
   t.trunks.push_back(oneBranch({selector(0, 0.0f, 0.0f, 5, kScreenWidth, kScreenHeight, 6)}, 2));
   // 2 the headline: caption key 0; branch 2 leaf 0 the colours 0 to 3 and 9.

@@ -25,6 +25,8 @@
 #include "game/screens2d/VostErrorDialog.h"
 #include "game/screens2d/VostGameMode.h"
 #include "game/screens2d/VostMissionSelect.h"
+#include "game/screens2d/VostModePictures.h"
+#include "game/screens2d/VostPath.h"
 #include "game/screens2d/VostMyCharaSlot.h"
 #include "game/screens2d/VostRivalChallenge.h"
 #include "game/screens2d/VostNameEntry.h"
@@ -446,6 +448,92 @@ TEST_F(VostScreensOnMesa, TheTransmissionChoiceLabelsItsButtonsAndShowsTheCursor
   choice.end();
   check(show(12), 1, "decided");
   choice.destroy();
+}
+
+// Pixels of the design box [x0, x1) x [y0, y1) other than the cleared grey (something drawn).
+int drawnIn(const Frame& f, float x0, float y0, float x1, float y1) {
+  int n = 0;
+  for (float y = y0; y < y1; y += 1.0f) {
+    for (float x = x0; x < x1; x += 1.0f) n += f.at(x, y) != Pixel{kGrey, kGrey, kGrey} ? 1 : 0;
+  }
+  return n;
+}
+
+// The maker and car lists name their rows in text and draw nothing left of the names, where
+// cells of bare pattern numbers stood; the car select's writes to those keys find nothing.
+TEST_F(VostScreensOnMesa, TheCarSelectListsShowNoNumberCellsBesideTheirNames) {
+  struct Case {
+    const char* pack;
+    int32_t highlight;
+    int32_t firstKey, lastKey;
+    float namesLeft;
+  };
+  // The rows' band down the left edge: eight rows 52 apart from the first row's top at y 224.
+  const Case cases[] = {{"Cnew010_make_m_R8", 5, 1, 4, -450.0f}, {"Cnew020_cartype_m_R8", 7, 1, 6, -346.0f}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.pack);
+    cRawVostEffect list;
+    ASSERT_TRUE(list.initialize(load(c.pack), 0, 1.0f));
+    for (int32_t row = 0; row < 8; ++row) {
+      for (int32_t key = c.firstKey; key <= c.lastKey; ++key) {
+        list.setLayerDraw2(key, row, row + 1, true);
+        list.setPatternListDraw2(key, row, row + 1, true);
+      }
+    }
+    list.setTransMatrixSoftRow(c.highlight, 0);
+    const Frame f = show(12);
+    EXPECT_EQ(drawnIn(f, -660.0f, -192.0f, c.namesLeft, 224.0f), 0);
+    list.destroy();
+  }
+}
+
+// The mode screen's event picture, loaded into its slot as the mode select loads it, is a
+// picture of its own: no white figure of a numbered stand-in on it.
+TEST_F(VostScreensOnMesa, TheModeScreensEventPictureShowsNoNumber) {
+  cVostGameMode mode;
+  ASSERT_TRUE(mode.initialize(load("M010_mode_base_m_R8A"), 0, 1.0f));
+  mode.setCursor(0);
+  // The picture's box: 256 x 128 about (-300, -200).
+  const Frame standIn = show(12);
+  EXPECT_GT(drawnIn(standIn, -428.0f, -264.0f, -172.0f, -136.0f), 256 * 128 / 2) << "the slot's stand-in shows";
+  EXPECT_EQ(inkIn(standIn, -428.0f, -264.0f, -172.0f, -136.0f), 0) << "the slot's stand-in";
+  services_.startJobs(1);
+  for (int32_t background : {0, 6, 19}) {
+    cResourceList files;
+    const std::string path = VOST_PATH("Resource", ("M010/" + vostmode::eventPictureFile(background)).c_str());
+    files.addFile(path.c_str(), cResourceList::kTYPE_SCENE_DATA_BASE);
+    cResourceStorage* storage = loadedStorage(files);
+    ASSERT_TRUE(storage->isCompletedLoad()) << path;
+    ASSERT_TRUE(mode.replaceResource(vostmode::kEventPictureId, storage->getSceneDatabaseByIndex(0)));
+    const Frame f = show(4);
+    // The stand-in is background 0's banner: the others show their own colours.
+    if (background != 0) {
+      EXPECT_GT(f.diff(standIn, -428.0f, -264.0f, -172.0f, -136.0f), 0) << "background " << background << " is in";
+    }
+    EXPECT_EQ(inkIn(f, -428.0f, -264.0f, -172.0f, -136.0f), 0) << "background " << background;
+  }
+  mode.destroy();
+}
+
+// The top bar's class badge shows the class's text: class 0's two dashes (ink only in the
+// glyphs' middle row), class 16's "SS" (ink from their top), never a cell of the panel sheet
+// with its number.
+TEST_F(VostScreensOnMesa, TheTopBarsClassBadgeShowsTheClassText) {
+  cRawVostEffect bar;
+  ASSERT_TRUE(bar.initialize(load("Common_basic_m_R8"), 0, 1.0f));
+  // The badge: 64 x 32 from (484, 346) right and down; its glyphs 21 high from 5 below its top,
+  // the dash in their fourth row of three.
+  const auto inkAt = [](const Frame& f, float top, float bottom) { return inkIn(f, 484.0f, bottom, 548.0f, top); };
+  bar.setPatternListDraw2(3, 0, 0, true);
+  const Frame none = show(12);
+  EXPECT_EQ(inkAt(none, 341.0f, 335.0f), 0) << "class 0: nothing above the dashes";
+  EXPECT_GT(inkAt(none, 332.0f, 329.0f), 20) << "class 0: the dashes";
+  EXPECT_EQ(inkAt(none, 326.0f, 314.0f), 0) << "class 0: nothing under the dashes";
+  bar.setPatternListDraw2(3, 0, 16, true);
+  const Frame top = show(4);
+  EXPECT_GT(inkAt(top, 341.0f, 335.0f), 20) << "class 16: the letters' tops";
+  EXPECT_GT(inkAt(top, 326.0f, 320.0f), 20) << "class 16: the letters' feet";
+  bar.destroy();
 }
 
 // The car type's information rows: the drive and the gearbox, each named beside the value the
