@@ -318,7 +318,7 @@ TEST(RoadDriverHeading, TheTurnRoundEndsOnlyWhenTheCarGoesTheRoadsWay) {
     float position, x, z, speed;
     int room;
     bool turning;
-    int side;  // when turning
+    int side;  // when turning (0: either)
   };
   struct Case {
     const char* name;
@@ -363,6 +363,20 @@ TEST(RoadDriverHeading, TheTurnRoundEndsOnlyWhenTheCarGoesTheRoadsWay) {
         {11, 22, 0, 40, 1, true, 1},
         {6, 12, 0, 35, 1, true, 1}},
        1},
+      {"a turn that does not bring the car round is given up, and begun again",
+       [] {
+         std::vector<Line> lines{{200, 400, 0, 20, 1, false, 0}, {198, 396, 0, 12, 1, false, 0}};
+         // Circling on the spot at the road's edge, never along the road, never standing.
+         for (int n = 0; n <= roaddrive::kTurnRoundLongest; ++n) {
+           const float a = 2.0f + 0.3f * static_cast<float>(n % 2), k = static_cast<float>(n);
+           lines.push_back({196.0f - 1.5f * k, 392.0f - 3.0f * k + std::cos(a), std::sin(a), 8, 1,
+                            n < roaddrive::kTurnRoundLongest, 0});
+         }
+         lines.push_back({160, 320, 0, 20, 1, false, 0});
+         lines.push_back({157, 314, 0, 20, 1, true, 1});
+         return lines;
+       }(),
+       2},
       {"the line crossed backwards and forwards",
        {{3, 6, 0, 30, 1, false, 0},
         {1, 2, 0, 20, 1, false, 0},
@@ -377,7 +391,7 @@ TEST(RoadDriverHeading, TheTurnRoundEndsOnlyWhenTheCarGoesTheRoadsWay) {
     for (const Line& l : c.lines) {
       turn.line({second++, l.position, l.speed, l.x, l.z}, l.room);
       EXPECT_EQ(turn.turning(), l.turning) << "after line " << second;
-      if (l.turning && turn.turning()) {
+      if (l.turning && turn.turning() && l.side != 0) {
         EXPECT_EQ(turn.side(), l.side) << "after line " << second;
       }
     }

@@ -62,6 +62,8 @@ inline constexpr float kPi = 3.14159265f;
 // line by a wall; after kHeldLines such lines the lock changes sides.
 inline constexpr float kHeldTurn = 0.15f;
 inline constexpr int kHeldLines = 2;
+// The lines a turn is given to bring the car round.
+inline constexpr int kTurnRoundLongest = 20;
 
 class TurnRound {
 public:
@@ -107,7 +109,15 @@ public:
       turning_ = true;
       ++turnArounds_;
       side_ = roomSide < 0 ? -1 : 1;
-      standingLines_ = heldLines_ = 0;
+      standingLines_ = heldLines_ = turningLines_ = 0;
+      return;
+    }
+    // A turn that has not brought the car round in kTurnRoundLongest lines is held where the
+    // turn cannot work (at the road's edge): the road is handed back, whose following takes the
+    // car to the road's middle, and a turn begun there has room on both sides.
+    if (++turningLines_ >= kTurnRoundLongest) {
+      turning_ = false;
+      backwardsLines_ = 0;
       return;
     }
     // The line's motion is the mean of the second's headings; the nose has turned on by half
@@ -160,6 +170,7 @@ private:
   int side_ = 1;
   int standingLines_ = 0;
   int heldLines_ = 0;
+  int turningLines_ = 0;  // the lines of the turn so far
   int turnArounds_ = 0;
 };
 
