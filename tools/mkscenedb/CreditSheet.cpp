@@ -33,6 +33,7 @@ const Glyph kFont[] = {
     {'/', {"....#", "...#.", "...#.", "..#..", ".#...", ".#...", "#...."}},
     {'(', {"...#.", "..#..", ".#...", ".#...", ".#...", "..#..", "...#."}},
     {')', {".#...", "..#..", "...#.", "...#.", "...#.", "..#..", ".#..."}},
+    {'-', {".....", ".....", ".....", "#####", ".....", ".....", "....."}},
     {'A', {".###.", "#...#", "#...#", "#####", "#...#", "#...#", "#...#"}},
     {'B', {"####.", "#...#", "#...#", "####.", "#...#", "#...#", "####."}},
     {'C', {".###.", "#...#", "#....", "#....", "#....", "#...#", ".###."}},
@@ -136,5 +137,10 @@ _sSceneDatabase* makeCreditSheet(bool chinese) {
 }
 
 bool writeCreditSheet(const std::string& path, bool chinese) { return writeDatabase(makeCreditSheet(chinese), path); }
+
+bool dotFontInk(char c, int32_t x, int32_t y) {
+  const Glyph* g = glyphOf(c);
+  return g != nullptr && x >= 0 && x < 5 && y >= 0 && y < 7 && g->rows[y][x] == '#';
+}
 
 }  // namespace mkscenedb

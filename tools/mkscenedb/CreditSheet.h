@@ -31,5 +31,8 @@ std::vector<uint32_t> creditSheetTexels(bool chinese);
 _sSerial::_sSceneDatabase* makeCreditSheet(bool chinese);
 // Writes the sheet in the form the path's extension chooses; false when it cannot.
 bool writeCreditSheet(const std::string& path, bool chinese);
+// Whether dot (x, y) of character c's 5 x 7 glyph (y from the top) is drawn; false outside the
+// glyph or for a character the font lacks. Other small sheets of the data tree draw with it.
+bool dotFontInk(char c, int32_t x, int32_t y);
 
 }  // namespace mkscenedb

@@ -7,6 +7,7 @@
 
 #include "engine/database/common/zirn_Scene_database.h"
 #include "game/playerdata/DriverClass.h"
+#include "tools/mkscenedb/CreditSheet.h"
 #include "tools/mkscenedb/SceneDatabaseMaker.h"
 #include "tools/mkvelostra/KitDemo.h"
 #include "tools/mkvelostra/LeafPlace.h"
@@ -194,31 +195,6 @@ constexpr uint32_t kClassGlyphScale = 3;
 constexpr float kClassX = kTopBarCountX - static_cast<float>(kCellSize) - kClassCellWidth - 4.0f;
 constexpr float kClassY = 330.0f + kClassCellHeight / 2.0f;
 
-// The 5 x 7 glyph rows (bit 4 the leftmost column) of the characters a class text uses.
-const uint8_t* classGlyph(char c) {
-  static constexpr uint8_t kDash[7] = {0, 0, 0, 31, 0, 0, 0};
-  static constexpr uint8_t kOne[7] = {4, 12, 4, 4, 4, 4, 14};
-  static constexpr uint8_t kTwo[7] = {14, 17, 1, 2, 4, 8, 31};
-  static constexpr uint8_t kThree[7] = {31, 2, 4, 2, 1, 17, 14};
-  static constexpr uint8_t kA[7] = {14, 17, 17, 31, 17, 17, 17};
-  static constexpr uint8_t kB[7] = {30, 17, 17, 30, 17, 17, 30};
-  static constexpr uint8_t kC[7] = {14, 17, 16, 16, 16, 17, 14};
-  static constexpr uint8_t kD[7] = {30, 17, 17, 17, 17, 17, 30};
-  static constexpr uint8_t kS[7] = {15, 16, 16, 14, 1, 1, 30};
-  switch (c) {
-    case '-': return kDash;
-    case '1': return kOne;
-    case '2': return kTwo;
-    case '3': return kThree;
-    case 'A': return kA;
-    case 'B': return kB;
-    case 'C': return kC;
-    case 'D': return kD;
-    case 'S': return kS;
-    default: return nullptr;
-  }
-}
-
 // Whether texel (x, y) of a class cell (y from the top) lies on the glyphs of its two characters.
 bool classInk(const char* text, int32_t x, int32_t y) {
   constexpr int32_t scale = static_cast<int32_t>(kClassGlyphScale);
@@ -231,8 +207,7 @@ bool classInk(const char* text, int32_t x, int32_t y) {
   const int32_t gx = (x - left) % step / scale;
   const int32_t gy = (y - top) / scale;
   if (letter > 1 || gx >= 5 || gy >= 7 || text[0] == '\0' || (letter == 1 && text[1] == '\0')) return false;
-  const uint8_t* rows = classGlyph(text[letter]);
-  return rows != nullptr && ((rows[gy] >> (4 - gx)) & 1u) != 0;
+  return mkscenedb::dotFontInk(text[letter], gx, gy);
 }
 
 _sSerial::_sSceneDatabase* classSheet() {
