@@ -82,13 +82,19 @@ protected:
   }
   std::vector<Frame> drive(float x, float left, float turn, Launch launch, int frames, const Script& script,
                            const std::function<bool(const Frame&)>& until) {
+    return driveFrom(x, -30.0f - left, -turn, launch, frames, script, until);
+  }
+  // The same from anywhere on the ground: the car at (x, z), its nose along `heading` (the angle
+  // of its way on the ground, atan2 of z over x: 0 along +x, the first straight's way).
+  std::vector<Frame> driveFrom(float x, float z, float heading, Launch launch, int frames, const Script& script,
+                               const std::function<bool(const Frame&)>& until) {
     _sRandom::initRandMT(4357);
     cKelmCar::fTickTime = 0.0f;
     ui_.set(0, 0, 0, 0);
     cCarState state;
     cCarState* slot = &state;
-    state.position = {x, 0.5f, -30.0f - left};
-    state.rotation = {0.0f, -kPi / 2.0f + turn, 0.0f};
+    state.position = {x, 0.5f, z};
+    state.rotation = {0.0f, -kPi / 2.0f - heading, 0.0f};
     cCarSpec spec{};
     spec.nCarID = 0;
     cKelmCar car(kCAR_DRIVE_MODE_PLAYER, nullptr);
@@ -109,7 +115,7 @@ protected:
       }
       const Pedals p = n >= kCountDown ? script(n - kCountDown, w) : Pedals{};
       ui_.set(p.gas, 0, p.steer, 0);
-      car.tick(static_cast<unsigned long>(1000 * n / 60));
+      if (n % (60 / frameRate_) == 0) car.tick(static_cast<unsigned long>(1000 * n / 60));
       Frame f{w.v3Pos.x, w.v3Pos.z, w.fSpeed, 0, 0, {}};
       f.yaw = w.fYaw;
       f.travel = w.fTravelDirWrapped;
@@ -134,6 +140,7 @@ protected:
   race_fakes::FakeCourse course_;
   golden::GoldenCarDB cars_;
   TraceUi ui_;
+  int frameRate_ = 60;  // the frames a second the car is ticked at (a divisor of 60)
 };
 
 TEST_F(KelmCarCircuit, ASlowCarCrossesTheRoadJointOnEveryLine) {
@@ -354,46 +361,46 @@ namespace {
 // the car. Between turns the road is followed the way the nose points (as the driver follows
 // what it sees). Each car must come round and run on the road's way, and every turn must hand
 // the road back with the nose along it (not across the road, where the way it follows is a toss).
-TEST_F(KelmCarCircuit, TheDriversTurnRoundBringsACarPointingTheWrongWayRound) {
-  const auto& points = tree_.circuit.center;
-  const int count = static_cast<int>(points.size());
-  auto nearest = [&](float x, float z) {
-    int best = 0;
-    float closest = 1e9f;
-    for (int i = 0; i < count; ++i) {
-      const float d = std::hypot(points[i].x - x, points[i].z - z);
-      if (d < closest) {
-        closest = d;
-        best = i;
+class KelmCarTurnRound : public KelmCarCircuit {
+protected:
+  struct Start {
+    float x, z, heading, speed;  // m, m, the nose's angle on the ground (atan2 z over x), m/s
+  };
+  // One start driven until the car has come round and run 25 points (50 m) the road's way, or
+  // 90 s: the checks' figures of the run.
+  struct Outcome {
+    bool done = false;
+    int turnArounds = 0, seconds = 0;
+    float gained = 0.0f, worstHandOver = 1.0f;
+  };
+  Outcome run(const Start& start) {
+    const auto& points = tree_.circuit.center;
+    const int count = static_cast<int>(points.size());
+    auto nearest = [&](float x, float z) {
+      int best = 0;
+      float closest = 1e9f;
+      for (int i = 0; i < count; ++i) {
+        const float d = std::hypot(points[i].x - x, points[i].z - z);
+        if (d < closest) {
+          closest = d;
+          best = i;
+        }
       }
-    }
-    return best;
-  };
-  auto wrapped = [](float a) {
-    while (a > kPi) a -= 2.0f * kPi;
-    while (a < -kPi) a += 2.0f * kPi;
-    return a;
-  };
-  struct Case {
-    float x, left, turn, speed;  // m, m, radians off the wrong way, m/s
-  };
-  std::vector<Case> cases;
-  for (float x : {-20.0f, 20.0f})
-    for (float left : {-3.5f, 0.0f, 3.5f})
-      for (float turn : {-0.4f, 0.0f, 0.4f})
-        for (float speed : {0.0f, 6.0f, 20.0f}) cases.push_back({x, left, turn, speed});
-  for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << "at x " << c.x << ", " << c.left << " m left, turned " << c.turn << ", "
-                                    << c.speed << " m/s");
+      return best;
+    };
+    auto wrapped = [](float a) {
+      while (a > kPi) a -= 2.0f * kPi;
+      while (a < -kPi) a += 2.0f * kPi;
+      return a;
+    };
     roaddrive::TurnRound turn;
+    Outcome out;
     int8_t wheel = 0;
-    float nose = kPi + c.turn, lastX = 0.0f, lastZ = 0.0f;
-    float gained = 0.0f, gainedAtHandOver = 0.0f;
+    float nose = start.heading, lastX = 0.0f, lastZ = 0.0f, gainedAtHandOver = 0.0f;
     int lastIndex = -1;
-    bool handedOver = false, done = false;
-    float worstHandOver = 1.0f;
-    const std::vector<Frame> run = drive(
-        c.x, c.left, kPi + c.turn, {c.speed, false}, kCountDown + 60 * 90,
+    bool handedOver = false;
+    const std::vector<Frame> frames = driveFrom(
+        start.x, start.z, start.heading, {start.speed, false}, kCountDown + 60 * 90,
         [&](int n, const CAR_WORK& w) {
           const float x = w.v3Pos.x, z = w.v3Pos.z, kmh = w.fSpeed * 3.6f;
           if (n > 0 && std::hypot(x - lastX, z - lastZ) > 0.01f) nose = std::atan2(z - lastZ, x - lastX);
@@ -406,12 +413,12 @@ TEST_F(KelmCarCircuit, TheDriversTurnRoundBringsACarPointingTheWrongWayRound) {
             int step = index - lastIndex;
             if (step > count / 2) step -= count;
             if (step < -count / 2) step += count;
-            gained += static_cast<float>(step);
+            out.gained += static_cast<float>(step);
           }
           lastIndex = index;
           if (n % 60 == 0) {
-            // Right of the road's way is +z on the first straight: the car's offset to it, and the
-            // side (of the car's own) with more road beside it.
+            // The car's offset right of the road's way, and the side (of the car's own) with
+            // more road beside it.
             const float right = (z - points[index].z) * std::cos(way) - (x - points[index].x) * std::sin(way);
             const bool wrongWay = std::cos(wrapped(nose - way)) < 0.0f;
             const int room = (right > 0.0f) == wrongWay ? 1 : -1;
@@ -422,12 +429,12 @@ TEST_F(KelmCarCircuit, TheDriversTurnRoundBringsACarPointingTheWrongWayRound) {
             if (position < 0.0f) position += static_cast<float>(count);
             turn.line({n / 60, position, kmh, x, z}, room);
             if (wasTurning && !turn.turning()) {
-              worstHandOver = std::min(worstHandOver, std::cos(wrapped(nose - way)));
+              out.worstHandOver = std::min(out.worstHandOver, std::cos(wrapped(nose - way)));
               handedOver = true;
-              gainedAtHandOver = gained;
+              gainedAtHandOver = out.gained;
             }
           }
-          if (handedOver && !turn.turning() && gained - gainedAtHandOver > 25.0f) done = true;
+          if (handedOver && !turn.turning() && out.gained - gainedAtHandOver > 25.0f) out.done = true;
           int8_t want = 0;
           uint8_t gas = 0;
           if (turn.turning()) {
@@ -446,14 +453,94 @@ TEST_F(KelmCarCircuit, TheDriversTurnRoundBringsACarPointingTheWrongWayRound) {
           wheel = static_cast<int8_t>(std::clamp<int>(want, wheel - 13, wheel + 13));
           return Pedals{gas, wheel};
         },
-        [&](const Frame&) { return done; });
-    ASSERT_FALSE(run.empty());
-    EXPECT_GE(turn.turnArounds(), 1) << "the car was found going the wrong way";
-    EXPECT_TRUE(done) << "the car did not come round and run on (" << turn.turnArounds() << " turns, "
-                      << gained << " points gained)";
-    EXPECT_LE((run.size() - kCountDown) / 60, 30u) << "seconds to come round and run on 50 m";
-    EXPECT_LE(turn.turnArounds(), 2) << "turned round again and again";
-    EXPECT_GT(worstHandOver, 0.0f) << "a turn handed the road back with the nose against the road's way";
+        [&](const Frame&) { return out.done; });
+    out.turnArounds = turn.turnArounds();
+    out.seconds = frames.size() > static_cast<size_t>(kCountDown) ? static_cast<int>((frames.size() - kCountDown) / 60) : 0;
+    return out;
+  }
+  // `across`: the least cosine a hand-off's nose may have to the road's way.
+  void check(const Start& start, float across = 0.0f) {
+    SCOPED_TRACE(testing::Message() << "at " << start.x << ", " << start.z << ", heading " << start.heading << ", "
+                                    << start.speed << " m/s");
+    const Outcome out = run(start);
+    EXPECT_GE(out.turnArounds, 1) << "the car was found going the wrong way";
+    EXPECT_TRUE(out.done) << "the car did not come round and run on (" << out.turnArounds << " turns, " << out.gained
+                          << " points gained)";
+    EXPECT_LE(out.seconds, 30) << "seconds to come round and run on 50 m";
+    EXPECT_LE(out.turnArounds, 2) << "turned round again and again";
+    EXPECT_GT(out.worstHandOver, across) << "a turn handed the road back with the nose against the road's way";
+  }
+};
+
+// The road driver's turn round (from the race trace's lines alone) on the car's own simulation:
+// a car pointing the wrong way, standing or moving, near either wall or in the middle. Its
+// trace line a second gives the turn round its course position (the nearest centre point),
+// place and speed; the room side is the side of the road with more of it beside the car.
+// Between turns the road is followed the way the nose points (as the driver follows what it
+// sees). Each car must come round and run on the road's way, and every turn must hand the road
+// back with the nose along it (not across the road, where the way it follows is a toss).
+TEST_F(KelmCarTurnRound, OnTheFirstStraight) {
+  for (float x : {-20.0f, 20.0f})
+    for (float left : {-3.5f, 0.0f, 3.5f})
+      for (float turn : {-0.4f, 0.0f, 0.4f})
+        for (float speed : {0.0f, 6.0f, 20.0f}) check({x, -30.0f - left, -(kPi + turn), speed});
+}
+
+// On the first curve (its centre at the straight's end, the road from radius 25 to 35 between
+// walls): a car that spun at a bend's wall crawls the wrong way beside it, where a lock toward
+// the wall slides it along the wall's curve. The road's way turns under the car over the
+// second a trace line spans, so a hand-off may leave the nose a little across the road (the
+// next turn then brings it round); never against it.
+TEST_F(KelmCarTurnRound, OnTheFirstCurve) {
+  for (float round : {0.6f, 1.6f, 2.6f})
+    for (float radius : {26.0f, 30.0f, 34.0f})
+      for (float turn : {-0.4f, 0.0f, 0.4f})
+        for (float speed : {0.0f, 3.0f})
+          check({kCurveCentreX + radius * std::sin(round), -radius * std::cos(round), round + kPi + turn, speed}, -0.25f);
+}
+
+}  // namespace
+namespace {
+
+// The model's rates are per frame of the cabinet's 60 a second; a machine that draws fewer
+// frames must drive the same car: scripts of the wheel and pedals, ticked at 60, 30 and 20 frames
+// a second, leave the car in about the same place with about the same heading. (Ticked once a
+// frame at 30, a car at full lock turned at a quarter of its rate and could not turn round on
+// the road.)
+TEST_F(KelmCarCircuit, TheCarHandlesAlikeAtEveryFrameRate) {
+  struct Case {
+    const char* name;
+    float speed;  // launched at, m/s
+    std::function<Pedals(int, const CAR_WORK&)> script;
+    int seconds;
+  };
+  const Case cases[] = {
+      {"full lock at a crawl", 1.4f, [](int, const CAR_WORK& w) { return Pedals{w.fSpeed < 1.4f ? uint8_t{255} : uint8_t{0}, 127}; }, 2},
+      {"full lock at 10 km/h", 2.8f, [](int, const CAR_WORK& w) { return Pedals{w.fSpeed < 2.8f ? uint8_t{255} : uint8_t{0}, -127}; }, 2},
+      {"a bend at 10 m/s on the gas", 10.0f, [](int, const CAR_WORK&) { return Pedals{255, 127}; }, 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<Frame> runs[3];
+    const int rates[3] = {60, 30, 20};
+    for (int r = 0; r < 3; ++r) {
+      frameRate_ = rates[r];
+      runs[r] = drive(-20.0f, 0.0f, 0.0f, {c.speed, false}, kCountDown + 60 * c.seconds, c.script,
+                      [](const Frame&) { return false; });
+      ASSERT_EQ(runs[r].size(), static_cast<size_t>(kCountDown + 60 * c.seconds));
+    }
+    frameRate_ = 60;
+    const Frame& cabinet = runs[0].back();
+    const float turned = std::fabs(cKelmCar::wrapAngle(cabinet.yaw - runs[0][kCountDown].yaw));
+    EXPECT_GT(turned, 0.3f) << "the script turns the car";
+    for (int r = 1; r < 3; ++r) {
+      SCOPED_TRACE(testing::Message() << rates[r] << " frames a second");
+      const Frame& f = runs[r].back();
+      EXPECT_LT(std::hypot(f.x - cabinet.x, f.z - cabinet.z), 0.1f + 0.05f * c.speed * c.seconds)
+          << "at " << f.x << ", " << f.z << " against " << cabinet.x << ", " << cabinet.z;
+      EXPECT_LT(std::fabs(cKelmCar::wrapAngle(f.yaw - cabinet.yaw)), 0.15f * turned)
+          << "heading " << f.yaw << " against " << cabinet.yaw;
+    }
   }
 }
 
