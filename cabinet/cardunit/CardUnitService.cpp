@@ -704,6 +704,18 @@ void CardUnitService::holdAnswers(bool hold) {
 
 bool CardUnitService::isWaitingOnOutside() const {
   std::lock_guard<std::mutex> lock(m_Mutex);
+  return waitsOnOutside();
+}
+
+bool CardUnitService::isAnswering() const {
+  std::lock_guard<std::mutex> lock(m_Mutex);
+  if (waitsOnOutside()) return false;
+  if (m_Busy) return true;
+  // Posted and not yet taken: poll takes it at its next round.
+  return sequence(m_pMailbox).load(std::memory_order_acquire) != m_LastSequence;
+}
+
+bool CardUnitService::waitsOnOutside() const {
   if (m_pMailbox == nullptr || m_Stopped || m_Hold) return true;
   if (!m_Busy) return false;
   if (m_Silent || (m_Deferred && m_HoldAnswers)) return true;

@@ -103,6 +103,11 @@ public:
   // idle or serving a command: a test waiting on a game job can tell a unit still at work
   // from one that waits on the test.
   bool isWaitingOnOutside() const;
+  // Whether a command the game posted has its answer still to come from the unit by itself:
+  // posted and not yet taken, or taken and being served, while the unit does not wait on the
+  // outside. A test stepping the game's frames waits on this for a command the game posts and
+  // then polls frame by frame with no job around it (a card write, a header read).
+  bool isAnswering() const;
   std::vector<Seen> seen() const;
   void clearSeen();
 
@@ -115,6 +120,7 @@ private:
   };
 
   void updateStatus();
+  bool waitsOnOutside() const;  // isWaitingOnOutside with the mutex held
   void serve(uint8_t command, uint32_t parameter);
   void finish(uint8_t ret, uint8_t retsub);
   void fillCardFields(const CardFile& card);

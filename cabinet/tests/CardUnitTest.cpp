@@ -291,6 +291,47 @@ TEST(CardUnitService, ItTellsWhenItWaitsOnTheOutside) {
   EXPECT_TRUE(unit.isWaitingOnOutside()) << "stopped";
 }
 
+// The unit stepped by hand: a posted command has its answer to come, taken or not, until the
+// unit has answered it; not while that answer waits on the outside (a load without a card, a
+// held or left-out answer, the mailbox held).
+TEST(CardUnitService, ItTellsWhenAnAnswerIsToCome) {
+  vantortest::TempDir dir("card-unit-");
+  cu::CardUnitService unit(privateKey(), dir.path());
+  EXPECT_FALSE(unit.isAnswering()) << "no mailbox yet";
+  ASSERT_TRUE(unit.open(nullptr));
+  EXPECT_FALSE(unit.isAnswering()) << "idle";
+  post(unit, cu::kCMD_STOCKER_CHECK);
+  EXPECT_TRUE(unit.isAnswering()) << "posted, not yet taken";
+  ASSERT_TRUE(unit.poll());
+  EXPECT_FALSE(unit.isAnswering()) << "answered";
+  post(unit, cu::kCMD_LOAD);
+  ASSERT_TRUE(unit.poll());
+  EXPECT_FALSE(unit.isAnswering()) << "a load with the slot empty waits for a card";
+  cu::control(unit.mailbox()).fetch_or(cu::kControlCancel);
+  EXPECT_TRUE(unit.isAnswering()) << "a cancelled load answers";
+  ASSERT_TRUE(unit.poll());
+  EXPECT_FALSE(unit.isAnswering());
+  unit.holdAnswers(true);
+  post(unit, cu::kCMD_STOCKER_CHECK);
+  ASSERT_TRUE(unit.poll());
+  EXPECT_FALSE(unit.isAnswering()) << "an answer held";
+  unit.holdAnswers(false);
+  EXPECT_TRUE(unit.isAnswering()) << "taken, served at the next round";
+  ASSERT_TRUE(unit.poll());
+  EXPECT_FALSE(unit.isAnswering());
+  unit.holdMailbox(true);
+  post(unit, cu::kCMD_STOCKER_CHECK);
+  EXPECT_FALSE(unit.isAnswering()) << "the mailbox held";
+  unit.holdMailbox(false);
+  EXPECT_TRUE(unit.isAnswering());
+  ASSERT_TRUE(unit.poll());
+  EXPECT_FALSE(unit.isAnswering());
+  unit.answerNothing();
+  post(unit, cu::kCMD_EJECT);
+  ASSERT_TRUE(unit.poll());
+  EXPECT_FALSE(unit.isAnswering()) << "an answer left out";
+}
+
 TEST(CabinetSettings, CardUnitKey) {
   const char* saved = std::getenv("VANTOR_CARDUNIT_KEY");
   const std::string keep = saved != nullptr ? saved : "";

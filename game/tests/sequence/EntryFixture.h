@@ -124,6 +124,9 @@ inline void put32(std::vector<uint8_t>& r, size_t at, uint32_t v) {
 class EntryFixture : public vostlayer_test::VostScreenFixture {
 protected:
   static constexpr int32_t kFrameMs = 50;
+  // How long in real time the card unit and the pool are given for an answer in hand before a
+  // test gives up on them.
+  static constexpr std::chrono::milliseconds kUnitBound{60000};
 
   void SetUp() override {
     VostScreenFixture::SetUp();
@@ -216,20 +219,25 @@ protected:
   seqUserEntry* entry() const {
     return seqs_ != nullptr ? dynamic_cast<seqUserEntry*>(seqs_->getSequence(slot_)) : nullptr;
   }
-  // Whether the play's card job, handed to the card interface, waits on the card unit's work:
-  // queued on the pool, between its commands, or its command being served. Not while the unit
-  // waits on the outside (a load for a card, an answer the test holds or leaves out), nor for a
-  // state the test set by hand: the frames have to go on then.
+  // Whether the card unit's work is still to come back to the entry: a command posted to the
+  // unit and not yet answered (the transfer's card write is posted by the entry itself and
+  // polled frame by frame, with no job around it), or the play's card job, handed to the card
+  // interface, queued on the pool or between its commands. Not while the unit waits on the
+  // outside (a load for a card, an answer the test holds or leaves out), nor for a state the
+  // test set by hand: the frames have to go on then.
   bool isCardUnitAtWork() const {
+    if (service_ == nullptr) return false;
+    if (service_->isAnswering()) return true;
     return seqcommon::isJobBusy(cardJob_) && card_ != nullptr && cardJob_.pArg == static_cast<cCardIF*>(card_.get()) &&
-           service_ != nullptr && !service_->isWaitingOnOutside();
+           !service_->isWaitingOnOutside();
   }
   // Waits in real time, with the game clock standing, until the card unit has no answer in
-  // hand: each frame then finds the card job where the program's flow puts it, however slowly
-  // a loaded machine runs the unit's and the pool's threads. Bounded in wall-clock time, and
-  // generously, since those threads may go unscheduled for seconds.
+  // hand: each frame then finds the card job, or the command the entry polls, where the
+  // program's flow puts it, however slowly a loaded machine runs the unit's and the pool's
+  // threads (a card write's file syncs can take seconds there). Bounded in wall-clock time,
+  // and generously, since those threads may go unscheduled for seconds.
   void settleCardUnit() const {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    const auto until = std::chrono::steady_clock::now() + kUnitBound;
     while (isCardUnitAtWork() && std::chrono::steady_clock::now() < until) {
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
