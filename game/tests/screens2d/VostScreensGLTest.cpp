@@ -29,7 +29,9 @@
 #include "game/screens2d/VostPath.h"
 #include "game/screens2d/VostMyCharaSlot.h"
 #include "game/screens2d/VostRivalChallenge.h"
+#include "game/screens2d/VostRivalTables.h"
 #include "game/screens2d/VostNameEntry.h"
+#include "game/screens2d/VostObject.h"
 #include "game/screens2d/VostSelectionWord.h"
 #include "game/tests/screens2d/VostScreenFixture.h"
 #include "game/util/System.h"
@@ -457,6 +459,95 @@ int drawnIn(const Frame& f, float x0, float y0, float x1, float y1) {
     for (float x = x0; x < x1; x += 1.0f) n += f.at(x, y) != Pixel{kGrey, kGrey, kGrey} ? 1 : 0;
   }
   return n;
+}
+
+// The title line names the choice made so far in words on a clear ground: the course's picture
+// number its name (eight letters for Ringwood, four for Cobalt), the route's, weather's and time's
+// pictures their words, never cells of the panel sheet with a bare number on a coloured square.
+TEST_F(VostScreensOnMesa, TheCourseTitleLineNamesTheChoiceInWords) {
+  cRawVostEffect title;
+  ASSERT_TRUE(title.initialize(load("CRS000_course_m_R8"), 4, 1.0f));
+  const auto choose = [&](int32_t course, int32_t route, int32_t weather, int32_t time) {
+    for (int32_t key : {1, 2}) title.setPatternListDraw2(key, 0, course, true);
+    for (int32_t key : {5, 6}) title.setPatternListDraw2(key, 0, route, true);
+    for (int32_t key : {7, 8}) title.setPatternListDraw2(key, 0, weather + 1, true);
+    for (int32_t key : {9, 10}) title.setPatternListDraw2(key, 0, time + 3, true);
+    return show(12);
+  };
+  // The line's boxes along y 270, 32 high: the course's 256 wide from x -600, then the route's,
+  // the weather's and the time's, 128 wide, 16 apart. A word's 5 x 7 dots are 2 pixels each, its
+  // letters 12 apart about the box's middle.
+  struct Box {
+    float x0, x1;
+  };
+  const Box course{-600.0f, -344.0f}, route{-328.0f, -200.0f}, weather{-184.0f, -56.0f}, time{-40.0f, 88.0f};
+  const auto inkOf = [](const Frame& f, const Box& b, float from, float to) {
+    const float middle = (b.x0 + b.x1) / 2.0f;
+    return inkIn(f, middle + from, 256.0f, middle + to, 284.0f);
+  };
+  const int32_t ringwood = cVostObject::CourseNameToVelostraID("Ringwood");
+  const int32_t cobalt = cVostObject::CourseNameToVelostraID("Cobalt");
+  const Frame ring = choose(ringwood, cVostObject::getCouseDirID(1, "Ringwood"), 1, 1);
+  for (const Box& b : {course, route, weather, time}) {
+    EXPECT_LT(drawnIn(ring, b.x0, 254.0f, b.x1, 286.0f), (b.x1 - b.x0) * 32.0f / 2.0f) << "a clear ground at x " << b.x0;
+  }
+  // "RINGWOOD" reaches 47 pixels either side of its middle, "COBALT" 35.
+  EXPECT_GT(inkOf(ring, course, -47.0f, -36.0f), 20) << "Ringwood's first letter";
+  EXPECT_GT(inkOf(ring, course, 36.0f, 47.0f), 20) << "Ringwood's last letter";
+  // "DOWN", "RAIN" and "NIGHT": four, four and five letters.
+  EXPECT_GT(inkOf(ring, route, -23.0f, 23.0f), 150) << "the route";
+  EXPECT_GT(inkOf(ring, time, 19.0f, 29.0f), 20) << "the time's fifth letter";
+  const Frame cob = choose(cobalt, cVostObject::getCouseDirID(0, "Cobalt"), 0, 0);
+  EXPECT_EQ(inkOf(cob, course, -47.0f, -38.0f), 0) << "Cobalt is shorter";
+  EXPECT_GT(inkOf(cob, course, -35.0f, -26.0f), 20) << "Cobalt's first letter";
+  // "UP", "FINE" and "DAY": the time has no fourth letter.
+  EXPECT_EQ(inkOf(cob, time, 18.0f, 29.0f), 0) << "day";
+  EXPECT_GT(cob.diff(ring, weather.x0, 254.0f, weather.x1, 286.0f), 50) << "fine and rain differ";
+  title.destroy();
+}
+
+// The rival choice shows the rival under the cursor by its course row's pictures: the portrait's
+// cell the rival's initials (inside a frame), the name picture's cell the rival's name, and key 5
+// the course's name; no picture of the row is shown whole, with the bare number of a stand-in.
+TEST_F(VostScreensOnMesa, TheRivalChoiceNamesTheRivalAndTheCourse) {
+  cRawVostEffect choice;
+  ASSERT_TRUE(choice.initialize(load("K010_rival_m_R8"), 1, 1.0f));
+  const sVostRivalCourseRow& harrow = vostrival::kCourseRowsJP[0];
+  ASSERT_STREQ(harrow.pszCourse, "Harrow");
+  services_.startJobs(1);
+  const int32_t ids[5] = {10, 11, 1, 4, 2};
+  for (int32_t i = 0; i < 5; ++i) {
+    cResourceList files;
+    const std::string path = VOST_PATH("Resource", (std::string("K020/") + harrow.apszPicture[i]).c_str());
+    files.addFile(path.c_str(), cResourceList::kTYPE_SCENE_DATA_BASE);
+    cResourceStorage* storage = loadedStorage(files);
+    ASSERT_TRUE(storage->isCompletedLoad()) << path;
+    ASSERT_TRUE(choice.replaceResource(ids[i], storage->getSceneDatabaseByIndex(0)));
+  }
+  const auto pick = [&](int32_t rival, int32_t course) {
+    choice.setPatternListDraw2(2, 0, harrow.slBase + rival, true);
+    choice.setPatternListDraw2(4, 0, harrow.slBase + rival, true);
+    choice.setPatternListDraw2(5, 0, course, true);
+    return show(12);
+  };
+  // Harrow's rivals in the rival table's order: Dale Rook, then Mira Vance. The portrait's box
+  // is 128 x 96 about (-80, 150), its initials' 3-texel dots drawn twice their size; the name's
+  // and the course's lines 256 x 32 about (200, 174) and (200, 126), their dots 2 pixels.
+  const Frame first = pick(0, 0);
+  const Frame second = pick(1, 2);
+  for (const Frame* f : {&first, &second}) {
+    EXPECT_GT(inkIn(*f, -120.0f, 130.0f, -40.0f, 172.0f), 300) << "the initials";
+    EXPECT_GT(inkIn(*f, 80.0f, 160.0f, 320.0f, 190.0f), 200) << "the name";
+    EXPECT_GT(inkIn(*f, 160.0f, 112.0f, 240.0f, 142.0f), 100) << "the course";
+    // The right of the screen, where the row's pictures stood whole, shows nothing.
+    EXPECT_EQ(drawnIn(*f, 460.0f, -60.0f, 640.0f, 240.0f), 0) << "no whole picture";
+  }
+  // "DALE ROOK" is 9 letters (53 pixels either side of its middle), "MIRA VANCE" 10 (59).
+  EXPECT_EQ(inkIn(first, 256.0f, 160.0f, 259.0f, 190.0f), 0) << "Dale Rook ends before";
+  EXPECT_GT(inkIn(second, 254.0f, 160.0f, 259.0f, 190.0f), 5) << "Mira Vance's last letter";
+  EXPECT_GT(second.diff(first, -144.0f, 102.0f, -16.0f, 198.0f), 100) << "the initials follow the rival";
+  EXPECT_GT(second.diff(first, 72.0f, 110.0f, 328.0f, 142.0f), 50) << "the course follows key 5";
+  choice.destroy();
 }
 
 // The maker and car lists name their rows in text and draw nothing left of the names, where
