@@ -7,6 +7,7 @@
 
 #include <GL/gl.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <cstring>
@@ -548,6 +549,49 @@ TEST_F(VostScreensOnMesa, TheRivalChoiceNamesTheRivalAndTheCourse) {
   EXPECT_GT(second.diff(first, -144.0f, 102.0f, -16.0f, 198.0f), 100) << "the initials follow the rival";
   EXPECT_GT(second.diff(first, 72.0f, 110.0f, 328.0f, 142.0f), 50) << "the course follows key 5";
   choice.destroy();
+}
+
+// The event result's slot panels dim a blank slot: the brightness the screen sets on a slot's
+// keys 2 and 9 (0.3 for a blank ranker) dims its texts and its points, and leaves the other
+// slot's bright. Panel 2 (trunk 2) has two slots side by side, their texts from x -212 and 12
+// down from y 95, 35 apart, the points at y -120.
+TEST_F(VostScreensOnMesa, TheEventResultDimsTheTextsOfABlankSlot) {
+  cRawVostEffect panel;
+  ASSERT_TRUE(panel.initialize(load("A320_event_result_n_R8A"), 2, 1.0f));
+  // The setters without a keep flag reach modules that are made.
+  show(2);
+  for (int32_t slot = 0; slot < 2; ++slot) {
+    const int32_t b = 15 * slot;
+    for (int32_t key = b + 3; key <= b + 6; ++key) panel.setFitText2SJIS(key, "MMMMM");
+    panel.setFitTextArray2SJIS(b + 11, 0, "MMMMM");
+  }
+  panel.setMaterialValueNormal(2, 1.0f);
+  panel.setMaterialValueNormal(9, 1.0f);
+  panel.setMaterialValueNormal(15 + 2, 0.3f);
+  panel.setMaterialValueNormal(15 + 9, 0.3f);
+  const Frame f = show(12);
+  for (int32_t line = 0; line < 5; ++line) {
+    const float top = 95.0f - 35.0f * static_cast<float>(line);
+    EXPECT_GT(inkIn(f, -212.0f, top - 30.0f, -80.0f, top + 2.0f), 100) << "the bright slot's line " << line;
+    EXPECT_GT(drawnIn(f, 12.0f, top - 30.0f, 144.0f, top + 2.0f), 100) << "the blank slot's line " << line << " is drawn";
+    EXPECT_EQ(inkIn(f, 12.0f, top - 30.0f, 144.0f, top + 2.0f), 0) << "the blank slot's line " << line << " is dim";
+  }
+  // The points' cells (the panel sheet's blue cell of a 0): dark in the blank slot's row, not in
+  // the bright slot's.
+  const auto darkIn = [&f](float x0, float y0, float x1, float y1) {
+    int n = 0;
+    for (float y = y0; y < y1; y += 1.0f) {
+      for (float x = x0; x < x1; x += 1.0f) {
+        const Pixel p = f.at(x, y);
+        n += std::max({p[0], p[1], p[2]}) < 40 ? 1 : 0;
+      }
+    }
+    return n;
+  };
+  EXPECT_GT(darkIn(64.0f, -134.0f, 160.0f, -122.0f), 500) << "the blank slot's points are drawn dim";
+  EXPECT_GT(drawnIn(f, -161.0f, -134.0f, -65.0f, -122.0f), 500) << "the bright slot's points are drawn";
+  EXPECT_EQ(darkIn(-161.0f, -134.0f, -65.0f, -122.0f), 0) << "and not dim";
+  panel.destroy();
 }
 
 // The maker and car lists name their rows in text and draw nothing left of the names, where
