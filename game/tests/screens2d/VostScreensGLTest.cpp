@@ -594,6 +594,27 @@ TEST_F(VostScreensOnMesa, TheEventResultDimsTheTextsOfABlankSlot) {
   panel.destroy();
 }
 
+// The back mirror's frame stands round the mirror's view and leaves the view itself clear, so
+// that the picture the renderer draws there shows through: in the 2D layer's units the view is
+// x -256 to 256, y 250 to 352; the frame's bars lie along its edges outside it.
+TEST_F(VostScreensOnMesa, TheBackMirrorFrameLeavesTheMirrorsViewClear) {
+  cRawVostEffect frame;
+  ASSERT_TRUE(frame.initialize(load("RAC000_mirror_frame_m"), 0, 1.0f));
+  const Frame f = show(20);
+  constexpr float kHalfW = cRenderer::kDesignWidth / 2.0f;
+  constexpr float kHalfH = cRenderer::kDesignHeight / 2.0f;
+  const float left = cRenderer::kBackMirrorLeft - kHalfW, right = cRenderer::kBackMirrorRight - kHalfW;
+  const float top = kHalfH - cRenderer::kBackMirrorTop, bottom = kHalfH - cRenderer::kBackMirrorBottom;
+  EXPECT_EQ(drawnIn(f, left, bottom, right, top), 0) << "the view is clear";
+  const float w = right - left, h = top - bottom;
+  EXPECT_GT(drawnIn(f, left, top, right, top + 6.0f), w * 6.0f * 0.9f) << "the top bar";
+  EXPECT_GT(drawnIn(f, left, bottom - 6.0f, right, bottom), w * 6.0f * 0.9f) << "the bottom bar";
+  EXPECT_GT(drawnIn(f, left - 6.0f, bottom, left, top), h * 6.0f * 0.9f) << "the left bar";
+  EXPECT_GT(drawnIn(f, right, bottom, right + 6.0f, top), h * 6.0f * 0.9f) << "the right bar";
+  EXPECT_EQ(drawnIn(f, -680.0f, -384.0f, 680.0f, bottom - 12.0f), 0) << "nothing below the frame";
+  frame.destroy();
+}
+
 // The maker and car lists name their rows in text and draw nothing left of the names, where
 // cells of bare pattern numbers stood; the car select's writes to those keys find nothing.
 TEST_F(VostScreensOnMesa, TheCarSelectListsShowNoNumberCellsBesideTheirNames) {
