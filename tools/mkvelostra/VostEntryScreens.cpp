@@ -21,7 +21,6 @@
 #include "game/screens2d/VostRivalTables.h"
 #include "game/screens2d/VostTuneShopPanels.h"
 #include "tools/mkgamedata/GameTables.h"
-#include "tools/mkscenedb/CreditSheet.h"
 #include "tools/mkscenedb/SceneDatabaseMaker.h"
 #include "tools/mkvelostra/KitDemo.h"
 #include "tools/mkvelostra/LeafPlace.h"
@@ -173,47 +172,6 @@ _sSerial::_sSceneDatabase* eventBanner(const std::string& name, uint32_t backgro
     const bool band = y < 2 * square || y >= height - 2 * square;
     if (!band) return colour;
     return ((x / square + y / square) % 2) == 0 ? 0xFF101010u : 0xFFB0B0B0u;
-  });
-}
-
-// A sheet of words, one cell of cellW x cellH texels per word, a cell to a row from the top
-// (cell n the n-th word; an empty word a clear cell): each word in the credit sheet's dot font,
-// dots of `dot` texels, white over a dark rim on a clear ground, centred in its cell. The
-// screens' pictures that name a choice (a course, a route, a rival) draw a cell of such a sheet
-// where the tree has no artwork; a numbered stand-in there would show a bare number.
-_sSerial::_sSceneDatabase* wordSheet(const std::string& name, uint32_t cellW, uint32_t cellH, uint32_t dot,
-                                     const std::vector<std::string>& words) {
-  uint32_t height = 16;
-  while (height < cellH * static_cast<uint32_t>(words.size())) height *= 2;
-  const auto ink = [cellW, cellH, dot, &words](int32_t x, int32_t y) {
-    if (x < 0 || y < 0 || x >= static_cast<int32_t>(cellW)) return false;
-    const size_t cell = static_cast<size_t>(y) / cellH;
-    if (cell >= words.size()) return false;
-    const std::string& word = words[cell];
-    if (word.empty()) return false;
-    const int32_t d = static_cast<int32_t>(dot);
-    const int32_t advance = 6 * d;
-    const int32_t width = static_cast<int32_t>(word.size()) * advance - d;
-    const int32_t left = (static_cast<int32_t>(cellW) - width) / 2;
-    const int32_t top = (static_cast<int32_t>(cellH) - 7 * d) / 2;
-    const int32_t cx = x - left;
-    const int32_t cy = y % static_cast<int32_t>(cellH) - top;
-    if (cx < 0 || cy < 0 || cx >= width) return false;
-    const size_t letter = static_cast<size_t>(cx / advance);
-    return mkscenedb::dotFontInk(word[letter], cx % advance / d, cy / d);
-  };
-  return velmTextureDatabase(name.c_str(), cellW, height, [ink, cellH](uint32_t x, uint32_t y) -> uint32_t {
-    const int32_t ix = static_cast<int32_t>(x);
-    const int32_t iy = static_cast<int32_t>(y);
-    if (ink(ix, iy)) return 0xFFFFFFFFu;
-    for (int32_t dy = -2; dy <= 2; ++dy) {
-      for (int32_t dx = -2; dx <= 2; ++dx) {
-        // The rim stays inside the word's own cell.
-        if ((iy + dy) / static_cast<int32_t>(cellH) != iy / static_cast<int32_t>(cellH)) continue;
-        if (ink(ix + dx, iy + dy)) return 0xC0000000u;
-      }
-    }
-    return 0;
   });
 }
 
@@ -772,7 +730,7 @@ std::vector<VlrsEntry> titleSheets() {
   for (const auto& [name, cellW, words] : {std::tuple{"title_course", kTitleCourseCellW, courses},
                                            std::tuple{"title_route", kTitleWordCellW, routes},
                                            std::tuple{"title_condition", kTitleWordCellW, conditions}}) {
-    _sSerial::_sSceneDatabase* db = wordSheet(name, static_cast<uint32_t>(cellW), static_cast<uint32_t>(kTitleCellH), 1, words);
+    _sSerial::_sSceneDatabase* db = velmWordSheet(name, static_cast<uint32_t>(cellW), static_cast<uint32_t>(kTitleCellH), 1, words);
     slots.push_back({mkscenedb::databaseFile(db, "zfo"), virtualId++});
     db->unlink();
   }
@@ -1390,12 +1348,12 @@ ScreenTable rivalScreen() {
   };
   const uint32_t portraitW = static_cast<uint32_t>(kRivalPortraitCellW), portraitH = static_cast<uint32_t>(kRivalPortraitCellH);
   const uint32_t nameW = static_cast<uint32_t>(kRivalNameCellW), nameH = static_cast<uint32_t>(kRivalNameCellH);
-  slot(wordSheet("rival_slot0", portraitW, portraitH, kRivalPortraitDot, none), 10);
-  slot(wordSheet("rival_slot1", portraitW, portraitH, kRivalPortraitDot, none), 11);
-  slot(wordSheet("rival_slot2", nameW, nameH, 1, none), 1);
-  slot(wordSheet("rival_slot3", nameW, nameH, 1, none), 4);
-  slot(wordSheet("rival_slot4", nameW, nameH, 1, none), 2);
-  slot(wordSheet("rival_courses", nameW, nameH, 1, rivalCourseWords()), kRivalCourseVirtualId);
+  slot(velmWordSheet("rival_slot0", portraitW, portraitH, kRivalPortraitDot, none), 10);
+  slot(velmWordSheet("rival_slot1", portraitW, portraitH, kRivalPortraitDot, none), 11);
+  slot(velmWordSheet("rival_slot2", nameW, nameH, 1, none), 1);
+  slot(velmWordSheet("rival_slot3", nameW, nameH, 1, none), 4);
+  slot(velmWordSheet("rival_slot4", nameW, nameH, 1, none), 2);
+  slot(velmWordSheet("rival_courses", nameW, nameH, 1, rivalCourseWords()), kRivalCourseVirtualId);
   t.sharedIdShift = 20;
   return t;
 }
@@ -1781,10 +1739,10 @@ bool writeEntryPictures(const std::string& dataDir) {
         const std::string stem = fs::path(file).stem().string();
         _sSerial::_sSceneDatabase* db = nullptr;
         switch (i) {
-          case 0: db = wordSheet(stem, portraitW, portraitH, kRivalPortraitDot, words.initials); break;
+          case 0: db = velmWordSheet(stem, portraitW, portraitH, kRivalPortraitDot, words.initials); break;
           case 1: db = frameSheet(stem, portraitW, portraitH, kRivalSheetCells); break;
-          case 2: case 3: db = wordSheet(stem, nameW, nameH, 1, words.names); break;
-          default: db = wordSheet(stem, nameW, nameH, 1, words.cars); break;
+          case 2: case 3: db = velmWordSheet(stem, nameW, nameH, 1, words.names); break;
+          default: db = velmWordSheet(stem, nameW, nameH, 1, words.cars); break;
         }
         std::error_code ec;
         fs::create_directories(root / "K020", ec);

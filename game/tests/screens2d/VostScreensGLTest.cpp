@@ -615,6 +615,54 @@ TEST_F(VostScreensOnMesa, TheBackMirrorFrameLeavesTheMirrorsViewClear) {
   frame.destroy();
 }
 
+// The garage's menu rows show the transmission in words on a clear ground (no numbered cell of
+// the panel sheet), and its panel's colour chip is the car's colour itself, not a numbered cell
+// tinted into stripes; the part icons carry no number.
+TEST_F(VostScreensOnMesa, TheGarageShowsWordsAndPlainChipsInsteadOfNumberedCells) {
+  cRawVostEffect menu;
+  cRawVostEffect panel;
+  ASSERT_TRUE(menu.initialize(load("C010_garage_m_R8"), 0, 1.0f));
+  ASSERT_TRUE(panel.initialize(load("C010_garage_m_R8"), 1, 1.0f));
+  // One car: its count list, and its row's transmission under the cursor (key 13) and not
+  // (key 5).
+  menu.swapMomlist(0, 2, 0, 1);
+  const auto transmission = [&](int32_t pattern) {
+    menu.setPatternListDraw2(13, 0, pattern, true);
+    menu.setPatternListDraw2(5, 0, 0, true);
+    return show(12);
+  };
+  // The chip's setters have no keep flag: they reach modules that are made.
+  show(2);
+  EXPECT_TRUE(panel.setLayerDraw2_Enable(4, true));
+  EXPECT_TRUE(panel.setLayerDraw2_IndexColor(4, 0, 1.0f, 0.0f, 0.0f, 1.0f));
+  EXPECT_TRUE(panel.setLayerDraw2_IndexColor(4, 1, 1.0f, 0.0f, 0.0f, 1.0f));
+  for (int32_t row = 0; row < 8; ++row) panel.setLayerDraw2(3, row, row + 1, true);
+  const Frame automatic = transmission(1);
+  const Frame manual = transmission(2);
+  // The row's second column (x -528 to -480, y 176 to 224) holds the word; the columns of the
+  // car-name pictures' keys are gone, so nothing stands right of it before the names' bar.
+  for (const Frame* f : {&automatic, &manual}) {
+    EXPECT_GT(inkIn(*f, -528.0f, 176.0f, -480.0f, 224.0f), 100) << "the word";
+    EXPECT_LT(drawnIn(*f, -528.0f, 176.0f, -480.0f, 224.0f), 48 * 48 / 2) << "on a clear ground";
+    EXPECT_EQ(drawnIn(*f, -476.0f, 176.0f, -390.0f, 224.0f), 0) << "no car-name cells";
+  }
+  EXPECT_GT(manual.diff(automatic, -528.0f, 176.0f, -480.0f, 224.0f), 30) << "AT and MT differ";
+  // The chip about (302, 236), 48 x 32: red all over.
+  int red = 0;
+  for (float y = 222.0f; y < 250.0f; y += 1.0f) {
+    for (float x = 280.0f; x < 324.0f; x += 1.0f) {
+      const Pixel p = manual.at(x, y);
+      red += p[0] > 200 && p[1] < 60 && p[2] < 60 ? 1 : 0;
+    }
+  }
+  EXPECT_GT(red, 44 * 28 * 8 / 10) << "the chip is the car's colour";
+  // The icons' column about x 282 from y -25 down, 30 apart: no white figures.
+  EXPECT_GT(drawnIn(manual, 266.0f, -250.0f, 298.0f, 0.0f), 8 * 100) << "the icons are drawn";
+  EXPECT_EQ(inkIn(manual, 266.0f, -250.0f, 298.0f, 0.0f), 0) << "with no numbers";
+  panel.destroy();
+  menu.destroy();
+}
+
 // The maker and car lists name their rows in text and draw nothing left of the names, where
 // cells of bare pattern numbers stood; the car select's writes to those keys find nothing.
 TEST_F(VostScreensOnMesa, TheCarSelectListsShowNoNumberCellsBesideTheirNames) {
