@@ -277,7 +277,7 @@ bool writeVelmDrawBasic(const std::string& dataDir) {
 }
 
 _sSerial::_sSceneDatabase* velmWordSheet(const std::string& name, uint32_t cellW, uint32_t cellH, uint32_t dot,
-                                     const std::vector<std::string>& words) {
+                                         const std::vector<std::string>& words, uint32_t ground) {
   uint32_t width = 16;
   while (width < cellW) width *= 2;
   uint32_t height = 16;
@@ -299,7 +299,7 @@ _sSerial::_sSceneDatabase* velmWordSheet(const std::string& name, uint32_t cellW
     const size_t letter = static_cast<size_t>(cx / advance);
     return mkscenedb::dotFontInk(word[letter], cx % advance / d, cy / d);
   };
-  return velmTextureDatabase(name.c_str(), width, height, [ink, cellH](uint32_t x, uint32_t y) -> uint32_t {
+  return velmTextureDatabase(name.c_str(), width, height, [ink, cellW, cellH, ground, &words](uint32_t x, uint32_t y) -> uint32_t {
     const int32_t ix = static_cast<int32_t>(x);
     const int32_t iy = static_cast<int32_t>(y);
     if (ink(ix, iy)) return 0xFFFFFFFFu;
@@ -310,7 +310,8 @@ _sSerial::_sSceneDatabase* velmWordSheet(const std::string& name, uint32_t cellW
         if (ink(ix + dx, iy + dy)) return 0xC0000000u;
       }
     }
-    return 0;
+    const bool inCell = x < cellW && y / cellH < words.size() && !words[y / cellH].empty();
+    return inCell ? ground : 0u;
   });
 }
 

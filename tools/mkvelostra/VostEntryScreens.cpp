@@ -1752,7 +1752,16 @@ bool writeEntryPictures(const std::string& dataDir) {
       }
     }
   }
-  for (const sVostChallenger& c : vostrival::kChallengerTable) write("R005", c.pszPicture, 128, 128);
+  // The challengers' pictures: each its challenger's name (the table's names are plain
+  // capitals) on a dark ground, where a numbered stand-in would show a bare number.
+  for (const sVostChallenger& c : vostrival::kChallengerTable) {
+    std::error_code ec;
+    fs::create_directories(root / "R005", ec);
+    _sSerial::_sSceneDatabase* db = velmWordSheet(fs::path(c.pszPicture).stem().string(), 128, 128, 2, {c.pszName}, 0xFF283C64u);
+    ok = writeDataFile(root / "R005" / c.pszPicture, mkscenedb::databaseFile(db, "zfo")) && ok;
+    db->unlink();
+    ++n;  // the stand-ins after them keep their numbers
+  }
   for (int32_t i = 0; i < vostmode::kEventPictures; ++i) {
     const std::string file = vostmode::eventPictureFile(i);
     std::error_code ec;

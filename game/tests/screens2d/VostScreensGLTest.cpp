@@ -840,8 +840,8 @@ TEST_F(VostScreensOnMesa, TheAvatarSlotShowsBothOfItsPictures) {
   }
 }
 
-// The rival challenge panel shows its challenger's picture (the numbered stand-in of the data
-// tree: white digits on a cell colour) in its place, 160 units square about (-350, 60).
+// The rival challenge panel shows its challenger's picture (the data tree's: the challenger's
+// name in white on a dark ground) in its place, 160 units square about (-350, 60).
 TEST_F(VostScreensOnMesa, TheRivalChallengeShowsTheChallengersPicture) {
   cResourceList list;
   cVostRivalChallenge::addResourceList(1, "ROOKIE", &list);
@@ -863,7 +863,17 @@ TEST_F(VostScreensOnMesa, TheRivalChallengeShowsTheChallengersPicture) {
     }
   }
   EXPECT_GT(changed, 4000) << "the picture covers its place";
-  EXPECT_GT(white, 100) << "the picture's digits";
+  EXPECT_GT(white, 100) << "the picture's name";
+  // The name is one line across the picture's middle: nothing white in its upper and lower
+  // quarters, where a numbered stand-in repeats its number.
+  int edges = 0;
+  for (float y : {-18.0f, 0.0f, 120.0f, 136.0f}) {
+    for (float x = -428.0f; x < -272.0f; x += 1.0f) {
+      const Pixel p = opened.at(x, y);
+      edges += p[0] > 200 && p[1] > 200 && p[2] > 200 ? 1 : 0;
+    }
+  }
+  EXPECT_EQ(edges, 0) << "no figures off the name's line";
   panel.destroy();
 }
 
