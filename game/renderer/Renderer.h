@@ -57,6 +57,12 @@ public:
   // The design screen every scaled rectangle and margin is given on.
   static constexpr uint32_t kDesignWidth = 1360;
   static constexpr uint32_t kDesignHeight = 768;
+  // The back mirror's view on the design screen (from its top left corner): the 2D layer's
+  // mirror frame stands round it.
+  static constexpr float kBackMirrorLeft = 424.0f;
+  static constexpr float kBackMirrorTop = 32.0f;
+  static constexpr float kBackMirrorRight = 936.0f;
+  static constexpr float kBackMirrorBottom = 134.0f;
   // The scene databases' texture pool parameter the set-up chooses.
   static constexpr unsigned int kTexturePool = 36332;
   static constexpr float kTextureLODBiasBase = -1.03125f;

@@ -230,7 +230,7 @@ void cRenderer::createSceneManagers() {
   pBackMirrorCamera->vUp = {0.0f, 1.0f, 0.0f};
   pBackMirrorCamera->setLookAt();
   // 7.
-  backMirrorViewport = getScaledViewport(424, 32, 936, 134, kDesignWidth, kDesignHeight,
+  backMirrorViewport = getScaledViewport(kBackMirrorLeft, kBackMirrorTop, kBackMirrorRight, kBackMirrorBottom, kDesignWidth, kDesignHeight,
                                          static_cast<float>(mainSize.slWidth), static_cast<float>(mainSize.slHeight),
                                          static_cast<float>(mainSize.slWidth), static_cast<float>(mainSize.slHeight));
   cRenderPass* mirrorPass = createPass(kSCENE_MANAGER_ID_BACK_MIRROR, 2048, pGlareTargetFrameBuffer,

@@ -669,7 +669,20 @@ protected:
         std::set<std::tuple<uint32_t, int32_t, int32_t>> seen;
         const std::vector<std::string> texts = leafTexts(table, leaf);
         for (const MomList& list : leaf.lists) {
+          // A location module after the list's first moves the modules after it by its
+          // translation (it multiplies the leaf's matrix), so one chain may stack its texts.
+          float dx = 0.0f, dy = 0.0f;
+          int32_t locations = 0;
           for (const Mom& m : list.moms) {
+            if (m.momId == kLocationModule) {
+              const std::vector<const Block*> spots = records(m.param, 0);
+              if (!spots.empty() && locations++ > 0) {
+                dx += f32(*spots[0], 0);
+                dy += f32(*spots[0], 4);
+              }
+              continue;
+            }
+            const float px = ox + dx, py = oy + dy;
             // A counter's digits count as a text of as many eights as it has positions.
             size_t digits = 0;
             if (const std::optional<Box> box = counterBox(m, &digits);
@@ -677,7 +690,7 @@ protected:
               PlacedText p;
               p.where = where + " counter " + std::to_string(m.controlId);
               p.text = std::string(digits, '8');
-              p.box = Box{ox + box->x0, oy + box->y0, ox + box->x1, oy + box->y1};
+              p.box = Box{px + box->x0, py + box->y0, px + box->x1, py + box->y1};
               p.leaf = leafIndex;
               p.list = list.momListId;
               p.key = m.controlId;
@@ -702,8 +715,8 @@ protected:
               p.where = where + " key " + std::to_string(t.key) + (t.line >= 0 ? " line " + std::to_string(t.line) : "");
               p.text = narrow(units);
               // Glyphs hang below the placed origin (y down in the measure).
-              const float x0 = ox + ax + static_cast<float>(left);
-              const float yTop = oy + ay - static_cast<float>(top);
+              const float x0 = px + ax + static_cast<float>(left);
+              const float yTop = py + ay - static_cast<float>(top);
               p.box = Box{x0, yTop - static_cast<float>(h), x0 + static_cast<float>(w), yTop};
               p.leaf = leafIndex;
               p.list = list.momListId;

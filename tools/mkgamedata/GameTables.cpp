@@ -443,6 +443,12 @@ std::vector<std::string> rivalNames() {
   return names;
 }
 
+std::vector<RivalLine> rivalLines() {
+  std::vector<RivalLine> lines;
+  for (const Rival& r : kRivals) lines.push_back({r.name, r.display, r.course, r.car});
+  return lines;
+}
+
 namespace {
 
 // The rival's story files: its scenario script and the line files of its seven line sets

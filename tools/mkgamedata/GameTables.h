@@ -42,6 +42,14 @@ struct SceneryRecord {
 std::vector<SceneryRecord> sceneryRecords();
 // The rival table's rivals (their section names), in its order.
 std::vector<std::string> rivalNames();
+// The rival table's rivals in its order: section name, display name and course key.
+struct RivalLine {
+  std::string name;
+  std::string display;
+  std::string course;
+  std::string car;  // the car table's identifier
+};
+std::vector<RivalLine> rivalLines();
 // Every table, in a fixed order: data/CAR/info_csv and eng_info_csv, COURSE, GAME.
 Files gameTables();
 // Writes them below dataDir (made as needed), each through a temporary name; false when one

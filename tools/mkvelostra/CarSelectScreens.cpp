@@ -14,6 +14,7 @@
 #include "tools/mkscenedb/SceneDatabaseMaker.h"
 #include "tools/mkvelostra/KitDemo.h"
 #include "tools/mkvelostra/LeafPlace.h"
+#include "tools/mkvelostra/VelmDrawBasic.h"
 
 #include "tools/mkvelostra/VostEntryScreens.h"
 #include "tools/velkwriter/VelmMotionBlocks.h"
@@ -117,8 +118,9 @@ constexpr int32_t kAlignCentred = 3;
 // line lies inside its band.
 ScreenLeaf lineColumn(int32_t& control, int32_t key, int32_t n, float x, float firstMiddle, float w, float pitch, uint32_t glyph);
 
-// A column of n layer entries `pitch` apart downwards, each cell w x h.
-Mom layerColumn(int32_t key, int32_t entries, float w, float h, float pitch) {
+// A column of n layer entries `pitch` apart downwards, each cell w x h, in colour `colour` of
+// the block's table (-1: each entry's own colour, which the game sets entry by entry).
+Mom layerColumn(int32_t key, int32_t entries, float w, float h, float pitch, int32_t colour = 0) {
   LayerDrawParam p;
   p.cellWidth = w;
   p.cellHeight = h;
@@ -126,7 +128,7 @@ Mom layerColumn(int32_t key, int32_t entries, float w, float h, float pitch) {
   p.motions = {LayerMotion{}};
   for (int32_t i = 0; i < entries; ++i) {
     LayerRecord r;
-    r.colour = 0;
+    r.colour = colour;
     r.y = -static_cast<int32_t>(pitch) * i;
     // Over a panel they stand on, with the texts.
     r.sortOffset = kScreenTextSortGroup;
@@ -404,12 +406,55 @@ ScreenLeaf garageCursor() {
   return leaf;
 }
 
+// The garage's own sheets after its text table (slot 4): the slots' badges, the transmission
+// words, the colour chip's white and the part icons. The panel sheet's cells would show bare
+// numbers (and stripes of them under a chip's tint).
+constexpr int32_t kGarageBadgeSlot = 5;
+constexpr int32_t kGarageMissionSlot = 6;
+constexpr int32_t kGarageChipSlot = 7;
+constexpr int32_t kGarageIconSlot = 8;
+// A badge cell: 48 texels, five to a row of the 256-texel sheet, as the layer module's grid
+// takes them; a car's slot (pattern 3) and the purchase slot (4) plain squares of two colours.
+constexpr uint32_t kGarageBadgeCell = 48;
+constexpr uint32_t kGarageIconCell = 24;
+
+_sSerial::_sSceneDatabase* gridSheet(const char* name, uint32_t cell, uint32_t (*colourOf)(uint32_t n)) {
+  constexpr uint32_t kSize = 256;
+  const uint32_t perRow = kSize / cell;
+  return velmTextureDatabase(name, kSize, kSize, [cell, perRow, colourOf](uint32_t x, uint32_t y) -> uint32_t {
+    const uint32_t column = x / cell, row = y / cell;
+    if (column >= perRow) return 0;
+    const uint32_t cx = x % cell, cy = y % cell;
+    // A clear margin of an eighth of the cell round each square.
+    const uint32_t margin = cell / 8;
+    if (cx < margin || cy < margin || cx >= cell - margin || cy >= cell - margin) return 0;
+    return colourOf(row * perRow + column);
+  });
+}
+
+std::vector<VlrsEntry> garageSheets() {
+  std::vector<VlrsEntry> out;
+  const auto add = [&out](_sSerial::_sSceneDatabase* db, int32_t virtualId) {
+    out.push_back(VlrsEntry{mkscenedb::databaseFile(db, "zfo"), virtualId});
+    db->unlink();
+  };
+  add(gridSheet("garage_badges", kGarageBadgeCell,
+                [](uint32_t n) -> uint32_t { return n == 3 ? 0xFF3050A0u : (n == 4 ? 0xFF30A050u : 0u); }),
+      20);
+  add(velmWordSheet("garage_mission", 48, 48, 3, {"", "AT", "MT"}), 21);
+  add(velmTextureDatabase("garage_chip", 64, 64, [](uint32_t, uint32_t) { return 0xFFFFFFFFu; }), 22);
+  // The part icons: a plain square of a colour of its own for each category's icon, none for 0.
+  add(gridSheet("garage_icons", kGarageIconCell, [](uint32_t n) -> uint32_t { return n == 0 ? 0u : velmCellColour(n % 25); }), 23);
+  return out;
+}
+
 // The slot backgrounds of one car count (key 0 for one car, 1 for two) down the badge column:
 // shown by that count's list of leaf control 2 alone, so the two keys never stand over each
 // other.
 ScreenLeaf slotBackgrounds(int32_t key, int32_t entries, int32_t countList) {
   ScreenLeaf leaf;
   leaf.leafControlId = 2;
+  leaf.slot = kGarageBadgeSlot;
   leaf.x = kGarageBadgeX;
   leaf.y = kGarageRowTop;
   leaf.width = 48.0f;
@@ -429,6 +474,7 @@ ScreenLeaf slotBackgrounds(int32_t key, int32_t entries, int32_t countList) {
 ScreenLeaf slotPictures(int32_t key, int32_t countList, float left) {
   ScreenLeaf leaf;
   leaf.leafControlId = 2;
+  leaf.slot = kGarageMissionSlot;
   leaf.x = left;
   leaf.y = kGarageRowTop + kGaragePicture / 2.0f;
   leaf.width = kGaragePicture;
@@ -455,12 +501,14 @@ ScreenTable garageScreen() {
     std::vector<ScreenLeaf> leaves = {controls(0, 0, {0, 1, 2, 4}), controls(0, 2, {0, 1, 2}), garageCursor()};
     leaves.push_back(slotBackgrounds(0, 2, 0));
     leaves.push_back(slotBackgrounds(1, 3, 1));
-    // The car-name and transmission pictures, of the slot under the cursor (keys 10 to 15) and
-    // of the others (2 to 7), each a column of its own (the garage shows pattern 0 in the
-    // column a row does not use); the keys of one car count are shown by its list alone.
+    // The transmission words of the slot under the cursor (keys 13 to 15) and of the others
+    // (5 to 7), each a column of its own (the garage shows pattern 0 in the column a row does
+    // not use); the keys of one car count are shown by its list alone. The car-name pictures'
+    // keys (2 to 4, 10 to 12) have no module: the names column says the cars' names, and their
+    // pictures would show only the cars' numbers.
     for (int32_t count = 0; count < kGarageSlots; ++count) {
-      const int32_t columnKeys[4] = {2 + count, 10 + count, 5 + count, 13 + count};
-      for (int32_t column = 0; column < 4; ++column) {
+      const int32_t columnKeys[2] = {5 + count, 13 + count};
+      for (int32_t column = 0; column < 2; ++column) {
         leaves.push_back(slotPictures(columnKeys[column], count, kGaragePictureLeft + (kGaragePicture + 4.0f) * static_cast<float>(column)));
       }
     }
@@ -493,8 +541,16 @@ ScreenTable garageScreen() {
     keys.leaves.push_back(linesPanel(0, 8, partsY, kPanelValueX + 20.0f, kPanelValueW - 40.0f));
     keys.leaves.push_back(linesPanel(1, 5, tuningY, kPanelValueX, kPanelValueW));
     keys.leaves.push_back(linesPanel(2, 2, battleY, kPanelValueX, kPanelValueW));
-    keys.leaves.push_back(modulesOnly(keyed(c, kIconX, partsY, 24.0f, 24.0f, 0, layerColumn(3, 8, 24.0f, 24.0f, kPanelPitch))));
-    keys.leaves.push_back(modulesOnly(keyed(c, kIconX + 20.0f, colourY, 48.0f, 32.0f, 0, layerColumn(4, 2, 48.0f, 32.0f, 0.0f))));
+    {
+      ScreenLeaf icons = keyed(c, kIconX, partsY, 24.0f, 24.0f, 0, layerColumn(3, 8, 24.0f, 24.0f, kPanelPitch));
+      icons.slot = kGarageIconSlot;
+      keys.leaves.push_back(modulesOnly(icons));
+      // The colour chip: the sheet's white in each entry's own colour, which the garage sets to
+      // the car's colours.
+      ScreenLeaf chip = keyed(c, kIconX + 20.0f, colourY, 48.0f, 32.0f, 0, layerColumn(4, 2, 48.0f, 32.0f, 0.0f, -1));
+      chip.slot = kGarageChipSlot;
+      keys.leaves.push_back(modulesOnly(chip));
+    }
     constexpr float kStickerX = kPanelValueX + 40.0f;
     keys.leaves.push_back(modulesOnly(keyed(c, kStickerX, colourY + 12.0f, 24.0f, 20.0f, 0, layerRow(6, 4, 24.0f, 20.0f, 28.0f))));
     keys.leaves.push_back(modulesOnly(keyed(c, kStickerX, colourY - 12.0f, 24.0f, 20.0f, 0, layerRow(7, 4, 24.0f, 20.0f, 28.0f))));
@@ -510,6 +566,7 @@ ScreenTable garageScreen() {
                                 locator(c, 3.0f, 0.0f, 6)}));
   }
   t.extraPack = {VlrsEntry{textTableStream(garageTexts()), kGarageTextVirtualId}};
+  for (VlrsEntry& e : garageSheets()) t.extraPack.push_back(std::move(e));
   return t;
 }
 

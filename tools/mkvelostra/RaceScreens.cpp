@@ -6,6 +6,7 @@
 #include "engine/database/common/zirn_Scene_database.h"
 #include "game/camera/CourseCodeNames.h"
 #include "game/race_screens/VostStart.h"
+#include "game/renderer/Renderer.h"
 #include "tools/ddswriter/DdsWriter.h"
 #include "tools/mkgamedata/GameTables.h"
 #include "tools/mkscenedb/SceneDatabaseMaker.h"
@@ -468,6 +469,33 @@ ScreenTable meter() {
   return t;
 }
 
+// The frame round the back mirror's view: four black bars along the view's edges, clear inside,
+// so that the mirror's picture, which the renderer draws into that rectangle, shows through it.
+constexpr float kMirrorFrameBar = 8.0f;
+
+ScreenTable mirrorFrame() {
+  constexpr float kDesignW = static_cast<float>(cRenderer::kDesignWidth);
+  constexpr float kDesignH = static_cast<float>(cRenderer::kDesignHeight);
+  // The view in the 2D layer's units (origin at the window's middle, y up).
+  constexpr float left = cRenderer::kBackMirrorLeft - kDesignW / 2.0f;
+  constexpr float right = cRenderer::kBackMirrorRight - kDesignW / 2.0f;
+  constexpr float top = kDesignH / 2.0f - cRenderer::kBackMirrorTop;
+  constexpr float bottom = kDesignH / 2.0f - cRenderer::kBackMirrorBottom;
+  constexpr float b = kMirrorFrameBar;
+  constexpr float across = right - left + 2.0f * b;
+  ScreenBranch frame{0, {}};
+  const auto bar = [&frame](float x, float y, float w, float h) {
+    ScreenLeaf l = leafAt(kDecorId + static_cast<int32_t>(frame.leaves.size()), x, y, {fadeIn()}, 0, w, h);
+    l.slot = kScreenSlotBlack;
+    frame.leaves.push_back(l);
+  };
+  bar((left + right) / 2.0f, top + b / 2.0f, across, b);
+  bar((left + right) / 2.0f, bottom - b / 2.0f, across, b);
+  bar(left - b / 2.0f, (top + bottom) / 2.0f, b, top - bottom);
+  bar(right + b / 2.0f, (top + bottom) / 2.0f, b, top - bottom);
+  return ScreenTable{"JP", "RAC000_mirror_frame_m", {ScreenTrunk{{frame}}}};
+}
+
 ScreenTable finishMessage() {
   ScreenTable t{"JP", "RAC040_finish_msg_m_R8", {}};
   ScreenBranch finish{0, {}};
@@ -668,7 +696,7 @@ std::vector<ScreenTable> raceScreenTables() {
   }
   t.push_back(meter());
   t.back().extraPack = {raceDigitEntry()};
-  t.push_back(plain("RAC000_mirror_frame_m", 0.0f, 320.0f, 420.0f, 110.0f, 24));
+  t.push_back(mirrorFrame());
   t.push_back(plain("RAC030_notice_wrongway_m_R8", 0.0f, 120.0f, 360.0f, 80.0f, 11));
   t.push_back(finishMessage());
   t.push_back(plain("RAC040_finish_msg_win_n_R8", 0.0f, 60.0f, 480.0f, 120.0f, 7));

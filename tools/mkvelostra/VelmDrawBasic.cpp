@@ -8,6 +8,7 @@
 #include "engine/database/zirn_shape.h"
 #include "engine/database/zirn_state.h"
 #include "tools/ddswriter/DdsWriter.h"
+#include "tools/mkscenedb/CreditSheet.h"
 #include "tools/mkscenedb/SceneDatabaseMaker.h"
 #include "tools/mkvelostra/KitDemo.h"
 #include "tools/velkwriter/VostModuleBlocks.h"
@@ -273,6 +274,45 @@ Bytes velmDrawTrunk() { return velmDrawTrunkWriter().write().bytes; }
 
 bool writeVelmDrawBasic(const std::string& dataDir) {
   return writeVelmScreen(dataDir, "velm_draw_basic", velmDrawPack(), velmDrawTrunk());
+}
+
+_sSerial::_sSceneDatabase* velmWordSheet(const std::string& name, uint32_t cellW, uint32_t cellH, uint32_t dot,
+                                         const std::vector<std::string>& words, uint32_t ground) {
+  uint32_t width = 16;
+  while (width < cellW) width *= 2;
+  uint32_t height = 16;
+  while (height < cellH * static_cast<uint32_t>(words.size())) height *= 2;
+  const auto ink = [cellW, cellH, dot, &words](int32_t x, int32_t y) {
+    if (x < 0 || y < 0 || x >= static_cast<int32_t>(cellW)) return false;
+    const size_t cell = static_cast<size_t>(y) / cellH;
+    if (cell >= words.size()) return false;
+    const std::string& word = words[cell];
+    if (word.empty()) return false;
+    const int32_t d = static_cast<int32_t>(dot);
+    const int32_t advance = 6 * d;
+    const int32_t width = static_cast<int32_t>(word.size()) * advance - d;
+    const int32_t left = (static_cast<int32_t>(cellW) - width) / 2;
+    const int32_t top = (static_cast<int32_t>(cellH) - 7 * d) / 2;
+    const int32_t cx = x - left;
+    const int32_t cy = y % static_cast<int32_t>(cellH) - top;
+    if (cx < 0 || cy < 0 || cx >= width) return false;
+    const size_t letter = static_cast<size_t>(cx / advance);
+    return mkscenedb::dotFontInk(word[letter], cx % advance / d, cy / d);
+  };
+  return velmTextureDatabase(name.c_str(), width, height, [ink, cellW, cellH, ground, &words](uint32_t x, uint32_t y) -> uint32_t {
+    const int32_t ix = static_cast<int32_t>(x);
+    const int32_t iy = static_cast<int32_t>(y);
+    if (ink(ix, iy)) return 0xFFFFFFFFu;
+    for (int32_t dy = -2; dy <= 2; ++dy) {
+      for (int32_t dx = -2; dx <= 2; ++dx) {
+        // The rim stays inside the word's own cell.
+        if ((iy + dy) / static_cast<int32_t>(cellH) != iy / static_cast<int32_t>(cellH)) continue;
+        if (ink(ix + dx, iy + dy)) return 0xC0000000u;
+      }
+    }
+    const bool inCell = x < cellW && y / cellH < words.size() && !words[y / cellH].empty();
+    return inCell ? ground : 0u;
+  });
 }
 
 }  // namespace mkvelostra

@@ -66,6 +66,16 @@ bool velmDigitTexel(uint32_t n, uint32_t x, uint32_t y, uint32_t cellSize, uint3
 _sSerial::_sSceneDatabase* velmTextureDatabase(const char* name, uint32_t width, uint32_t height,
                                                const std::function<uint32_t(uint32_t, uint32_t)>& texel);
 
+// A sheet of words, one cell of cellW x cellH texels per word, a cell to a row from the top
+// (cell n the n-th word; an empty word a clear cell; the texture as wide as the next power of
+// two, clear right of the cells): each word in the credit sheet's dot font, dots of `dot`
+// texels, white over a dark rim on a clear ground, centred in its cell. The
+// screens' pictures that name a choice (a course, a route, a rival) draw a cell of such a sheet
+// where the tree has no artwork; a numbered stand-in there would show a bare number.
+// `ground` is the texel of a word's cell off its ink and rim (clear by default).
+_sSerial::_sSceneDatabase* velmWordSheet(const std::string& name, uint32_t cellW, uint32_t cellH, uint32_t dot,
+                                         const std::vector<std::string>& words, uint32_t ground = 0);
+
 // A quad leaf (kind 8) whose authored rectangle is size x size about its origin, drawing
 // nothing of its own, with the resource list and the modules.
 velkwriter::LeafControl velmQuadLeaf(float size, std::vector<velkwriter::ResourceRef> resources,

@@ -216,16 +216,24 @@ ScreenTable eventResult() {
       const float cx = kEventSlotPitch * (static_cast<float>(s) - static_cast<float>(slots - 1) / 2.0f);
       const int32_t leaf = kAttractModuleLeaf + 10 * s;
       std::vector<ScreenLeaf>& leaves = trunk.branches[0].leaves;
-      leaves.push_back(moduleLeaf({uv(b + 0, 11), primitive(b + 1), brightness(b + 2), patternList(b + 7, 1), layers(b + 8, 2),
-                                   brightness(b + 9), uv(b + 10, 11)},
+      leaves.push_back(moduleLeaf({uv(b + 0, 11), primitive(b + 1), patternList(b + 7, 1), layers(b + 8, 2), uv(b + 10, 11)},
                                   cx, 140.0f, 160.0f, 64.0f, leaf));
+      // The slot's texts and its points in one chain after the two brightness modules, which
+      // dim a blank slot's chain (a brightness module lights the modules after it in its
+      // leaf): each text a line lower than the one before by a location module of its own
+      // (it moves what follows it), the points under them where the counters stand.
+      std::vector<Mom> chain = {brightness(b + 2)};
       int32_t line = 0;
       for (const Mom& text : {fit2(b + 3), fit2(b + 4), fit2(b + 5), fit2(b + 6), array2(b + 11, 1)}) {
-        leaves.push_back(moduleLeaf({text}, cx - 100.0f, 95.0f - kEventLinePitch * static_cast<float>(line), 200.0f,
-                                    kEventLinePitch, leaf + 1 + line));
+        if (line == 4) chain.push_back(brightness(b + 9));
+        if (line > 0) chain.push_back(placedAt(0.0f, -kEventLinePitch));
+        chain.push_back(text);
         ++line;
       }
-      leaves.push_back(moduleLeaf({counter(b + 12)}, cx - 48.0f, -120.0f, 96.0f, 24.0f, leaf + 7));
+      constexpr float kLastLineY = 95.0f - 4.0f * kEventLinePitch;
+      chain.push_back(placedAt(52.0f, -120.0f - kLastLineY));
+      chain.push_back(counter(b + 12));
+      leaves.push_back(moduleLeaf(std::move(chain), cx - 100.0f, 95.0f, 200.0f, kEventLinePitch, leaf + 1));
       leaves.push_back(moduleLeaf({counter(b + 13), drawParam(b + 14)}, cx - 48.0f, -145.0f, 96.0f, 24.0f, leaf + 8));
     }
     trunk.branches[0].leaves.push_back(selectorLeaf(1, 2, 440.0f, 200.0f));

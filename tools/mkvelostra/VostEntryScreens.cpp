@@ -14,10 +14,13 @@
 #include <utility>
 
 #include "engine/database/common/zirn_Scene_database.h"
+#include "game/camera/CourseCodeNames.h"
 #include "game/playerdata/PrefNameDB.h"
 #include "game/screens2d/VostModePictures.h"
+#include "game/screens2d/VostObject.h"
 #include "game/screens2d/VostRivalTables.h"
 #include "game/screens2d/VostTuneShopPanels.h"
+#include "tools/mkgamedata/GameTables.h"
 #include "tools/mkscenedb/SceneDatabaseMaker.h"
 #include "tools/mkvelostra/KitDemo.h"
 #include "tools/mkvelostra/LeafPlace.h"
@@ -170,6 +173,34 @@ _sSerial::_sSceneDatabase* eventBanner(const std::string& name, uint32_t backgro
     if (!band) return colour;
     return ((x / square + y / square) % 2) == 0 ? 0xFF101010u : 0xFFB0B0B0u;
   });
+}
+
+std::string upperCase(std::string s) {
+  for (char& c : s) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  return s;
+}
+
+// A cell of a word sheet in the leaf's slot, its pattern set under the key: drawn centred on
+// (x, y), scale times its texel size. As for a turning cell, the pen starts one unscaled cell
+// down and the leaf has no area of its own (its quad would show the whole sheet).
+ScreenLeaf sheetCell(int32_t leafControl, int32_t slot, float x, float y, float cellW, float cellH, float scale, int32_t key) {
+  constexpr int32_t kCentred = 4;
+  ListDrawParam p;
+  p.cellWidth = cellW;
+  p.cellHeight = cellH;
+  p.anchor = kCentred;
+  ListEntry e;
+  e.scaleW = scale;
+  e.scaleH = scale;
+  p.entries = {e};
+  const float lift = cellH * scale - cellH;
+  ScreenLeaf leaf = panel(leafControl, 0.0f, 0.0f, 0.0f, 0.0f, 0, vostMom(kListDraw2, listDraw2Block(p), key));
+  leaf.slot = slot;
+  leaf.quadDrawn = false;
+  leaf.lists[0].moms.insert(leaf.lists[0].moms.begin(), placedAt(x, y - lift));
+  return leaf;
 }
 
 // The slots of pictures a screen puts in by virtual id (the sequence's or the screen's loaded
@@ -665,6 +696,47 @@ void menuColumn(std::vector<ScreenLeaf>& leaves, int32_t rows) {
                          vostMom(kTransMatrixSoft, grid(1, rows, 1, -static_cast<int32_t>(kMenuPitch)), 3)));
 }
 
+// The title line's word sheets, the course screen's own slots after the shared ones: the
+// courses by picture number (the 2D course index; 9 the random course), the routes by route
+// picture, and the weathers (picture 1 fine, 2 rain) and times (3 day, 4 night) in one.
+constexpr int32_t kTitleCourseSlot = kFirstOwnSlot;
+constexpr int32_t kTitleRouteSlot = kFirstOwnSlot + 1;
+constexpr int32_t kTitleConditionSlot = kFirstOwnSlot + 2;
+constexpr float kTitleCourseCellW = 128.0f;
+constexpr float kTitleWordCellW = 64.0f;
+constexpr float kTitleCellH = 16.0f;
+constexpr float kTitleScale = 2.0f;
+constexpr float kTitleGap = 16.0f;
+constexpr float kTitleLineLeft = -600.0f;
+constexpr int32_t kRandomCoursePicture = 9;
+
+std::vector<VlrsEntry> titleSheets() {
+  std::vector<std::string> courses(kRandomCoursePicture + 1);
+  std::vector<std::string> routes(1);
+  for (const char* key : course_names::kCodeName) {
+    const int32_t picture = cVostObject::CourseNameToVelostraID(key);
+    if (picture > 0 && picture < kRandomCoursePicture) courses[static_cast<size_t>(picture)] = upperCase(key);
+    // Direction 0 is each course's way up, 1 its way down (the course table's route names).
+    for (int32_t direction = 0; direction < 2; ++direction) {
+      const size_t route = static_cast<size_t>(std::max(cVostObject::getCouseDirID(direction, key), 0));
+      if (route >= routes.size()) routes.resize(route + 1);
+      if (route > 0) routes[route] = direction == 0 ? "UP" : "DOWN";
+    }
+  }
+  courses[kRandomCoursePicture] = "RANDOM";
+  const std::vector<std::string> conditions = {"", "FINE", "RAIN", "DAY", "NIGHT"};
+  std::vector<VlrsEntry> slots;
+  int32_t virtualId = 20;
+  for (const auto& [name, cellW, words] : {std::tuple{"title_course", kTitleCourseCellW, courses},
+                                           std::tuple{"title_route", kTitleWordCellW, routes},
+                                           std::tuple{"title_condition", kTitleWordCellW, conditions}}) {
+    _sSerial::_sSceneDatabase* db = velmWordSheet(name, static_cast<uint32_t>(cellW), static_cast<uint32_t>(kTitleCellH), 1, words);
+    slots.push_back({mkscenedb::databaseFile(db, "zfo"), virtualId++});
+    db->unlink();
+  }
+  return slots;
+}
+
 ScreenTable courseScreen() {
   ScreenTable t{"JP", "CRS000_course_m_R8", {}};
   // 0: the course menu: key 1 the row frames, key 2 the course pictures, key 3 the cursor bar,
@@ -690,17 +762,25 @@ ScreenTable courseScreen() {
     t.trunks.push_back(trunkOf(std::move(leaves)));
   }
   // 4: the title line: course pictures (keys 1, 2), route (5, 6), weather (7, 8), time (9, 10);
-  // lists (0, 0, p) by the course picture, (1, 1, 1 to 7) the steps. Each picture fills its box
-  // alone: a frame quad under it would share its sort group, and the pass would draw the two in
-  // an order that changes with the frame's other packets. The line stands between the top bar's
-  // headline and the menus' column, clear of both.
+  // lists (0, 0, p) by the course picture, (1, 1, 1 to 7) the steps. Each picture is a cell of
+  // a word sheet of the screen's own (titleSheets) naming the choice, with nothing under it: a
+  // frame quad would share its sort group, and the pass would draw the two in an order that
+  // changes with the frame's other packets. The pair of each choice (its picture and its glow)
+  // stand on one place. The line stands between the top bar's headline and the menus' column,
+  // clear of both, the course's word first and the others after it.
   {
     ScreenTrunk trunk = trunkOf({controller({0, 1, 2, 3, 4, 5, 6, 7, 8, 9}, -1)});
     int32_t control = 1;
-    for (int32_t key : {1, 2, 5, 6, 7, 8, 9, 10}) {
-      const float x = -600.0f + 64.0f * static_cast<float>(control);
-      trunk.branches[0].leaves.push_back(turningCell(control, x, kTitleLineY, 56.0f, 56.0f, key));
-      ++control;
+    float left = kTitleLineLeft;
+    for (const auto& [keys, slot, cellW] : {std::tuple{std::pair{1, 2}, kTitleCourseSlot, kTitleCourseCellW},
+                                            std::tuple{std::pair{5, 6}, kTitleRouteSlot, kTitleWordCellW},
+                                            std::tuple{std::pair{7, 8}, kTitleConditionSlot, kTitleWordCellW},
+                                            std::tuple{std::pair{9, 10}, kTitleConditionSlot, kTitleWordCellW}}) {
+      const float x = left + cellW * kTitleScale / 2.0f;
+      for (int32_t key : {keys.first, keys.second}) {
+        trunk.branches[0].leaves.push_back(sheetCell(control++, slot, x, kTitleLineY, cellW, kTitleCellH, kTitleScale, key));
+      }
+      left += cellW * kTitleScale + kTitleGap;
     }
     trunk.branches.push_back(stepBranch({{1, {1, 2, 3, 4, 5, 6, 7}}}));
     t.trunks.push_back(trunk);
@@ -744,6 +824,7 @@ ScreenTable courseScreen() {
     back.pattern = 24;
     t.trunks.push_back(trunkOf({back}));
   }
+  t.extraPack = titleSheets();
   return t;
 }
 
@@ -1143,10 +1224,89 @@ ScreenTable tuneShopScreen() {
   return t;
 }
 
+// The rival choice's pictures: the course row's sheets (K020, one cell per rival at the row's
+// base number plus the rival's place among the course's rivals) and the screen's own sheet of
+// the courses. The portrait is the rival's initials, its glow a frame round the cell, the name
+// picture the rival's name, the car picture its car's name.
+constexpr float kRivalPortraitCellW = 64.0f;
+constexpr float kRivalPortraitCellH = 48.0f;
+constexpr uint32_t kRivalPortraitDot = 3;
+constexpr float kRivalNameCellW = 128.0f;
+constexpr float kRivalNameCellH = 16.0f;
+constexpr int32_t kRivalSheetCells = 9;
+// The pictures' slots (the course row's five at virtual ids 10, 11, 1, 4 and 2), then the
+// course sheet of key 5.
+constexpr int32_t kRivalPortraitSlot = kFirstOwnSlot;
+constexpr int32_t kRivalGlowSlot = kFirstOwnSlot + 1;
+constexpr int32_t kRivalNameSlot = kFirstOwnSlot + 2;
+constexpr int32_t kRivalCourseSlot = kFirstOwnSlot + 5;
+constexpr int32_t kRivalCourseVirtualId = 30;
+
+// A sheet of cells of the portrait's size, each a frame of two texels along its edges.
+_sSerial::_sSceneDatabase* frameSheet(const std::string& name, uint32_t cellW, uint32_t cellH, uint32_t cells) {
+  uint32_t height = 16;
+  while (height < cellH * cells) height *= 2;
+  return velmTextureDatabase(name.c_str(), cellW, height, [cellW, cellH, cells](uint32_t x, uint32_t y) -> uint32_t {
+    if (y >= cellH * cells) return 0;
+    const uint32_t cy = y % cellH;
+    const bool edge = x < 2 || x >= cellW - 2 || cy < 2 || cy >= cellH - 2;
+    return edge ? 0xFFF0C020u : 0u;
+  });
+}
+
+std::string initialsOf(const std::string& name) {
+  std::string out;
+  bool start = true;
+  for (char c : name) {
+    if (c == ' ') {
+      start = true;
+    } else if (start) {
+      out += c;
+      start = false;
+    }
+  }
+  return upperCase(out);
+}
+
+// The words of a course row's sheets: cell base + i of the i-th rival of the course, in the
+// rival table's order (the order the rival select lists them in).
+struct RivalWords {
+  std::vector<std::string> initials, names, cars;
+};
+RivalWords rivalWords(const char* course, int32_t base) {
+  RivalWords w;
+  w.initials.resize(kRivalSheetCells);
+  w.names.resize(kRivalSheetCells);
+  w.cars.resize(kRivalSheetCells);
+  int32_t cell = base;
+  for (const mkgamedata::RivalLine& r : mkgamedata::rivalLines()) {
+    if (r.course != course || cell >= kRivalSheetCells) continue;
+    w.initials[static_cast<size_t>(cell)] = initialsOf(r.display);
+    w.names[static_cast<size_t>(cell)] = upperCase(r.display);
+    // The car table's identifier after its maker's prefix.
+    w.cars[static_cast<size_t>(cell)] = upperCase(r.car.substr(r.car.find('_') + 1));
+    ++cell;
+  }
+  return w;
+}
+
+// The course sheet of key 5: cell n the course of course-table index n, with 5 and 6 exchanged.
+std::vector<std::string> rivalCourseWords() {
+  std::vector<std::string> words;
+  for (int32_t n = 0; n < course_names::kCourseCount; ++n) {
+    const int32_t index = n == 5 ? 6 : (n == 6 ? 5 : n);
+    words.push_back(upperCase(course_names::kCodeName[index]));
+  }
+  return words;
+}
+
 // The rival screens: trunk 0 the course marks (key 2, six entries), 1 the rival choice (keys 1
 // to 10; lists 1 to 6 by the cursor, 10 decided), 2 the defeat marks (branch 1, six groups).
 // The course menu's column stays on the left while the rival is chosen: the rival choice and
-// its pictures stand right of it (x -180 on), each clear of the others.
+// its pictures stand right of it (x -180 on), each clear of the others and above the course
+// screen's music line (from y -210 down), which shows with them: the portrait (key 2, its glow
+// frame key 3 over it) with the rival's name (key 4) and the course (key 5) beside it, then the
+// authored text, the battle's conditions, the car's name and the stars one under the other.
 ScreenTable rivalScreen() {
   ScreenTable t{"JP", "K010_rival_m_R8", {}};
   t.trunks.push_back(trunkOf({controller({0}), panel(1, -400.0f, 0.0f, 300.0f, 300.0f, 13, vostMom(kLayerDraw2, layerRows(6), 2))}));
@@ -1157,19 +1317,16 @@ ScreenTable rivalScreen() {
     const auto add = [&](float x, float y, float w, float h, int32_t cell, Mom m) {
       leaves.push_back(panel(control++, x, y, w, h, cell, std::move(m)));
     };
-    add(200.0f, -330.0f, 160.0f, 32.0f, 24, vostMom(2068, copyDraw2Block(stars), 1));
-    for (int32_t key = 2; key <= 5; ++key) {
-      add(-100.0f + 120.0f * static_cast<float>(key - 2), 150.0f, 110.0f, 110.0f, 10 + key, vostMom(kListDraw2, patterns(1), key));
-    }
-    add(200.0f, -100.0f, 500.0f, 40.0f, 3, vostMom(kFiTDraw2, text(), 6));
-    add(200.0f, -160.0f, 500.0f, 100.0f, 3, vostMom(kFiTArrayText2, textArray2(3), 7));
-    add(200.0f, -290.0f, 500.0f, 40.0f, 3, vostMom(kFiTDraw2, text(), 8));
+    add(200.0f, -160.0f, 160.0f, 32.0f, 24, vostMom(2068, copyDraw2Block(stars), 1));
+    leaves.push_back(sheetCell(control++, kRivalPortraitSlot, -80.0f, 150.0f, kRivalPortraitCellW, kRivalPortraitCellH, 2.0f, 2));
+    leaves.push_back(sheetCell(control++, kRivalGlowSlot, -80.0f, 150.0f, kRivalPortraitCellW, kRivalPortraitCellH, 2.0f, 3));
+    leaves.push_back(sheetCell(control++, kRivalNameSlot, 200.0f, 174.0f, kRivalNameCellW, kRivalNameCellH, 2.0f, 4));
+    leaves.push_back(sheetCell(control++, kRivalCourseSlot, 200.0f, 126.0f, kRivalNameCellW, kRivalNameCellH, 2.0f, 5));
+    add(200.0f, 50.0f, 500.0f, 40.0f, 3, vostMom(kFiTDraw2, text(), 6));
+    add(200.0f, -30.0f, 500.0f, 100.0f, 3, vostMom(kFiTArrayText2, textArray2(3), 7));
+    add(200.0f, -110.0f, 500.0f, 40.0f, 3, vostMom(kFiTDraw2, text(), 8));
     add(-380.0f, -300.0f, 600.0f, 80.0f, 16, vostMom(kLayerDraw2, layerRows(6), 9));
     add(-380.0f, -300.0f, 600.0f, 80.0f, 17, vostMom(kLayerDraw2, layerRows(6), 10));
-    // The course row's pictures: portrait, name and car (slots of virtual ids 10, 1 and 2).
-    leaves.push_back(pictureLeaf(40, kFirstOwnSlot, 450.0f, 160.0f, 160.0f, 160.0f));
-    leaves.push_back(pictureLeaf(41, kFirstOwnSlot + 2, 200.0f, -40.0f, 256.0f, 48.0f));
-    leaves.push_back(pictureLeaf(42, kFirstOwnSlot + 4, 480.0f, 0.0f, 256.0f, 128.0f));
     t.trunks.push_back(trunkOf(std::move(leaves)));
   }
   {
@@ -1182,8 +1339,21 @@ ScreenTable rivalScreen() {
     t.trunks.push_back(marks);
   }
   // The five pictures of the course row go to virtual ids 10, 11, 1, 4 and 2: the shared slots
-  // move out of their way.
-  t.extraPack = pictureSlots("rival", {10, 11, 1, 4, 2});
+  // move out of their way. Until the row's pictures come in, the slots hold sheets of clear
+  // cells of the same shapes.
+  const std::vector<std::string> none(kRivalSheetCells);
+  const auto slot = [&t](_sSerial::_sSceneDatabase* db, int32_t virtualId) {
+    t.extraPack.push_back({mkscenedb::databaseFile(db, "zfo"), virtualId});
+    db->unlink();
+  };
+  const uint32_t portraitW = static_cast<uint32_t>(kRivalPortraitCellW), portraitH = static_cast<uint32_t>(kRivalPortraitCellH);
+  const uint32_t nameW = static_cast<uint32_t>(kRivalNameCellW), nameH = static_cast<uint32_t>(kRivalNameCellH);
+  slot(velmWordSheet("rival_slot0", portraitW, portraitH, kRivalPortraitDot, none), 10);
+  slot(velmWordSheet("rival_slot1", portraitW, portraitH, kRivalPortraitDot, none), 11);
+  slot(velmWordSheet("rival_slot2", nameW, nameH, 1, none), 1);
+  slot(velmWordSheet("rival_slot3", nameW, nameH, 1, none), 4);
+  slot(velmWordSheet("rival_slot4", nameW, nameH, 1, none), 2);
+  slot(velmWordSheet("rival_courses", nameW, nameH, 1, rivalCourseWords()), kRivalCourseVirtualId);
   t.sharedIdShift = 20;
   return t;
 }
@@ -1555,18 +1725,43 @@ bool writeEntryPictures(const std::string& dataDir) {
     ok = writeDataFile(root / folder / file, mkscenedb::databaseFile(db, "zfo")) && ok;
     db->unlink();
   };
-  // Both editions' course rows; the Chinese one has its own name pictures.
-  constexpr uint32_t kSizes[5][2] = {{128, 128}, {128, 128}, {256, 64}, {256, 64}, {256, 128}};
+  // Both editions' course rows (the Chinese one has its own name pictures): the sheets of the
+  // rivals of the row's course.
   std::set<std::string> written;
   for (const auto* rows : {vostrival::kCourseRowsJP, vostrival::kCourseRowsCH}) {
     for (int32_t r = 0; r < vostrival::kCourseRows; ++r) {
+      const RivalWords words = rivalWords(rows[r].pszCourse, rows[r].slBase);
+      const uint32_t portraitW = static_cast<uint32_t>(kRivalPortraitCellW), portraitH = static_cast<uint32_t>(kRivalPortraitCellH);
+      const uint32_t nameW = static_cast<uint32_t>(kRivalNameCellW), nameH = static_cast<uint32_t>(kRivalNameCellH);
       for (int32_t i = 0; i < 5; ++i) {
         const char* file = rows[r].apszPicture[i];
-        if (written.insert(file).second) write("K020", file, kSizes[i][0], kSizes[i][1]);
+        if (!written.insert(file).second) continue;
+        const std::string stem = fs::path(file).stem().string();
+        _sSerial::_sSceneDatabase* db = nullptr;
+        switch (i) {
+          case 0: db = velmWordSheet(stem, portraitW, portraitH, kRivalPortraitDot, words.initials); break;
+          case 1: db = frameSheet(stem, portraitW, portraitH, kRivalSheetCells); break;
+          case 2: case 3: db = velmWordSheet(stem, nameW, nameH, 1, words.names); break;
+          default: db = velmWordSheet(stem, nameW, nameH, 1, words.cars); break;
+        }
+        std::error_code ec;
+        fs::create_directories(root / "K020", ec);
+        ok = writeDataFile(root / "K020" / file, mkscenedb::databaseFile(db, "zfo")) && ok;
+        db->unlink();
+        ++n;  // the stand-ins after them keep their numbers
       }
     }
   }
-  for (const sVostChallenger& c : vostrival::kChallengerTable) write("R005", c.pszPicture, 128, 128);
+  // The challengers' pictures: each its challenger's name (the table's names are plain
+  // capitals) on a dark ground, where a numbered stand-in would show a bare number.
+  for (const sVostChallenger& c : vostrival::kChallengerTable) {
+    std::error_code ec;
+    fs::create_directories(root / "R005", ec);
+    _sSerial::_sSceneDatabase* db = velmWordSheet(fs::path(c.pszPicture).stem().string(), 128, 128, 2, {c.pszName}, 0xFF283C64u);
+    ok = writeDataFile(root / "R005" / c.pszPicture, mkscenedb::databaseFile(db, "zfo")) && ok;
+    db->unlink();
+    ++n;  // the stand-ins after them keep their numbers
+  }
   for (int32_t i = 0; i < vostmode::kEventPictures; ++i) {
     const std::string file = vostmode::eventPictureFile(i);
     std::error_code ec;

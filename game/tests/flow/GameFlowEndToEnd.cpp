@@ -53,10 +53,11 @@ const std::vector<Rect> kCourseChoiceMasks{{1232, 30, 1328, 78}, {956, 578, 1006
 constexpr Rect kMusicName{896, 644, 1064, 680};
 // The course menu's first row: the circuit's name under the cursor bar.
 constexpr Rect kFirstCourseName{160, 164, 420, 206};
-// The car select's maker row (its cells' names), the rival select's rival marks (their
-// numbers), and the start menu's player panel: the name row, then the points, area and plays.
+// The car select's maker row (its cells' names), the rival select's title line (the chosen
+// course's name), and the start menu's player panel: the name row, then the points, area and
+// plays.
 constexpr Rect kMakerRow{348, 184, 796, 232};
-constexpr Rect kRivalMarks{112, 86, 624, 142};
+constexpr Rect kTitleLine{112, 86, 624, 142};
 const std::vector<Rect> kStartMenuTexts{{680, 112, 1080, 160}, {680, 160, 1080, 288}};
 
 // A golden frame at a named point of a leg (gametest::expectGoldenFrame), read again for at
@@ -290,7 +291,7 @@ TEST_F(GameFlowEndToEnd, AGuestPlayReachesTheStoryRaceAndTheTestSwitchHandsOver)
   ASSERT_TRUE(await({"regist StoryMode", "end GameModeSelect 3", "regist RivalSelect"}, 60, [&] { tap(XK_Return); }));
   // The rival select's course list and rival marks (the count-down masked) before the first
   // START; the story's load follows the choice.
-  expectGoldenFrame(display, window, "rival-select", kCountdownMasks, {kRivalMarks}, true,
+  expectGoldenFrame(display, window, "rival-select", kCountdownMasks, {kTitleLine}, true,
                     [&] { return logged("regist StoryLoadResource"); });
   // (The story's load is the longest step: some 35 s on a loaded machine, minutes on a crowded one.)
   ASSERT_TRUE(await({"regist StoryLoadResource", "regist RivalTalk", "regist StoryRace"}, 180, [&] { tap(XK_Return); }));

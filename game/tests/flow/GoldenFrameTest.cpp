@@ -77,7 +77,7 @@ const FaultCase kFaults[] = {
     {"CarSelectMakerRow", "car-select.ppm", "the maker row gone", {348, 184, 796, 232}, false},
     {"CarSelectMakerNames", "car-select-text1.ppm", "the makers' names gone", {348, 184, 796, 232}, true},
     {"RivalSelectCoursePicture", "rival-select.ppm", "the course's picture gone", {130, 234, 430, 534}, false},
-    {"RivalSelectMarks", "rival-select-text1.ppm", "the rival marks' numbers gone", {112, 86, 624, 142}, true},
+    {"RivalSelectTitleLine", "rival-select-text1.ppm", "the title line's course name gone", {112, 86, 624, 142}, true},
     {"StartMenuName", "start-menu-text1.ppm", "the player's name gone", {680, 112, 1080, 160}, true},
     {"StartMenuPanel", "start-menu.ppm", "the player panel gone", {680, 112, 1080, 400}, false},
     {"NewCardName", "second-session-start-menu-text1.ppm", "the new card's name gone", {680, 112, 1080, 160}, true},

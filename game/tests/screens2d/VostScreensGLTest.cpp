@@ -7,6 +7,7 @@
 
 #include <GL/gl.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <cstring>
@@ -29,7 +30,9 @@
 #include "game/screens2d/VostPath.h"
 #include "game/screens2d/VostMyCharaSlot.h"
 #include "game/screens2d/VostRivalChallenge.h"
+#include "game/screens2d/VostRivalTables.h"
 #include "game/screens2d/VostNameEntry.h"
+#include "game/screens2d/VostObject.h"
 #include "game/screens2d/VostSelectionWord.h"
 #include "game/tests/screens2d/VostScreenFixture.h"
 #include "game/util/System.h"
@@ -459,6 +462,207 @@ int drawnIn(const Frame& f, float x0, float y0, float x1, float y1) {
   return n;
 }
 
+// The title line names the choice made so far in words on a clear ground: the course's picture
+// number its name (eight letters for Ringwood, four for Cobalt), the route's, weather's and time's
+// pictures their words, never cells of the panel sheet with a bare number on a coloured square.
+TEST_F(VostScreensOnMesa, TheCourseTitleLineNamesTheChoiceInWords) {
+  cRawVostEffect title;
+  ASSERT_TRUE(title.initialize(load("CRS000_course_m_R8"), 4, 1.0f));
+  const auto choose = [&](int32_t course, int32_t route, int32_t weather, int32_t time) {
+    for (int32_t key : {1, 2}) title.setPatternListDraw2(key, 0, course, true);
+    for (int32_t key : {5, 6}) title.setPatternListDraw2(key, 0, route, true);
+    for (int32_t key : {7, 8}) title.setPatternListDraw2(key, 0, weather + 1, true);
+    for (int32_t key : {9, 10}) title.setPatternListDraw2(key, 0, time + 3, true);
+    return show(12);
+  };
+  // The line's boxes along y 270, 32 high: the course's 256 wide from x -600, then the route's,
+  // the weather's and the time's, 128 wide, 16 apart. A word's 5 x 7 dots are 2 pixels each, its
+  // letters 12 apart about the box's middle.
+  struct Box {
+    float x0, x1;
+  };
+  const Box course{-600.0f, -344.0f}, route{-328.0f, -200.0f}, weather{-184.0f, -56.0f}, time{-40.0f, 88.0f};
+  const auto inkOf = [](const Frame& f, const Box& b, float from, float to) {
+    const float middle = (b.x0 + b.x1) / 2.0f;
+    return inkIn(f, middle + from, 256.0f, middle + to, 284.0f);
+  };
+  const int32_t ringwood = cVostObject::CourseNameToVelostraID("Ringwood");
+  const int32_t cobalt = cVostObject::CourseNameToVelostraID("Cobalt");
+  const Frame ring = choose(ringwood, cVostObject::getCouseDirID(1, "Ringwood"), 1, 1);
+  for (const Box& b : {course, route, weather, time}) {
+    EXPECT_LT(drawnIn(ring, b.x0, 254.0f, b.x1, 286.0f), (b.x1 - b.x0) * 32.0f / 2.0f) << "a clear ground at x " << b.x0;
+  }
+  // "RINGWOOD" reaches 47 pixels either side of its middle, "COBALT" 35.
+  EXPECT_GT(inkOf(ring, course, -47.0f, -36.0f), 20) << "Ringwood's first letter";
+  EXPECT_GT(inkOf(ring, course, 36.0f, 47.0f), 20) << "Ringwood's last letter";
+  // "DOWN", "RAIN" and "NIGHT": four, four and five letters.
+  EXPECT_GT(inkOf(ring, route, -23.0f, 23.0f), 150) << "the route";
+  EXPECT_GT(inkOf(ring, time, 19.0f, 29.0f), 20) << "the time's fifth letter";
+  const Frame cob = choose(cobalt, cVostObject::getCouseDirID(0, "Cobalt"), 0, 0);
+  EXPECT_EQ(inkOf(cob, course, -47.0f, -38.0f), 0) << "Cobalt is shorter";
+  EXPECT_GT(inkOf(cob, course, -35.0f, -26.0f), 20) << "Cobalt's first letter";
+  // "UP", "FINE" and "DAY": the time has no fourth letter.
+  EXPECT_EQ(inkOf(cob, time, 18.0f, 29.0f), 0) << "day";
+  EXPECT_GT(cob.diff(ring, weather.x0, 254.0f, weather.x1, 286.0f), 50) << "fine and rain differ";
+  title.destroy();
+}
+
+// The rival choice shows the rival under the cursor by its course row's pictures: the portrait's
+// cell the rival's initials (inside a frame), the name picture's cell the rival's name, and key 5
+// the course's name; no picture of the row is shown whole, with the bare number of a stand-in.
+TEST_F(VostScreensOnMesa, TheRivalChoiceNamesTheRivalAndTheCourse) {
+  cRawVostEffect choice;
+  ASSERT_TRUE(choice.initialize(load("K010_rival_m_R8"), 1, 1.0f));
+  const sVostRivalCourseRow& harrow = vostrival::kCourseRowsJP[0];
+  ASSERT_STREQ(harrow.pszCourse, "Harrow");
+  services_.startJobs(1);
+  const int32_t ids[5] = {10, 11, 1, 4, 2};
+  for (int32_t i = 0; i < 5; ++i) {
+    cResourceList files;
+    const std::string path = VOST_PATH("Resource", (std::string("K020/") + harrow.apszPicture[i]).c_str());
+    files.addFile(path.c_str(), cResourceList::kTYPE_SCENE_DATA_BASE);
+    cResourceStorage* storage = loadedStorage(files);
+    ASSERT_TRUE(storage->isCompletedLoad()) << path;
+    ASSERT_TRUE(choice.replaceResource(ids[i], storage->getSceneDatabaseByIndex(0)));
+  }
+  const auto pick = [&](int32_t rival, int32_t course) {
+    choice.setPatternListDraw2(2, 0, harrow.slBase + rival, true);
+    choice.setPatternListDraw2(4, 0, harrow.slBase + rival, true);
+    choice.setPatternListDraw2(5, 0, course, true);
+    return show(12);
+  };
+  // Harrow's rivals in the rival table's order: Dale Rook, then Mira Vance. The portrait's box
+  // is 128 x 96 about (-80, 150), its initials' 3-texel dots drawn twice their size; the name's
+  // and the course's lines 256 x 32 about (200, 174) and (200, 126), their dots 2 pixels.
+  const Frame first = pick(0, 0);
+  const Frame second = pick(1, 2);
+  for (const Frame* f : {&first, &second}) {
+    EXPECT_GT(inkIn(*f, -120.0f, 130.0f, -40.0f, 172.0f), 300) << "the initials";
+    EXPECT_GT(inkIn(*f, 80.0f, 160.0f, 320.0f, 190.0f), 200) << "the name";
+    EXPECT_GT(inkIn(*f, 160.0f, 112.0f, 240.0f, 142.0f), 100) << "the course";
+    // The right of the screen, where the row's pictures stood whole, shows nothing.
+    EXPECT_EQ(drawnIn(*f, 460.0f, -60.0f, 640.0f, 240.0f), 0) << "no whole picture";
+  }
+  // "DALE ROOK" is 9 letters (53 pixels either side of its middle), "MIRA VANCE" 10 (59).
+  EXPECT_EQ(inkIn(first, 256.0f, 160.0f, 259.0f, 190.0f), 0) << "Dale Rook ends before";
+  EXPECT_GT(inkIn(second, 254.0f, 160.0f, 259.0f, 190.0f), 5) << "Mira Vance's last letter";
+  EXPECT_GT(second.diff(first, -144.0f, 102.0f, -16.0f, 198.0f), 100) << "the initials follow the rival";
+  EXPECT_GT(second.diff(first, 72.0f, 110.0f, 328.0f, 142.0f), 50) << "the course follows key 5";
+  choice.destroy();
+}
+
+// The event result's slot panels dim a blank slot: the brightness the screen sets on a slot's
+// keys 2 and 9 (0.3 for a blank ranker) dims its texts and its points, and leaves the other
+// slot's bright. Panel 2 (trunk 2) has two slots side by side, their texts from x -212 and 12
+// down from y 95, 35 apart, the points at y -120.
+TEST_F(VostScreensOnMesa, TheEventResultDimsTheTextsOfABlankSlot) {
+  cRawVostEffect panel;
+  ASSERT_TRUE(panel.initialize(load("A320_event_result_n_R8A"), 2, 1.0f));
+  // The setters without a keep flag reach modules that are made.
+  show(2);
+  for (int32_t slot = 0; slot < 2; ++slot) {
+    const int32_t b = 15 * slot;
+    for (int32_t key = b + 3; key <= b + 6; ++key) panel.setFitText2SJIS(key, "MMMMM");
+    panel.setFitTextArray2SJIS(b + 11, 0, "MMMMM");
+  }
+  panel.setMaterialValueNormal(2, 1.0f);
+  panel.setMaterialValueNormal(9, 1.0f);
+  panel.setMaterialValueNormal(15 + 2, 0.3f);
+  panel.setMaterialValueNormal(15 + 9, 0.3f);
+  const Frame f = show(12);
+  for (int32_t line = 0; line < 5; ++line) {
+    const float top = 95.0f - 35.0f * static_cast<float>(line);
+    EXPECT_GT(inkIn(f, -212.0f, top - 30.0f, -80.0f, top + 2.0f), 100) << "the bright slot's line " << line;
+    EXPECT_GT(drawnIn(f, 12.0f, top - 30.0f, 144.0f, top + 2.0f), 100) << "the blank slot's line " << line << " is drawn";
+    EXPECT_EQ(inkIn(f, 12.0f, top - 30.0f, 144.0f, top + 2.0f), 0) << "the blank slot's line " << line << " is dim";
+  }
+  // The points' cells (the panel sheet's blue cell of a 0): dark in the blank slot's row, not in
+  // the bright slot's.
+  const auto darkIn = [&f](float x0, float y0, float x1, float y1) {
+    int n = 0;
+    for (float y = y0; y < y1; y += 1.0f) {
+      for (float x = x0; x < x1; x += 1.0f) {
+        const Pixel p = f.at(x, y);
+        n += std::max({p[0], p[1], p[2]}) < 40 ? 1 : 0;
+      }
+    }
+    return n;
+  };
+  EXPECT_GT(darkIn(64.0f, -134.0f, 160.0f, -122.0f), 500) << "the blank slot's points are drawn dim";
+  EXPECT_GT(drawnIn(f, -161.0f, -134.0f, -65.0f, -122.0f), 500) << "the bright slot's points are drawn";
+  EXPECT_EQ(darkIn(-161.0f, -134.0f, -65.0f, -122.0f), 0) << "and not dim";
+  panel.destroy();
+}
+
+// The back mirror's frame stands round the mirror's view and leaves the view itself clear, so
+// that the picture the renderer draws there shows through: in the 2D layer's units the view is
+// x -256 to 256, y 250 to 352; the frame's bars lie along its edges outside it.
+TEST_F(VostScreensOnMesa, TheBackMirrorFrameLeavesTheMirrorsViewClear) {
+  cRawVostEffect frame;
+  ASSERT_TRUE(frame.initialize(load("RAC000_mirror_frame_m"), 0, 1.0f));
+  const Frame f = show(20);
+  constexpr float kHalfW = cRenderer::kDesignWidth / 2.0f;
+  constexpr float kHalfH = cRenderer::kDesignHeight / 2.0f;
+  const float left = cRenderer::kBackMirrorLeft - kHalfW, right = cRenderer::kBackMirrorRight - kHalfW;
+  const float top = kHalfH - cRenderer::kBackMirrorTop, bottom = kHalfH - cRenderer::kBackMirrorBottom;
+  EXPECT_EQ(drawnIn(f, left, bottom, right, top), 0) << "the view is clear";
+  const float w = right - left, h = top - bottom;
+  EXPECT_GT(drawnIn(f, left, top, right, top + 6.0f), w * 6.0f * 0.9f) << "the top bar";
+  EXPECT_GT(drawnIn(f, left, bottom - 6.0f, right, bottom), w * 6.0f * 0.9f) << "the bottom bar";
+  EXPECT_GT(drawnIn(f, left - 6.0f, bottom, left, top), h * 6.0f * 0.9f) << "the left bar";
+  EXPECT_GT(drawnIn(f, right, bottom, right + 6.0f, top), h * 6.0f * 0.9f) << "the right bar";
+  EXPECT_EQ(drawnIn(f, -680.0f, -384.0f, 680.0f, bottom - 12.0f), 0) << "nothing below the frame";
+  frame.destroy();
+}
+
+// The garage's menu rows show the transmission in words on a clear ground (no numbered cell of
+// the panel sheet), and its panel's colour chip is the car's colour itself, not a numbered cell
+// tinted into stripes; the part icons carry no number.
+TEST_F(VostScreensOnMesa, TheGarageShowsWordsAndPlainChipsInsteadOfNumberedCells) {
+  cRawVostEffect menu;
+  cRawVostEffect panel;
+  ASSERT_TRUE(menu.initialize(load("C010_garage_m_R8"), 0, 1.0f));
+  ASSERT_TRUE(panel.initialize(load("C010_garage_m_R8"), 1, 1.0f));
+  // One car: its count list, and its row's transmission under the cursor (key 13) and not
+  // (key 5).
+  menu.swapMomlist(0, 2, 0, 1);
+  const auto transmission = [&](int32_t pattern) {
+    menu.setPatternListDraw2(13, 0, pattern, true);
+    menu.setPatternListDraw2(5, 0, 0, true);
+    return show(12);
+  };
+  // The chip's setters have no keep flag: they reach modules that are made.
+  show(2);
+  EXPECT_TRUE(panel.setLayerDraw2_Enable(4, true));
+  EXPECT_TRUE(panel.setLayerDraw2_IndexColor(4, 0, 1.0f, 0.0f, 0.0f, 1.0f));
+  EXPECT_TRUE(panel.setLayerDraw2_IndexColor(4, 1, 1.0f, 0.0f, 0.0f, 1.0f));
+  for (int32_t row = 0; row < 8; ++row) panel.setLayerDraw2(3, row, row + 1, true);
+  const Frame automatic = transmission(1);
+  const Frame manual = transmission(2);
+  // The row's second column (x -528 to -480, y 176 to 224) holds the word; the columns of the
+  // car-name pictures' keys are gone, so nothing stands right of it before the names' bar.
+  for (const Frame* f : {&automatic, &manual}) {
+    EXPECT_GT(inkIn(*f, -528.0f, 176.0f, -480.0f, 224.0f), 100) << "the word";
+    EXPECT_LT(drawnIn(*f, -528.0f, 176.0f, -480.0f, 224.0f), 48 * 48 / 2) << "on a clear ground";
+    EXPECT_EQ(drawnIn(*f, -476.0f, 176.0f, -390.0f, 224.0f), 0) << "no car-name cells";
+  }
+  EXPECT_GT(manual.diff(automatic, -528.0f, 176.0f, -480.0f, 224.0f), 30) << "AT and MT differ";
+  // The chip about (302, 236), 48 x 32: red all over.
+  int red = 0;
+  for (float y = 222.0f; y < 250.0f; y += 1.0f) {
+    for (float x = 280.0f; x < 324.0f; x += 1.0f) {
+      const Pixel p = manual.at(x, y);
+      red += p[0] > 200 && p[1] < 60 && p[2] < 60 ? 1 : 0;
+    }
+  }
+  EXPECT_GT(red, 44 * 28 * 8 / 10) << "the chip is the car's colour";
+  // The icons' column about x 282 from y -25 down, 30 apart: no white figures.
+  EXPECT_GT(drawnIn(manual, 266.0f, -250.0f, 298.0f, 0.0f), 8 * 100) << "the icons are drawn";
+  EXPECT_EQ(inkIn(manual, 266.0f, -250.0f, 298.0f, 0.0f), 0) << "with no numbers";
+  panel.destroy();
+  menu.destroy();
+}
+
 // The maker and car lists name their rows in text and draw nothing left of the names, where
 // cells of bare pattern numbers stood; the car select's writes to those keys find nothing.
 TEST_F(VostScreensOnMesa, TheCarSelectListsShowNoNumberCellsBesideTheirNames) {
@@ -636,8 +840,8 @@ TEST_F(VostScreensOnMesa, TheAvatarSlotShowsBothOfItsPictures) {
   }
 }
 
-// The rival challenge panel shows its challenger's picture (the numbered stand-in of the data
-// tree: white digits on a cell colour) in its place, 160 units square about (-350, 60).
+// The rival challenge panel shows its challenger's picture (the data tree's: the challenger's
+// name in white on a dark ground) in its place, 160 units square about (-350, 60).
 TEST_F(VostScreensOnMesa, TheRivalChallengeShowsTheChallengersPicture) {
   cResourceList list;
   cVostRivalChallenge::addResourceList(1, "ROOKIE", &list);
@@ -659,7 +863,17 @@ TEST_F(VostScreensOnMesa, TheRivalChallengeShowsTheChallengersPicture) {
     }
   }
   EXPECT_GT(changed, 4000) << "the picture covers its place";
-  EXPECT_GT(white, 100) << "the picture's digits";
+  EXPECT_GT(white, 100) << "the picture's name";
+  // The name is one line across the picture's middle: nothing white in its upper and lower
+  // quarters, where a numbered stand-in repeats its number.
+  int edges = 0;
+  for (float y : {-18.0f, 0.0f, 120.0f, 136.0f}) {
+    for (float x = -428.0f; x < -272.0f; x += 1.0f) {
+      const Pixel p = opened.at(x, y);
+      edges += p[0] > 200 && p[1] > 200 && p[2] > 200 ? 1 : 0;
+    }
+  }
+  EXPECT_EQ(edges, 0) << "no figures off the name's line";
   panel.destroy();
 }
 
