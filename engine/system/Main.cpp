@@ -16,6 +16,7 @@
 
 #include "engine/system/System.h"
 #include "kormelin/System.h"
+#include "platform/FatalSignal.h"
 #include "platform/Platform.h"
 
 namespace {
@@ -55,6 +56,8 @@ bool hasDataTree() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // First, before any thread: a crash anywhere after this writes its backtrace to stderr.
+  zuvo::installFatalSignalReport();
   if (!hasDataTree()) return kNoDataTreeStatus;
   // Framework start: the platform layer, the object system and every queued registration.
   kormelin::System::initializeSystem(0, nullptr);
