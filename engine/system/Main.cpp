@@ -6,7 +6,8 @@
 // the graphics could not start, 2 when the data tree is missing (nothing is started then), and
 // kHandOverStatus when the game ended by itself (its sequence
 // tree emptied: the test switch, the end of the test mode, the network service's shutdown),
-// which tells the platform's boot program to hand the cabinet over.
+// which tells the platform's boot program to hand the cabinet over. A crash (a fault or an abort)
+// writes its signal and backtrace to stderr and ends by the signal, 128 + its number.
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
