@@ -6,7 +6,8 @@
 // the graphics could not start, 2 when the data tree is missing (nothing is started then), and
 // kHandOverStatus when the game ended by itself (its sequence
 // tree emptied: the test switch, the end of the test mode, the network service's shutdown),
-// which tells the platform's boot program to hand the cabinet over.
+// which tells the platform's boot program to hand the cabinet over. A crash (a fault or an abort)
+// writes its signal and backtrace to stderr and ends by the signal, 128 + its number.
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -16,6 +17,7 @@
 
 #include "engine/system/System.h"
 #include "kormelin/System.h"
+#include "platform/FatalSignal.h"
 #include "platform/Platform.h"
 
 namespace {
@@ -55,6 +57,8 @@ bool hasDataTree() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // First, before any thread: a crash anywhere after this writes its backtrace to stderr.
+  zuvo::installFatalSignalReport();
   if (!hasDataTree()) return kNoDataTreeStatus;
   // Framework start: the platform layer, the object system and every queued registration.
   kormelin::System::initializeSystem(0, nullptr);

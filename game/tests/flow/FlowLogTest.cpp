@@ -51,3 +51,19 @@ TEST(FlowLogRows, TheTimeOfASequenceOrOfAnyTheLastOne) {
 }
 
 }  // namespace
+
+// A failure's tail of the program's output: the last 1500 bytes, or from 500 bytes before a
+// crash's report when the report is longer (its backtrace whole).
+TEST(FlowOutputTail, TheLastBytesOrACrashReportWhole) {
+  const std::string early(3000, 'e'), late(1200, 'l');
+  EXPECT_EQ(gameflowtest::outputTail("short output\n"), "short output\n");
+  EXPECT_EQ(gameflowtest::outputTail(early + late), "..." + std::string(300, 'e') + late);
+  // A report of 40 frames, 80 bytes each, after the early output.
+  std::string report = "fatal signal 11 (SIGSEGV) in thread 7; backtrace:\n";
+  for (int i = 0; i < 40; ++i) report += "/opt/vantor/vantor(+0x4e7591)[0x5609bde2d591]" + std::string(33, ' ') + "\n";
+  report += "end of backtrace\n";
+  EXPECT_EQ(gameflowtest::outputTail(early + report), "..." + std::string(500, 'e') + report);
+  // A short report stays in the last 1500 bytes as it is.
+  EXPECT_EQ(gameflowtest::outputTail(early + "fatal signal 6 (SIGABRT)\n"),
+            "..." + std::string(1475, 'e') + "fatal signal 6 (SIGABRT)\n");
+}

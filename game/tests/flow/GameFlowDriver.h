@@ -41,6 +41,7 @@
 #include "game/tests/app/WindowPixels.h"
 #include "game/tests/flow/RoadDriver.h"
 #include "game/util/SettingFile.h"
+#include "platform/FatalSignal.h"
 #include "platform/tests/TempDir.h"
 
 namespace gameflowtest {
@@ -161,6 +162,17 @@ inline long loggedTime(const std::vector<std::string>& lines, const std::string&
 inline constexpr const char* kTimeAttackCourse = "Ringwood Circuit";
 
 inline int ignoreErrors(Display*, XErrorEvent*) { return 0; }
+
+// The end of a child's output for a failure's message: its last 1500 bytes, so that the message
+// stays within the tail of a CI log, marked "..." when cut. A child that crashed wrote its fatal
+// signal report (the signal and its backtrace) last: then the tail begins 500 bytes before the
+// report, and holds it whole however long it is.
+inline std::string outputTail(const std::string& all) {
+  size_t from = all.size() > 1500 ? all.size() - 1500 : 0;
+  const size_t report = all.rfind(zuvo::kFatalSignalMark);
+  if (report != std::string::npos) from = std::min(from, report > 500 ? report - 500 : 0);
+  return from > 0 ? "..." + all.substr(from) : all;
+}
 
 // How a child of the test starts: its working folder (empty: the test's), the signal it gets
 // when the test process ends, a process group of its own (which stopProcessGroup ends as a
@@ -528,15 +540,13 @@ protected:
   // The road driver's looks in the last drive, a line each (driveReport).
   std::vector<std::string> driveLog_;
   int turnArounds_ = 0;
-  // The end of the program's output (its last 1500 bytes: a failure's message stays within the
-  // tail of a CI log).
+  // The end of the program's output (outputTail).
   std::string output() const { return tailOf(run_ + "/vantor.txt"); }
   static std::string tailOf(const std::string& path) {
     std::ifstream in(path);
     std::stringstream text;
     text << in.rdbuf();
-    const std::string all = text.str();
-    return all.size() > 1500 ? "..." + all.substr(all.size() - 1500) : all;
+    return outputTail(text.str());
   }
   // The program's output lines that hold `text`, all of them.
   std::string outputLines(const std::string& text) const {
