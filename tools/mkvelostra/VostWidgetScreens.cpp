@@ -7,7 +7,6 @@
 
 #include "engine/database/common/zirn_Scene_database.h"
 #include "game/playerdata/DriverClass.h"
-#include "tools/mkscenedb/CreditSheet.h"
 #include "tools/mkscenedb/SceneDatabaseMaker.h"
 #include "tools/mkvelostra/KitDemo.h"
 #include "tools/mkvelostra/LeafPlace.h"
@@ -183,51 +182,22 @@ ScreenTrunk oneBranch(std::vector<ScreenLeaf> leaves, int32_t branchId = 0) {
   return ScreenTrunk{{ScreenBranch{branchId, std::move(leaves)}}};
 }
 
-// The player panel's class badge: a sheet of the classes' own texts ("--", "D3" to "SS"), cell n
-// the text of class n, white over a dark rim on a clear ground. The class was a pattern of the
-// panel sheet, whose cell n shows the bare number n.
+// The player panel's class badge: a word sheet of the classes' own texts ("--", "D3" to "SS"),
+// cell n the text of class n. The class was a pattern of the panel sheet, whose cell n shows
+// the bare number n.
 constexpr float kClassCellWidth = 64.0f;
 constexpr float kClassCellHeight = 32.0f;
-constexpr uint32_t kClassSheetSize = 256;
 constexpr uint32_t kClassGlyphScale = 3;
 // Its cell's left edge (the cell hangs right and down from the leaf), clear of the countdown's
 // first digit, and its middle on the panel's.
 constexpr float kClassX = kTopBarCountX - static_cast<float>(kCellSize) - kClassCellWidth - 4.0f;
 constexpr float kClassY = 330.0f + kClassCellHeight / 2.0f;
 
-// Whether texel (x, y) of a class cell (y from the top) lies on the glyphs of its two characters.
-bool classInk(const char* text, int32_t x, int32_t y) {
-  constexpr int32_t scale = static_cast<int32_t>(kClassGlyphScale);
-  constexpr int32_t glyphW = 5 * scale;
-  constexpr int32_t step = glyphW + scale;
-  constexpr int32_t left = (static_cast<int32_t>(kClassCellWidth) - (2 * glyphW + scale)) / 2;
-  constexpr int32_t top = (static_cast<int32_t>(kClassCellHeight) - 7 * scale) / 2;
-  if (x < left || y < top) return false;
-  const int32_t letter = (x - left) / step;
-  const int32_t gx = (x - left) % step / scale;
-  const int32_t gy = (y - top) / scale;
-  if (letter > 1 || gx >= 5 || gy >= 7 || text[0] == '\0' || (letter == 1 && text[1] == '\0')) return false;
-  return mkscenedb::dotFontInk(text[letter], gx, gy);
-}
-
 _sSerial::_sSceneDatabase* classSheet() {
-  constexpr uint32_t perRow = kClassSheetSize / static_cast<uint32_t>(kClassCellWidth);
-  return velmTextureDatabase("player_class", kClassSheetSize, kClassSheetSize, [](uint32_t x, uint32_t y) -> uint32_t {
-    const uint32_t column = x / static_cast<uint32_t>(kClassCellWidth);
-    const uint32_t row = y / static_cast<uint32_t>(kClassCellHeight);
-    const int32_t n = static_cast<int32_t>(row * perRow + column);
-    if (n > cDriverClass::kClassMax) return 0;
-    const char* text = cDriverClass::static_getClassLetter(n);
-    const int32_t cx = static_cast<int32_t>(x % static_cast<uint32_t>(kClassCellWidth));
-    const int32_t cy = static_cast<int32_t>(y % static_cast<uint32_t>(kClassCellHeight));
-    if (classInk(text, cx, cy)) return 0xFFFFFFFFu;
-    for (int32_t dy = -2; dy <= 2; ++dy) {
-      for (int32_t dx = -2; dx <= 2; ++dx) {
-        if (classInk(text, cx + dx, cy + dy)) return 0xC0000000u;
-      }
-    }
-    return 0;
-  });
+  std::vector<std::string> texts;
+  for (int32_t n = 0; n <= cDriverClass::kClassMax; ++n) texts.emplace_back(cDriverClass::static_getClassLetter(n));
+  return velmWordSheet("player_class", static_cast<uint32_t>(kClassCellWidth), static_cast<uint32_t>(kClassCellHeight),
+                       kClassGlyphScale, texts);
 }
 
 ScreenLeaf classBadge(int32_t& id, int32_t key) {
