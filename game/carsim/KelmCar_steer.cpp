@@ -42,6 +42,11 @@ float cKelmCar::tickStep(unsigned long time, int32_t last) {
 
 float cKelmCar::clampStep(float dt) { return std::clamp(dt, kStepMin, kStepMax); }
 
+int cKelmCar::modelFrames(float elapsed) {
+  if (!(elapsed > 0.0f)) return 1;
+  return static_cast<int>(std::clamp(std::lround(elapsed * 60.0f), 1L, 60L));
+}
+
 float cKelmCar::throttleOfByte(uint8_t byte) { return byte < 48 ? 0.0f : (byte - 48) / 130.0f; }
 
 float cKelmCar::brakeOfByte(uint8_t byte) { return byte < 64 ? 0.0f : (byte - 64) / 110.0f; }
@@ -355,15 +360,22 @@ void cKelmCar::tick(unsigned long time) {
     w.v3Pos = v3Start;
     w.slJumpTimer = 0;
   }
-  fTickTime = tickStep(time, slLastTick);
+  const float elapsed = tickStep(time, slLastTick);
   slLastTick = static_cast<int32_t>(static_cast<uint32_t>(time));
+  // Yaw, kicks and the histories count model frames, not seconds: on a machine that draws at
+  // 30 frames a second a single step would turn the car at a quarter of its rate. A long frame
+  // is stepped as the cabinet's frames it spans, each against the road.
+  const int frames = modelFrames(elapsed);
+  fTickTime = elapsed / static_cast<float>(frames);
   cCarState* state = getCarState();
-  if (state != nullptr && pRoad != nullptr) pRoad->check(state->collision[kSlotBody], state->position);
-  execKelmCar();
-  execMCar();
-  writeCarState();
-  stepWheelSpin();
-  stepSound();
+  for (int i = 0; i < frames; ++i) {
+    if (state != nullptr && pRoad != nullptr) pRoad->check(state->collision[kSlotBody], state->position);
+    execKelmCar();
+    execMCar();
+    writeCarState();
+    stepWheelSpin();
+    stepSound();
+  }
   cCarProgram::tick(time);
 }
 

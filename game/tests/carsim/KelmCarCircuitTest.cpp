@@ -115,7 +115,7 @@ protected:
       }
       const Pedals p = n >= kCountDown ? script(n - kCountDown, w) : Pedals{};
       ui_.set(p.gas, 0, p.steer, 0);
-      car.tick(static_cast<unsigned long>(1000 * n / 60));
+      if (n % (60 / frameRate_) == 0) car.tick(static_cast<unsigned long>(1000 * n / 60));
       Frame f{w.v3Pos.x, w.v3Pos.z, w.fSpeed, 0, 0, {}};
       f.yaw = w.fYaw;
       f.travel = w.fTravelDirWrapped;
@@ -140,6 +140,7 @@ protected:
   race_fakes::FakeCourse course_;
   golden::GoldenCarDB cars_;
   TraceUi ui_;
+  int frameRate_ = 60;  // the frames a second the car is ticked at (a divisor of 60)
 };
 
 TEST_F(KelmCarCircuit, ASlowCarCrossesTheRoadJointOnEveryLine) {
@@ -496,6 +497,51 @@ TEST_F(KelmCarTurnRound, OnTheFirstCurve) {
       for (float turn : {-0.4f, 0.0f, 0.4f})
         for (float speed : {0.0f, 3.0f})
           check({kCurveCentreX + radius * std::sin(round), -radius * std::cos(round), round + kPi + turn, speed}, -0.25f);
+}
+
+}  // namespace
+namespace {
+
+// The model's rates are per frame of the cabinet's 60 a second; a machine that draws fewer
+// frames must drive the same car: scripts of the wheel and pedals, ticked at 60, 30 and 20 frames
+// a second, leave the car in about the same place with about the same heading. (Ticked once a
+// frame at 30, a car at full lock turned at a quarter of its rate and could not turn round on
+// the road.)
+TEST_F(KelmCarCircuit, TheCarHandlesAlikeAtEveryFrameRate) {
+  struct Case {
+    const char* name;
+    float speed;  // launched at, m/s
+    std::function<Pedals(int, const CAR_WORK&)> script;
+    int seconds;
+  };
+  const Case cases[] = {
+      {"full lock at a crawl", 1.4f, [](int, const CAR_WORK& w) { return Pedals{w.fSpeed < 1.4f ? uint8_t{255} : uint8_t{0}, 127}; }, 2},
+      {"full lock at 10 km/h", 2.8f, [](int, const CAR_WORK& w) { return Pedals{w.fSpeed < 2.8f ? uint8_t{255} : uint8_t{0}, -127}; }, 2},
+      {"a bend at 10 m/s on the gas", 10.0f, [](int, const CAR_WORK&) { return Pedals{255, 127}; }, 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<Frame> runs[3];
+    const int rates[3] = {60, 30, 20};
+    for (int r = 0; r < 3; ++r) {
+      frameRate_ = rates[r];
+      runs[r] = drive(-20.0f, 0.0f, 0.0f, {c.speed, false}, kCountDown + 60 * c.seconds, c.script,
+                      [](const Frame&) { return false; });
+      ASSERT_EQ(runs[r].size(), static_cast<size_t>(kCountDown + 60 * c.seconds));
+    }
+    frameRate_ = 60;
+    const Frame& cabinet = runs[0].back();
+    const float turned = std::fabs(cKelmCar::wrapAngle(cabinet.yaw - runs[0][kCountDown].yaw));
+    EXPECT_GT(turned, 0.3f) << "the script turns the car";
+    for (int r = 1; r < 3; ++r) {
+      SCOPED_TRACE(testing::Message() << rates[r] << " frames a second");
+      const Frame& f = runs[r].back();
+      EXPECT_LT(std::hypot(f.x - cabinet.x, f.z - cabinet.z), 0.1f + 0.05f * c.speed * c.seconds)
+          << "at " << f.x << ", " << f.z << " against " << cabinet.x << ", " << cabinet.z;
+      EXPECT_LT(std::fabs(cKelmCar::wrapAngle(f.yaw - cabinet.yaw)), 0.15f * turned)
+          << "heading " << f.yaw << " against " << cabinet.yaw;
+    }
+  }
 }
 
 }  // namespace
