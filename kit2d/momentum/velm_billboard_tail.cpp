@@ -259,61 +259,75 @@ void _velmBillboardTail::_UpdateVertex(float step, QetMatrix* m) {
   // Without a camera there is no eye to face and no screen to map: the ribbon waits.
   KfVector eye;
   if (!VelkCurrentCameraView(nullptr, &eye)) return;
-  if (_spline != 0) _pSpline->Create(_pKeys, static_cast<uint32_t>(k + 1));
-  float tau = keyTime;
-  for (int32_t i = 0; i < _pointNum; ++i) {
-    KfVector& q = _pPoints[i];
-    if (_spline != 0) {
+  if (_spline != 0) {
+    _pSpline->Create(_pKeys, static_cast<uint32_t>(k + 1));
+    float tau = keyTime;
+    for (int32_t i = 0; i < _pointNum; ++i) {
+      KfVector& q = _pPoints[i];
       q = KfVector{0.0f, 0.0f, 0.0f, 0.0f};
       _pSpline->GetPosition(q, tau);
       q.w = 0.0f;
       tau -= spacing;
       if (tau < 0.0f) tau = 0.0f;
-    } else {
-      _GetLinearPosition(&q, i);
     }
-    _ApproachToPoint(&q, &eye);
+  } else {
+    for (int32_t i = 0; i < _pointNum; ++i) _GetLinearPosition(&_pPoints[i], i);
   }
+  // The shift towards the eye in a pass of its own: no point's square root waits for the
+  // curve's search of the next.
+  for (int32_t i = 0; i < _pointNum; ++i) _ApproachToPoint(&_pPoints[i], &eye);
+
+  // Every point spread into its pair across the line of sight, each pair on its own (the
+  // square roots and quotients of the points overlap); then, for a ribbon turned at every
+  // point, the pairs ordered in turn, only that pass chained from pair to pair. The
+  // frame-buffer coordinates are those of the pair before its ordering.
   const int32_t n = _pointNum;
+  const bool turned = p.orientation == 1;
+  const KfVector* points = _pPoints;
+  XolTextureVertex* vertex = _pVertex;
+  const float widthStep = _halfWidthStep;
   float w = _headHalfWidth;
   KfVector side = {0.0f, 1.0f, 0.0f, 0.0f};
   for (int32_t i = 0; i < n; ++i) {
-    const KfVector& q = _pPoints[i];
-    if (i == 0 || p.orientation == 1) {
-      const KfVector& a0 = i == n - 1 ? _pPoints[i - 1] : q;
-      const KfVector& a1 = i == n - 1 ? q : _pPoints[i + 1];
+    const KfVector& q = points[i];
+    if (i == 0 || turned) {
+      const KfVector& a0 = i == n - 1 ? points[i - 1] : q;
+      const KfVector& a1 = i == n - 1 ? q : points[i + 1];
       const KfVector a = {a0.x - a1.x, a0.y - a1.y, a0.z - a1.z, 0.0f};
-      side = velmCross(a, KfVector{q.x - eye.x, q.y - eye.y, q.z - eye.z, 0.0f});
+      side = velmUnitOrUpInline(velmCross(a, KfVector{q.x - eye.x, q.y - eye.y, q.z - eye.z, 0.0f}));
     }
-    w -= _halfWidthStep;
-    KfVector s = velmUnitOrUpInline(side);
-    s = KfVector{s.x * w, s.y * w, s.z * w, 0.0f};
-    const KfVector q1 = {q.x - s.x, q.y - s.y, q.z - s.z, 0.0f};
-    const KfVector q2 = {q.x + s.x, q.y + s.y, q.z + s.z, 0.0f};
-    XolTextureVertex& v0 = _pVertex[2 * i];
-    XolTextureVertex& v1 = _pVertex[2 * i + 1];
-    bool swap = false;
-    if (p.orientation == 1 && i >= 1) {
-      const XolTextureVertex& prev = _pVertex[2 * (i - 1)];
-      const KfVector d1 = {prev.x - q1.x, prev.y - q1.y, prev.z - q1.z, 0.0f};
-      const KfVector d2 = {prev.x - q2.x, prev.y - q2.y, prev.z - q2.z, 0.0f};
-      swap = velmDot(d2, d2) <= velmDot(d1, d1);
-    }
-    const KfVector& first = swap ? q2 : q1;
-    const KfVector& second = swap ? q1 : q2;
-    v0.x = first.x, v0.y = first.y, v0.z = first.z;
-    v1.x = second.x, v1.y = second.y, v1.z = second.z;
+    w -= widthStep;
+    const KfVector s = {side.x * w, side.y * w, side.z * w, 0.0f};
+    XolTextureVertex& v0 = vertex[2 * i];
+    XolTextureVertex& v1 = vertex[2 * i + 1];
+    v0.x = q.x - s.x, v0.y = q.y - s.y, v0.z = q.z - s.z;
+    v1.x = q.x + s.x, v1.y = q.y + s.y, v1.z = q.z + s.z;
     if (p.uvMode == 1 && _pLeafStatus != nullptr) {
       const _velkLeafStatus& l = *_pLeafStatus;
       v0.u = v1.u = l.uvLeft + static_cast<float>(i) * (l.uvRight - l.uvLeft) / static_cast<float>(n);
       v0.v = l.uvTop;
       v1.v = l.uvBottom;
     } else if (p.uvMode == 2) {
-      KfVector c1 = q1;
-      KfVector c2 = q2;
+      KfVector c1 = {v0.x, v0.y, v0.z, 0.0f};
+      KfVector c2 = {v1.x, v1.y, v1.z, 0.0f};
       _CalculateFBUV(&c1, &v0.u, &v0.v);
       _CalculateFBUV(&c2, &v1.u, &v1.v);
     }
+  }
+  if (!turned) return;
+  // A pair's first vertex is the one nearer the previous pair's first (its second on a tie).
+  KfVector prev = {vertex[0].x, vertex[0].y, vertex[0].z, 0.0f};
+  for (int32_t i = 1; i < n; ++i) {
+    XolTextureVertex& v0 = vertex[2 * i];
+    XolTextureVertex& v1 = vertex[2 * i + 1];
+    const KfVector d1 = {prev.x - v0.x, prev.y - v0.y, prev.z - v0.z, 0.0f};
+    const KfVector d2 = {prev.x - v1.x, prev.y - v1.y, prev.z - v1.z, 0.0f};
+    if (velmDot(d2, d2) <= velmDot(d1, d1)) {
+      const float x = v0.x, y = v0.y, z = v0.z;
+      v0.x = v1.x, v0.y = v1.y, v0.z = v1.z;
+      v1.x = x, v1.y = y, v1.z = z;
+    }
+    prev = KfVector{v0.x, v0.y, v0.z, 0.0f};
   }
 }
 

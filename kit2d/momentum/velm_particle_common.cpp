@@ -193,10 +193,6 @@ void velmUnitOrUp(KfVector* v) {
   *v = KfVector{v->x * inv, v->y * inv, v->z * inv, 0.0f};
 }
 
-KfVector velmCross(const KfVector& a, const KfVector& b) {
-  return KfVector{a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x, 0.0f};
-}
-
 float velmWrapTime(float t, float total) {
   if (!(t >= total)) return t;
   t -= total;

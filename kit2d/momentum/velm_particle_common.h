@@ -109,8 +109,10 @@ void velmScreenAxes(KfVector* right, KfVector* up);
 
 // v normalised; (0, 1, 0) when its squared length is at or below kVelmTinySquared. w := 0.
 void velmUnitOrUp(KfVector* v);
-// a x b (w 0).
-KfVector velmCross(const KfVector& a, const KfVector& b);
+// a x b (w 0). Inline: the ribbons turn every point of every frame with it.
+inline KfVector velmCross(const KfVector& a, const KfVector& b) {
+  return KfVector{a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x, 0.0f};
+}
 inline float velmDot(const KfVector& a, const KfVector& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
 
 // t with the total taken off while it is at least the total (total above 0): a repeated

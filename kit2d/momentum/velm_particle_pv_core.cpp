@@ -6,6 +6,7 @@
 
 #include "engine/math/zirn_random_core.h"
 #include "kit2d/math/qet_interpolation.h"
+#include "kit2d/render/xol_env.h"
 #include "kit2d/render/xol_prim_low.h"
 #include "kit2d/velk_mom_lib.h"
 
@@ -350,7 +351,7 @@ VelmParticlePVCore::Frame VelmParticlePVCore::_frame(float s) const {
   return f;
 }
 
-inline void VelmParticlePVCore::_step(const Frame& f, VelmParticlePV* p) {
+inline XolParticleVertex VelmParticlePVCore::_step(const Frame& f, VelmParticlePV* p) {
   const float s = f.s;
   float u[2] = {0.0f, 1.0f};
   float v[2] = {0.0f, 1.0f};
@@ -382,12 +383,16 @@ inline void VelmParticlePVCore::_step(const Frame& f, VelmParticlePV* p) {
       colour = f.leafColour;
     }
   }
-  XolPrimitiveStoreParticleVertex(p->position.x, p->position.y, p->position.z, p->widthFactor * scale[0],
-                                  p->heightFactor * scale[1], u[0], v[0], u[1], v[1], _sSerial::_sColor8{colour},
-                                  p->angle, _drawSurface);
+  return XolParticleVertex{p->position.x, p->position.y, p->position.z, _sSerial::_sColor8{colour},
+                           p->widthFactor * scale[0], p->heightFactor * scale[1], u[0], v[0], u[1], v[1],
+                           p->angle, _drawSurface};
 }
 
-void VelmParticlePVCore::_ParticleMainExec(VelmParticlePV* p, QetMatrix*, float s) { _step(_frame(s), p); }
+void VelmParticlePVCore::_ParticleMainExec(VelmParticlePV* p, QetMatrix*, float s) {
+  const XolParticleVertex v = _step(_frame(s), p);
+  XolPrimitiveStoreParticleVertex(v.x, v.y, v.z, v.width, v.height, v.u0, v.v0, v.u1, v.v1, v.colour, v.rotation,
+                                  v.last);
+}
 
 void VelmParticlePVCore::_drawParticles(QetMatrix*, int32_t surface) {
   if ((_flags & kVelkFlagError) != 0 || _pActive == nullptr) return;
@@ -397,8 +402,14 @@ void VelmParticlePVCore::_drawParticles(QetMatrix*, int32_t surface) {
   XolPrimitiveSetTexture(_pTexture, surface);
   XolPrimitiveSetBlendMode(static_cast<XolBlendMode>(static_cast<uint32_t>(_blendMode)));
   XolPrimitiveBeginParticleVertex();
+  // The store has just begun as a particle store: each particle's vertex goes into it inline,
+  // as XolPrimitiveStoreParticleVertex would store it.
+  XolEnv* env = g_pEnv;
   const Frame f = _frame(_frameStep);
-  for (VelmParticlePV* p = _pActive; p != nullptr; p = p->next) _step(f, p);
+  for (VelmParticlePV* p = _pActive; p != nullptr; p = p->next) {
+    const XolParticleVertex v = _step(f, p);
+    if (env != nullptr) env->AddPrimitiveStoreParticle(v);
+  }
   XolPrimitiveEndParticleVertex();
   XolPrimitiveEnd();
   _frameStep = 0.0f;

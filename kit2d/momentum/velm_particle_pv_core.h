@@ -21,6 +21,7 @@
 
 class QetInterpolationKBSpline;
 class XolTexture;
+struct XolParticleVertex;
 
 // One particle.
 struct VelmParticlePV {
@@ -199,6 +200,6 @@ protected:
 private:
   struct Frame;
   Frame _frame(float step) const;
-  // _ParticleMainExec's steps with the draw's values.
-  void _step(const Frame& f, VelmParticlePV* p);
+  // _ParticleMainExec's steps with the draw's values; the particle's vertex.
+  XolParticleVertex _step(const Frame& f, VelmParticlePV* p);
 };

@@ -218,7 +218,11 @@ int storeOne(unsigned char* store, uint32_t* count, const void* v) {
 
 int XolEnv::AddPrimitiveStoreVertex(const void* v) {
   if (v == nullptr) return 0;
-  if (_storeType != 0) return storeOne<sizeof(XolParticleVertex)>(_primitiveStore, &_storeCount, v);
+  if (_storeType != 0) {
+    XolParticleVertex record;
+    std::memcpy(&record, v, sizeof record);
+    return AddPrimitiveStoreParticle(record);
+  }
   return storeOne<sizeof(XolTextureVertex)>(_primitiveStore, &_storeCount, v);
 }
 

@@ -17,6 +17,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <map>
 #include <string>
 
@@ -24,6 +25,7 @@
 #include "engine/scene/zirn_primitive.h"
 #include "kit2d/math/qet_heap.h"
 #include "kit2d/math/qet_matrix.h"
+#include "kit2d/render/xol_prim_low.h"
 #include "kit2d/velk_sprite.h"
 
 class _sFontManager;
@@ -31,7 +33,6 @@ class _sSceneManager;
 class XolCameraMotion;
 class XolScreen;
 class XolTexture;
-struct XolParticleVertex;
 namespace _sSerial {
 class _sSceneDatabase;
 }
@@ -239,6 +240,14 @@ public:
   // Copies one particle vertex (store type non-zero) or texture vertex into the store; 0,
   // storing nothing, when the store is full.
   int AddPrimitiveStoreVertex(const void* v);
+  // The same for a particle vertex into a particle store. Inline: the particle modules store
+  // every particle of every frame.
+  int AddPrimitiveStoreParticle(const XolParticleVertex& v) {
+    if ((static_cast<uint64_t>(_storeCount) + 1) * sizeof(XolParticleVertex) > kStoreBytes) return 0;
+    std::memcpy(_primitiveStore + static_cast<size_t>(_storeCount) * sizeof(XolParticleVertex), &v, sizeof v);
+    ++_storeCount;
+    return 1;
+  }
   // Queues the stored vertices as one packet (XolPrimitiveSetParticleVertex or
   // XolPrimitiveSetTextureVertex with the corner count and the current matrix), then empties
   // the store. The result of that call.

@@ -101,6 +101,39 @@ TEST_F(VelmKitTrail, TheTwistGuardKeepsEachPairsFirstVertexOnThePreviousPairsSid
   }
 }
 
+TEST_F(VelmKitTrail, FrameBufferCoordinatesStayWithThePlacesAPairHadBeforeTheTwistGuard) {
+  BillboardTailParam p = tail();
+  p.historyField = 9;
+  p.segmentField = 9;
+  p.orientation = 1;
+  p.uvMode = 2;
+  VelkTrunk* t = tailTrunk(p);
+  const float path[10][2] = {{0, 0}, {20, 0}, {40, 10}, {50, 30}, {40, 50}, {20, 55}, {0, 50}, {-10, 30}, {0, 10}, {20, 5}};
+  for (const auto& at : path) {
+    moveTo(t, at[0], at[1]);
+    frame(t);
+  }
+  const _velmBillboardTail* m = tailOf(t);
+  ASSERT_NE(m, nullptr);
+  // Each vertex's coordinates are those of its slot's place (the point minus, then plus, the
+  // side); a pair the guard reordered shows its places' coordinates crossed.
+  int crossed = 0;
+  for (int i = 0; i < m->_pointNum; ++i) {
+    const XolTextureVertex& a = m->_pVertex[2 * i];
+    const XolTextureVertex& b = m->_pVertex[2 * i + 1];
+    float au = -1.0f, av = -1.0f, bu = -1.0f, bv = -1.0f;
+    ASSERT_TRUE(velmFrameBufferUV(m->_pTexture, m->_fbMap, KfVector{a.x, a.y, a.z, 0.0f}, &au, &av));
+    ASSERT_TRUE(velmFrameBufferUV(m->_pTexture, m->_fbMap, KfVector{b.x, b.y, b.z, 0.0f}, &bu, &bv));
+    ASSERT_FALSE(au == bu && av == bv) << "pair " << i;
+    const bool straight = a.u == au && a.v == av && b.u == bu && b.v == bv;
+    const bool swapped = a.u == bu && a.v == bv && b.u == au && b.v == av;
+    EXPECT_TRUE(straight || swapped) << "pair " << i;
+    crossed += swapped ? 1 : 0;
+  }
+  EXPECT_GT(crossed, 0) << "the path turns back: the guard reorders some pairs";
+  EXPECT_LT(crossed, m->_pointNum);
+}
+
 TEST_F(VelmKitTrail, TheWidthTapersOneStepPerPointFromTheHeadHalfWidth) {
   BillboardTailParam p = tail();
   p.headWidth = 10.0f;
