@@ -21,9 +21,12 @@
 //
 // The choice is a pure function of one captured frame and the speed (RoadFrame -> RoadKeys), so
 // it is tested on drawn frames; RoadDriver applies it to the window tens of times a second.
-// It steers from what each frame shows, not from timing (the wheel ramps while a key is held and
-// back on release, so each look holds or lets go); the legs that drive run the race on the frame
-// clock, so that a slow machine's race time slows with its frames and the looks per metre stay.
+// The wheel is turned by a share of its lock that grows with how far the aim lies off the
+// screen's middle (wantedWheel): the driver follows where its keys have moved the keyboard's
+// wheel over the race's frames since the last look (keyWheelAfter) and holds, lets go or
+// presses the other key to bring it there (steerTheWheel). The legs that drive run the race on
+// the frame clock, so that a slow machine's race time slows with its frames and the looks per
+// metre stay.
 #pragma once
 
 #include <X11/Xlib.h>
@@ -42,6 +45,7 @@
 #include <utility>
 #include <vector>
 
+#include "game/input/UiPc.h"
 #include "game/tests/app/WindowPixels.h"
 #include "game/tests/flow/TurnRound.h"
 
@@ -157,7 +161,11 @@ struct RoadKeys {
   int aim = kMiddle;      // the column aimed at
   int far = kBandBottom;  // the highest row of the road followed (the band's bottom: none)
   float wanted = 0.0f;    // the speed wanted, km/h
+  int error = 0;          // px from the screen's middle to the aim led by its drift (right: +)
 };
+
+// The looks by which the aim's drift is led (the driver looks some 15 times a second).
+inline constexpr int kAimLead = 6;
 
 // The horizon's row in the view from the car on the circuit's straights, and the row (some
 // metres ahead of the car) whose road middle the aim is pulled towards.
@@ -232,13 +240,15 @@ inline RoadKeys chooseKeys(const RoadFrame& frame, float speed, int lastAim = -1
   for (size_t i = road.size() - quarter; i < road.size(); ++i) farSum += road[i].centre();
   const int farCentre = static_cast<int>(farSum / static_cast<long>(quarter));
   keys.aim = (2 * farCentre + at->centre()) / 3;
-  // The wheel ramps while its key is held and back on release, so it lags the aim: the aim's
-  // drift since the last look is led a little, or the car weaves about the line.
+  // The wheel ramps while its key is held and back on release, and the car's heading swings
+  // after the wheel before its way follows: the aim's drift since the last look is led by
+  // kAimLead looks (some 0.4 s), or the car weaves about the line.
   const int drift = lastAim >= 0 ? keys.aim - lastAim : 0;
-  const int error = keys.aim + drift - kMiddle;
+  const int error = keys.aim + kAimLead * drift - kMiddle;
   constexpr int kDead = 24;
   keys.left = error < -kDead;
   keys.right = error > kDead;
+  keys.error = error;
   // The wanted speed: with the road seen to the horizon, a straight's; as a curve's outer wall
   // closes the view (the road's end comes down the band), less.
   if (pace.racing) {
@@ -324,6 +334,51 @@ inline RoadKeys turnAroundKeys(float speed, int side = 1) {
   return keys;
 }
 
+// The keyboard's wheel, as the program's PC input moves it: cUiPc::kKeySteerStep a frame towards
+// the lock of the key held, cUiPc::kKeySteerReturn a frame back to the middle with neither.
+// `wheel` after `frames` frames (a share of one counts its share).
+inline float keyWheelAfter(float wheel, bool left, bool right, float frames) {
+  const float step = static_cast<float>(cUiPc::kKeySteerStep) * frames;
+  if (right && !left) return std::min(wheel + step, 127.0f);
+  if (left && !right) return std::max(wheel - step, -128.0f);
+  const float back = static_cast<float>(cUiPc::kKeySteerReturn) * frames;
+  return wheel > 0.0f ? std::max(0.0f, wheel - back) : std::min(0.0f, wheel + back);
+}
+
+// The wheel a look's error asks for: none within kWheelDead px of the aim, kWheelGain a pixel,
+// twice that past kWheelKnee (the road far to the side: a bend the car is in), up to full lock.
+// Full lock for any error, as a key held until the aim comes back, swings the car's heading
+// past the road's way at speed (a quarter of the lock turns it at its most): the car weaves
+// from wall to wall.
+inline constexpr int kWheelDead = 12;
+inline constexpr float kWheelGain = 0.2f;
+inline constexpr int kWheelKnee = 100;
+inline float wantedWheel(int error) {
+  if (std::abs(error) < kWheelDead) return 0.0f;
+  const int past = std::max(0, std::abs(error) - kWheelKnee) * (error < 0 ? -1 : 1);
+  return std::clamp(kWheelGain * static_cast<float>(error + past), -128.0f, 127.0f);
+}
+
+// The keys that bring the keyboard's wheel from `wheel` to `wanted`: towards a lock, the key of
+// its side; back towards the middle, no key (the wheel returns faster than a key moves it),
+// the other key once past it. Within kWheelNear of the wheel wanted the keys held stay, and
+// with the wheel wanted straight none is held.
+inline constexpr float kWheelNear = 8.0f;
+inline void steerTheWheel(RoadKeys& keys, float wheel, float wanted, bool heldLeft, bool heldRight) {
+  bool left = heldLeft, right = heldRight;
+  if (wanted > wheel + kWheelNear) {
+    left = false;
+    right = wheel >= 0.0f;
+  } else if (wanted < wheel - kWheelNear) {
+    right = false;
+    left = wheel <= 0.0f;
+  } else if (wanted == 0.0f) {
+    left = right = false;
+  }
+  keys.left = left;
+  keys.right = right;
+}
+
 // One line of a race trace ("<second> <slot> <x> <y> <z> <course position> <speed>", the floats
 // in %a) read as the player's: false for another slot's line or one that does not read.
 inline bool playerLine(const std::string& line, TraceReading& reading) {
@@ -383,6 +438,26 @@ inline std::pair<int, int> lapCrossing(const std::string& path, int laps) {
   }
   return {-1, -1};
 }
+
+// Whether the view is still looked at for the car's own body: until kSettled checks in a row found
+// none. The view from the car is then in, and what later looks at the car's rows see is not
+// taken for its body (a dark stretch of road, a car close ahead, a wall faced): a view change
+// there would turn the view from the car to the one behind it in the middle of the race.
+class ViewWatch {
+public:
+  static constexpr int kSettled = 3;
+  bool checking() const { return clear_ < kSettled; }
+  void checked(bool carSeen) {
+    if (checking()) clear_ = carSeen ? 0 : clear_ + 1;
+  }
+
+private:
+  int clear_ = 0;
+};
+
+// The frame clock's rate of the races the driver steers in (the flow tests' kRaceFrameRate): the
+// race's frames between two looks, by which the keyboard's wheel moved, are its seconds at it.
+inline constexpr float kDriveFrameRate = 30.0f;
 
 // Drives on the window with `press(key, down)` until done() or the limit (wall clock): every
 // look captures the band, chooses the keys and presses or releases what changed. All keys are
@@ -456,13 +531,14 @@ public:
       // during the blend is not taken), on a loaded machine's frame clock for seconds: each
       // press is given time to show before another, on the wall's clock and the race's (a new
       // trace line, a second of race time, well past the blend).
-      if (viewChanges_ < kViewChanges && lastSecond > viewCheckSecond_) {
+      if (viewChanges_ < kViewChanges && view_.checking() && lastSecond > viewCheckSecond_) {
         viewCheckSecond_ = lastSecond;
         RoadFrame rows;
         rows.top = kCarTop;
         rows.bottom = kCarBottom;
-        if (captureFrame(display_, window_, rows) && carInView(rows) && now > nextViewChange_ &&
-            lastSecond > viewChangeSecond_) {
+        const bool car = captureFrame(display_, window_, rows) && carInView(rows);
+        view_.checked(car);
+        if (car && now > nextViewChange_ && lastSecond > viewChangeSecond_) {
           releaseAll();
           press_(XK_Shift_L, true);
           std::this_thread::sleep_for(std::chrono::milliseconds(150));
@@ -475,8 +551,14 @@ public:
       }
       if (captureFrame(display_, window_, frame)) {
         const bool turning = turn_.turning();
-        const RoadKeys keys = turning ? turnAroundKeys(speed, turn_.side()) : chooseKeys(frame, speed, aim_, pace_);
+        RoadKeys keys = turning ? turnAroundKeys(speed, turn_.side()) : chooseKeys(frame, speed, aim_, pace_);
         aim_ = keys.aim;
+        // The wheel the keys held since the last look have moved (the race's frames since then:
+        // its seconds at the frame clock's rate), then brought towards the wheel the road asks
+        // for. A turn round and a road lost from view keep the side's full lock.
+        wheel_ = keyWheelAfter(wheel_, held_.left, held_.right, dt * kDriveFrameRate);
+        if (!turning && keys.far < frame.bottom)
+          steerTheWheel(keys, wheel_, wantedWheel(keys.error), held_.left, held_.right);
         set(XK_Left, keys.left, held_.left);
         set(XK_Right, keys.right, held_.right);
         set(XK_a, keys.gas, held_.gas);
@@ -529,7 +611,9 @@ private:
   RoadPace pace_ = kCruise;
   long looks_ = 0;
   int aim_ = -1;
+  float wheel_ = 0.0f;  // the keyboard's wheel as the keys held have moved it
   int viewChanges_ = 0;
+  ViewWatch view_;
   std::chrono::steady_clock::time_point nextViewChange_{};
   int viewChangeSecond_ = -1;
   int viewCheckSecond_ = -1;

@@ -147,6 +147,115 @@ TEST(RoadDriverPaceSpeed, TheFurtherTheRoadIsSeenTheFaster) {
   EXPECT_FALSE(roaddrive::chooseKeys(drawRoad(0.0, 0.0), 40.0f).gas);
 }
 
+// The keyboard's wheel as the driver follows it: a key held moves it a step a frame towards its
+// lock, neither key brings it back twice as fast, both keys as neither; a share of a frame moves
+// it by its share.
+TEST(RoadDriverWheel, TheKeyboardsWheelFollowsTheKeysFrameByFrame) {
+  struct Case {
+    float wheel;
+    bool left, right;
+    float frames;
+    float after;
+  } cases[] = {
+      {0.0f, false, true, 1.0f, 16.0f},     {0.0f, true, false, 1.0f, -16.0f},  {100.0f, false, true, 8.0f, 127.0f},
+      {-100.0f, true, false, 8.0f, -128.0f}, {100.0f, false, false, 1.0f, 68.0f}, {-50.0f, false, false, 2.0f, 0.0f},
+      {40.0f, true, true, 1.0f, 8.0f},       {0.0f, false, true, 0.5f, 8.0f},    {-20.0f, false, true, 1.0f, -4.0f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.wheel << (c.left ? " L" : "") << (c.right ? " R" : "") << " x" << c.frames);
+    EXPECT_FLOAT_EQ(roaddrive::keyWheelAfter(c.wheel, c.left, c.right, c.frames), c.after);
+  }
+}
+
+// The wheel wanted grows with the aim's error, straight close to the aim, twice as fast past the
+// knee, full lock far off, alike to both sides.
+TEST(RoadDriverWheel, TheWheelWantedGrowsWithTheError) {
+  EXPECT_EQ(roaddrive::wantedWheel(0), 0.0f);
+  EXPECT_EQ(roaddrive::wantedWheel(roaddrive::kWheelDead - 1), 0.0f);
+  EXPECT_GT(roaddrive::wantedWheel(roaddrive::kWheelDead), 0.0f);
+  const float atKnee = roaddrive::wantedWheel(roaddrive::kWheelKnee);
+  EXPECT_LT(atKnee, 64.0f) << "an aim off the middle by the knee asks for less than half the lock";
+  EXPECT_FLOAT_EQ(roaddrive::wantedWheel(roaddrive::kWheelKnee + 50) - atKnee,
+                  2.0f * (atKnee - roaddrive::wantedWheel(roaddrive::kWheelKnee - 50)));
+  EXPECT_EQ(roaddrive::wantedWheel(680), 127.0f);
+  EXPECT_EQ(roaddrive::wantedWheel(-680), -128.0f);
+  for (int e = 0; e < 700; e += 7) {
+    if (roaddrive::wantedWheel(e) < 127.0f) EXPECT_FLOAT_EQ(roaddrive::wantedWheel(-e), -roaddrive::wantedWheel(e)) << e;
+    else EXPECT_EQ(roaddrive::wantedWheel(-e), -128.0f) << e;
+    EXPECT_LE(roaddrive::wantedWheel(e), roaddrive::wantedWheel(e + 7)) << e;
+  }
+}
+
+// The keys chosen for a wheel and the wheel wanted.
+TEST(RoadDriverWheel, TheKeysBringTheWheelToTheWheelWanted) {
+  struct Case {
+    const char* name;
+    float wheel, wanted;
+    bool heldLeft, heldRight;
+    int steer;  // -1 left, 0 none, 1 right
+  } cases[] = {
+      {"short of a right lock: right", 10.0f, 40.0f, false, false, 1},
+      {"short of a left lock: left", -10.0f, -40.0f, false, false, -1},
+      {"left of a right lock: back first", -30.0f, 40.0f, true, false, 0},
+      {"past a right lock: back", 60.0f, 20.0f, false, true, 0},
+      {"past the middle to the left: left", 0.0f, -40.0f, false, false, -1},
+      {"at the lock: the key held stays", 36.0f, 40.0f, false, true, 1},
+      {"at the lock: no key stays none", 36.0f, 40.0f, false, false, 0},
+      {"straight wanted: no key", 4.0f, 0.0f, false, true, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    roaddrive::RoadKeys keys;
+    roaddrive::steerTheWheel(keys, c.wheel, c.wanted, c.heldLeft, c.heldRight);
+    EXPECT_FALSE(keys.left && keys.right);
+    EXPECT_EQ(keys.right ? 1 : keys.left ? -1 : 0, c.steer);
+  }
+}
+
+// Looked at once a frame or once in two, the keys hold the keyboard's wheel about the share of
+// the lock the aim asks for, never at full lock: a key held for every look off the middle
+// would turn the car to full lock for the smallest error.
+TEST(RoadDriverWheel, TheWheelIsHeldAboutAShareOfTheLock) {
+  for (const float framesALook : {0.5f, 1.0f, 2.0f}) {
+    SCOPED_TRACE(framesALook);
+    const float wanted = roaddrive::wantedWheel(200);
+    ASSERT_GT(wanted, 20.0f);
+    ASSERT_LT(wanted, 100.0f);
+    float wheel = 0.0f, least = 1000.0f, most = -1000.0f;
+    bool left = false, right = false;
+    for (int look = 0; look < 200; ++look) {
+      wheel = roaddrive::keyWheelAfter(wheel, left, right, framesALook);
+      if (look > 40) {
+        least = std::min(least, wheel);
+        most = std::max(most, wheel);
+      }
+      roaddrive::RoadKeys keys;
+      roaddrive::steerTheWheel(keys, wheel, wanted, left, right);
+      left = keys.left;
+      right = keys.right;
+    }
+    const float swing = (cUiPc::kKeySteerStep + cUiPc::kKeySteerReturn) * framesALook + roaddrive::kWheelNear;
+    EXPECT_GE(least, wanted - swing);
+    EXPECT_LE(most, wanted + swing);
+    EXPECT_LT(most, 127.0f);
+  }
+}
+
+// The view is looked at for the car's body until three checks in a row found none; a body seen
+// later (a dark stretch, a car close ahead) is then no reason for a view change.
+TEST(RoadDriverView, TheViewIsSettledAfterThreeChecksWithoutTheCar) {
+  roaddrive::ViewWatch view;
+  for (const bool car : {true, false, false, true, false, false}) {
+    ASSERT_TRUE(view.checking());
+    view.checked(car);
+  }
+  EXPECT_TRUE(view.checking());
+  view.checked(false);
+  EXPECT_FALSE(view.checking());
+  view.checked(true);
+  EXPECT_FALSE(view.checking());
+}
+
 // With no road in view the wheel turns to where the road was last seen.
 TEST(RoadDriverRoad, ARoadLostOnTheLeftIsLookedForOnTheLeft) {
   const RoadFrame wall = drawRoad(0.0, 0.0, 0.5);
