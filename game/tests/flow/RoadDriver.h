@@ -194,7 +194,7 @@ struct RoadPace {
   float over = 10.0f;  // km/h: the brake from this much over the wanted speed
 };
 inline constexpr RoadPace kCruise{};
-inline constexpr RoadPace kRacePace{true, 55.0f, 160.0f, 5.5f, 3.0f, 4.0f};
+inline constexpr RoadPace kRacePace{true, 47.0f, 160.0f, 5.5f, 3.0f, 4.0f};
 
 // The metres to the ground of a row below the horizon in the view from the car (the road's far
 // end there): the camera's height over the road times the focal length in rows, about 520.
@@ -352,7 +352,7 @@ inline float keyWheelAfter(float wheel, bool left, bool right, float frames) {
 // from wall to wall.
 inline constexpr int kWheelDead = 12;
 inline constexpr float kWheelGain = 0.2f;
-inline constexpr int kWheelKnee = 100;
+inline constexpr int kWheelKnee = 150;
 inline float wantedWheel(int error) {
   if (std::abs(error) < kWheelDead) return 0.0f;
   const int past = std::max(0, std::abs(error) - kWheelKnee) * (error < 0 ? -1 : 1);
