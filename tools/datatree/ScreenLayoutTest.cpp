@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -518,6 +519,12 @@ std::vector<WrittenText> writtenTexts(const std::string& dataDir) {
   for (int32_t key = 10; key <= 12; ++key) w.push_back({"Gest010_change_n_R8A", 0, key, "8"});
   // The error dialog's code line.
   w.push_back({"DIA040_error_dialog_m_R8", 0, 1, "ERROR CODE : 888", true});
+  // The guide's points (types 0 and 1) and the payment over it: the most the formatter shows.
+  char mostBuffer[cVostResultTA::kTextSize];
+  const std::string most = cVostObject::createPointString(INT32_MAX, mostBuffer, sizeof mostBuffer);
+  w.push_back({"Common_basic_m_R8", 3, 4, most});
+  w.push_back({"Common_basic_m_R8", 4, 0, most});
+  w.push_back({"Common_basic_m_R8", 6, 0, most});
   return w;
 }
 

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <iterator>
 #include <optional>
 #include <utility>
 
@@ -172,6 +173,10 @@ std::string shopTable(int language, const std::string& car) {
   return std::to_string(count) + ",\n" + rows;
 }
 
+// The parts makers' event-sticker names, maker i's sticker id kFirstStickerId + i.
+const char* const kStickers[4] = {"VTW", "KST", "", ""};
+constexpr int kFirstStickerId = 100;
+
 std::string partsMakerTable(int language) {
   static const char* const kNames[3][4] = {{"Vantor Works", "Kestrel Speed", "Northline", "Ardent Tune"},
                                            {"ヴァンターワークス", "ケストレルスピード", "ノースライン", "アーデントチューン"},
@@ -179,11 +184,10 @@ std::string partsMakerTable(int language) {
   // The text is the maker's event-sticker name ("" for none; the car model's sticker files
   // "EVENT_STICKER/cmn_eventST_<name>_W__tz.zfo" and "_B__tz.zfo" exist for these, see
   // tools/mkdata.sh); value 3 unused, value 4 the sticker id, value 5 the display order.
-  static const char* const kStickers[4] = {"VTW", "KST", "", ""};
   std::string t = "4,\n";
   for (int i = 0; i < 4; ++i) {
     t += std::to_string(i) + "," + kNames[language][i] + "," + kStickers[i] + "," + std::to_string(-1) + "," +
-         std::to_string(100 + i) + "," + std::to_string(3 - i) + ",;\n";
+         std::to_string(kFirstStickerId + i) + "," + std::to_string(3 - i) + ",;\n";
   }
   return t;
 }
@@ -441,6 +445,14 @@ std::vector<std::string> rivalNames() {
   std::vector<std::string> names;
   for (const Rival& r : kRivals) names.emplace_back(r.name);
   return names;
+}
+
+std::vector<EventSticker> eventStickers() {
+  std::vector<EventSticker> out;
+  for (int i = 0; i < static_cast<int>(std::size(kStickers)); ++i) {
+    if (kStickers[i][0] != '\0') out.push_back({kFirstStickerId + i, kStickers[i]});
+  }
+  return out;
 }
 
 std::vector<RivalLine> rivalLines() {

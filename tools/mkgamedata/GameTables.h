@@ -50,6 +50,13 @@ struct RivalLine {
   std::string car;  // the car table's identifier
 };
 std::vector<RivalLine> rivalLines();
+// The event stickers the parts makers' table names: the sticker id and its name (the car
+// model's sticker files are named after it).
+struct EventSticker {
+  int id;
+  std::string name;
+};
+std::vector<EventSticker> eventStickers();
 // Every table, in a fixed order: data/CAR/info_csv and eng_info_csv, COURSE, GAME.
 Files gameTables();
 // Writes them below dataDir (made as needed), each through a temporary name; false when one

@@ -10,6 +10,7 @@
 
 #include "engine/database/common/zirn_Scene_database.h"
 #include "engine/database/zirn_state.h"
+#include "tools/mkgamedata/GameTables.h"
 #include "tools/mkscenedb/CourseModelDatabases.h"
 #include "tools/mkscenedb/SceneDatabaseMaker.h"
 #include "tools/mkvelostra/KitDemo.h"
@@ -131,23 +132,6 @@ Mom layerColumn(int32_t key, int32_t entries, float w, float h, float pitch, int
     r.colour = colour;
     r.y = -static_cast<int32_t>(pitch) * i;
     // Over a panel they stand on, with the texts.
-    r.sortOffset = kScreenTextSortGroup;
-    p.layers.push_back(r);
-  }
-  return vostMom(kLayerDraw2, layerDraw2Block(p), key);
-}
-
-// A row of n layer entries `pitch` apart rightwards, each cell w x h.
-Mom layerRow(int32_t key, int32_t entries, float w, float h, float pitch) {
-  LayerDrawParam p;
-  p.cellWidth = w;
-  p.cellHeight = h;
-  p.colours = {LayerColour{}};
-  p.motions = {LayerMotion{}};
-  for (int32_t i = 0; i < entries; ++i) {
-    LayerRecord r;
-    r.colour = 0;
-    r.x = static_cast<int32_t>(pitch) * i;
     r.sortOffset = kScreenTextSortGroup;
     p.layers.push_back(r);
   }
@@ -413,6 +397,7 @@ constexpr int32_t kGarageBadgeSlot = 5;
 constexpr int32_t kGarageMissionSlot = 6;
 constexpr int32_t kGarageChipSlot = 7;
 constexpr int32_t kGarageIconSlot = 8;
+constexpr int32_t kGarageStickerSlot = 9;
 // A badge cell: 48 texels, five to a row of the 256-texel sheet, as the layer module's grid
 // takes them; a car's slot (pattern 3) and the purchase slot (4) plain squares of two colours.
 constexpr uint32_t kGarageBadgeCell = 48;
@@ -432,6 +417,25 @@ _sSerial::_sSceneDatabase* gridSheet(const char* name, uint32_t cell, uint32_t (
   });
 }
 
+// The stickers' names: a word sheet whose cell n names event sticker n (the garage shows
+// pattern n for the sticker of that id, 0 for an empty place), one cell of 24 x 12 texels to a
+// row, drawn twice their size, white without a rim on their plates. A sticker of the parts
+// makers' table is called by its name; any other id (one the data tree has no sticker for) by
+// its number; the sheet holds ids 0 to 169 (2048 texels high).
+constexpr uint32_t kStickerCellW = 24;
+constexpr uint32_t kStickerCellH = 12;
+constexpr uint32_t kStickerSheetH = 2048;
+constexpr float kStickerScale = 2.0f;
+
+_sSerial::_sSceneDatabase* stickerSheet() {
+  std::vector<std::string> words(kStickerSheetH / kStickerCellH);
+  for (size_t n = 1; n < words.size(); ++n) words[n] = std::to_string(n);
+  for (const mkgamedata::EventSticker& sticker : mkgamedata::eventStickers()) {
+    if (sticker.id > 0 && static_cast<size_t>(sticker.id) < words.size()) words[static_cast<size_t>(sticker.id)] = sticker.name;
+  }
+  return velmWordSheet("garage_stickers", kStickerCellW, kStickerCellH, 1, words, 0, false);
+}
+
 std::vector<VlrsEntry> garageSheets() {
   std::vector<VlrsEntry> out;
   const auto add = [&out](_sSerial::_sSceneDatabase* db, int32_t virtualId) {
@@ -445,7 +449,51 @@ std::vector<VlrsEntry> garageSheets() {
   add(velmTextureDatabase("garage_chip", 64, 64, [](uint32_t, uint32_t) { return 0xFFFFFFFFu; }), 22);
   // The part icons: a plain square of a colour of its own for each category's icon, none for 0.
   add(gridSheet("garage_icons", kGarageIconCell, [](uint32_t n) -> uint32_t { return n == 0 ? 0u : velmCellColour(n % 25); }), 23);
+  add(stickerSheet(), 24);
   return out;
+}
+
+// The sticker places under the key, two to a row 4 apart: the names (cells of the sticker sheet
+// drawn twice their size, above the texts) or their plates (the chip's white in the colour of
+// the entry's index: 0 an empty place, dim, 1 a sticker's, lit).
+constexpr float kStickerPlateW = static_cast<float>(kStickerCellW) * kStickerScale;
+constexpr float kStickerPlateH = static_cast<float>(kStickerCellH) * kStickerScale;
+constexpr int32_t kStickerPlaces = 4;
+
+Mom stickerPlaces(int32_t key, bool names) {
+  LayerDrawParam p;
+  p.cellWidth = names ? static_cast<float>(kStickerCellW) : kStickerPlateW;
+  p.cellHeight = names ? static_cast<float>(kStickerCellH) : kStickerPlateH;
+  LayerMotion motion;
+  if (names) {
+    motion.scaleX[0] = motion.scaleX[1] = kStickerScale;
+    motion.scaleY[0] = motion.scaleY[1] = kStickerScale;
+  }
+  p.motions = {motion};
+  if (names) {
+    p.colours = {LayerColour{}};
+  } else {
+    LayerColour empty;
+    LayerColour lit;
+    const auto paint = [](LayerColour& c, float r, float g, float b, float a) {
+      c.red[0] = c.red[1] = r;
+      c.green[0] = c.green[1] = g;
+      c.blue[0] = c.blue[1] = b;
+      c.alpha[0] = c.alpha[1] = a;
+    };
+    paint(empty, 0.0f, 0.0f, 0.0f, 0.35f);
+    paint(lit, 0.19f, 0.31f, 0.63f, 1.0f);
+    p.colours = {empty, lit};
+  }
+  for (int32_t i = 0; i < kStickerPlaces; ++i) {
+    LayerRecord r;
+    r.colour = 0;
+    r.x = static_cast<int32_t>((kStickerPlateW + 4.0f) * static_cast<float>(i % 2));
+    r.y = -static_cast<int32_t>((kStickerPlateH + 2.0f) * static_cast<float>(i / 2));
+    r.sortOffset = names ? kScreenTopSortGroup : kScreenTextSortGroup;
+    p.layers.push_back(r);
+  }
+  return vostMom(kLayerDraw2, layerDraw2Block(p), key);
 }
 
 // The slot backgrounds of one car count (key 0 for one car, 1 for two) down the badge column:
@@ -520,8 +568,7 @@ ScreenTable garageScreen() {
     ScreenBranch keys{0, {}};
     // Colour, tuning steps (five lines), battle wins (two), parts (eight, with their icons),
     // stickers: each named in the column on the left.
-    // The colour row carries the stickers too: their colour marks (key 6) in a row over their
-    // pictures (key 7).
+    // The colour row carries the stickers too: their plates (key 6) under their names (key 7).
     const float colourY = 236.0f;
     const float tuningY = 190.0f;
     const float battleY = tuningY - 5.0f * kPanelPitch - 10.0f;
@@ -551,9 +598,19 @@ ScreenTable garageScreen() {
       chip.slot = kGarageChipSlot;
       keys.leaves.push_back(modulesOnly(chip));
     }
-    constexpr float kStickerX = kPanelValueX + 40.0f;
-    keys.leaves.push_back(modulesOnly(keyed(c, kStickerX, colourY + 12.0f, 24.0f, 20.0f, 0, layerRow(6, 4, 24.0f, 20.0f, 28.0f))));
-    keys.leaves.push_back(modulesOnly(keyed(c, kStickerX, colourY - 12.0f, 24.0f, 20.0f, 0, layerRow(7, 4, 24.0f, 20.0f, 28.0f))));
+    {
+      // The four sticker places in two rows of two right of their label, first row first: a
+      // plate each (key 6, the garage's colour 0 for an empty place, 1 for a sticker) under the
+      // sticker's name (key 7).
+      constexpr float kStickerX = kPanelValueX + 48.0f;
+      const float stickerY = colourY + kStickerPlateH / 2.0f + 1.0f;
+      ScreenLeaf plates = keyed(c, kStickerX, stickerY, kStickerPlateW, kStickerPlateH, 0, stickerPlaces(6, false));
+      plates.slot = kGarageChipSlot;
+      keys.leaves.push_back(modulesOnly(plates));
+      ScreenLeaf names = keyed(c, kStickerX, stickerY, kStickerPlateW, kStickerPlateH, 0, stickerPlaces(7, true));
+      names.slot = kGarageStickerSlot;
+      keys.leaves.push_back(modulesOnly(names));
+    }
     int32_t entry = 0;
     for (float y : {colourY, tuningY, battleY, partsY}) keys.leaves.push_back(garageLabel(c, kPanelNameX, y, kPanelNameW, kPanelGlyph, entry++));
     keys.leaves.push_back(garageLabel(c, kPanelValueX - 40.0f, colourY, 120.0f, 20, entry++));

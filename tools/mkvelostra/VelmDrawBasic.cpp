@@ -277,7 +277,7 @@ bool writeVelmDrawBasic(const std::string& dataDir) {
 }
 
 _sSerial::_sSceneDatabase* velmWordSheet(const std::string& name, uint32_t cellW, uint32_t cellH, uint32_t dot,
-                                         const std::vector<std::string>& words, uint32_t ground) {
+                                         const std::vector<std::string>& words, uint32_t ground, bool rim) {
   uint32_t width = 16;
   while (width < cellW) width *= 2;
   uint32_t height = 16;
@@ -299,11 +299,11 @@ _sSerial::_sSceneDatabase* velmWordSheet(const std::string& name, uint32_t cellW
     const size_t letter = static_cast<size_t>(cx / advance);
     return mkscenedb::dotFontInk(word[letter], cx % advance / d, cy / d);
   };
-  return velmTextureDatabase(name.c_str(), width, height, [ink, cellW, cellH, ground, &words](uint32_t x, uint32_t y) -> uint32_t {
+  return velmTextureDatabase(name.c_str(), width, height, [ink, cellW, cellH, ground, rim, &words](uint32_t x, uint32_t y) -> uint32_t {
     const int32_t ix = static_cast<int32_t>(x);
     const int32_t iy = static_cast<int32_t>(y);
     if (ink(ix, iy)) return 0xFFFFFFFFu;
-    for (int32_t dy = -2; dy <= 2; ++dy) {
+    for (int32_t dy = -2; dy <= 2 && rim; ++dy) {
       for (int32_t dx = -2; dx <= 2; ++dx) {
         // The rim stays inside the word's own cell.
         if ((iy + dy) / static_cast<int32_t>(cellH) != iy / static_cast<int32_t>(cellH)) continue;

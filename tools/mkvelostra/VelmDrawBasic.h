@@ -72,9 +72,10 @@ _sSerial::_sSceneDatabase* velmTextureDatabase(const char* name, uint32_t width,
 // texels, white over a dark rim on a clear ground, centred in its cell. The
 // screens' pictures that name a choice (a course, a route, a rival) draw a cell of such a sheet
 // where the tree has no artwork; a numbered stand-in there would show a bare number.
-// `ground` is the texel of a word's cell off its ink and rim (clear by default).
+// `ground` is the texel of a word's cell off its ink and rim (clear by default); without `rim`
+// the words have none (for a ground of the screen's own that they stand out on).
 _sSerial::_sSceneDatabase* velmWordSheet(const std::string& name, uint32_t cellW, uint32_t cellH, uint32_t dot,
-                                         const std::vector<std::string>& words, uint32_t ground = 0);
+                                         const std::vector<std::string>& words, uint32_t ground = 0, bool rim = true);
 
 // A quad leaf (kind 8) whose authored rectangle is size x size about its origin, drawing
 // nothing of its own, with the resource list and the modules.

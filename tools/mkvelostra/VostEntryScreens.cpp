@@ -5,6 +5,7 @@
 #include "tools/mkvelostra/VostEntryScreens.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <filesystem>
 #include <initializer_list>
@@ -1241,6 +1242,51 @@ constexpr int32_t kRivalGlowSlot = kFirstOwnSlot + 1;
 constexpr int32_t kRivalNameSlot = kFirstOwnSlot + 2;
 constexpr int32_t kRivalCourseSlot = kFirstOwnSlot + 5;
 constexpr int32_t kRivalCourseVirtualId = 30;
+// The stars' picture after the course sheet: one star, which the copy module draws as often as
+// the rival has stars, 32 apart rightwards from the row's left end.
+constexpr int32_t kRivalStarSlot = kFirstOwnSlot + 6;
+constexpr int32_t kRivalStarVirtualId = 31;
+constexpr uint32_t kRivalStarSize = 32;
+constexpr float kRivalStarPitch = 32.0f;
+constexpr float kRivalStarsLeft = -40.0f;
+constexpr float kRivalStarsY = -160.0f;
+
+// Whether the point (x, y) (y down) lies inside a five-pointed star about (c, c), its points
+// `outer` from the middle and its notches `inner`, one point straight up.
+bool inStar(float x, float y, float c, float outer, float inner) {
+  constexpr float kPi = 3.14159265f;
+  // The star's ten corners, then a crossing count along a ray to the right.
+  float px[10], py[10];
+  for (int i = 0; i < 10; ++i) {
+    const float r = i % 2 == 0 ? outer : inner;
+    const float a = -kPi / 2.0f + kPi * static_cast<float>(i) / 5.0f;
+    px[i] = c + r * std::cos(a);
+    py[i] = c + r * std::sin(a);
+  }
+  bool in = false;
+  for (int i = 0, j = 9; i < 10; j = i++) {
+    if ((py[i] > y) != (py[j] > y) && x < (px[j] - px[i]) * (y - py[i]) / (py[j] - py[i]) + px[i]) in = !in;
+  }
+  return in;
+}
+
+// The star: gold inside a dark rim of a texel, on a clear ground.
+_sSerial::_sSceneDatabase* starPicture() {
+  const float c = static_cast<float>(kRivalStarSize) / 2.0f;
+  const auto ink = [c](int32_t x, int32_t y) {
+    return inStar(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f, c, c - 2.0f, (c - 2.0f) * 0.42f);
+  };
+  return velmTextureDatabase("rival_star", kRivalStarSize, kRivalStarSize, [ink](uint32_t x, uint32_t y) -> uint32_t {
+    const int32_t ix = static_cast<int32_t>(x), iy = static_cast<int32_t>(y);
+    if (ink(ix, iy)) return 0xFFF8C828u;
+    for (int32_t dy = -1; dy <= 1; ++dy) {
+      for (int32_t dx = -1; dx <= 1; ++dx) {
+        if (ink(ix + dx, iy + dy)) return 0xC0000000u;
+      }
+    }
+    return 0u;
+  });
+}
 
 // A sheet of cells of the portrait's size, each a frame of two texels along its edges.
 _sSerial::_sSceneDatabase* frameSheet(const std::string& name, uint32_t cellW, uint32_t cellH, uint32_t cells) {
@@ -1311,13 +1357,24 @@ ScreenTable rivalScreen() {
   ScreenTable t{"JP", "K010_rival_m_R8", {}};
   t.trunks.push_back(trunkOf({controller({0}), panel(1, -400.0f, 0.0f, 300.0f, 300.0f, 13, vostMom(kLayerDraw2, layerRows(6), 2))}));
   {
-    velkwriter::CopyDrawParam stars;
     std::vector<ScreenLeaf> leaves = {controller({0, 1, 2, 3, 4, 5, 6, 10}, 10, 0, 0)};
     int32_t control = 1;
     const auto add = [&](float x, float y, float w, float h, int32_t cell, Mom m) {
       leaves.push_back(panel(control++, x, y, w, h, cell, std::move(m)));
     };
-    add(200.0f, -160.0f, 160.0f, 32.0f, 24, vostMom(2068, copyDraw2Block(stars), 1));
+    {
+      // The stars (key 1, the rival's count): the star picture as often as that, each copy one
+      // pitch right of the one before; none until the choice writes it, and the leaf's own quad
+      // draws none.
+      velkwriter::CopyDrawParam stars;
+      stars.count = 0;
+      stars.stepMode = 2;
+      stars.translate[0] = kRivalStarPitch;
+      const float size = static_cast<float>(kRivalStarSize);
+      add(kRivalStarsLeft + size / 2.0f, kRivalStarsY, size, size, 0, vostMom(2068, copyDraw2Block(stars), 1));
+      leaves.back().slot = kRivalStarSlot;
+      leaves.back().quadDrawn = false;
+    }
     leaves.push_back(sheetCell(control++, kRivalPortraitSlot, -80.0f, 150.0f, kRivalPortraitCellW, kRivalPortraitCellH, 2.0f, 2));
     leaves.push_back(sheetCell(control++, kRivalGlowSlot, -80.0f, 150.0f, kRivalPortraitCellW, kRivalPortraitCellH, 2.0f, 3));
     leaves.push_back(sheetCell(control++, kRivalNameSlot, 200.0f, 174.0f, kRivalNameCellW, kRivalNameCellH, 2.0f, 4));
@@ -1354,6 +1411,7 @@ ScreenTable rivalScreen() {
   slot(velmWordSheet("rival_slot3", nameW, nameH, 1, none), 4);
   slot(velmWordSheet("rival_slot4", nameW, nameH, 1, none), 2);
   slot(velmWordSheet("rival_courses", nameW, nameH, 1, rivalCourseWords()), kRivalCourseVirtualId);
+  slot(starPicture(), kRivalStarVirtualId);
   t.sharedIdShift = 20;
   return t;
 }

@@ -210,6 +210,31 @@ ScreenLeaf classBadge(int32_t& id, int32_t key) {
   return l;
 }
 
+// The shared widgets' own words (slot 5, after the class sheet): the guide's name of the
+// player's points beside their figure.
+constexpr int32_t kCommonBasicTextSlot = kSlotOwn + 1;
+constexpr int32_t kCommonBasicTextVirtualId = 5;
+constexpr int32_t kGuidePointsWord = 0;
+constexpr float kGuideY = -350.0f;
+constexpr float kGuidePointsX = 380.0f;
+constexpr float kGuidePointsGap = 16.0f;
+// Alignment code 6: the text's right end at the leaf.
+constexpr int32_t kAlignRight = 6;
+
+TextTable commonBasicTexts() {
+  TextTable table;
+  table.name = "common_basic_text";
+  table.texts.emplace_back(static_cast<uint32_t>(kGuidePointsWord), "ポイント");
+  return table;
+}
+
+// A word of the table at (x, the guide's middle).
+ScreenLeaf guideText(int32_t& id, int32_t entry, float x, int32_t align) {
+  ScreenLeaf leaf = text(id, -1, x, kGuideY, entry, align, kScreenTextSortGroup);
+  leaf.textSlot = kCommonBasicTextSlot;
+  return leaf;
+}
+
 ScreenTable commonBasic() {
   ScreenTable t{"JP", "Common_basic_m_R8", {}};
   int32_t id = kFixedLeaf;
@@ -224,6 +249,7 @@ ScreenTable commonBasic() {
                                                         static_cast<float>(kCellSize))},
                                                kScreenTextSortGroup}}});
   t.extraPack.push_back(ownEntry(classSheet(), 0));
+  t.extraPack.push_back(VlrsEntry{textTableStream(commonBasicTexts()), kCommonBasicTextVirtualId});
   // 1 the background: branch 2 leaf 0 the colours (lists 0 to 4) on a full-screen quad.
   t.trunks.push_back(oneBranch({selector(0, 0.0f, 0.0f, 5, kScreenWidth, kScreenHeight, 6)}, 2));
   // 2 the headline: caption key 0; branch 2 leaf 0 the colours 0 to 3 and 9.
@@ -232,9 +258,15 @@ ScreenTable commonBasic() {
   // 3 to 5 the guides: branch 1 leaf 0 the patterns 0 to 14; points key 4 (type 0), 0 (type 1).
   for (int32_t g = 0; g < 3; ++g) {
     ScreenBranch b{1, {selector(0, 0.0f, -350.0f, 15, 1200.0f, 48.0f, 8 + g)}};
-    // The points' figures centred right of the middle, inside the guide's strip.
-    if (g == 0) b.leaves.push_back(text(id, 4, 500.0f, -350.0f, -1, kAlignCentred));
-    if (g == 1) b.leaves.push_back(text(id, 0, 500.0f, -350.0f, -1, kAlignCentred));
+    // The points right of the middle, inside the guide's strip: the word "ポイント" ending just
+    // left of the figure, which starts there and grows rightwards (the longest, "999,999,999",
+    // still inside the strip). Both in the texts' sort group: in the strip's own, the strip's
+    // quad may be drawn over them.
+    const int32_t pointsKey = g == 0 ? 4 : (g == 1 ? 0 : -1);
+    if (pointsKey >= 0) {
+      b.leaves.push_back(guideText(id, kGuidePointsWord, kGuidePointsX - kGuidePointsGap, kAlignRight));
+      b.leaves.push_back(text(id, pointsKey, kGuidePointsX, kGuideY, -1, 0, kScreenTextSortGroup));
+    }
     t.trunks.push_back(ScreenTrunk{{b}});
   }
   // 6 the points: branch 0 leaf 0 lists 0 to 2, text key 0.

@@ -551,6 +551,47 @@ TEST_F(VostScreensOnMesa, TheRivalChoiceNamesTheRivalAndTheCourse) {
   choice.destroy();
 }
 
+// The rival choice shows the rival's stars as that many gold stars in a row (key 1, the copy
+// module's count): 32 x 32 each, 32 apart from x -40 on (under the left edge of the car's
+// line) about y -160; none for a count of 0, and nothing where the stars end.
+TEST_F(VostScreensOnMesa, TheRivalChoiceShowsItsStarsOneByOne) {
+  cRawVostEffect choice;
+  ASSERT_TRUE(choice.initialize(load("K010_rival_m_R8"), 1, 1.0f));
+  const auto goldIn = [](const Frame& f, float x0, float x1) {
+    int n = 0;
+    for (float y = -176.0f; y < -144.0f; y += 1.0f) {
+      for (float x = x0; x < x1; x += 1.0f) {
+        const Pixel p = f.at(x, y);
+        n += p[0] > 200 && p[1] > 150 && p[1] < 230 && p[2] < 100 ? 1 : 0;
+      }
+    }
+    return n;
+  };
+  const auto gold = [&](const Frame& f, int32_t star) {
+    const float x0 = -40.0f + 32.0f * static_cast<float>(star);
+    return goldIn(f, x0, x0 + 32.0f);
+  };
+  // Until the choice writes the count, no star; the count's setter reaches a module that is made.
+  const Frame before = show(2);
+  EXPECT_EQ(gold(before, 0), 0) << "no star before the count";
+  for (int32_t count : {1, 3, 0, 5}) {
+    EXPECT_TRUE(choice.setCopyDraw2_Count(1, count));
+    const Frame f = show(8);
+    for (int32_t star = 0; star < 6; ++star) {
+      if (star < count) {
+        EXPECT_GT(gold(f, star), 200) << count << " stars: star " << star;
+      } else {
+        EXPECT_EQ(gold(f, star), 0) << count << " stars: no star " << star;
+      }
+    }
+    // The stars stand apart: the middle between two is clear of gold.
+    if (count >= 2) {
+      EXPECT_EQ(goldIn(f, -10.0f, -6.0f), 0) << "the first two stars apart";
+    }
+  }
+  choice.destroy();
+}
+
 // The event result's slot panels dim a blank slot: the brightness the screen sets on a slot's
 // keys 2 and 9 (0.3 for a blank ranker) dims its texts and its points, and leaves the other
 // slot's bright. Panel 2 (trunk 2) has two slots side by side, their texts from x -212 and 12
@@ -663,6 +704,66 @@ TEST_F(VostScreensOnMesa, TheGarageShowsWordsAndPlainChipsInsteadOfNumberedCells
   menu.destroy();
 }
 
+// The garage's sticker places name their stickers: a sticker of the parts makers' table by its
+// name in the dot font ("VTW" for id 100, "KST" for 101), any other by its number ("7"), each
+// on a lit plate; an empty place (pattern 0, colour 0) is a dim plate with no word. The places
+// stand in two rows of two, 48 x 24 plates about (508, 249), (560, 249), (508, 223), (560, 223).
+TEST_F(VostScreensOnMesa, TheGarageNamesItsStickersOnTheirPlates) {
+  cRawVostEffect panel;
+  ASSERT_TRUE(panel.initialize(load("C010_garage_m_R8"), 1, 1.0f));
+  // The colour index setter has no keep flag: it reaches modules that are made.
+  show(2);
+  const int32_t ids[4] = {100, 101, 7, 0};
+  for (int32_t slot = 0; slot < 4; ++slot) {
+    EXPECT_TRUE(panel.setLayerDraw2_ColorID(6, slot, ids[slot] != 0 ? 1u : 0u));
+    EXPECT_TRUE(panel.setLayerDraw2(7, slot, ids[slot], true));
+  }
+  const Frame f = show(12);
+  struct Place {
+    float x, y;
+  };
+  const Place places[4] = {{508.0f, 249.0f}, {560.0f, 249.0f}, {508.0f, 223.0f}, {560.0f, 223.0f}};
+  const auto plate = [&](const Frame& frame, int32_t slot, const auto& count) {
+    const Place& p = places[slot];
+    int n = 0;
+    for (float y = p.y - 11.0f; y < p.y + 11.0f; y += 1.0f) {
+      for (float x = p.x - 23.0f; x < p.x + 23.0f; x += 1.0f) n += count(frame.at(x, y)) ? 1 : 0;
+    }
+    return n;
+  };
+  const auto lit = [](const Pixel& p) { return p[2] > 130 && p[2] < 190 && p[0] < 80 && p[1] < 110; };
+  const auto ink = [](const Pixel& p) { return p[0] > 200 && p[1] > 200 && p[2] > 200; };
+  const auto dark = [](const Pixel& p) { return p[0] + p[1] + p[2] < 3 * 110; };
+  for (int32_t slot = 0; slot < 3; ++slot) {
+    EXPECT_GT(plate(f, slot, lit), 48 * 24 / 2) << "place " << slot << ": a lit plate";
+    EXPECT_GT(plate(f, slot, ink), 40) << "place " << slot << ": its sticker's name";
+  }
+  EXPECT_EQ(plate(f, 3, lit), 0) << "the empty place's plate is dim";
+  EXPECT_GT(plate(f, 3, dark), 44 * 20) << "the empty place's plate is dim";
+  EXPECT_EQ(plate(f, 3, ink), 0) << "the empty place names nothing";
+  // "VTW" and "KST": three letters of 5 x 7 dots, 2 pixels each, 34 wide about the middle;
+  // "7" one, 10 wide.
+  const auto inkIn = [&](int32_t slot, float from, float to) {
+    const Place& p = places[slot];
+    int n = 0;
+    for (float y = p.y - 8.0f; y < p.y + 8.0f; y += 1.0f) {
+      for (float x = p.x + from; x < p.x + to; x += 1.0f) n += ink(f.at(x, y)) ? 1 : 0;
+    }
+    return n;
+  };
+  EXPECT_GT(inkIn(0, -17.0f, -12.0f), 6) << "VTW's first letter";
+  EXPECT_GT(inkIn(0, 12.0f, 17.0f), 6) << "VTW's last letter";
+  EXPECT_EQ(inkIn(2, -17.0f, -6.0f), 0) << "7 is shorter";
+  EXPECT_GT(inkIn(2, -5.0f, 5.0f), 20) << "7";
+  // The two names differ.
+  int differ = 0;
+  for (float y = 238.0f; y < 260.0f; y += 1.0f) {
+    for (float x = 486.0f; x < 530.0f; x += 1.0f) differ += f.at(x, y) != f.at(x + 52.0f, y) ? 1 : 0;
+  }
+  EXPECT_GT(differ, 30) << "VTW and KST";
+  panel.destroy();
+}
+
 // The maker and car lists name their rows in text and draw nothing left of the names, where
 // cells of bare pattern numbers stood; the car select's writes to those keys find nothing.
 TEST_F(VostScreensOnMesa, TheCarSelectListsShowNoNumberCellsBesideTheirNames) {
@@ -738,6 +839,39 @@ TEST_F(VostScreensOnMesa, TheTopBarsClassBadgeShowsTheClassText) {
   EXPECT_GT(inkAt(top, 341.0f, 335.0f), 20) << "class 16: the letters' tops";
   EXPECT_GT(inkAt(top, 326.0f, 320.0f), 20) << "class 16: the letters' feet";
   bar.destroy();
+}
+
+// The guide band names the player's points: the word "ポイント" ends left of the figure the
+// game writes, which starts just right of it; the band without points (type 2, trunk 5) has
+// neither. The band is 48 high about y -350; its texts hang from y -336, 29 high.
+TEST_F(VostScreensOnMesa, TheGuideBandNamesThePointsBesideTheirFigure) {
+  const auto word = [](const Frame& f) { return inkIn(f, 250.0f, -372.0f, 366.0f, -330.0f); };
+  const auto gap = [](const Frame& f) { return inkIn(f, 366.0f, -372.0f, 378.0f, -330.0f); };
+  const auto figure = [](const Frame& f) { return inkIn(f, 378.0f, -372.0f, 440.0f, -330.0f); };
+  // The guide types' trunks and their points' keys (cVostGuide).
+  struct Band {
+    long trunk;
+    int32_t key;
+  };
+  for (const Band& b : {Band{3, 4}, Band{4, 0}, Band{5, -1}}) {
+    cRawVostEffect band;
+    ASSERT_TRUE(band.initialize(load("Common_basic_m_R8"), b.trunk, 1.0f));
+    band.swapMomlist(0x10000, 1);
+    // The text setter has no keep flag: it reaches a module that is made.
+    show(2);
+    if (b.key >= 0) {
+      EXPECT_TRUE(band.setFitText2SJIS(b.key, "1,234"));
+    }
+    const Frame f = show(12);
+    if (b.key >= 0) {
+      EXPECT_GT(word(f), 150) << "trunk " << b.trunk << ": the word";
+      EXPECT_EQ(gap(f), 0) << "trunk " << b.trunk << ": the word and the figure apart";
+      EXPECT_GT(figure(f), 60) << "trunk " << b.trunk << ": the figure right of the word";
+    } else {
+      EXPECT_EQ(word(f) + figure(f), 0) << "trunk " << b.trunk << " shows no points";
+    }
+    band.destroy();
+  }
 }
 
 // The car type's information rows: the drive and the gearbox, each named beside the value the
