@@ -245,7 +245,7 @@ public:
   static float clampStep(float dt);
   // The model frames a tick of `elapsed` seconds is stepped as: the model's rates are per frame
   // of the cabinet's 60 a second, so a longer frame (a machine that draws fewer) is that many
-  // model frames, each of an equal share of it (1 for a frame up to 1.5 sixtieths; at most 60).
+  // model frames, each of an equal share of it (1 for a frame under 1.5 sixtieths; at most 60).
   static int modelFrames(float elapsed);
   // The pedals' bytes as throttle and brake, 0 below 48 and 64, 1 from 178 and 174 on.
   static float throttleOfByte(uint8_t byte);

@@ -356,26 +356,29 @@ void cKelmCar::stepPathGuidance() {
 
 void cKelmCar::tick(unsigned long time) {
   CAR_WORK& w = *pWork;
-  if (!bRacing && !bFinished) {
-    w.v3Pos = v3Start;
-    w.slJumpTimer = 0;
-  }
-  const float elapsed = tickStep(time, slLastTick);
+  // A tick spans at most the model's longest step: a stall, or a clock gone back (which reads
+  // as a very long time), moves the car by that step's time and no more.
+  const float elapsed = std::min(tickStep(time, slLastTick), kStepMax);
   slLastTick = static_cast<int32_t>(static_cast<uint32_t>(time));
   // Yaw, kicks and the histories count model frames, not seconds: on a machine that draws at
   // 30 frames a second a single step would turn the car at a quarter of its rate. A long frame
-  // is stepped as the cabinet's frames it spans, each against the road.
+  // is stepped as the cabinet's frames it spans, each against the road; the engine's sound
+  // follows once, at the end of the tick.
   const int frames = modelFrames(elapsed);
   fTickTime = elapsed / static_cast<float>(frames);
   cCarState* state = getCarState();
   for (int i = 0; i < frames; ++i) {
+    if (!bRacing && !bFinished) {
+      w.v3Pos = v3Start;
+      w.slJumpTimer = 0;
+    }
     if (state != nullptr && pRoad != nullptr) pRoad->check(state->collision[kSlotBody], state->position);
     execKelmCar();
     execMCar();
     writeCarState();
     stepWheelSpin();
-    stepSound();
   }
+  stepSound();
   cCarProgram::tick(time);
 }
 

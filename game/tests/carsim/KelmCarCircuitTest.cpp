@@ -115,7 +115,8 @@ protected:
       }
       const Pedals p = n >= kCountDown ? script(n - kCountDown, w) : Pedals{};
       ui_.set(p.gas, 0, p.steer, 0);
-      if (n % (60 / frameRate_) == 0) car.tick(static_cast<unsigned long>(1000 * n / 60));
+      const int32_t shift = stallAt_ >= 0 && n >= stallAt_ ? stallMs_ : 0;
+      if (n % (60 / frameRate_) == 0) car.tick(static_cast<uint32_t>(1000 * n / 60 + shift));
       Frame f{w.v3Pos.x, w.v3Pos.z, w.fSpeed, 0, 0, {}};
       f.yaw = w.fYaw;
       f.travel = w.fTravelDirWrapped;
@@ -141,6 +142,10 @@ protected:
   golden::GoldenCarDB cars_;
   TraceUi ui_;
   int frameRate_ = 60;  // the frames a second the car is ticked at (a divisor of 60)
+  // From frame stallAt_ on (-1: never) the ticks' times are stallMs_ later (earlier when
+  // negative): a stall of the game, or its clock set back.
+  int stallAt_ = -1;
+  int32_t stallMs_ = 0;
 };
 
 TEST_F(KelmCarCircuit, ASlowCarCrossesTheRoadJointOnEveryLine) {
@@ -541,6 +546,30 @@ TEST_F(KelmCarCircuit, TheCarHandlesAlikeAtEveryFrameRate) {
       EXPECT_LT(std::fabs(cKelmCar::wrapAngle(f.yaw - cabinet.yaw)), 0.15f * turned)
           << "heading " << f.yaw << " against " << cabinet.yaw;
     }
+  }
+}
+
+// A stall of the game (five seconds between two ticks) or its clock set back (a tick five
+// seconds before the last) moves the car by the model's longest step, a second, and no more:
+// stepped as the model frames the whole time spans, it would go on for five seconds or, read as
+// the very long time the clock's wrap makes of it, for sixty.
+TEST_F(KelmCarCircuit, AStallOrAClockSetBackMovesTheCarByOneSecondAtMost) {
+  constexpr float kSpeed = 10.0f;  // m/s, coasting along the first straight
+  for (const int32_t shift : {5000, -5000}) {
+    SCOPED_TRACE(shift);
+    stallAt_ = kCountDown + 30;
+    stallMs_ = shift;
+    const std::vector<Frame> run = drive(
+        -20.0f, 0.0f, 0.0f, {kSpeed, false}, kCountDown + 60, [](int, const CAR_WORK&) { return Pedals{0, 0}; },
+        [](const Frame&) { return false; });
+    stallAt_ = -1;
+    stallMs_ = 0;
+    ASSERT_GT(run.size(), static_cast<size_t>(kCountDown + 31));
+    const Frame& before = run[static_cast<size_t>(kCountDown + 29)];
+    const Frame& after = run[static_cast<size_t>(kCountDown + 30)];
+    const float moved = std::hypot(after.x - before.x, after.z - before.z);
+    EXPECT_GT(moved, 0.5f * kSpeed) << "the stalled tick steps the car by a second";
+    EXPECT_LT(moved, 1.2f * kSpeed) << "from " << before.x << ", " << before.z << " to " << after.x << ", " << after.z;
   }
 }
 

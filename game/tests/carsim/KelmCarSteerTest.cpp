@@ -254,8 +254,11 @@ TEST_F(KelmCarSteer, TheFirstTickStepsTheShortestTimeAndAnEarlierTimeOneSecond) 
   EXPECT_EQ(car_.slLastTick, 4000);
   car_.tick(4016);
   EXPECT_FLOAT_EQ(w.fDt, 0.016f);
+  // An earlier time reads as a very long one: one second, stepped as its 60 model frames.
+  const int32_t frames = car_.slFrame;
   car_.tick(3000);
-  EXPECT_FLOAT_EQ(w.fDt, 1.0f);
+  EXPECT_EQ(car_.slFrame - frames, 60);
+  EXPECT_FLOAT_EQ(w.fDt, 1.0f / 60.0f);
 }
 
 TEST_F(KelmCarSteer, AStoryTickConsumesTheLeadChangeNoticesAndKeepsTheOtherBits) {

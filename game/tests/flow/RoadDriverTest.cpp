@@ -212,7 +212,7 @@ TEST(RoadDriverWheel, TheKeysBringTheWheelToTheWheelWanted) {
   }
 }
 
-// Looked at once a frame or once in two, the keys hold the keyboard's wheel about the share of
+// Looked at twice a frame, once a frame or once in two, the keys hold the keyboard's wheel about the share of
 // the lock the aim asks for, never at full lock: a key held for every look off the middle
 // would turn the car to full lock for the smallest error.
 TEST(RoadDriverWheel, TheWheelIsHeldAboutAShareOfTheLock) {
