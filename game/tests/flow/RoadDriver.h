@@ -164,8 +164,9 @@ struct RoadKeys {
   int error = 0;          // px from the screen's middle to the aim led by its drift (right: +)
 };
 
-// The looks by which the aim's drift is led (the driver looks some 15 times a second).
-inline constexpr int kAimLead = 6;
+// The looks by which the aim's drift is led: a look is taken at each frame drawn (RoadDriver),
+// so some 0.1 s of the race at the frame clock's 30 frames a second.
+inline constexpr int kAimLead = 3;
 
 // The horizon's row in the view from the car on the circuit's straights, and the row (some
 // metres ahead of the car) whose road middle the aim is pulled towards.
@@ -242,7 +243,7 @@ inline RoadKeys chooseKeys(const RoadFrame& frame, float speed, int lastAim = -1
   keys.aim = (2 * farCentre + at->centre()) / 3;
   // The wheel ramps while its key is held and back on release, and the car's heading swings
   // after the wheel before its way follows: the aim's drift since the last look is led by
-  // kAimLead looks (some 0.4 s), or the car weaves about the line.
+  // kAimLead looks, or the car weaves about the line.
   const int drift = lastAim >= 0 ? keys.aim - lastAim : 0;
   const int error = keys.aim + kAimLead * drift - kMiddle;
   constexpr int kDead = 24;
@@ -549,14 +550,25 @@ public:
           if (log_) log_("view change at second " + std::to_string(lastSecond));
         }
       }
-      if (captureFrame(display_, window_, frame)) {
+      // The race's frames since the last look, by which the keys held have moved the wheel.
+      framesSinceLook_ += dt * kDriveFrameRate;
+      // A look at a frame the last look saw already (the program has not drawn another since)
+      // changes nothing: the aim's drift is counted over the frames drawn, not over the looks,
+      // which a machine that draws slowly (the cabinet's size, a loaded machine) makes many
+      // of a frame. Some looks a second are taken all the same (a car standing, a frame that
+      // does not change).
+      if (captureFrame(display_, window_, frame) &&
+          (frame.pixels != lastLook_.pixels || now - lastTaken_ > std::chrono::milliseconds(250))) {
+        lastLook_.pixels = frame.pixels;
+        lastTaken_ = now;
         const bool turning = turn_.turning();
         RoadKeys keys = turning ? turnAroundKeys(speed, turn_.side()) : chooseKeys(frame, speed, aim_, pace_);
         aim_ = keys.aim;
         // The wheel the keys held since the last look have moved (the race's frames since then:
         // its seconds at the frame clock's rate), then brought towards the wheel the road asks
         // for. A turn round and a road lost from view keep the side's full lock.
-        wheel_ = keyWheelAfter(wheel_, held_.left, held_.right, dt * kDriveFrameRate);
+        wheel_ = keyWheelAfter(wheel_, held_.left, held_.right, framesSinceLook_);
+        framesSinceLook_ = 0.0f;
         if (!turning && keys.far < frame.bottom)
           steerTheWheel(keys, wheel_, wantedWheel(keys.error), held_.left, held_.right);
         set(XK_Left, keys.left, held_.left);
@@ -612,6 +624,9 @@ private:
   long looks_ = 0;
   int aim_ = -1;
   float wheel_ = 0.0f;  // the keyboard's wheel as the keys held have moved it
+  float framesSinceLook_ = 0.0f;
+  RoadFrame lastLook_;  // the frame of the last look taken
+  std::chrono::steady_clock::time_point lastTaken_{};
   int viewChanges_ = 0;
   ViewWatch view_;
   std::chrono::steady_clock::time_point nextViewChange_{};
