@@ -799,7 +799,7 @@ ScreenTable courseScreen() {
   // clear of the guide band along the bottom (its top at y -326).
   t.trunks.push_back(trunkOf({controller({0}), panel(1, 300.0f, -250.0f, 500.0f, 80.0f, 18,
                                                        vostMom(kFiTArrayText2, bandLines(2, 80.0f, 24), 0)),
-                              panel(2, 300.0f, -305.0f, 500.0f, 30.0f, 18, vostMom(kFiTArrayText2, bandLines(1, 30.0f, 24), 1))}));
+                              panel(2, 300.0f, -307.0f, 500.0f, 36.0f, 18, vostMom(kFiTArrayText2, bandLines(1, 36.0f, 24), 1))}));
   // 8: the roulette: keys 0 to 3 the turning cells (course, route, weather, time), key 4 the
   // look, keys 5 and 6 the captions and names; lists (1, 2, 1 to 3) and (1, 3, 1 and 2).
   {
