@@ -43,11 +43,11 @@ const std::vector<Rect> kStoryResultMasks{{200, 84, 1160, 684}, {0, 0, 1360, 84}
 // The story's race at night on the circuit run backwards, from the view from the car (the
 // driver changes a view behind the car to it) at a player's speed: kPlayerKmh on average over the
 // race, its standing start and its three laps.
-// A player's speed, on average over a lap. The driver's fastest laps run at 73 to 96 km/h and
-// its story race at some 70 on a machine loaded to 70; a wall met in a bend and left again costs
-// it some seconds, as it costs a player. The cruise the driver held before (about 30 km/h), a car
-// held at a wall or crawling the wrong way stay well below.
-constexpr double kPlayerKmh = 50.0;
+// A player's speed, on average over a lap. The driver's fastest laps run at 71 to 98 km/h and
+// its story race at 68 to 71, on a quiet machine and on one loaded to 200 alike; a wall met in a
+// bend and left again costs it some seconds, as it costs a player. The cruise the driver held
+// before (about 30 km/h), a car held at a wall or crawling the wrong way stay well below.
+constexpr double kPlayerKmh = 60.0;
 constexpr double kStoryLeastKmh = kPlayerKmh;
 
 // A course: the play's name, the name the race test's list shows, the laps to its finish (the
