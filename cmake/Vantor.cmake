@@ -54,7 +54,13 @@ elseif(NOT VANTOR_DEBUG_INFO STREQUAL "full")
 endif()
 
 if(VANTOR_SANITIZE)
-  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  # -O1: the tests run several times faster than unoptimised, and the reports still name every
+  # frame (no tail calls folded away at this level, the frame pointer kept).
+  # GCC's flow warnings take the sanitizers' checks for paths of their own at -O1: values the
+  # standard library's headers do set (std::regex, std::function) as unset, and lengths no path
+  # reaches as overflows, truncations or bounds passed. The release build keeps these warnings.
+  add_compile_options(-O1 -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined
+                      -Wno-maybe-uninitialized -Wno-format-truncation -Wno-stringop-overflow -Wno-array-bounds)
   add_link_options(-fsanitize=address,undefined)
   # A position-independent test binary of this size spends half its start in the loader's
   # relocations, and ctest starts one process per case.
@@ -65,7 +71,7 @@ endif()
 # In the sanitizer build, the targets' own units compile optimised (-O2) with the sanitizers
 # still on: code that only computes (the data tree's writers synthesising sounds, big-integer
 # key searches) and that the test fixtures wait on ran ten times slower unoptimised. Their
-# reports keep files and lines (-g1 line tables); the rest of the build stays at -O0.
+# reports keep files and lines (-g1 line tables); the rest of the build stays at -O1.
 function(vantor_sanitizer_optimised)
   if(NOT VANTOR_SANITIZE)
     return()
