@@ -279,7 +279,12 @@ void _velmLayerDrawBase::DrawCallingNow(QetMatrix* matrix, float) {
   for (int32_t i = 0; i < n; ++i) {
     // The layer record's words, read at once.
     uint32_t w[14];
-    vostReadWords(_layerRecords[static_cast<size_t>(i)], 0, _bSecond ? 14 : 13, w);
+    if (_bSecond) {
+      vostReadWords(_layerRecords[static_cast<size_t>(i)], 0, 14, w);
+    } else {
+      vostReadWords(_layerRecords[static_cast<size_t>(i)], 0, 13, w);
+      w[13] = 0;  // the first version's records end before the mask word
+    }
     const auto ws = [&w](uint32_t at) { return static_cast<int32_t>(w[at / 4]); };
     const auto wf = [&w](uint32_t at) { return vostWordFloat(w[at / 4]); };
     cMomPrimitive* batch = vpBatch[static_cast<size_t>(i)];

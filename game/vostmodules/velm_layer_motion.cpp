@@ -29,7 +29,11 @@ void cLayerTimer::destroy() {
 void vostLayerMotionMatrix(const cVostBlock& r, float f, bool scaled, _sSerial::_sMatrix34* out) {
   // Offsets x, y (start, end), angles X, Y, Z and, scaled, scales X, Y, Z (start, end).
   uint32_t w[16];
-  vostReadWords(r, 0x10, scaled ? 16 : 10, w);
+  if (scaled) {
+    vostReadWords(r, 0x10, 16, w);
+  } else {
+    vostReadWords(r, 0x10, 10, w);
+  }
   const auto wf = [&w](int i) { return vostWordFloat(w[i]); };
   const float p = lerp(wf(4), wf(5), f) * kRadiansPerDegree;
   const float q = lerp(wf(6), wf(7), f) * kRadiansPerDegree;

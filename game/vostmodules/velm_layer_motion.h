@@ -112,6 +112,8 @@ public:
 };
 
 // The n words from byte `at` of a record in one go (what the record does not hold reads 0).
+// Callers give n as a constant where they can: the copy then becomes a few plain loads
+// instead of a string move.
 inline void vostReadWords(const cVostBlock& record, uint32_t at, uint32_t n, uint32_t* out) {
   const uint8_t* base = record.param().bytes();
   if (base != nullptr && at <= record.size() && n <= (record.size() - at) / 4) {
