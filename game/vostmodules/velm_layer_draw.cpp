@@ -279,7 +279,12 @@ void _velmLayerDrawBase::DrawCallingNow(QetMatrix* matrix, float) {
   for (int32_t i = 0; i < n; ++i) {
     // The layer record's words, read at once.
     uint32_t w[14];
-    vostReadWords(_layerRecords[static_cast<size_t>(i)], 0, _bSecond ? 14 : 13, w);
+    if (_bSecond) {
+      vostReadWords(_layerRecords[static_cast<size_t>(i)], 0, 14, w);
+    } else {
+      vostReadWords(_layerRecords[static_cast<size_t>(i)], 0, 13, w);
+      w[13] = 0;  // the first version's records end before the mask word
+    }
     const auto ws = [&w](uint32_t at) { return static_cast<int32_t>(w[at / 4]); };
     const auto wf = [&w](uint32_t at) { return vostWordFloat(w[at / 4]); };
     cMomPrimitive* batch = vpBatch[static_cast<size_t>(i)];
@@ -311,12 +316,13 @@ void _velmLayerDrawBase::DrawCallingNow(QetMatrix* matrix, float) {
     if (k < 0) {
       colour.ulColor = clampedWord(leaf.r * wf(kOwnColour), leaf.g * wf(kOwnColour + 4),
                                 leaf.b * wf(kOwnColour + 8), leaf.a * wf(kOwnColour + 12));
-    } else if (static_cast<size_t>(k) < colourCount()) {
+    } else if (static_cast<size_t>(k) < _colourTimers.size()) {
       // Red, green, blue, alpha and brightness, start and end each.
+      const cLayerTimer& timer = *_colourTimers[static_cast<size_t>(k)];
       uint32_t cw[10];
-      vostReadWords(colourRecord(static_cast<size_t>(k)), 0x10, 10, cw);
+      vostReadWords(timer.pRecord, 0x10, 10, cw);
       const auto c = [&cw](int j) { return vostWordFloat(cw[j]); };
-      const float f = colourFactor(static_cast<size_t>(k));
+      const float f = timer.getFactor();
       const float bright = lerp(c(8), c(9), f);
       colour.ulColor = clampedWord(lerp(c(0), c(1), f) * leaf.r * bright, leaf.g * lerp(c(2), c(3), f) * bright,
                                 lerp(c(4), c(5), f) * leaf.b * bright, leaf.a * lerp(c(6), c(7), f));
@@ -324,7 +330,7 @@ void _velmLayerDrawBase::DrawCallingNow(QetMatrix* matrix, float) {
       continue;
     }
     const int32_t motion = ws(kMotion);
-    if (motion < 0 || static_cast<size_t>(motion) >= motionCount()) continue;
+    if (motion < 0 || static_cast<size_t>(motion) >= _motionTimers.size()) continue;
     bool keep = false;
     _sSerial::_sTexture* texture = !table && (!_bSecond || gridOrder == 0 || gridOrder == 1)
                                        ? grid
@@ -360,9 +366,11 @@ void _velmLayerDrawBase::DrawCallingNow(QetMatrix* matrix, float) {
       m.m[1][3] = static_cast<float>(oy);
     }
     _sSerial::_sMatrix34 move;
-    motionMatrix(static_cast<size_t>(motion), &move);
+    const cLayerTimer& timer = *_motionTimers[static_cast<size_t>(motion)];
+    vostLayerMotionMatrix(timer.pRecord, timer.getFactor(), _bSecond, &move);
     m.setMul(m, move);
     p->mulMatrix(&m);
-    vostQueueQuad(*batch, m, _bSecond && w[kMask / 4] != 0 && vostMaskApplies(true), maskRecord(static_cast<size_t>(i)));
+    const bool masked = _bSecond && w[kMask / 4] != 0 && vostMaskApplies(true);
+    vostQueueQuad(*batch, m, masked, masked ? maskRecord(static_cast<size_t>(i)) : nullptr);
   }
 }

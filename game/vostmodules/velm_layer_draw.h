@@ -39,6 +39,7 @@
 
 class cLayerMotion;
 class cLayerMotion2;
+class cLayerTimer;
 class cMomPrimitive;
 struct PrimitiveDrawCallbackDataTex2;
 namespace _sSerial {
@@ -106,14 +107,7 @@ protected:
   Grid gridOf(const _sSerial::_sTexture* texture) const;
   // calcUV with the grid of this frame given.
   bool cellOf(int32_t pattern, const Grid& grid);
-  // The record of colour timer k.
-  virtual cVostBlock colourRecord(size_t k) const = 0;
-
-  virtual size_t motionCount() const = 0;
-  virtual size_t colourCount() const = 0;
   virtual void updateTimers(float step) = 0;
-  virtual float colourFactor(size_t k) const = 0;
-  virtual void motionMatrix(size_t k, _sSerial::_sMatrix34* out) const = 0;
   // The texture of the grid; of UV record p.
   virtual _sSerial::_sTexture* gridTexture() const = 0;
   virtual _sSerial::_sTexture* uvTexture(int32_t p) const = 0;
@@ -128,6 +122,11 @@ protected:
   bool _bBroken = false;
   // Where each layer record lies (its words are read at each use).
   std::vector<cVostBlock> _layerRecords;
+  // The version's motion and colour timers, in table order, as the draw reads them: the same
+  // objects as the version's own lists (which own them), set once at construction. The draw
+  // takes each motion's matrix with the version's scale rule (scaled in the second).
+  std::vector<const cLayerTimer*> _motionTimers;
+  std::vector<const cLayerTimer*> _colourTimers;
 };
 
 class _velmLayerDraw2 : public _velmLayerDrawBase {
@@ -149,12 +148,7 @@ public:
   std::vector<PrimitiveDrawCallbackDataTex2*> vpMask;
 
 protected:
-  size_t motionCount() const override { return vpMotion.size(); }
-  size_t colourCount() const override { return vpColor.size(); }
   void updateTimers(float step) override;
-  float colourFactor(size_t k) const override;
-  cVostBlock colourRecord(size_t k) const override;
-  void motionMatrix(size_t k, _sSerial::_sMatrix34* out) const override;
   _sSerial::_sTexture* gridTexture() const override;
   _sSerial::_sTexture* uvTexture(int32_t p) const override;
   PrimitiveDrawCallbackDataTex2* maskRecord(size_t i) override;
@@ -177,12 +171,7 @@ public:
   std::vector<_sSerial::_sTexture*> vpTexture;
 
 protected:
-  size_t motionCount() const override { return vpMotion.size(); }
-  size_t colourCount() const override { return vpColor.size(); }
   void updateTimers(float step) override;
-  float colourFactor(size_t k) const override;
-  cVostBlock colourRecord(size_t k) const override;
-  void motionMatrix(size_t k, _sSerial::_sMatrix34* out) const override;
   _sSerial::_sTexture* gridTexture() const override;
   _sSerial::_sTexture* uvTexture(int32_t p) const override;
 };

@@ -60,6 +60,8 @@ _velmLayerDraw2::_velmLayerDraw2(_velkTrunkStatus* trunk, _velkBranchStatus* bra
   for (size_t i = 0; i < vpBatch.size(); ++i) vpMask.push_back(new PrimitiveDrawCallbackDataTex2{});
   makeTimers(b, 0x34, cLayerMotion2::kMotionBytes, &vpMotion);
   makeTimers(b, 0x30, kColourBytes, &vpColor);
+  _motionTimers.assign(vpMotion.begin(), vpMotion.end());
+  _colourTimers.assign(vpColor.begin(), vpColor.end());
   fU0 = fU1 = fV0 = fV1 = 0.0f;
 }
 
@@ -80,12 +82,6 @@ void _velmLayerDraw2::updateTimers(float step) {
   updateAll(vpMotion, step);
   updateAll(vpColor, step);
 }
-
-float _velmLayerDraw2::colourFactor(size_t k) const { return vpColor[k]->getFactor(); }
-
-cVostBlock _velmLayerDraw2::colourRecord(size_t k) const { return vpColor[k]->pRecord; }
-
-void _velmLayerDraw2::motionMatrix(size_t k, _sSerial::_sMatrix34* out) const { vpMotion[k]->getMatrix(out); }
 
 _sSerial::_sTexture* _velmLayerDraw2::gridTexture() const {
   const cVostBlock b = block();
@@ -121,6 +117,8 @@ _velmLayerDraw::_velmLayerDraw(_velkTrunkStatus* trunk, _velkBranchStatus* branc
   }
   makeTimers(b, 0x2C, cLayerMotion::kMotionBytes, &vpMotion);
   makeTimers(b, 0x28, kColourBytes, &vpColor);
+  _motionTimers.assign(vpMotion.begin(), vpMotion.end());
+  _colourTimers.assign(vpColor.begin(), vpColor.end());
 }
 
 _velmLayerDraw::~_velmLayerDraw() {
@@ -136,12 +134,6 @@ void _velmLayerDraw::updateTimers(float step) {
   updateAll(vpMotion, step);
   updateAll(vpColor, step);
 }
-
-float _velmLayerDraw::colourFactor(size_t k) const { return vpColor[k]->getFactor(); }
-
-cVostBlock _velmLayerDraw::colourRecord(size_t k) const { return vpColor[k]->pRecord; }
-
-void _velmLayerDraw::motionMatrix(size_t k, _sSerial::_sMatrix34* out) const { vpMotion[k]->getMatrix(out); }
 
 _sSerial::_sTexture* _velmLayerDraw::gridTexture() const { return vpTexture.empty() ? nullptr : vpTexture[0]; }
 

@@ -3,15 +3,9 @@
 
 #include <cmath>
 
-#include "kit2d/math/qet_chunk_adr.h"
-
 namespace {
 
-constexpr uint32_t kDuration = 0x00;
-constexpr uint32_t kCurve = 0x04;
-constexpr uint32_t kRepeat = 0x08;
-constexpr uint32_t kDirection = 0x0C;
-constexpr float kRadiansPerDegree = 0.017453292f;
+constexpr float kRadiansPerDegree = cLayerTimer::kRadiansPerDegree;
 
 float lerp(float a, float b, float f) { return a + (b - a) * f; }
 
@@ -24,59 +18,7 @@ float lerpInt(int32_t a, int32_t b, float f) {
 
 void cLayerTimer::initialize(const cVostBlock& record) {
   pRecord = record;
-  fTime = record.s32(kDirection) == 1 ? record.f32(kDuration) : 0.0f;
-}
-
-int32_t cLayerTimer::update(float step) {
-  const cVostBlock& r = pRecord;
-  const int32_t mode = r.s32(kRepeat);
-  const bool backwards = r.s32(kDirection) == 1;
-  const float d = r.f32(kDuration);
-  float a = backwards ? fTime - step : fTime + step;
-  switch (mode) {
-    case 1:
-      if (backwards && a <= 0.0f) {
-        a = d;
-      } else if (!backwards && a >= d) {
-        a = 0.0f;
-      }
-      break;
-    case 2:
-      if (backwards && a <= 0.0f) {
-        a = 0.0f;
-      } else if (!backwards && a >= d) {
-        a = d;
-      }
-      break;
-    case 0:
-      if (!backwards && a >= d) {
-        r.setS32(kDirection, 1);
-        a = d;
-      } else if (backwards && a <= 0.0f) {
-        r.setS32(kDirection, 0);
-        a = 0.0f;
-      }
-      break;
-    default: break;
-  }
-  fTime = a;
-  return mode;
-}
-
-float cLayerTimer::getFactor() const {
-  const float d = pRecord.f32(kDuration);
-  if (!(d > 0.0f)) return 0.0f;
-  const float q = fTime / d;
-  switch (pRecord.s32(kCurve)) {
-    case 0: return (std::cos((q * 180.0f + 180.0f) * kRadiansPerDegree) + 1.0f) * 0.5f;
-    case 1: return q;
-    case 2: return q * q;
-    case 3: {
-      const float p = (d - fTime) / d;
-      return 1.0f - p * p;
-    }
-    default: return 0.0f;
-  }
+  fTime = record.s32(kDirectionAt) == 1 ? record.f32(kDurationAt) : 0.0f;
 }
 
 void cLayerTimer::destroy() {
@@ -84,19 +26,14 @@ void cLayerTimer::destroy() {
   fTime = 0.0f;
 }
 
-void vostReadWords(const cVostBlock& record, uint32_t at, uint32_t n, uint32_t* out) {
-  const uint8_t* base = record.param().bytes();
-  if (base != nullptr && at <= record.size() && n <= (record.size() - at) / 4) {
-    for (uint32_t i = 0; i < n; ++i) out[i] = QetLoadU32(base + at + 4 * i);
-    return;
-  }
-  for (uint32_t i = 0; i < n; ++i) out[i] = record.u32(at + 4 * i);
-}
-
 void vostLayerMotionMatrix(const cVostBlock& r, float f, bool scaled, _sSerial::_sMatrix34* out) {
   // Offsets x, y (start, end), angles X, Y, Z and, scaled, scales X, Y, Z (start, end).
   uint32_t w[16];
-  vostReadWords(r, 0x10, scaled ? 16 : 10, w);
+  if (scaled) {
+    vostReadWords(r, 0x10, 16, w);
+  } else {
+    vostReadWords(r, 0x10, 10, w);
+  }
   const auto wf = [&w](int i) { return vostWordFloat(w[i]); };
   const float p = lerp(wf(4), wf(5), f) * kRadiansPerDegree;
   const float q = lerp(wf(6), wf(7), f) * kRadiansPerDegree;
