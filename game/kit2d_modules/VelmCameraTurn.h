@@ -5,6 +5,7 @@
 // toward it.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 
 #include "kit2d/math/qet_matrix.h"
@@ -36,8 +37,37 @@ bool velmIsBehindCamera(const QetMatrix* m, const sVelmCamera& camera);
 // origin); with keepScale each of the first three rows is then multiplied by the length its
 // first three elements had before. The translation stays. Returns z.
 KfVector velmTurnToCamera(QetMatrix* m, const sVelmCamera& camera, bool keepScale);
+// QetVectorUnit's result, term for term (a vector shorter than its epsilon becomes +X).
+[[gnu::always_inline]] inline KfVector velmTurnUnit(float x, float y, float z) {
+  const float len2 = x * x + y * y + z * z;
+  if (len2 < 1.1920929e-7f) return KfVector{1.0f, 0.0f, 0.0f, 0.0f};
+  const float k = 1.0f / std::sqrt(len2);
+  return KfVector{x * k, y * k, z * k, 0.0f};
+}
+// The turn toward an eye with a unit up axis (velmTurnToCamera's steps). In line: the particle
+// modules turn every particle of every pass.
+[[gnu::always_inline]] inline KfVector velmTurnToEye(QetMatrix* m, const KfVector& eye, const KfVector& up,
+                                                     bool keepScale) {
+  const float t[3] = {m->m[3], m->m[7], m->m[11]};
+  float lengths[3];
+  for (int r = 0; r < 3; ++r) {
+    const float* row = m->m + 4 * r;
+    lengths[r] = std::sqrt(row[0] * row[0] + row[1] * row[1] + row[2] * row[2]);
+  }
+  const KfVector z = velmTurnUnit(eye.x - t[0], eye.y - t[1], eye.z - t[2]);
+  const KfVector x = velmTurnUnit(up.y * z.z - up.z * z.y, up.z * z.x - up.x * z.z, up.x * z.y - up.y * z.x);
+  // The rotation columns x, up and z (QetMatrixSetRotateColumn), each row times its length.
+  const float columns[3][3] = {{x.x, x.y, x.z}, {up.x, up.y, up.z}, {z.x, z.y, z.z}};
+  for (int r = 0; r < 3; ++r) {
+    for (int c = 0; c < 3; ++c) m->m[r * 4 + c] = keepScale ? columns[c][r] * lengths[r] : columns[c][r];
+    m->m[r * 4 + 3] = t[r];
+  }
+  return z;
+}
 // The same turn toward a view's camera (view.present), with its unit up axis.
-KfVector velmTurnToCamera(QetMatrix* m, const sVelmCameraView& view, bool keepScale);
+inline KfVector velmTurnToCamera(QetMatrix* m, const sVelmCameraView& view, bool keepScale) {
+  return velmTurnToEye(m, view.camera.position, view.up, keepScale);
+}
 // Turns the matrix about its own axis 0 (X), 1 (Y) or 2 (Z) so that it faces the camera as
 // far as that axis allows (the eye taken into the matrix's frame as a direction; integer kit
 // angles); any other axis turns nothing.
