@@ -44,24 +44,28 @@ KfVector velmTurnToCamera(QetMatrix* m, const sVelmCamera& camera, bool keepScal
   const float k = 1.0f / std::sqrt(len2);
   return KfVector{x * k, y * k, z * k, 0.0f};
 }
-// The turn toward an eye with a unit up axis (velmTurnToCamera's steps). In line: the particle
-// modules turn every particle of every pass.
+// The turn toward an eye with a unit up axis (velmTurnToCamera's steps). In line, in scalars
+// (no vector built through memory): the particle modules turn every particle of every pass.
 [[gnu::always_inline]] inline KfVector velmTurnToEye(QetMatrix* m, const KfVector& eye, const KfVector& up,
                                                      bool keepScale) {
-  const float t[3] = {m->m[3], m->m[7], m->m[11]};
-  float lengths[3];
-  for (int r = 0; r < 3; ++r) {
-    const float* row = m->m + 4 * r;
-    lengths[r] = std::sqrt(row[0] * row[0] + row[1] * row[1] + row[2] * row[2]);
-  }
-  const KfVector z = velmTurnUnit(eye.x - t[0], eye.y - t[1], eye.z - t[2]);
+  float* const e = m->m;
+  const float t0 = e[3], t1 = e[7], t2 = e[11];
+  const float l0 = std::sqrt(e[0] * e[0] + e[1] * e[1] + e[2] * e[2]);
+  const float l1 = std::sqrt(e[4] * e[4] + e[5] * e[5] + e[6] * e[6]);
+  const float l2 = std::sqrt(e[8] * e[8] + e[9] * e[9] + e[10] * e[10]);
+  const KfVector z = velmTurnUnit(eye.x - t0, eye.y - t1, eye.z - t2);
   const KfVector x = velmTurnUnit(up.y * z.z - up.z * z.y, up.z * z.x - up.x * z.z, up.x * z.y - up.y * z.x);
   // The rotation columns x, up and z (QetMatrixSetRotateColumn), each row times its length.
-  const float columns[3][3] = {{x.x, x.y, x.z}, {up.x, up.y, up.z}, {z.x, z.y, z.z}};
-  for (int r = 0; r < 3; ++r) {
-    for (int c = 0; c < 3; ++c) m->m[r * 4 + c] = keepScale ? columns[c][r] * lengths[r] : columns[c][r];
-    m->m[r * 4 + 3] = t[r];
+  if (keepScale) {
+    e[0] = x.x * l0, e[1] = up.x * l0, e[2] = z.x * l0;
+    e[4] = x.y * l1, e[5] = up.y * l1, e[6] = z.y * l1;
+    e[8] = x.z * l2, e[9] = up.z * l2, e[10] = z.z * l2;
+  } else {
+    e[0] = x.x, e[1] = up.x, e[2] = z.x;
+    e[4] = x.y, e[5] = up.y, e[6] = z.y;
+    e[8] = x.z, e[9] = up.z, e[10] = z.z;
   }
+  e[3] = t0, e[7] = t1, e[11] = t2;
   return z;
 }
 // The same turn toward a view's camera (view.present), with its unit up axis.

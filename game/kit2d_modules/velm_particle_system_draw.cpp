@@ -55,20 +55,38 @@ void _velmParticleSystem::_SetPatternAnimation(_stParticlePV* p, float* u, float
 }
 
 void _velmParticleSystem::_ParticleMainExec(_stParticlePV* p, const QetMatrix*, unsigned short vertex, float s) {
-  mainExec(p, vertex, s, velmCurrentCameraView());
+  mainExec(p, vertex, s, passOf(velmCurrentCameraView()));
 }
 
-void _velmParticleSystem::mainExec(_stParticlePV* p, unsigned short vertex, float s, const sVelmCameraView& view) {
+_velmParticleSystem::sPass _velmParticleSystem::passOf(const sVelmCameraView& view) const {
   const cVostBlock b = block();
+  sPass pass;
+  pass.view = view;
+  pass.models = showsModels();
+  pass.pattern = b.s32(236) == 1;
+  pass.modelFrames = b.s32(276) == 1;
+  pass.spins = b.s32(96) != 0;
+  pass.second = b.s32(304) != 0 && pBatch2 != nullptr;
+  pass.endRule = b.s32(188);
+  pass.facing = b.s32(224);
+  pass.brake = b.f32(12);
+  pass.cameraOffset = b.f32(232);
+  if (!pass.models && pBatch != nullptr) pass.room = velmParticleQuadRoom(pBatch->pPrimitive);
+  return pass;
+}
+
+void _velmParticleSystem::mainExec(_stParticlePV* p, unsigned short vertex, float s, const sPass& pass) {
+  const cVostBlock b = block();
+  const sVelmCameraView& view = pass.view;
   const KfVector old = p->position;
-  const bool models = showsModels();
+  const bool models = pass.models;
   float uv[4] = {0.0f, 1.0f, 0.0f, 1.0f};  // u0, u1, v0, v1
-  if (!models && b.s32(236) == 1) {
+  if (!models && pass.pattern) {
     float u[2], v[2];
     _SetPatternAnimation(p, u, v);
     uv[0] = u[0], uv[1] = u[1], uv[2] = v[0], uv[3] = v[1];
   }
-  if (models && b.s32(276) == 1) {
+  if (models && pass.modelFrames) {
     if (p->frameTimer > s) {
       p->frameTimer -= s;
     } else {
@@ -80,7 +98,7 @@ void _velmParticleSystem::mainExec(_stParticlePV* p, unsigned short vertex, floa
   velmParticleScale(p, b, kCurves, s, &scale, &offset);
   if (p->brakeMotion != 0) {
     KfVector v = velmScaled(p->startVelocity, s);
-    const float brake = b.f32(12);
+    const float brake = pass.brake;
     if (p->firstBrake != 0) {
       p->brake = velmScaled(v, brake / 100.0f);
       p->firstBrake = 0;
@@ -96,8 +114,8 @@ void _velmParticleSystem::mainExec(_stParticlePV* p, unsigned short vertex, floa
   p->position = velmPlus(p->position, p->velocity);
   p->speed = velmWrapSub(p->speed, QetTruncToInt32(static_cast<float>(p->slow) * s));
   if (p->speed < 0) p->speed = 0;
-  p->angle = b.s32(96) == 0 ? 0 : velmWrapAdd(p->angle, QetTruncToInt32(static_cast<float>(p->speed) * s));
-  switch (b.s32(188)) {
+  p->angle = !pass.spins ? 0 : velmWrapAdd(p->angle, QetTruncToInt32(static_cast<float>(p->speed) * s));
+  switch (pass.endRule) {
     case 0:
       p->life -= s;
       if (p->life <= 0.0f) p->dead = 1;
@@ -114,25 +132,25 @@ void _velmParticleSystem::mainExec(_stParticlePV* p, unsigned short vertex, floa
   const uint32_t colour =
       p->dead != 0 ? 0u : velmScaleAlpha(velmParticleColourWord(p, b, kCurves, s, _pLeafStatus), p->alphaScale);
   scale = velmScaled(scale, p->scaleScale);
-  const int32_t facing = b.s32(224);
+  const int32_t facing = pass.facing;
   QetMatrix m = velmPlaceForFacing(facing, p->position, p->rotation, scale);
   switch (facing) {
     case 0:
-      velmParticleMoveToCamera(&m, b.f32(232), view);
+      velmParticleMoveToCamera(&m, pass.cameraOffset, view);
       if (p->angle != 0) QetMatrixRotateZ(&m, p->angle);
       break;
     case 1:
       velmParticleTurnToCamera(&m, view);
-      velmParticleMoveToCamera(&m, b.f32(232), view);
+      velmParticleMoveToCamera(&m, pass.cameraOffset, view);
       if (p->angle != 0) QetMatrixRotateZ(&m, p->angle);
       break;
     case 2:
       _TurnFixAxis(&m);
-      velmParticleMoveToCamera(&m, b.f32(232), view);
+      velmParticleMoveToCamera(&m, pass.cameraOffset, view);
       if (p->angle != 0) QetMatrixRotateZ(&m, p->angle);
       break;
     case 3: {
-      velmParticleMoveToCamera(&m, b.f32(232), view);
+      velmParticleMoveToCamera(&m, pass.cameraOffset, view);
       const KfVector motion = velmMinus(p->position, old);
       if (motion.x != 0.0f || motion.y != 0.0f || motion.z != 0.0f) {
         const float half = static_cast<float>(p->angle) * 3.0517578e-05f * 3.1415927f * 0.5f;
@@ -144,7 +162,7 @@ void _velmParticleSystem::mainExec(_stParticlePV* p, unsigned short vertex, floa
     }
     case 4:
       velmParticleTurnToCamera(&m, view);
-      velmParticleMoveToCamera(&m, b.f32(232), view);
+      velmParticleMoveToCamera(&m, pass.cameraOffset, view);
       velmTurnColumns(&m, _calcPrimitiveSnapY(p, old, p->position));
       if (p->angle != 0) QetMatrixRotateZ(&m, p->angle);
       {
@@ -156,20 +174,25 @@ void _velmParticleSystem::mainExec(_stParticlePV* p, unsigned short vertex, floa
     default:
       break;
   }
-  drawParticle(p, m, offset, colour, vertex, uv);
+  drawParticle(p, m, offset, colour, vertex, uv, pass);
 }
 
 void _velmParticleSystem::drawParticle(_stParticlePV* p, const QetMatrix& m, const KfVector& offset, uint32_t colour,
-                                       unsigned short vertex, const float uv[4]) {
-  const cVostBlock b = block();
-  if (!showsModels()) {
+                                       unsigned short vertex, const float uv[4], const sPass& pass) {
+  if (!pass.models) {
     const _sSerial::_sVector3d centre{offset.x, offset.y, offset.z};
     const _sSerial::_sMatrix34 rows = velmRowsOf(m);
-    if (pBatch != nullptr) {
+    if (pass.room.vertices != nullptr) {
+      // The first batch's room, found for the pass (addParticle's checks made once).
+      if (int64_t{vertex} + kVelmParticleVertices <= pass.room.count) {
+        velmStoreParticleQuad(pass.room.vertices + vertex, p->width, p->height, centre, colour, uv[0], uv[1], uv[2],
+                              uv[3], rows);
+      }
+    } else if (pBatch != nullptr) {
       addParticle(pBatch->pPrimitive, vertex, p->width, p->height, centre, _sSerial::_sColor8{colour}, uv[0], uv[1],
                   uv[2], uv[3], rows);
     }
-    if (b.s32(304) != 0 && pBatch2 != nullptr) {
+    if (pass.second) {
       velmWriteParticleQuadPC(pBatch2->pPrimitive, vertex, p->width, p->height, centre, colour, rows);
     }
     return;
@@ -186,7 +209,7 @@ void _velmParticleSystem::drawParticle(_stParticlePV* p, const QetMatrix& m, con
     if (!(f >= 1.0f)) colour &= 0x00FFFFFFu;
   }
   velmDrawParticleModel(pModels, ulModelArrays, p->modelIndex, vertex, slBlend, vostEnvSortGroup(), m, offset, colour,
-                        b.s32(276) == 1, p->frame);
+                        pass.modelFrames, p->frame);
 }
 
 void _velmParticleSystem::DrawCallingNow(QetMatrix* m, float) {
@@ -205,10 +228,10 @@ void _velmParticleSystem::DrawCallingNow(QetMatrix* m, float) {
     }
   }
   // Every particle faces the same camera: read once for the pass.
-  const sVelmCameraView view = velmCurrentCameraView();
+  const sPass pass = passOf(velmCurrentCameraView());
   uint32_t vertex = 0;
   for (_stParticlePV* p = pool.live(); p != nullptr; p = p->next) {
-    mainExec(p, static_cast<unsigned short>(vertex), fDrawStep, view);
+    mainExec(p, static_cast<unsigned short>(vertex), fDrawStep, pass);
     vertex += models ? 1 : kVelmParticleVertices;
   }
   if (!models) {
