@@ -108,7 +108,7 @@ void velmWriteParticleQuad(_sPrimitive* primitive, int32_t vertex, float width, 
   }
   if (vertex < 0 || int64_t{vertex} + kVelmParticleVertices > int64_t{primitive->getVertexNumber()}) return;
   velmStoreParticleQuad(static_cast<_sPolyVertexPCT*>(primitive->getVertexList()) + vertex, width, height, centre,
-                        colour, u0, u1, v0, v1, m);
+                        colour, u0, u1, v0, v1, &m.m[0][0]);
 }
 
 VelmQuadRoom velmParticleQuadRoom(const _sPrimitive* primitive) {

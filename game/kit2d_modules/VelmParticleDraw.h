@@ -60,31 +60,35 @@ _sSerial::_sMatrix34 velmTranslated(const _sSerial::_sMatrix34& m, float x, floa
 void velmWriteParticleQuad(_sPrimitive* primitive, int32_t vertex, float width, float height,
                            const _sSerial::_sVector3d& centre, uint32_t colour, float u0, float u1, float v0, float v1,
                            const _sSerial::_sMatrix34& m);
-// Its six vertices written at out (a textured batch's room for them). In line: the particle
-// modules write every particle of every pass.
+// Its six vertices written at out (a textured batch's room for them) through the first three
+// rows of a matrix, 4 floats apart (_sMatrix34 or QetMatrix). In line, reading the matrix
+// element by element: the particle modules write every particle of every pass, from matrices
+// they have just written element by element.
 [[gnu::always_inline]] inline void velmStoreParticleQuad(_sPolyVertexPCT* out, float width, float height,
                                                          const _sSerial::_sVector3d& centre, uint32_t colour, float u0,
-                                                         float u1, float v0, float v1, const _sSerial::_sMatrix34& m) {
+                                                         float u1, float v0, float v1, const float* rows) {
   const float x0 = centre.x - width * 0.5f;
   const float x1 = centre.x + width * 0.5f;
   const float y0 = centre.y - height * 0.5f;
   const float y1 = centre.y + height * 0.5f;
   const float z = centre.z;
-  const float xs[6] = {x0, x0, x1, x0, x1, x1};
-  const float ys[6] = {y1, y0, y1, y0, y1, y0};
-  const float us[6] = {u0, u0, u1, u0, u1, u1};
-  const float vs[6] = {v0, v1, v0, v1, v0, v1};
-  const float a0 = m.m[0][0], a1 = m.m[0][1], a2 = m.m[0][2] * z + m.m[0][3];
-  const float b0 = m.m[1][0], b1 = m.m[1][1], b2 = m.m[1][2] * z + m.m[1][3];
-  const float c0 = m.m[2][0], c1 = m.m[2][1], c2 = m.m[2][2] * z + m.m[2][3];
-  for (int k = 0; k < 6; ++k) {
-    out[k].x = a0 * xs[k] + a1 * ys[k] + a2;
-    out[k].y = b0 * xs[k] + b1 * ys[k] + b2;
-    out[k].z = c0 * xs[k] + c1 * ys[k] + c2;
-    out[k].color = colour;
-    out[k].u = us[k];
-    out[k].v = vs[k];
-  }
+  const float a0 = rows[0], a1 = rows[1], a2 = rows[2] * z + rows[3];
+  const float b0 = rows[4], b1 = rows[5], b2 = rows[6] * z + rows[7];
+  const float c0 = rows[8], c1 = rows[9], c2 = rows[10] * z + rows[11];
+  const auto corner = [&](_sPolyVertexPCT& v, float x, float y, float u, float w) {
+    v.x = a0 * x + a1 * y + a2;
+    v.y = b0 * x + b1 * y + b2;
+    v.z = c0 * x + c1 * y + c2;
+    v.color = colour;
+    v.u = u;
+    v.v = w;
+  };
+  corner(out[0], x0, y1, u0, v0);
+  corner(out[1], x0, y0, u0, v1);
+  corner(out[2], x1, y1, u1, v0);
+  corner(out[3], x0, y0, u0, v1);
+  corner(out[4], x1, y1, u1, v0);
+  corner(out[5], x1, y0, u1, v1);
 }
 // Where a pass of quads goes in a batch: its vertices when it is a reserved textured batch
 // (velmWriteParticleQuad's form), else null.

@@ -339,20 +339,21 @@ void _velmCustomParticle::drawParticle(_stParticlePV* p, const QetMatrix& m, con
                                        unsigned long vertex, const float uv[4], const sPass& pass) {
   if (!pass.models) {
     const _sSerial::_sVector3d centre{offset.x, offset.y, offset.z};
-    const _sSerial::_sMatrix34 rows = velmRowsOf(m);
     const auto at = static_cast<long>(vertex);
     if (pass.room.vertices != nullptr) {
       // The first batch's room, found for the pass (addParticle's checks made once).
       const auto slot = static_cast<int32_t>(at);
       if (slot >= 0 && int64_t{slot} + kVelmParticleVertices <= pass.room.count) {
         velmStoreParticleQuad(pass.room.vertices + slot, p->width, p->height, centre, colour, uv[0], uv[1], uv[2],
-                              uv[3], rows);
+                              uv[3], m.m);
       }
     } else if (pBatch != nullptr) {
+      const _sSerial::_sMatrix34 rows = velmRowsOf(m);
       addParticle(pBatch->pPrimitive, at, p->width, p->height, centre, _sSerial::_sColor8{colour}, uv[0], uv[1], uv[2],
                   uv[3], rows);
     }
     if (pass.second) {
+      const _sSerial::_sMatrix34 rows = velmRowsOf(m);
       velmWriteParticleQuadPC(pBatch2->pPrimitive, static_cast<int32_t>(at), p->width, p->height, centre, colour, rows);
     }
     return;

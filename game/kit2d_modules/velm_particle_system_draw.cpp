@@ -181,18 +181,19 @@ void _velmParticleSystem::drawParticle(_stParticlePV* p, const QetMatrix& m, con
                                        unsigned short vertex, const float uv[4], const sPass& pass) {
   if (!pass.models) {
     const _sSerial::_sVector3d centre{offset.x, offset.y, offset.z};
-    const _sSerial::_sMatrix34 rows = velmRowsOf(m);
     if (pass.room.vertices != nullptr) {
       // The first batch's room, found for the pass (addParticle's checks made once).
       if (int64_t{vertex} + kVelmParticleVertices <= pass.room.count) {
         velmStoreParticleQuad(pass.room.vertices + vertex, p->width, p->height, centre, colour, uv[0], uv[1], uv[2],
-                              uv[3], rows);
+                              uv[3], m.m);
       }
     } else if (pBatch != nullptr) {
+      const _sSerial::_sMatrix34 rows = velmRowsOf(m);
       addParticle(pBatch->pPrimitive, vertex, p->width, p->height, centre, _sSerial::_sColor8{colour}, uv[0], uv[1],
                   uv[2], uv[3], rows);
     }
     if (pass.second) {
+      const _sSerial::_sMatrix34 rows = velmRowsOf(m);
       velmWriteParticleQuadPC(pBatch2->pPrimitive, vertex, p->width, p->height, centre, colour, rows);
     }
     return;
