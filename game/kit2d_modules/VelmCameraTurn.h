@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 #include "kit2d/math/qet_matrix.h"
 
@@ -55,17 +56,17 @@ KfVector velmTurnToCamera(QetMatrix* m, const sVelmCamera& camera, bool keepScal
   const float l2 = std::sqrt(e[8] * e[8] + e[9] * e[9] + e[10] * e[10]);
   const KfVector z = velmTurnUnit(eye.x - t0, eye.y - t1, eye.z - t2);
   const KfVector x = velmTurnUnit(up.y * z.z - up.z * z.y, up.z * z.x - up.x * z.z, up.x * z.y - up.y * z.x);
-  // The rotation columns x, up and z (QetMatrixSetRotateColumn), each row times its length.
-  if (keepScale) {
-    e[0] = x.x * l0, e[1] = up.x * l0, e[2] = z.x * l0;
-    e[4] = x.y * l1, e[5] = up.y * l1, e[6] = z.y * l1;
-    e[8] = x.z * l2, e[9] = up.z * l2, e[10] = z.z * l2;
-  } else {
-    e[0] = x.x, e[1] = up.x, e[2] = z.x;
-    e[4] = x.y, e[5] = up.y, e[6] = z.y;
-    e[8] = x.z, e[9] = up.z, e[10] = z.z;
-  }
-  e[3] = t0, e[7] = t1, e[11] = t2;
+  // The rotation columns x, up and z (QetMatrixSetRotateColumn), each row times its length,
+  // the translation kept. Each row is stored whole, at once: what reads the matrix next (the
+  // quad's store) reads it by pairs and rows, which a row stored element by element would make
+  // wait for every element.
+  using Row = float __attribute__((vector_size(16)));
+  const Row r0 = keepScale ? Row{x.x * l0, up.x * l0, z.x * l0, t0} : Row{x.x, up.x, z.x, t0};
+  const Row r1 = keepScale ? Row{x.y * l1, up.y * l1, z.y * l1, t1} : Row{x.y, up.y, z.y, t1};
+  const Row r2 = keepScale ? Row{x.z * l2, up.z * l2, z.z * l2, t2} : Row{x.z, up.z, z.z, t2};
+  std::memcpy(e, &r0, sizeof r0);
+  std::memcpy(e + 4, &r1, sizeof r1);
+  std::memcpy(e + 8, &r2, sizeof r2);
   return z;
 }
 // The same turn toward a view's camera (view.present), with its unit up axis.

@@ -7,7 +7,9 @@
 // the quad keeps its matrix.
 #pragma once
 
+#include <bit>
 #include <cstdint>
+#include <cstring>
 
 #include "engine/math/zirn_math.h"
 #include "engine/scene/opengl/zirn_poly_vertex.h"
@@ -72,23 +74,33 @@ void velmWriteParticleQuad(_sPrimitive* primitive, int32_t vertex, float width, 
   const float y0 = centre.y - height * 0.5f;
   const float y1 = centre.y + height * 0.5f;
   const float z = centre.z;
-  const float a0 = rows[0], a1 = rows[1], a2 = rows[2] * z + rows[3];
-  const float b0 = rows[4], b1 = rows[5], b2 = rows[6] * z + rows[7];
-  const float c0 = rows[8], c1 = rows[9], c2 = rows[10] * z + rows[11];
-  const auto corner = [&](_sPolyVertexPCT& v, float x, float y, float u, float w) {
-    v.x = a0 * x + a1 * y + a2;
-    v.y = b0 * x + b1 * y + b2;
-    v.z = c0 * x + c1 * y + c2;
-    v.color = colour;
+  // A vertex's position and colour as one 16-byte row, x, y and z each (m0 x + m1 y) + (m2 z +
+  // m3) of its matrix row as one lane (the lanes' arithmetic is the scalars'), the colour
+  // word's bits in the fourth; the four corners computed once, the six vertices stored whole.
+  using Row = float __attribute__((vector_size(16)));
+  using Bits = uint32_t __attribute__((vector_size(16)));
+  const Row a = {rows[0], rows[4], rows[8], 0.0f};
+  const Row b = {rows[1], rows[5], rows[9], 0.0f};
+  const Row c = {rows[2] * z + rows[3], rows[6] * z + rows[7], rows[10] * z + rows[11], 0.0f};
+  const Bits keep = {~0u, ~0u, ~0u, 0u};
+  const Bits word = {0u, 0u, 0u, colour};
+  const auto corner = [&](float x, float y) {
+    const Row p = a * Row{x, x, x, x} + b * Row{y, y, y, y} + c;
+    return (std::bit_cast<Bits>(p) & keep) | word;
+  };
+  const Bits p01 = corner(x0, y1), p00 = corner(x0, y0), p11 = corner(x1, y1), p10 = corner(x1, y0);
+  const auto put = [](_sPolyVertexPCT& v, const Bits& p, float u, float w) {
+    static_assert(sizeof(_sPolyVertexPCT) == 24, "x, y, z, colour, u, v");
+    std::memcpy(&v.x, &p, sizeof p);
     v.u = u;
     v.v = w;
   };
-  corner(out[0], x0, y1, u0, v0);
-  corner(out[1], x0, y0, u0, v1);
-  corner(out[2], x1, y1, u1, v0);
-  corner(out[3], x0, y0, u0, v1);
-  corner(out[4], x1, y1, u1, v0);
-  corner(out[5], x1, y0, u1, v1);
+  put(out[0], p01, u0, v0);
+  put(out[1], p00, u0, v1);
+  put(out[2], p11, u1, v0);
+  put(out[3], p00, u0, v1);
+  put(out[4], p11, u1, v0);
+  put(out[5], p10, u1, v1);
 }
 // Where a pass of quads goes in a batch: its vertices when it is a reserved textured batch
 // (velmWriteParticleQuad's form), else null.
