@@ -233,6 +233,13 @@ _velmCustomParticle::sPass _velmCustomParticle::passOf(const sVelmCameraView& vi
 }
 
 void _velmCustomParticle::mainExec(_stParticlePV* p, unsigned long vertex, float s, const sPass& pass) {
+  sPlaced placed;
+  updateParticle(p, vertex, s, pass, &placed);
+  faceParticle(placed, pass);
+}
+
+void _velmCustomParticle::updateParticle(_stParticlePV* p, unsigned long vertex, float s, const sPass& pass,
+                                         sPlaced* out) {
   const cVostBlock b = block();
   const sVelmCameraView& view = pass.view;
   const KfVector old = p->position;
@@ -286,6 +293,24 @@ void _velmCustomParticle::mainExec(_stParticlePV* p, unsigned long vertex, float
     const QetMatrix snap = _calcVectorSnapMatrix(p->planePoint, axis);
     QetMatrixMul(&m, &snap);
   }
+  out->p = p;
+  out->m = m;
+  out->old = old;
+  out->scale = scale;
+  out->offset = offset;
+  out->colour = colour;
+  out->vertex = vertex;
+  for (int k = 0; k < 4; ++k) out->uv[k] = uv[k];
+}
+
+void _velmCustomParticle::faceParticle(sPlaced& placed, const sPass& pass) {
+  const sVelmCameraView& view = pass.view;
+  _stParticlePV* const p = placed.p;
+  QetMatrix& m = placed.m;
+  const KfVector& old = placed.old;
+  const KfVector& scale = placed.scale;
+  KfVector& offset = placed.offset;
+  const int32_t facing = pass.facing;
   bool spins = true;
   switch (facing) {
     case 0:
@@ -332,7 +357,7 @@ void _velmCustomParticle::mainExec(_stParticlePV* p, unsigned long vertex, float
     p->height = 1.0f * scale.y;
     offset = KfVector{offset.x * scale.x, offset.y * scale.y, offset.z * scale.z, offset.w};
   }
-  drawParticle(p, m, offset, colour, vertex, uv, pass);
+  drawParticle(p, m, offset, placed.colour, placed.vertex, placed.uv, pass);
 }
 
 void _velmCustomParticle::drawParticle(_stParticlePV* p, const QetMatrix& m, const KfVector& offset, uint32_t colour,
@@ -389,10 +414,28 @@ void _velmCustomParticle::DrawCallingNow(QetMatrix* m, float) {
   // Every particle faces the same camera: read once for the pass.
   const sPass pass = passOf(velmCurrentCameraView());
   unsigned long vertex = 0;
-  for (_stParticlePV* p = pool.live(); p != nullptr; p = p->next) {
-    mainExec(p, vertex, fDrawStep, pass);
-    if (!models && p->dead != 0) clearSlots(vertex, kVelmParticleVertices);
-    vertex += models ? 1 : kVelmParticleVertices;
+  if (models) {
+    for (_stParticlePV* p = pool.live(); p != nullptr; p = p->next) {
+      mainExec(p, vertex, fDrawStep, pass);
+      ++vertex;
+    }
+  } else {
+    // Quads are updated a run at a time, then faced and stored: a facing draws no random
+    // number and touches only its own particle and its own slots, so every draw keeps its
+    // order, and the facing of one particle overlaps the next one's.
+    constexpr int kRun = 16;
+    sPlaced run[kRun];
+    int n = 0;
+    for (_stParticlePV* p = pool.live(); p != nullptr; p = p->next) {
+      updateParticle(p, vertex, fDrawStep, pass, &run[n]);
+      if (p->dead != 0) clearSlots(vertex, kVelmParticleVertices);
+      vertex += kVelmParticleVertices;
+      if (++n == kRun) {
+        for (int i = 0; i < n; ++i) faceParticle(run[i], pass);
+        n = 0;
+      }
+    }
+    for (int i = 0; i < n; ++i) faceParticle(run[i], pass);
   }
   if (!models) clearSlots(vertex, UINT32_MAX);
   if (!models) {
