@@ -190,8 +190,20 @@ private:
     VelmQuadRoom room;
   };
   sPass passOf(const sVelmCameraView& view) const;
-  // _ParticleMainExec within a pass.
+  // A particle between its update and its facing: its placement before the facing and what
+  // its draw takes.
+  struct sPlaced {
+    _stParticlePV* p;
+    QetMatrix m;
+    KfVector old, scale, offset;
+    uint32_t colour;
+    unsigned short vertex;
+    float uv[4];
+  };
+  // _ParticleMainExec within a pass: the update, then the facing and the draw.
   void mainExec(_stParticlePV* p, unsigned short vertex, float step, const sPass& pass);
+  void updateParticle(_stParticlePV* p, unsigned short vertex, float step, const sPass& pass, sPlaced* out);
+  void faceParticle(sPlaced& placed, const sPass& pass);
   void releaseRanges();
   void drawParticle(_stParticlePV* p, const QetMatrix& m, const KfVector& offset, uint32_t colour,
                     unsigned short vertex, const float uv[4], const sPass& pass);

@@ -76,8 +76,14 @@ _velmParticleSystem::sPass _velmParticleSystem::passOf(const sVelmCameraView& vi
 }
 
 void _velmParticleSystem::mainExec(_stParticlePV* p, unsigned short vertex, float s, const sPass& pass) {
+  sPlaced placed;
+  updateParticle(p, vertex, s, pass, &placed);
+  faceParticle(placed, pass);
+}
+
+void _velmParticleSystem::updateParticle(_stParticlePV* p, unsigned short vertex, float s, const sPass& pass,
+                                         sPlaced* out) {
   const cVostBlock b = block();
-  const sVelmCameraView& view = pass.view;
   const KfVector old = p->position;
   const bool models = pass.models;
   float uv[4] = {0.0f, 1.0f, 0.0f, 1.0f};  // u0, u1, v0, v1
@@ -133,7 +139,23 @@ void _velmParticleSystem::mainExec(_stParticlePV* p, unsigned short vertex, floa
       p->dead != 0 ? 0u : velmScaleAlpha(velmParticleColourWord(p, b, kCurves, s, _pLeafStatus), p->alphaScale);
   scale = velmScaled(scale, p->scaleScale);
   const int32_t facing = pass.facing;
-  QetMatrix m = velmPlaceForFacing(facing, p->position, p->rotation, scale);
+  out->p = p;
+  out->m = velmPlaceForFacing(facing, p->position, p->rotation, scale);
+  out->old = old;
+  out->scale = scale;
+  out->offset = offset;
+  out->colour = colour;
+  out->vertex = vertex;
+  for (int k = 0; k < 4; ++k) out->uv[k] = uv[k];
+}
+
+void _velmParticleSystem::faceParticle(sPlaced& placed, const sPass& pass) {
+  const sVelmCameraView& view = pass.view;
+  _stParticlePV* const p = placed.p;
+  QetMatrix& m = placed.m;
+  const KfVector& old = placed.old;
+  const KfVector& scale = placed.scale;
+  const int32_t facing = pass.facing;
   switch (facing) {
     case 0:
       velmParticleMoveToCamera(&m, pass.cameraOffset, view);
@@ -174,7 +196,7 @@ void _velmParticleSystem::mainExec(_stParticlePV* p, unsigned short vertex, floa
     default:
       break;
   }
-  drawParticle(p, m, offset, colour, vertex, uv, pass);
+  drawParticle(p, m, placed.offset, placed.colour, placed.vertex, placed.uv, pass);
 }
 
 void _velmParticleSystem::drawParticle(_stParticlePV* p, const QetMatrix& m, const KfVector& offset, uint32_t colour,
@@ -231,9 +253,27 @@ void _velmParticleSystem::DrawCallingNow(QetMatrix* m, float) {
   // Every particle faces the same camera: read once for the pass.
   const sPass pass = passOf(velmCurrentCameraView());
   uint32_t vertex = 0;
-  for (_stParticlePV* p = pool.live(); p != nullptr; p = p->next) {
-    mainExec(p, static_cast<unsigned short>(vertex), fDrawStep, pass);
-    vertex += models ? 1 : kVelmParticleVertices;
+  if (models) {
+    for (_stParticlePV* p = pool.live(); p != nullptr; p = p->next) {
+      mainExec(p, static_cast<unsigned short>(vertex), fDrawStep, pass);
+      ++vertex;
+    }
+  } else {
+    // Quads are updated a run at a time, then faced and stored: a facing draws no random
+    // number and touches only its own particle and its own slots, so every draw keeps its
+    // order, and the facing of one particle overlaps the next one's.
+    constexpr int kRun = 16;
+    sPlaced run[kRun];
+    int n = 0;
+    for (_stParticlePV* p = pool.live(); p != nullptr; p = p->next) {
+      updateParticle(p, static_cast<unsigned short>(vertex), fDrawStep, pass, &run[n]);
+      vertex += kVelmParticleVertices;
+      if (++n == kRun) {
+        for (int i = 0; i < n; ++i) faceParticle(run[i], pass);
+        n = 0;
+      }
+    }
+    for (int i = 0; i < n; ++i) faceParticle(run[i], pass);
   }
   if (!models) {
     if (pBatch != nullptr) velmEndParticleBatch(pBatch->pPrimitive, 0);
