@@ -284,9 +284,10 @@ void _velmCustomParticle::updateParticle(_stParticlePV* p, unsigned long vertex,
   }
   const uint32_t colour =
       p->dead != 0 ? 0u : velmScaleAlpha(velmParticleColourWord(p, b, kCurves, s, _pLeafStatus), p->alphaScale);
-  scale = velmScaled(scale, p->scaleScale);
+  // A value of its own, not the one the curve wrote through its address: kept in registers.
+  const KfVector scaled = velmScaled(scale, p->scaleScale);
   const int32_t facing = pass.facing;
-  QetMatrix m = velmPlaceForFacing(facing, p->position, p->rotation, scale);
+  QetMatrix m = velmPlaceForFacing(facing, p->position, p->rotation, scaled);
   if (p->onGround != 0 && pass.lie != 0) {
     const int32_t lie = pass.lie;
     const KfVector axis = lie == 1 ? KfVector{1, 0, 0, 0} : (lie == 2 ? KfVector{0, 1, 0, 0} : KfVector{0, 0, 1, 0});
@@ -296,7 +297,7 @@ void _velmCustomParticle::updateParticle(_stParticlePV* p, unsigned long vertex,
   out->p = p;
   out->m = m;
   out->old = old;
-  out->scale = scale;
+  out->scale = scaled;
   out->offset = offset;
   out->colour = colour;
   out->vertex = vertex;

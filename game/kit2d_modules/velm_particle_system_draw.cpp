@@ -137,12 +137,13 @@ void _velmParticleSystem::updateParticle(_stParticlePV* p, unsigned short vertex
   }
   const uint32_t colour =
       p->dead != 0 ? 0u : velmScaleAlpha(velmParticleColourWord(p, b, kCurves, s, _pLeafStatus), p->alphaScale);
-  scale = velmScaled(scale, p->scaleScale);
+  // A value of its own, not the one the curve wrote through its address: kept in registers.
+  const KfVector scaled = velmScaled(scale, p->scaleScale);
   const int32_t facing = pass.facing;
   out->p = p;
-  out->m = velmPlaceForFacing(facing, p->position, p->rotation, scale);
+  out->m = velmPlaceForFacing(facing, p->position, p->rotation, scaled);
   out->old = old;
-  out->scale = scale;
+  out->scale = scaled;
   out->offset = offset;
   out->colour = colour;
   out->vertex = vertex;
