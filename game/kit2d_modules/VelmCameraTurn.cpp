@@ -8,30 +8,7 @@
 
 namespace {
 
-float lengthOf(const float* v) { return std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]); }
-
-// QetVectorUnit's result, term for term (a vector shorter than its epsilon becomes +X), in
-// line: the particle modules turn every particle with three of these.
-[[gnu::always_inline]] inline KfVector unit(float x, float y, float z) {
-  const float len2 = x * x + y * y + z * z;
-  if (len2 < 1.1920929e-7f) return KfVector{1.0f, 0.0f, 0.0f, 0.0f};
-  const float k = 1.0f / std::sqrt(len2);
-  return KfVector{x * k, y * k, z * k, 0.0f};
-}
-
-KfVector turnToCamera(QetMatrix* m, const KfVector& eye, const KfVector& up, bool keepScale) {
-  const float t[3] = {m->m[3], m->m[7], m->m[11]};
-  const float lengths[3] = {lengthOf(m->m), lengthOf(m->m + 4), lengthOf(m->m + 8)};
-  const KfVector z = unit(eye.x - t[0], eye.y - t[1], eye.z - t[2]);
-  const KfVector x = unit(up.y * z.z - up.z * z.y, up.z * z.x - up.x * z.z, up.x * z.y - up.y * z.x);
-  // The rotation columns x, up and z (QetMatrixSetRotateColumn), each row times its length.
-  const KfVector columns[3] = {x, up, z};
-  for (int r = 0; r < 3; ++r) {
-    for (int c = 0; c < 3; ++c) m->m[r * 4 + c] = keepScale ? (&columns[c].x)[r] * lengths[r] : (&columns[c].x)[r];
-    m->m[r * 4 + 3] = t[r];
-  }
-  return z;
-}
+KfVector unit(float x, float y, float z) { return velmTurnUnit(x, y, z); }
 
 }  // namespace
 
@@ -65,11 +42,7 @@ sVelmCameraView velmCurrentCameraView() {
 }
 
 KfVector velmTurnToCamera(QetMatrix* m, const sVelmCamera& camera, bool keepScale) {
-  return turnToCamera(m, camera.position, unit(camera.up.x, camera.up.y, camera.up.z), keepScale);
-}
-
-KfVector velmTurnToCamera(QetMatrix* m, const sVelmCameraView& view, bool keepScale) {
-  return turnToCamera(m, view.camera.position, view.up, keepScale);
+  return velmTurnToEye(m, camera.position, unit(camera.up.x, camera.up.y, camera.up.z), keepScale);
 }
 
 void velmTurnAboutAxis(QetMatrix* m, const sVelmCamera& camera, int32_t axis) {

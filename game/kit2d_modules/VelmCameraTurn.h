@@ -5,7 +5,9 @@
 // toward it.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
+#include <cstring>
 
 #include "kit2d/math/qet_matrix.h"
 
@@ -36,8 +38,41 @@ bool velmIsBehindCamera(const QetMatrix* m, const sVelmCamera& camera);
 // origin); with keepScale each of the first three rows is then multiplied by the length its
 // first three elements had before. The translation stays. Returns z.
 KfVector velmTurnToCamera(QetMatrix* m, const sVelmCamera& camera, bool keepScale);
+// QetVectorUnit's result, term for term (a vector shorter than its epsilon becomes +X).
+[[gnu::always_inline]] inline KfVector velmTurnUnit(float x, float y, float z) {
+  const float len2 = x * x + y * y + z * z;
+  if (len2 < 1.1920929e-7f) return KfVector{1.0f, 0.0f, 0.0f, 0.0f};
+  const float k = 1.0f / std::sqrt(len2);
+  return KfVector{x * k, y * k, z * k, 0.0f};
+}
+// The turn toward an eye with a unit up axis (velmTurnToCamera's steps). In line, in scalars
+// (no vector built through memory): the particle modules turn every particle of every pass.
+[[gnu::always_inline]] inline KfVector velmTurnToEye(QetMatrix* m, const KfVector& eye, const KfVector& up,
+                                                     bool keepScale) {
+  float* const e = m->m;
+  const float t0 = e[3], t1 = e[7], t2 = e[11];
+  const float l0 = std::sqrt(e[0] * e[0] + e[1] * e[1] + e[2] * e[2]);
+  const float l1 = std::sqrt(e[4] * e[4] + e[5] * e[5] + e[6] * e[6]);
+  const float l2 = std::sqrt(e[8] * e[8] + e[9] * e[9] + e[10] * e[10]);
+  const KfVector z = velmTurnUnit(eye.x - t0, eye.y - t1, eye.z - t2);
+  const KfVector x = velmTurnUnit(up.y * z.z - up.z * z.y, up.z * z.x - up.x * z.z, up.x * z.y - up.y * z.x);
+  // The rotation columns x, up and z (QetMatrixSetRotateColumn), each row times its length,
+  // the translation kept. Each row is stored whole, at once: what reads the matrix next (the
+  // quad's store) reads it by pairs and rows, which a row stored element by element would make
+  // wait for every element.
+  using Row = float __attribute__((vector_size(16)));
+  const Row r0 = keepScale ? Row{x.x * l0, up.x * l0, z.x * l0, t0} : Row{x.x, up.x, z.x, t0};
+  const Row r1 = keepScale ? Row{x.y * l1, up.y * l1, z.y * l1, t1} : Row{x.y, up.y, z.y, t1};
+  const Row r2 = keepScale ? Row{x.z * l2, up.z * l2, z.z * l2, t2} : Row{x.z, up.z, z.z, t2};
+  std::memcpy(e, &r0, sizeof r0);
+  std::memcpy(e + 4, &r1, sizeof r1);
+  std::memcpy(e + 8, &r2, sizeof r2);
+  return z;
+}
 // The same turn toward a view's camera (view.present), with its unit up axis.
-KfVector velmTurnToCamera(QetMatrix* m, const sVelmCameraView& view, bool keepScale);
+inline KfVector velmTurnToCamera(QetMatrix* m, const sVelmCameraView& view, bool keepScale) {
+  return velmTurnToEye(m, view.camera.position, view.up, keepScale);
+}
 // Turns the matrix about its own axis 0 (X), 1 (Y) or 2 (Z) so that it faces the camera as
 // far as that axis allows (the eye taken into the matrix's frame as a direction; integer kit
 // angles); any other axis turns nothing.

@@ -107,27 +107,14 @@ void velmWriteParticleQuad(_sPrimitive* primitive, int32_t vertex, float width, 
     return;
   }
   if (vertex < 0 || int64_t{vertex} + kVelmParticleVertices > int64_t{primitive->getVertexNumber()}) return;
-  auto* out = static_cast<_sPolyVertexPCT*>(primitive->getVertexList()) + vertex;
-  const float x0 = centre.x - width * 0.5f;
-  const float x1 = centre.x + width * 0.5f;
-  const float y0 = centre.y - height * 0.5f;
-  const float y1 = centre.y + height * 0.5f;
-  const float z = centre.z;
-  const float xs[6] = {x0, x0, x1, x0, x1, x1};
-  const float ys[6] = {y1, y0, y1, y0, y1, y0};
-  const float us[6] = {u0, u0, u1, u0, u1, u1};
-  const float vs[6] = {v0, v1, v0, v1, v0, v1};
-  const float a0 = m.m[0][0], a1 = m.m[0][1], a2 = m.m[0][2] * z + m.m[0][3];
-  const float b0 = m.m[1][0], b1 = m.m[1][1], b2 = m.m[1][2] * z + m.m[1][3];
-  const float c0 = m.m[2][0], c1 = m.m[2][1], c2 = m.m[2][2] * z + m.m[2][3];
-  for (int k = 0; k < kVelmParticleVertices; ++k) {
-    out[k].x = a0 * xs[k] + a1 * ys[k] + a2;
-    out[k].y = b0 * xs[k] + b1 * ys[k] + b2;
-    out[k].z = c0 * xs[k] + c1 * ys[k] + c2;
-    out[k].color = colour;
-    out[k].u = us[k];
-    out[k].v = vs[k];
-  }
+  velmStoreParticleQuad(static_cast<_sPolyVertexPCT*>(primitive->getVertexList()) + vertex, width, height, centre,
+                        colour, u0, u1, v0, v1, &m.m[0][0]);
+}
+
+VelmQuadRoom velmParticleQuadRoom(const _sPrimitive* primitive) {
+  if (primitive == nullptr || primitive->getVertexList() == nullptr) return {};
+  if (primitive->attribute.ulVertexFormat != kVelmParticleFormat) return {};
+  return VelmQuadRoom{static_cast<_sPolyVertexPCT*>(primitive->getVertexList()), int64_t{primitive->getVertexNumber()}};
 }
 
 bool velmBeginParticles(cMomPrimitive* batch, const XolTexture* texture, int32_t quads, uint32_t blendMode) {

@@ -34,14 +34,16 @@ inline QetMatrix velmPlaceScaled(const KfVector& t, const QetMatrix& rotation, c
                         r[4] * scale.x,  r[5] * scale.y,  r[6] * scale.z,  r[7],
                         r[8] * scale.x,  r[9] * scale.y,  r[10] * scale.z, r[11],
                         r[12] * scale.x, r[13] * scale.y, r[14] * scale.z, r[15]};
-  const float left[16] = {1.0f, 0.0f, 0.0f, t.x, 0.0f, 1.0f, 0.0f, t.y, 0.0f, 0.0f, 1.0f, t.z, 0.0f, 0.0f, 0.0f, 1.0f};
+  // Row i of the translation (1 at column i, the translation last) times the columns, each
+  // product kept: the left matrix's values in registers, never built in memory.
   QetMatrix out;
-  for (int i = 0; i < 4; ++i) {
-    for (int j = 0; j < 4; ++j) {
-      out.m[i * 4 + j] = left[i * 4] * rs[j] + left[i * 4 + 1] * rs[4 + j] + left[i * 4 + 2] * rs[8 + j] +
-                         left[i * 4 + 3] * rs[12 + j];
-    }
-  }
+  const auto row = [&](int i, float a, float b, float c, float d) {
+    for (int j = 0; j < 4; ++j) out.m[i * 4 + j] = a * rs[j] + b * rs[4 + j] + c * rs[8 + j] + d * rs[12 + j];
+  };
+  row(0, 1.0f, 0.0f, 0.0f, t.x);
+  row(1, 0.0f, 1.0f, 0.0f, t.y);
+  row(2, 0.0f, 0.0f, 1.0f, t.z);
+  row(3, 0.0f, 0.0f, 0.0f, 1.0f);
   return out;
 }
 // A particle's placement before it faces the camera: at its position, turned and scaled by

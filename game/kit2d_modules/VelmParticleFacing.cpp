@@ -33,19 +33,9 @@ const _sCamera* velmParticleCamera() {
 
 void velmParticleTurnToCamera(QetMatrix* m) { velmParticleTurnToCamera(m, velmCurrentCameraView()); }
 
-void velmParticleTurnToCamera(QetMatrix* m, const sVelmCameraView& view) {
-  if (!view.present) return;
-  velmTurnToCamera(m, view, true);
-}
-
 void velmParticleMoveToCamera(QetMatrix* m, float distance) {
   if (distance == 0.0f) return;
   velmParticleMoveToCamera(m, distance, velmCurrentCameraView());
-}
-
-void velmParticleMoveToCamera(QetMatrix* m, float distance, const sVelmCameraView& view) {
-  if (distance == 0.0f || !view.present) return;
-  velmMoveAlong(m, velmToCamera(m, view.camera), distance);
 }
 
 void velmParticleTurnFixAxis(QetMatrix* m, int32_t axis) {

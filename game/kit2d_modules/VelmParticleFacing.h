@@ -11,10 +11,10 @@
 #include <cstdint>
 
 #include "engine/math/zirn_math.h"
+#include "game/kit2d_modules/VelmCameraTurn.h"
 #include "kit2d/math/qet_matrix.h"
 
 class _sCamera;
-struct sVelmCameraView;
 class cMomModelArray;
 class cMomPrimitive;
 class _sPrimitive;
@@ -27,10 +27,15 @@ const _sCamera* velmParticleCamera();
 // matrix), z = unit(eye - translation), each row then scaled by the length it had; the
 // translation kept.
 void velmParticleTurnToCamera(QetMatrix* m);
-void velmParticleTurnToCamera(QetMatrix* m, const sVelmCameraView& view);
+inline void velmParticleTurnToCamera(QetMatrix* m, const sVelmCameraView& view) {
+  if (view.present) velmTurnToCamera(m, view, true);
+}
 // _TransCameraOffset: the translation moved by unit(eye - translation) x distance (0: none).
 void velmParticleMoveToCamera(QetMatrix* m, float distance);
-void velmParticleMoveToCamera(QetMatrix* m, float distance, const sVelmCameraView& view);
+inline void velmParticleMoveToCamera(QetMatrix* m, float distance, const sVelmCameraView& view) {
+  if (distance == 0.0f || !view.present) return;
+  velmMoveAlong(m, velmToCamera(m, view.camera), distance);
+}
 // _TurnFixAxis: the turn about the matrix's own X (0), Y (1) or Z (2) axis toward the eye.
 void velmParticleTurnFixAxis(QetMatrix* m, int32_t axis);
 // ViewTransform: the point's screen position (x 100 wide, 100 / aspect high) through the

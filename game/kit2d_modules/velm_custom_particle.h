@@ -26,7 +26,9 @@
 #include <cstdint>
 
 #include "engine/math/zirn_math.h"
+#include "game/kit2d_modules/VelmCameraTurn.h"
 #include "game/kit2d_modules/VelmModule.h"
+#include "game/kit2d_modules/VelmParticleDraw.h"
 #include "game/kit2d_modules/VelmParticleCurves.h"
 #include "game/kit2d_modules/VelmParticleKeys.h"
 #include "game/kit2d_modules/VelmParticlePool.h"
@@ -36,7 +38,6 @@ class cMomModelArray;
 class cMomPrimitive;
 class XolTexture;
 class _sPrimitive;
-struct sVelmCameraView;
 
 class _velmCustomParticle : public _velmMotionModule {
 public:
@@ -185,12 +186,36 @@ public:
   bool bBroken = false;  // what the construction found: for the module's life
 
 private:
-  // _ParticleMainExec with the pass's camera.
-  void mainExec(_stParticlePV* p, unsigned long vertex, float step, const sVelmCameraView& view);
-  void moveParticle(_stParticlePV* p, float s);
+  // What every particle of a draw pass reads alike, read once for the pass: the camera, the
+  // block's fields of the update and the facing (nothing writes the block while the module
+  // draws), the direction and place the followers are pulled to, the first batch's room.
+  struct sPass {
+    sVelmCameraView view;
+    bool models, pattern, modelFrames, ground, flutter, spinX, spinY, spinZ, second;
+    int32_t endRule, facing, lie;
+    float cameraOffset, travelDrag, axisDrag, follow;
+    KfVector followAxis, emitter;
+    VelmQuadRoom room;
+  };
+  sPass passOf(const sVelmCameraView& view) const;
+  // A particle between its update and its facing: its placement before the facing and what
+  // its draw takes.
+  struct sPlaced {
+    _stParticlePV* p;
+    QetMatrix m;
+    KfVector old, scale, offset;
+    uint32_t colour;
+    unsigned long vertex;
+    float uv[4];
+  };
+  // _ParticleMainExec within a pass: the update, then the facing and the draw.
+  void mainExec(_stParticlePV* p, unsigned long vertex, float step, const sPass& pass);
+  void updateParticle(_stParticlePV* p, unsigned long vertex, float step, const sPass& pass, sPlaced* out);
+  void faceParticle(sPlaced& placed, const sPass& pass);
+  void moveParticle(_stParticlePV* p, float s, const sPass& pass);
   void groundParticle(_stParticlePV* p);
-  void spinParticle(_stParticlePV* p, float s);
-  void drawParticle(_stParticlePV* p, const QetMatrix& m, const KfVector& scale, const KfVector& offset,
-                    uint32_t colour, unsigned long vertex, const float uv[4]);
+  void spinParticle(_stParticlePV* p, float s, const sPass& pass);
+  void drawParticle(_stParticlePV* p, const QetMatrix& m, const KfVector& offset, uint32_t colour,
+                    unsigned long vertex, const float uv[4], const sPass& pass);
   void emitLine(const QetMatrix* m, float step);
 };

@@ -55,11 +55,10 @@ void _velmCustomParticle::_SetPatternAnimation(_stParticlePV* p, float* u, float
   v[1] = v[0] + fCellSize;
 }
 
-void _velmCustomParticle::moveParticle(_stParticlePV* p, float s) {
-  const cVostBlock b = block();
+void _velmCustomParticle::moveParticle(_stParticlePV* p, float s, const sPass& pass) {
   if (p->follows != 0) {
-    const float drag = b.f32(28);
-    p->axisSpeed *= 1.0f - b.f32(32) / 1000.0f * s;
+    const float drag = pass.travelDrag;
+    p->axisSpeed *= 1.0f - pass.axisDrag / 1000.0f * s;
     p->travelVelocity = velmScaled(p->travelVelocity, 1.0f - drag / 1000.0f * s);
     p->axisDistance += s * p->axisSpeed;
     p->travelOffset = velmPlus(p->travelOffset, velmScaled(p->travelVelocity, s));
@@ -72,15 +71,16 @@ void _velmCustomParticle::moveParticle(_stParticlePV* p, float s) {
       v = velmLength(sd) < velmLength(v) ? velmMinus(v, sd) : KfVector{0.0f, 0.0f, 0.0f, 0.0f};
       p->drag = velmPlus(p->drag, velmScaled(v, drag / 1000.0f));
     }
-    const float w = std::max(0.0f, p->life / p->lifeLess3) * b.f32(40) / 100.0f;
-    KfVector d = b.s32(16) == 0 ? KfVector{mEmitter.m[2], mEmitter.m[6], mEmitter.m[10], 0.0f} : velmUnitOrUp(vMotion);
-    const KfVector e{mEmitter.m[3], mEmitter.m[7], mEmitter.m[11], 0.0f};
+    const float w = std::max(0.0f, p->life / p->lifeLess3) * pass.follow / 100.0f;
+    const KfVector& d = pass.followAxis;
+    const KfVector& e = pass.emitter;
     const KfVector pull = velmPlus(velmPlus(velmScaled(d, p->axisDistance), velmMinus(e, p->position)), p->travelOffset);
     p->velocity = velmPlus(velmScaled(pull, w), velmScaled(v, 1.0f - w));
   }
   p->accel = velmPlus(p->accel, velmScaled(p->accelRate, s));
   p->velocity = velmPlus(p->velocity, velmScaled(p->accel, s));
-  if (b.s32(396) != 0 && p->onGround == 0) {
+  if (pass.flutter && p->onGround == 0) {
+    const cVostBlock b = block();
     p->flutterTimer += s;
     p->flutterDistance += velmLength(p->velocity);
     float f = 1.0f - p->flutterDistance / p->flutterFade;
@@ -185,8 +185,7 @@ void _velmCustomParticle::groundParticle(_stParticlePV* p) {
   p->onGround = 1;
 }
 
-void _velmCustomParticle::spinParticle(_stParticlePV* p, float s) {
-  const cVostBlock b = block();
+void _velmCustomParticle::spinParticle(_stParticlePV* p, float s, const sPass& pass) {
   const bool ground = p->onGround != 0;
   p->speedZ = velmWrapSub(p->speedZ, QetTruncToInt32(static_cast<float>(p->slowZ) * s));
   if (p->speedZ < 0 || ground) p->speedZ = 0;
@@ -197,26 +196,61 @@ void _velmCustomParticle::spinParticle(_stParticlePV* p, float s) {
   const auto turned = [s](int32_t angle, int32_t speed) {
     return velmWrapAdd(angle, QetTruncToInt32(static_cast<float>(speed) * s));
   };
-  p->angleZ = b.s32(192) == 0 ? 0 : turned(p->angleZ, p->speedZ);
-  p->angleX = b.s32(136) == 0 || ground ? 0 : turned(p->angleX, p->speedX);
-  p->angleY = b.s32(164) == 0 || ground ? 0 : turned(p->angleY, p->speedY);
+  p->angleZ = !pass.spinZ ? 0 : turned(p->angleZ, p->speedZ);
+  p->angleX = !pass.spinX || ground ? 0 : turned(p->angleX, p->speedX);
+  p->angleY = !pass.spinY || ground ? 0 : turned(p->angleY, p->speedY);
 }
 
 void _velmCustomParticle::_ParticleMainExec(_stParticlePV* p, const QetMatrix*, unsigned long vertex, float s) {
-  mainExec(p, vertex, s, velmCurrentCameraView());
+  mainExec(p, vertex, s, passOf(velmCurrentCameraView()));
 }
 
-void _velmCustomParticle::mainExec(_stParticlePV* p, unsigned long vertex, float s, const sVelmCameraView& view) {
+_velmCustomParticle::sPass _velmCustomParticle::passOf(const sVelmCameraView& view) const {
   const cVostBlock b = block();
+  sPass pass;
+  pass.view = view;
+  pass.models = showsModels();
+  pass.pattern = b.s32(328) == 1;
+  pass.modelFrames = b.s32(368) == 1;
+  pass.ground = b.s32(432) != 0;
+  pass.flutter = b.s32(396) != 0;
+  pass.spinX = b.s32(136) != 0;
+  pass.spinY = b.s32(164) != 0;
+  pass.spinZ = b.s32(192) != 0;
+  pass.second = b.s32(476) != 0 && pBatch2 != nullptr;
+  pass.endRule = b.s32(284);
+  pass.facing = b.s32(316);
+  pass.lie = b.s32(448);
+  pass.cameraOffset = b.f32(324);
+  pass.travelDrag = b.f32(28);
+  pass.axisDrag = b.f32(32);
+  pass.follow = b.f32(40);
+  pass.followAxis =
+      b.s32(16) == 0 ? KfVector{mEmitter.m[2], mEmitter.m[6], mEmitter.m[10], 0.0f} : velmUnitOrUp(vMotion);
+  pass.emitter = KfVector{mEmitter.m[3], mEmitter.m[7], mEmitter.m[11], 0.0f};
+  if (!pass.models && pBatch != nullptr) pass.room = velmParticleQuadRoom(pBatch->pPrimitive);
+  return pass;
+}
+
+void _velmCustomParticle::mainExec(_stParticlePV* p, unsigned long vertex, float s, const sPass& pass) {
+  sPlaced placed;
+  updateParticle(p, vertex, s, pass, &placed);
+  faceParticle(placed, pass);
+}
+
+void _velmCustomParticle::updateParticle(_stParticlePV* p, unsigned long vertex, float s, const sPass& pass,
+                                         sPlaced* out) {
+  const cVostBlock b = block();
+  const sVelmCameraView& view = pass.view;
   const KfVector old = p->position;
   float uv[4] = {0.0f, 1.0f, 0.0f, 1.0f};  // u0, u1, v0, v1
-  const bool models = showsModels();
-  if (!models && b.s32(328) == 1) {
+  const bool models = pass.models;
+  if (!models && pass.pattern) {
     float u[2], v[2];
     _SetPatternAnimation(p, u, v);
     uv[0] = u[0], uv[1] = u[1], uv[2] = v[0], uv[3] = v[1];
   }
-  if (models && b.s32(368) == 1) {
+  if (models && pass.modelFrames) {
     if (p->frameTimer <= s) {
       p->frameTimer = b.f32(372);
       p->frame = velmModelFrameStep(slFrameRule, p->frame, b.s32(380), b.s32(384), slFrameCount, b.s32(376) != 0);
@@ -226,10 +260,10 @@ void _velmCustomParticle::mainExec(_stParticlePV* p, unsigned long vertex, float
   }
   KfVector scale, offset;
   velmParticleScale(p, b, kCurves, s, &scale, &offset);
-  moveParticle(p, s);
-  if (b.s32(432) != 0) groundParticle(p);
-  spinParticle(p, s);
-  switch (b.s32(284)) {
+  moveParticle(p, s, pass);
+  if (pass.ground) groundParticle(p);
+  spinParticle(p, s, pass);
+  switch (pass.endRule) {
     case 0:
       p->life -= s;
       if (p->life <= 0.0f) p->dead = 1;
@@ -250,30 +284,49 @@ void _velmCustomParticle::mainExec(_stParticlePV* p, unsigned long vertex, float
   }
   const uint32_t colour =
       p->dead != 0 ? 0u : velmScaleAlpha(velmParticleColourWord(p, b, kCurves, s, _pLeafStatus), p->alphaScale);
-  scale = velmScaled(scale, p->scaleScale);
-  const int32_t facing = b.s32(316);
-  QetMatrix m = velmPlaceForFacing(facing, p->position, p->rotation, scale);
-  if (p->onGround != 0 && b.s32(448) != 0) {
-    const int32_t lie = b.s32(448);
+  // A value of its own, not the one the curve wrote through its address: kept in registers.
+  const KfVector scaled = velmScaled(scale, p->scaleScale);
+  const int32_t facing = pass.facing;
+  QetMatrix m = velmPlaceForFacing(facing, p->position, p->rotation, scaled);
+  if (p->onGround != 0 && pass.lie != 0) {
+    const int32_t lie = pass.lie;
     const KfVector axis = lie == 1 ? KfVector{1, 0, 0, 0} : (lie == 2 ? KfVector{0, 1, 0, 0} : KfVector{0, 0, 1, 0});
     const QetMatrix snap = _calcVectorSnapMatrix(p->planePoint, axis);
     QetMatrixMul(&m, &snap);
   }
+  out->p = p;
+  out->m = m;
+  out->old = old;
+  out->scale = scaled;
+  out->offset = offset;
+  out->colour = colour;
+  out->vertex = vertex;
+  for (int k = 0; k < 4; ++k) out->uv[k] = uv[k];
+}
+
+void _velmCustomParticle::faceParticle(sPlaced& placed, const sPass& pass) {
+  const sVelmCameraView& view = pass.view;
+  _stParticlePV* const p = placed.p;
+  QetMatrix& m = placed.m;
+  const KfVector& old = placed.old;
+  const KfVector& scale = placed.scale;
+  KfVector& offset = placed.offset;
+  const int32_t facing = pass.facing;
   bool spins = true;
   switch (facing) {
     case 0:
-      velmParticleMoveToCamera(&m, b.f32(324), view);
+      velmParticleMoveToCamera(&m, pass.cameraOffset, view);
       break;
     case 1:
       velmParticleTurnToCamera(&m, view);
-      velmParticleMoveToCamera(&m, b.f32(324), view);
+      velmParticleMoveToCamera(&m, pass.cameraOffset, view);
       break;
     case 2:
       _TurnFixAxis(&m);
-      velmParticleMoveToCamera(&m, b.f32(324), view);
+      velmParticleMoveToCamera(&m, pass.cameraOffset, view);
       break;
     case 3: {
-      velmParticleMoveToCamera(&m, b.f32(324), view);
+      velmParticleMoveToCamera(&m, pass.cameraOffset, view);
       const KfVector& a = p->inheritedCopy;
       if (a.x != 0.0f || a.y != 0.0f || a.z != 0.0f) {
         const float half = static_cast<float>(p->angleZ) * kQetAngleToRadian * 0.5f;
@@ -286,7 +339,7 @@ void _velmCustomParticle::mainExec(_stParticlePV* p, unsigned long vertex, float
     }
     case 4:
       velmParticleTurnToCamera(&m, view);
-      velmParticleMoveToCamera(&m, b.f32(324), view);
+      velmParticleMoveToCamera(&m, pass.cameraOffset, view);
       velmTurnColumns(&m, _calcPrimitiveSnapY(p, old, p->position));
       break;
     default:
@@ -305,27 +358,34 @@ void _velmCustomParticle::mainExec(_stParticlePV* p, unsigned long vertex, float
     p->height = 1.0f * scale.y;
     offset = KfVector{offset.x * scale.x, offset.y * scale.y, offset.z * scale.z, offset.w};
   }
-  drawParticle(p, m, scale, offset, colour, vertex, uv);
+  drawParticle(p, m, offset, placed.colour, placed.vertex, placed.uv, pass);
 }
 
-void _velmCustomParticle::drawParticle(_stParticlePV* p, const QetMatrix& m, const KfVector&, const KfVector& offset,
-                                       uint32_t colour, unsigned long vertex, const float uv[4]) {
-  const cVostBlock b = block();
-  if (!showsModels()) {
+void _velmCustomParticle::drawParticle(_stParticlePV* p, const QetMatrix& m, const KfVector& offset, uint32_t colour,
+                                       unsigned long vertex, const float uv[4], const sPass& pass) {
+  if (!pass.models) {
     const _sSerial::_sVector3d centre{offset.x, offset.y, offset.z};
-    const _sSerial::_sMatrix34 rows = velmRowsOf(m);
     const auto at = static_cast<long>(vertex);
-    if (pBatch != nullptr) {
+    if (pass.room.vertices != nullptr) {
+      // The first batch's room, found for the pass (addParticle's checks made once).
+      const auto slot = static_cast<int32_t>(at);
+      if (slot >= 0 && int64_t{slot} + kVelmParticleVertices <= pass.room.count) {
+        velmStoreParticleQuad(pass.room.vertices + slot, p->width, p->height, centre, colour, uv[0], uv[1], uv[2],
+                              uv[3], m.m);
+      }
+    } else if (pBatch != nullptr) {
+      const _sSerial::_sMatrix34 rows = velmRowsOf(m);
       addParticle(pBatch->pPrimitive, at, p->width, p->height, centre, _sSerial::_sColor8{colour}, uv[0], uv[1], uv[2],
                   uv[3], rows);
     }
-    if (b.s32(476) != 0 && pBatch2 != nullptr) {
+    if (pass.second) {
+      const _sSerial::_sMatrix34 rows = velmRowsOf(m);
       velmWriteParticleQuadPC(pBatch2->pPrimitive, static_cast<int32_t>(at), p->width, p->height, centre, colour, rows);
     }
     return;
   }
   velmDrawParticleModel(pModels, ulModelArrays, p->modelIndex, vertex, slBlend, static_cast<uint16_t>(static_cast<uint32_t>(slModelSortGroupOffset) + vostEnvSortGroup()), m, offset, colour,
-                        b.s32(368) == 1, p->frame);
+                        pass.modelFrames, p->frame);
 }
 
 void _velmCustomParticle::DrawCallingNow(QetMatrix* m, float) {
@@ -353,12 +413,30 @@ void _velmCustomParticle::DrawCallingNow(QetMatrix* m, float) {
     velmClearParticleVertices(other, false, slot, count);
   };
   // Every particle faces the same camera: read once for the pass.
-  const sVelmCameraView view = velmCurrentCameraView();
+  const sPass pass = passOf(velmCurrentCameraView());
   unsigned long vertex = 0;
-  for (_stParticlePV* p = pool.live(); p != nullptr; p = p->next) {
-    mainExec(p, vertex, fDrawStep, view);
-    if (!models && p->dead != 0) clearSlots(vertex, kVelmParticleVertices);
-    vertex += models ? 1 : kVelmParticleVertices;
+  if (models) {
+    for (_stParticlePV* p = pool.live(); p != nullptr; p = p->next) {
+      mainExec(p, vertex, fDrawStep, pass);
+      ++vertex;
+    }
+  } else {
+    // Quads are updated a run at a time, then faced and stored: a facing draws no random
+    // number and touches only its own particle and its own slots, so every draw keeps its
+    // order, and the facing of one particle overlaps the next one's.
+    constexpr int kRun = 16;
+    sPlaced run[kRun];
+    int n = 0;
+    for (_stParticlePV* p = pool.live(); p != nullptr; p = p->next) {
+      updateParticle(p, vertex, fDrawStep, pass, &run[n]);
+      if (p->dead != 0) clearSlots(vertex, kVelmParticleVertices);
+      vertex += kVelmParticleVertices;
+      if (++n == kRun) {
+        for (int i = 0; i < n; ++i) faceParticle(run[i], pass);
+        n = 0;
+      }
+    }
+    for (int i = 0; i < n; ++i) faceParticle(run[i], pass);
   }
   if (!models) clearSlots(vertex, UINT32_MAX);
   if (!models) {

@@ -20,7 +20,9 @@
 #include <cstdint>
 
 #include "engine/math/zirn_math.h"
+#include "game/kit2d_modules/VelmCameraTurn.h"
 #include "game/kit2d_modules/VelmModule.h"
+#include "game/kit2d_modules/VelmParticleDraw.h"
 #include "game/kit2d_modules/VelmParticleCurves.h"
 #include "game/kit2d_modules/VelmParticleKeys.h"
 #include "game/kit2d_modules/VelmParticlePool.h"
@@ -30,7 +32,6 @@ class cMomModelArray;
 class cMomPrimitive;
 class XolTexture;
 class _sPrimitive;
-struct sVelmCameraView;
 
 // A growable array of a record's own: trivial, so that the records stay pool memory. Emptying
 // keeps the storage; growing replaces it (velmAllocate, never throwing: a failure leaves the
@@ -178,9 +179,32 @@ public:
   bool bBroken = false;  // what the construction found: for the module's life
 
 private:
-  // _ParticleMainExec with the pass's camera.
-  void mainExec(_stParticlePV* p, unsigned short vertex, float step, const sVelmCameraView& view);
+  // What every particle of a draw pass reads alike, read once for the pass: the camera, the
+  // block's fields of the update and the facing (nothing writes the block while the module
+  // draws), the first batch's room.
+  struct sPass {
+    sVelmCameraView view;
+    bool models, pattern, modelFrames, spins, second;
+    int32_t endRule, facing;
+    float brake, cameraOffset;
+    VelmQuadRoom room;
+  };
+  sPass passOf(const sVelmCameraView& view) const;
+  // A particle between its update and its facing: its placement before the facing and what
+  // its draw takes.
+  struct sPlaced {
+    _stParticlePV* p;
+    QetMatrix m;
+    KfVector old, scale, offset;
+    uint32_t colour;
+    unsigned short vertex;
+    float uv[4];
+  };
+  // _ParticleMainExec within a pass: the update, then the facing and the draw.
+  void mainExec(_stParticlePV* p, unsigned short vertex, float step, const sPass& pass);
+  void updateParticle(_stParticlePV* p, unsigned short vertex, float step, const sPass& pass, sPlaced* out);
+  void faceParticle(sPlaced& placed, const sPass& pass);
   void releaseRanges();
   void drawParticle(_stParticlePV* p, const QetMatrix& m, const KfVector& offset, uint32_t colour,
-                    unsigned short vertex, const float uv[4]);
+                    unsigned short vertex, const float uv[4], const sPass& pass);
 };

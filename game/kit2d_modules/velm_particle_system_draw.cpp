@@ -55,20 +55,44 @@ void _velmParticleSystem::_SetPatternAnimation(_stParticlePV* p, float* u, float
 }
 
 void _velmParticleSystem::_ParticleMainExec(_stParticlePV* p, const QetMatrix*, unsigned short vertex, float s) {
-  mainExec(p, vertex, s, velmCurrentCameraView());
+  mainExec(p, vertex, s, passOf(velmCurrentCameraView()));
 }
 
-void _velmParticleSystem::mainExec(_stParticlePV* p, unsigned short vertex, float s, const sVelmCameraView& view) {
+_velmParticleSystem::sPass _velmParticleSystem::passOf(const sVelmCameraView& view) const {
+  const cVostBlock b = block();
+  sPass pass;
+  pass.view = view;
+  pass.models = showsModels();
+  pass.pattern = b.s32(236) == 1;
+  pass.modelFrames = b.s32(276) == 1;
+  pass.spins = b.s32(96) != 0;
+  pass.second = b.s32(304) != 0 && pBatch2 != nullptr;
+  pass.endRule = b.s32(188);
+  pass.facing = b.s32(224);
+  pass.brake = b.f32(12);
+  pass.cameraOffset = b.f32(232);
+  if (!pass.models && pBatch != nullptr) pass.room = velmParticleQuadRoom(pBatch->pPrimitive);
+  return pass;
+}
+
+void _velmParticleSystem::mainExec(_stParticlePV* p, unsigned short vertex, float s, const sPass& pass) {
+  sPlaced placed;
+  updateParticle(p, vertex, s, pass, &placed);
+  faceParticle(placed, pass);
+}
+
+void _velmParticleSystem::updateParticle(_stParticlePV* p, unsigned short vertex, float s, const sPass& pass,
+                                         sPlaced* out) {
   const cVostBlock b = block();
   const KfVector old = p->position;
-  const bool models = showsModels();
+  const bool models = pass.models;
   float uv[4] = {0.0f, 1.0f, 0.0f, 1.0f};  // u0, u1, v0, v1
-  if (!models && b.s32(236) == 1) {
+  if (!models && pass.pattern) {
     float u[2], v[2];
     _SetPatternAnimation(p, u, v);
     uv[0] = u[0], uv[1] = u[1], uv[2] = v[0], uv[3] = v[1];
   }
-  if (models && b.s32(276) == 1) {
+  if (models && pass.modelFrames) {
     if (p->frameTimer > s) {
       p->frameTimer -= s;
     } else {
@@ -80,7 +104,7 @@ void _velmParticleSystem::mainExec(_stParticlePV* p, unsigned short vertex, floa
   velmParticleScale(p, b, kCurves, s, &scale, &offset);
   if (p->brakeMotion != 0) {
     KfVector v = velmScaled(p->startVelocity, s);
-    const float brake = b.f32(12);
+    const float brake = pass.brake;
     if (p->firstBrake != 0) {
       p->brake = velmScaled(v, brake / 100.0f);
       p->firstBrake = 0;
@@ -96,8 +120,8 @@ void _velmParticleSystem::mainExec(_stParticlePV* p, unsigned short vertex, floa
   p->position = velmPlus(p->position, p->velocity);
   p->speed = velmWrapSub(p->speed, QetTruncToInt32(static_cast<float>(p->slow) * s));
   if (p->speed < 0) p->speed = 0;
-  p->angle = b.s32(96) == 0 ? 0 : velmWrapAdd(p->angle, QetTruncToInt32(static_cast<float>(p->speed) * s));
-  switch (b.s32(188)) {
+  p->angle = !pass.spins ? 0 : velmWrapAdd(p->angle, QetTruncToInt32(static_cast<float>(p->speed) * s));
+  switch (pass.endRule) {
     case 0:
       p->life -= s;
       if (p->life <= 0.0f) p->dead = 1;
@@ -113,26 +137,43 @@ void _velmParticleSystem::mainExec(_stParticlePV* p, unsigned short vertex, floa
   }
   const uint32_t colour =
       p->dead != 0 ? 0u : velmScaleAlpha(velmParticleColourWord(p, b, kCurves, s, _pLeafStatus), p->alphaScale);
-  scale = velmScaled(scale, p->scaleScale);
-  const int32_t facing = b.s32(224);
-  QetMatrix m = velmPlaceForFacing(facing, p->position, p->rotation, scale);
+  // A value of its own, not the one the curve wrote through its address: kept in registers.
+  const KfVector scaled = velmScaled(scale, p->scaleScale);
+  const int32_t facing = pass.facing;
+  out->p = p;
+  out->m = velmPlaceForFacing(facing, p->position, p->rotation, scaled);
+  out->old = old;
+  out->scale = scaled;
+  out->offset = offset;
+  out->colour = colour;
+  out->vertex = vertex;
+  for (int k = 0; k < 4; ++k) out->uv[k] = uv[k];
+}
+
+void _velmParticleSystem::faceParticle(sPlaced& placed, const sPass& pass) {
+  const sVelmCameraView& view = pass.view;
+  _stParticlePV* const p = placed.p;
+  QetMatrix& m = placed.m;
+  const KfVector& old = placed.old;
+  const KfVector& scale = placed.scale;
+  const int32_t facing = pass.facing;
   switch (facing) {
     case 0:
-      velmParticleMoveToCamera(&m, b.f32(232), view);
+      velmParticleMoveToCamera(&m, pass.cameraOffset, view);
       if (p->angle != 0) QetMatrixRotateZ(&m, p->angle);
       break;
     case 1:
       velmParticleTurnToCamera(&m, view);
-      velmParticleMoveToCamera(&m, b.f32(232), view);
+      velmParticleMoveToCamera(&m, pass.cameraOffset, view);
       if (p->angle != 0) QetMatrixRotateZ(&m, p->angle);
       break;
     case 2:
       _TurnFixAxis(&m);
-      velmParticleMoveToCamera(&m, b.f32(232), view);
+      velmParticleMoveToCamera(&m, pass.cameraOffset, view);
       if (p->angle != 0) QetMatrixRotateZ(&m, p->angle);
       break;
     case 3: {
-      velmParticleMoveToCamera(&m, b.f32(232), view);
+      velmParticleMoveToCamera(&m, pass.cameraOffset, view);
       const KfVector motion = velmMinus(p->position, old);
       if (motion.x != 0.0f || motion.y != 0.0f || motion.z != 0.0f) {
         const float half = static_cast<float>(p->angle) * 3.0517578e-05f * 3.1415927f * 0.5f;
@@ -144,7 +185,7 @@ void _velmParticleSystem::mainExec(_stParticlePV* p, unsigned short vertex, floa
     }
     case 4:
       velmParticleTurnToCamera(&m, view);
-      velmParticleMoveToCamera(&m, b.f32(232), view);
+      velmParticleMoveToCamera(&m, pass.cameraOffset, view);
       velmTurnColumns(&m, _calcPrimitiveSnapY(p, old, p->position));
       if (p->angle != 0) QetMatrixRotateZ(&m, p->angle);
       {
@@ -156,20 +197,26 @@ void _velmParticleSystem::mainExec(_stParticlePV* p, unsigned short vertex, floa
     default:
       break;
   }
-  drawParticle(p, m, offset, colour, vertex, uv);
+  drawParticle(p, m, placed.offset, placed.colour, placed.vertex, placed.uv, pass);
 }
 
 void _velmParticleSystem::drawParticle(_stParticlePV* p, const QetMatrix& m, const KfVector& offset, uint32_t colour,
-                                       unsigned short vertex, const float uv[4]) {
-  const cVostBlock b = block();
-  if (!showsModels()) {
+                                       unsigned short vertex, const float uv[4], const sPass& pass) {
+  if (!pass.models) {
     const _sSerial::_sVector3d centre{offset.x, offset.y, offset.z};
-    const _sSerial::_sMatrix34 rows = velmRowsOf(m);
-    if (pBatch != nullptr) {
+    if (pass.room.vertices != nullptr) {
+      // The first batch's room, found for the pass (addParticle's checks made once).
+      if (int64_t{vertex} + kVelmParticleVertices <= pass.room.count) {
+        velmStoreParticleQuad(pass.room.vertices + vertex, p->width, p->height, centre, colour, uv[0], uv[1], uv[2],
+                              uv[3], m.m);
+      }
+    } else if (pBatch != nullptr) {
+      const _sSerial::_sMatrix34 rows = velmRowsOf(m);
       addParticle(pBatch->pPrimitive, vertex, p->width, p->height, centre, _sSerial::_sColor8{colour}, uv[0], uv[1],
                   uv[2], uv[3], rows);
     }
-    if (b.s32(304) != 0 && pBatch2 != nullptr) {
+    if (pass.second) {
+      const _sSerial::_sMatrix34 rows = velmRowsOf(m);
       velmWriteParticleQuadPC(pBatch2->pPrimitive, vertex, p->width, p->height, centre, colour, rows);
     }
     return;
@@ -186,7 +233,7 @@ void _velmParticleSystem::drawParticle(_stParticlePV* p, const QetMatrix& m, con
     if (!(f >= 1.0f)) colour &= 0x00FFFFFFu;
   }
   velmDrawParticleModel(pModels, ulModelArrays, p->modelIndex, vertex, slBlend, vostEnvSortGroup(), m, offset, colour,
-                        b.s32(276) == 1, p->frame);
+                        pass.modelFrames, p->frame);
 }
 
 void _velmParticleSystem::DrawCallingNow(QetMatrix* m, float) {
@@ -205,11 +252,29 @@ void _velmParticleSystem::DrawCallingNow(QetMatrix* m, float) {
     }
   }
   // Every particle faces the same camera: read once for the pass.
-  const sVelmCameraView view = velmCurrentCameraView();
+  const sPass pass = passOf(velmCurrentCameraView());
   uint32_t vertex = 0;
-  for (_stParticlePV* p = pool.live(); p != nullptr; p = p->next) {
-    mainExec(p, static_cast<unsigned short>(vertex), fDrawStep, view);
-    vertex += models ? 1 : kVelmParticleVertices;
+  if (models) {
+    for (_stParticlePV* p = pool.live(); p != nullptr; p = p->next) {
+      mainExec(p, static_cast<unsigned short>(vertex), fDrawStep, pass);
+      ++vertex;
+    }
+  } else {
+    // Quads are updated a run at a time, then faced and stored: a facing draws no random
+    // number and touches only its own particle and its own slots, so every draw keeps its
+    // order, and the facing of one particle overlaps the next one's.
+    constexpr int kRun = 16;
+    sPlaced run[kRun];
+    int n = 0;
+    for (_stParticlePV* p = pool.live(); p != nullptr; p = p->next) {
+      updateParticle(p, static_cast<unsigned short>(vertex), fDrawStep, pass, &run[n]);
+      vertex += kVelmParticleVertices;
+      if (++n == kRun) {
+        for (int i = 0; i < n; ++i) faceParticle(run[i], pass);
+        n = 0;
+      }
+    }
+    for (int i = 0; i < n; ++i) faceParticle(run[i], pass);
   }
   if (!models) {
     if (pBatch != nullptr) velmEndParticleBatch(pBatch->pPrimitive, 0);
