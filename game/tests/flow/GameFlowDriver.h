@@ -500,14 +500,20 @@ protected:
   virtual void prepareRun() {}
 
   // A child in the run folder with the run's settings; its output goes to `out`.
+  // The game's temporary files (the ghosts of races driven to the goal) stay in the run folder,
+  // unless the case names a folder of its own.
   pid_t spawn(const std::vector<std::string>& args, const std::string& out) {
-    return spawnChild(args, out,
-                      {.folder = run_,
-                       .env = {{"ZUVO_DIR", run_},
-                               {"VANTOR_CARDUNIT_KEY", cardKey_},
-                               {"VANTOR_CABINET_DIR", run_ + "/cabinet-state"},
-                               {"VANTOR_TESTMODE_ROOT", run_ + "/boot"},
-                               {"VANTOR_FLOW_LOG", log_}}});
+    ChildSetup setup{.folder = run_,
+                     .env = {{"ZUVO_DIR", run_},
+                             {"VANTOR_CARDUNIT_KEY", cardKey_},
+                             {"VANTOR_CABINET_DIR", run_ + "/cabinet-state"},
+                             {"VANTOR_TESTMODE_ROOT", run_ + "/boot"},
+                             {"VANTOR_FLOW_LOG", log_}}};
+    if (std::getenv("VANTOR_TEMP_DIR") == nullptr) {
+      fs::create_directories(run_ + "/tmp");
+      setup.env.emplace_back("VANTOR_TEMP_DIR", run_ + "/tmp");
+    }
+    return spawnChild(args, out, setup);
   }
   void startCardUnit() { cardUnit_ = spawn({VIDEROZERUZ_PROGRAM}, run_ + "/cardunit.txt"); }
   // Whether the service opened its mailbox: it makes its control FIFO once the mailbox is
