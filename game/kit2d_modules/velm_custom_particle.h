@@ -211,7 +211,8 @@ private:
   // _ParticleMainExec within a pass: the update, then the facing and the draw.
   void mainExec(_stParticlePV* p, unsigned long vertex, float step, const sPass& pass);
   void updateParticle(_stParticlePV* p, unsigned long vertex, float step, const sPass& pass, sPlaced* out);
-  void faceParticle(sPlaced& placed, const sPass& pass);
+  // turned: the camera turn of facings 1 and 4 already made (velmTurnRunToEye over a run).
+  void faceParticle(sPlaced& placed, const sPass& pass, bool turned = false);
   void moveParticle(_stParticlePV* p, float s, const sPass& pass);
   void groundParticle(_stParticlePV* p);
   void spinParticle(_stParticlePV* p, float s, const sPass& pass);

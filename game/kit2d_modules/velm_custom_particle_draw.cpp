@@ -304,7 +304,7 @@ void _velmCustomParticle::updateParticle(_stParticlePV* p, unsigned long vertex,
   for (int k = 0; k < 4; ++k) out->uv[k] = uv[k];
 }
 
-void _velmCustomParticle::faceParticle(sPlaced& placed, const sPass& pass) {
+void _velmCustomParticle::faceParticle(sPlaced& placed, const sPass& pass, bool turned) {
   const sVelmCameraView& view = pass.view;
   _stParticlePV* const p = placed.p;
   QetMatrix& m = placed.m;
@@ -318,7 +318,7 @@ void _velmCustomParticle::faceParticle(sPlaced& placed, const sPass& pass) {
       velmParticleMoveToCamera(&m, pass.cameraOffset, view);
       break;
     case 1:
-      velmParticleTurnToCamera(&m, view);
+      if (!turned) velmParticleTurnToCamera(&m, view);
       velmParticleMoveToCamera(&m, pass.cameraOffset, view);
       break;
     case 2:
@@ -338,7 +338,7 @@ void _velmCustomParticle::faceParticle(sPlaced& placed, const sPass& pass) {
       break;
     }
     case 4:
-      velmParticleTurnToCamera(&m, view);
+      if (!turned) velmParticleTurnToCamera(&m, view);
       velmParticleMoveToCamera(&m, pass.cameraOffset, view);
       velmTurnColumns(&m, _calcPrimitiveSnapY(p, old, p->position));
       break;
@@ -427,16 +427,27 @@ void _velmCustomParticle::DrawCallingNow(QetMatrix* m, float) {
     constexpr int kRun = 16;
     sPlaced run[kRun];
     int n = 0;
+    // The facings that turn toward the camera first have the run's turns made together, four
+    // particles a step: each particle's turn reads and writes only its own matrix.
+    const bool turnsFirst = pass.view.present && (pass.facing == 1 || pass.facing == 4);
+    const auto faceRun = [&] {
+      if (turnsFirst) {
+        QetMatrix* ms[kRun] = {};
+        for (int i = 0; i < n; ++i) ms[i] = &run[i].m;
+        velmTurnRunToEye(ms, n, pass.view.camera.position, pass.view.up);
+      }
+      for (int i = 0; i < n; ++i) faceParticle(run[i], pass, turnsFirst);
+    };
     for (_stParticlePV* p = pool.live(); p != nullptr; p = p->next) {
       updateParticle(p, vertex, fDrawStep, pass, &run[n]);
       if (p->dead != 0) clearSlots(vertex, kVelmParticleVertices);
       vertex += kVelmParticleVertices;
       if (++n == kRun) {
-        for (int i = 0; i < n; ++i) faceParticle(run[i], pass);
+        faceRun();
         n = 0;
       }
     }
-    for (int i = 0; i < n; ++i) faceParticle(run[i], pass);
+    faceRun();
   }
   if (!models) clearSlots(vertex, UINT32_MAX);
   if (!models) {
