@@ -194,10 +194,12 @@ private:
     bool models, pattern, modelFrames, ground, flutter, spinX, spinY, spinZ, second;
     int32_t endRule, facing, lie;
     float cameraOffset, travelDrag, axisDrag, follow;
+    // The follower's factors of the pass's step: what each follower's move would divide again.
+    float axisKeep, travelKeep, firstDrag, dragShare;
     KfVector followAxis, emitter;
     VelmQuadRoom room;
   };
-  sPass passOf(const sVelmCameraView& view) const;
+  sPass passOf(const sVelmCameraView& view, float step) const;
   // A particle between its update and its facing: its placement before the facing and what
   // its draw takes.
   struct sPlaced {
