@@ -9,6 +9,10 @@
 #include <cstdint>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "kit2d/math/qet_matrix.h"
 
 struct sVelmCamera {
@@ -68,6 +72,63 @@ KfVector velmTurnToCamera(QetMatrix* m, const sVelmCamera& camera, bool keepScal
   std::memcpy(e + 4, &r1, sizeof r1);
   std::memcpy(e + 8, &r2, sizeof r2);
   return z;
+}
+// velmTurnToEye keeping the scale for each of n matrices. Four matrices at a time go through
+// the lanes of one register each step: every lane does the scalar turn's operations in its
+// order (products, sums, square roots and divisions of single floats each rounded alone), so
+// each matrix gets the scalar turn's bits, and the square roots and divisions of four
+// matrices are one instruction each instead of four waiting on each other.
+inline void velmTurnRunToEye(QetMatrix* const* ms, int n, const KfVector& eye, const KfVector& up) {
+  int i = 0;
+#if defined(__SSE2__)
+  const auto unit = [](__m128& x, __m128& y, __m128& z) {
+    const __m128 len2 = _mm_add_ps(_mm_add_ps(_mm_mul_ps(x, x), _mm_mul_ps(y, y)), _mm_mul_ps(z, z));
+    const __m128 k = _mm_div_ps(_mm_set1_ps(1.0f), _mm_sqrt_ps(len2));
+    // A vector shorter than the epsilon becomes +X (a NaN length compares false: scaled).
+    const __m128 tiny = _mm_cmplt_ps(len2, _mm_set1_ps(1.1920929e-7f));
+    const auto pick = [&tiny](__m128 scaled, __m128 instead) {
+      return _mm_or_ps(_mm_and_ps(tiny, instead), _mm_andnot_ps(tiny, scaled));
+    };
+    x = pick(_mm_mul_ps(x, k), _mm_set1_ps(1.0f));
+    y = pick(_mm_mul_ps(y, k), _mm_setzero_ps());
+    z = pick(_mm_mul_ps(z, k), _mm_setzero_ps());
+  };
+  const __m128 ex = _mm_set1_ps(eye.x), ey = _mm_set1_ps(eye.y), ez = _mm_set1_ps(eye.z);
+  const __m128 ux = _mm_set1_ps(up.x), uy = _mm_set1_ps(up.y), uz = _mm_set1_ps(up.z);
+  for (; i + 4 <= n; i += 4) {
+    float* const e[4] = {ms[i]->m, ms[i + 1]->m, ms[i + 2]->m, ms[i + 3]->m};
+    // Row r of the four matrices, transposed: c[r][k] holds element k of row r in each lane.
+    __m128 c[3][4];
+    for (int r = 0; r < 3; ++r) {
+      __m128 a = _mm_loadu_ps(e[0] + 4 * r), b = _mm_loadu_ps(e[1] + 4 * r);
+      __m128 d = _mm_loadu_ps(e[2] + 4 * r), f = _mm_loadu_ps(e[3] + 4 * r);
+      _MM_TRANSPOSE4_PS(a, b, d, f);
+      c[r][0] = a, c[r][1] = b, c[r][2] = d, c[r][3] = f;
+    }
+    __m128 l[3];
+    for (int r = 0; r < 3; ++r) {
+      l[r] = _mm_sqrt_ps(_mm_add_ps(_mm_add_ps(_mm_mul_ps(c[r][0], c[r][0]), _mm_mul_ps(c[r][1], c[r][1])),
+                                    _mm_mul_ps(c[r][2], c[r][2])));
+    }
+    __m128 zx = _mm_sub_ps(ex, c[0][3]), zy = _mm_sub_ps(ey, c[1][3]), zz = _mm_sub_ps(ez, c[2][3]);
+    unit(zx, zy, zz);
+    __m128 xx = _mm_sub_ps(_mm_mul_ps(uy, zz), _mm_mul_ps(uz, zy));
+    __m128 xy = _mm_sub_ps(_mm_mul_ps(uz, zx), _mm_mul_ps(ux, zz));
+    __m128 xz = _mm_sub_ps(_mm_mul_ps(ux, zy), _mm_mul_ps(uy, zx));
+    unit(xx, xy, xz);
+    const __m128 xs[3] = {xx, xy, xz}, us[3] = {ux, uy, uz}, zs[3] = {zx, zy, zz};
+    for (int r = 0; r < 3; ++r) {
+      __m128 a = _mm_mul_ps(xs[r], l[r]), b = _mm_mul_ps(us[r], l[r]);
+      __m128 d = _mm_mul_ps(zs[r], l[r]), f = c[r][3];
+      _MM_TRANSPOSE4_PS(a, b, d, f);
+      _mm_storeu_ps(e[0] + 4 * r, a);
+      _mm_storeu_ps(e[1] + 4 * r, b);
+      _mm_storeu_ps(e[2] + 4 * r, d);
+      _mm_storeu_ps(e[3] + 4 * r, f);
+    }
+  }
+#endif
+  for (; i < n; ++i) velmTurnToEye(ms[i], eye, up, true);
 }
 // The same turn toward a view's camera (view.present), with its unit up axis.
 inline KfVector velmTurnToCamera(QetMatrix* m, const sVelmCameraView& view, bool keepScale) {

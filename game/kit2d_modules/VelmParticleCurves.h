@@ -11,6 +11,10 @@
 
 #include <cstdint>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "game/kit2d_modules/VelmParticleDraw.h"
 #include "game/kit2d_modules/VelmParticleKeys.h"
 #include "kit2d/math/qet_matrix.h"
@@ -131,6 +135,26 @@ uint32_t velmParticleColourWord(P* p, const cVostBlock& b, const VelmCurveLists&
                            [&](P* q, int32_t k) { velmEnterAlphaKey(q, b, l, k); });
   velmAdvanceParticleCurve(p, &p->brightCurve, &p->brightTime, s, p->brightCount(), b, l.bright, kVelmValueKeyBytes,
                            [&](P* q, int32_t k) { velmEnterBrightKey(q, b, l, k); });
+#if defined(__SSE2__)
+  // The four channels in the lanes of one register, blue first: each lane truncated as
+  // QetTruncToInt32 truncates (out of range and NaN give INT32_MIN), clamped to 0 .. 255 by
+  // the saturating packs, red, green and blue then times the brightness (alpha times 1,
+  // exact) and truncated and clamped again; the low lanes' bytes are the word.
+  const VelmCurveAt at = velmCurveAt(p->colourCurve, p->colourTime, l.eps);
+  const float r = at.of(p->colourStart[0], p->colourEnd[0]) * 255.0f;
+  const float g = at.of(p->colourStart[1], p->colourEnd[1]) * 255.0f;
+  const float bl = at.of(p->colourStart[2], p->colourEnd[2]) * 255.0f;
+  const float alpha = velmAlphaAt(p, p->alphaTime, l.eps);
+  const float bright = velmBrightAt(p, p->brightTime, l.eps);
+  const __m128i zero = _mm_setzero_si128();
+  const auto bytes = [&zero](__m128 v) {
+    const __m128i i = _mm_cvttps_epi32(v);
+    return _mm_packus_epi16(_mm_packs_epi32(i, zero), zero);
+  };
+  const __m128i first = _mm_unpacklo_epi16(_mm_unpacklo_epi8(bytes(_mm_setr_ps(bl, g, r, alpha)), zero), zero);
+  const __m128 lit = _mm_mul_ps(_mm_cvtepi32_ps(first), _mm_setr_ps(bright, bright, bright, 1.0f));
+  uint32_t word = static_cast<uint32_t>(_mm_cvtsi128_si32(bytes(lit)));
+#else
   const uint32_t rgb = velmColourAt(p, p->colourTime, l.eps);
   const int32_t a = QetTruncToInt32(velmAlphaAt(p, p->alphaTime, l.eps));
   const float bright = velmBrightAt(p, p->brightTime, l.eps);
@@ -139,6 +163,7 @@ uint32_t velmParticleColourWord(P* p, const cVostBlock& b, const VelmCurveLists&
     const int32_t c = QetTruncToInt32(static_cast<float>((rgb >> shift) & 0xFFu) * bright);
     word |= (c < 0 ? 0u : (c > 255 ? 255u : static_cast<uint32_t>(c))) << shift;
   }
+#endif
   if (b.s32(4) != 0 && leaf != nullptr) {
     const float colour[4] = {leaf->color.r, leaf->color.g, leaf->color.b, leaf->color.a};
     word = velmCombineLeafColour(word, colour, b.s32(8));

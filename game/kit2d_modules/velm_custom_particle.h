@@ -194,10 +194,12 @@ private:
     bool models, pattern, modelFrames, ground, flutter, spinX, spinY, spinZ, second;
     int32_t endRule, facing, lie;
     float cameraOffset, travelDrag, axisDrag, follow;
+    // The follower's factors of the pass's step: what each follower's move would divide again.
+    float axisKeep, travelKeep, firstDrag, dragShare;
     KfVector followAxis, emitter;
     VelmQuadRoom room;
   };
-  sPass passOf(const sVelmCameraView& view) const;
+  sPass passOf(const sVelmCameraView& view, float step) const;
   // A particle between its update and its facing: its placement before the facing and what
   // its draw takes.
   struct sPlaced {
@@ -211,7 +213,8 @@ private:
   // _ParticleMainExec within a pass: the update, then the facing and the draw.
   void mainExec(_stParticlePV* p, unsigned long vertex, float step, const sPass& pass);
   void updateParticle(_stParticlePV* p, unsigned long vertex, float step, const sPass& pass, sPlaced* out);
-  void faceParticle(sPlaced& placed, const sPass& pass);
+  // turned: the camera turn of facings 1 and 4 already made (velmTurnRunToEye over a run).
+  void faceParticle(sPlaced& placed, const sPass& pass, bool turned = false);
   void moveParticle(_stParticlePV* p, float s, const sPass& pass);
   void groundParticle(_stParticlePV* p);
   void spinParticle(_stParticlePV* p, float s, const sPass& pass);

@@ -57,19 +57,18 @@ void _velmCustomParticle::_SetPatternAnimation(_stParticlePV* p, float* u, float
 
 void _velmCustomParticle::moveParticle(_stParticlePV* p, float s, const sPass& pass) {
   if (p->follows != 0) {
-    const float drag = pass.travelDrag;
-    p->axisSpeed *= 1.0f - pass.axisDrag / 1000.0f * s;
-    p->travelVelocity = velmScaled(p->travelVelocity, 1.0f - drag / 1000.0f * s);
+    p->axisSpeed *= pass.axisKeep;
+    p->travelVelocity = velmScaled(p->travelVelocity, pass.travelKeep);
     p->axisDistance += s * p->axisSpeed;
     p->travelOffset = velmPlus(p->travelOffset, velmScaled(p->travelVelocity, s));
     KfVector v = velmPlus(p->inherited, velmScaled(p->startVelocity, s));
     if (p->firstFollow != 0) {
-      p->drag = velmScaled(v, drag / 100.0f);
+      p->drag = velmScaled(v, pass.firstDrag);
       p->firstFollow = 0;
     } else {
       const KfVector sd = velmScaled(p->drag, s);
       v = velmLength(sd) < velmLength(v) ? velmMinus(v, sd) : KfVector{0.0f, 0.0f, 0.0f, 0.0f};
-      p->drag = velmPlus(p->drag, velmScaled(v, drag / 1000.0f));
+      p->drag = velmPlus(p->drag, velmScaled(v, pass.dragShare));
     }
     const float w = std::max(0.0f, p->life / p->lifeLess3) * pass.follow / 100.0f;
     const KfVector& d = pass.followAxis;
@@ -202,10 +201,10 @@ void _velmCustomParticle::spinParticle(_stParticlePV* p, float s, const sPass& p
 }
 
 void _velmCustomParticle::_ParticleMainExec(_stParticlePV* p, const QetMatrix*, unsigned long vertex, float s) {
-  mainExec(p, vertex, s, passOf(velmCurrentCameraView()));
+  mainExec(p, vertex, s, passOf(velmCurrentCameraView(), s));
 }
 
-_velmCustomParticle::sPass _velmCustomParticle::passOf(const sVelmCameraView& view) const {
+_velmCustomParticle::sPass _velmCustomParticle::passOf(const sVelmCameraView& view, float step) const {
   const cVostBlock b = block();
   sPass pass;
   pass.view = view;
@@ -225,6 +224,10 @@ _velmCustomParticle::sPass _velmCustomParticle::passOf(const sVelmCameraView& vi
   pass.travelDrag = b.f32(28);
   pass.axisDrag = b.f32(32);
   pass.follow = b.f32(40);
+  pass.axisKeep = 1.0f - pass.axisDrag / 1000.0f * step;
+  pass.travelKeep = 1.0f - pass.travelDrag / 1000.0f * step;
+  pass.firstDrag = pass.travelDrag / 100.0f;
+  pass.dragShare = pass.travelDrag / 1000.0f;
   pass.followAxis =
       b.s32(16) == 0 ? KfVector{mEmitter.m[2], mEmitter.m[6], mEmitter.m[10], 0.0f} : velmUnitOrUp(vMotion);
   pass.emitter = KfVector{mEmitter.m[3], mEmitter.m[7], mEmitter.m[11], 0.0f};
@@ -304,7 +307,7 @@ void _velmCustomParticle::updateParticle(_stParticlePV* p, unsigned long vertex,
   for (int k = 0; k < 4; ++k) out->uv[k] = uv[k];
 }
 
-void _velmCustomParticle::faceParticle(sPlaced& placed, const sPass& pass) {
+void _velmCustomParticle::faceParticle(sPlaced& placed, const sPass& pass, bool turned) {
   const sVelmCameraView& view = pass.view;
   _stParticlePV* const p = placed.p;
   QetMatrix& m = placed.m;
@@ -318,7 +321,7 @@ void _velmCustomParticle::faceParticle(sPlaced& placed, const sPass& pass) {
       velmParticleMoveToCamera(&m, pass.cameraOffset, view);
       break;
     case 1:
-      velmParticleTurnToCamera(&m, view);
+      if (!turned) velmParticleTurnToCamera(&m, view);
       velmParticleMoveToCamera(&m, pass.cameraOffset, view);
       break;
     case 2:
@@ -338,7 +341,7 @@ void _velmCustomParticle::faceParticle(sPlaced& placed, const sPass& pass) {
       break;
     }
     case 4:
-      velmParticleTurnToCamera(&m, view);
+      if (!turned) velmParticleTurnToCamera(&m, view);
       velmParticleMoveToCamera(&m, pass.cameraOffset, view);
       velmTurnColumns(&m, _calcPrimitiveSnapY(p, old, p->position));
       break;
@@ -413,7 +416,7 @@ void _velmCustomParticle::DrawCallingNow(QetMatrix* m, float) {
     velmClearParticleVertices(other, false, slot, count);
   };
   // Every particle faces the same camera: read once for the pass.
-  const sPass pass = passOf(velmCurrentCameraView());
+  const sPass pass = passOf(velmCurrentCameraView(), fDrawStep);
   unsigned long vertex = 0;
   if (models) {
     for (_stParticlePV* p = pool.live(); p != nullptr; p = p->next) {
@@ -427,16 +430,27 @@ void _velmCustomParticle::DrawCallingNow(QetMatrix* m, float) {
     constexpr int kRun = 16;
     sPlaced run[kRun];
     int n = 0;
+    // The facings that turn toward the camera first have the run's turns made together, four
+    // particles a step: each particle's turn reads and writes only its own matrix.
+    const bool turnsFirst = pass.view.present && (pass.facing == 1 || pass.facing == 4);
+    const auto faceRun = [&] {
+      if (turnsFirst) {
+        QetMatrix* ms[kRun] = {};
+        for (int i = 0; i < n; ++i) ms[i] = &run[i].m;
+        velmTurnRunToEye(ms, n, pass.view.camera.position, pass.view.up);
+      }
+      for (int i = 0; i < n; ++i) faceParticle(run[i], pass, turnsFirst);
+    };
     for (_stParticlePV* p = pool.live(); p != nullptr; p = p->next) {
       updateParticle(p, vertex, fDrawStep, pass, &run[n]);
       if (p->dead != 0) clearSlots(vertex, kVelmParticleVertices);
       vertex += kVelmParticleVertices;
       if (++n == kRun) {
-        for (int i = 0; i < n; ++i) faceParticle(run[i], pass);
+        faceRun();
         n = 0;
       }
     }
-    for (int i = 0; i < n; ++i) faceParticle(run[i], pass);
+    faceRun();
   }
   if (!models) clearSlots(vertex, UINT32_MAX);
   if (!models) {

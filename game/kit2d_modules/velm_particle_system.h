@@ -203,7 +203,8 @@ private:
   // _ParticleMainExec within a pass: the update, then the facing and the draw.
   void mainExec(_stParticlePV* p, unsigned short vertex, float step, const sPass& pass);
   void updateParticle(_stParticlePV* p, unsigned short vertex, float step, const sPass& pass, sPlaced* out);
-  void faceParticle(sPlaced& placed, const sPass& pass);
+  // turned: the camera turn of facings 1 and 4 already made (velmTurnRunToEye over a run).
+  void faceParticle(sPlaced& placed, const sPass& pass, bool turned = false);
   void releaseRanges();
   void drawParticle(_stParticlePV* p, const QetMatrix& m, const KfVector& offset, uint32_t colour,
                     unsigned short vertex, const float uv[4], const sPass& pass);

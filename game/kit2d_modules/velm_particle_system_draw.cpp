@@ -150,7 +150,7 @@ void _velmParticleSystem::updateParticle(_stParticlePV* p, unsigned short vertex
   for (int k = 0; k < 4; ++k) out->uv[k] = uv[k];
 }
 
-void _velmParticleSystem::faceParticle(sPlaced& placed, const sPass& pass) {
+void _velmParticleSystem::faceParticle(sPlaced& placed, const sPass& pass, bool turned) {
   const sVelmCameraView& view = pass.view;
   _stParticlePV* const p = placed.p;
   QetMatrix& m = placed.m;
@@ -163,7 +163,7 @@ void _velmParticleSystem::faceParticle(sPlaced& placed, const sPass& pass) {
       if (p->angle != 0) QetMatrixRotateZ(&m, p->angle);
       break;
     case 1:
-      velmParticleTurnToCamera(&m, view);
+      if (!turned) velmParticleTurnToCamera(&m, view);
       velmParticleMoveToCamera(&m, pass.cameraOffset, view);
       if (p->angle != 0) QetMatrixRotateZ(&m, p->angle);
       break;
@@ -184,7 +184,7 @@ void _velmParticleSystem::faceParticle(sPlaced& placed, const sPass& pass) {
       break;
     }
     case 4:
-      velmParticleTurnToCamera(&m, view);
+      if (!turned) velmParticleTurnToCamera(&m, view);
       velmParticleMoveToCamera(&m, pass.cameraOffset, view);
       velmTurnColumns(&m, _calcPrimitiveSnapY(p, old, p->position));
       if (p->angle != 0) QetMatrixRotateZ(&m, p->angle);
@@ -266,15 +266,26 @@ void _velmParticleSystem::DrawCallingNow(QetMatrix* m, float) {
     constexpr int kRun = 16;
     sPlaced run[kRun];
     int n = 0;
+    // The facings that turn toward the camera first have the run's turns made together, four
+    // particles a step: each particle's turn reads and writes only its own matrix.
+    const bool turnsFirst = pass.view.present && (pass.facing == 1 || pass.facing == 4);
+    const auto faceRun = [&] {
+      if (turnsFirst) {
+        QetMatrix* ms[kRun] = {};
+        for (int i = 0; i < n; ++i) ms[i] = &run[i].m;
+        velmTurnRunToEye(ms, n, pass.view.camera.position, pass.view.up);
+      }
+      for (int i = 0; i < n; ++i) faceParticle(run[i], pass, turnsFirst);
+    };
     for (_stParticlePV* p = pool.live(); p != nullptr; p = p->next) {
       updateParticle(p, static_cast<unsigned short>(vertex), fDrawStep, pass, &run[n]);
       vertex += kVelmParticleVertices;
       if (++n == kRun) {
-        for (int i = 0; i < n; ++i) faceParticle(run[i], pass);
+        faceRun();
         n = 0;
       }
     }
-    for (int i = 0; i < n; ++i) faceParticle(run[i], pass);
+    faceRun();
   }
   if (!models) {
     if (pBatch != nullptr) velmEndParticleBatch(pBatch->pPrimitive, 0);
