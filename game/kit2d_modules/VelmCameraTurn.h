@@ -130,6 +130,32 @@ inline void velmTurnRunToEye(QetMatrix* const* ms, int n, const KfVector& eye, c
 #endif
   for (; i < n; ++i) velmTurnToEye(ms[i], eye, up, true);
 }
+// A particle draw's live list a run at a time: `update(p, &placed)` updates each particle and
+// places it (a Placed holds its matrix `m`), then each full run and the last one are faced
+// (`face(placed, turned)`). With turnsFirst the run's matrices are turned toward the view's
+// camera together first (velmTurnRunToEye) and `turned` is true. A facing must draw no random
+// number and touch only its own particle and its own slots, so every draw keeps its order and
+// the facing of one particle overlaps the next one's.
+template <class Particle, class Placed, class Update, class Face>
+void velmFaceParticleRuns(Particle* live, bool turnsFirst, const sVelmCameraView& view, Update update, Face face) {
+  constexpr int kRun = 16;
+  Placed run[kRun];
+  int n = 0;
+  const auto faceRun = [&] {
+    if (turnsFirst) {
+      QetMatrix* ms[kRun] = {};
+      for (int i = 0; i < n; ++i) ms[i] = &run[i].m;
+      velmTurnRunToEye(ms, n, view.camera.position, view.up);
+    }
+    for (int i = 0; i < n; ++i) face(run[i], turnsFirst);
+    n = 0;
+  };
+  for (Particle* p = live; p != nullptr; p = p->next) {
+    update(p, &run[n]);
+    if (++n == kRun) faceRun();
+  }
+  faceRun();
+}
 // The same turn toward a view's camera (view.present), with its unit up axis.
 inline KfVector velmTurnToCamera(QetMatrix* m, const sVelmCameraView& view, bool keepScale) {
   return velmTurnToEye(m, view.camera.position, view.up, keepScale);

@@ -424,36 +424,19 @@ void _velmCustomParticle::DrawCallingNow(QetMatrix* m, float) {
       ++vertex;
     }
   } else {
-    // Quads are updated a run at a time, then faced and stored: a facing draws no random
-    // number and touches only its own particle and its own slots, so every draw keeps its
-    // order, and the facing of one particle overlaps the next one's.
-    constexpr int kRun = 16;
-    sPlaced run[kRun];
-    int n = 0;
-    // The facings that turn toward the camera first have the run's turns made together, four
-    // particles a step: each particle's turn reads and writes only its own matrix.
+    // The facings that turn toward the camera first have the run's turns made together.
     const bool turnsFirst = pass.view.present && (pass.facing == 1 || pass.facing == 4);
-    const auto faceRun = [&] {
-      if (turnsFirst) {
-        QetMatrix* ms[kRun] = {};
-        for (int i = 0; i < n; ++i) ms[i] = &run[i].m;
-        velmTurnRunToEye(ms, n, pass.view.camera.position, pass.view.up);
-      }
-      for (int i = 0; i < n; ++i) faceParticle(run[i], pass, turnsFirst);
-    };
-    for (_stParticlePV* p = pool.live(); p != nullptr; p = p->next) {
-      updateParticle(p, vertex, fDrawStep, pass, &run[n]);
-      if (p->dead != 0) clearSlots(vertex, kVelmParticleVertices);
-      vertex += kVelmParticleVertices;
-      if (++n == kRun) {
-        faceRun();
-        n = 0;
-      }
-    }
-    faceRun();
+    velmFaceParticleRuns<_stParticlePV, sPlaced>(
+        pool.live(), turnsFirst, pass.view,
+        [&](_stParticlePV* p, sPlaced* placed) {
+          updateParticle(p, vertex, fDrawStep, pass, placed);
+          if (p->dead != 0) clearSlots(vertex, kVelmParticleVertices);
+          vertex += kVelmParticleVertices;
+        },
+        [&](sPlaced& placed, bool turned) { faceParticle(placed, pass, turned); });
   }
-  if (!models) clearSlots(vertex, UINT32_MAX);
   if (!models) {
+    clearSlots(vertex, UINT32_MAX);
     if (pBatch != nullptr) velmEndParticleBatch(pBatch->pPrimitive, slPrimitiveSortGroupOffset);
     if (second) velmEndParticleBatch(pBatch2->pPrimitive, slPrimitiveSortGroupOffset);
   }

@@ -260,32 +260,15 @@ void _velmParticleSystem::DrawCallingNow(QetMatrix* m, float) {
       ++vertex;
     }
   } else {
-    // Quads are updated a run at a time, then faced and stored: a facing draws no random
-    // number and touches only its own particle and its own slots, so every draw keeps its
-    // order, and the facing of one particle overlaps the next one's.
-    constexpr int kRun = 16;
-    sPlaced run[kRun];
-    int n = 0;
-    // The facings that turn toward the camera first have the run's turns made together, four
-    // particles a step: each particle's turn reads and writes only its own matrix.
+    // The facings that turn toward the camera first have the run's turns made together.
     const bool turnsFirst = pass.view.present && (pass.facing == 1 || pass.facing == 4);
-    const auto faceRun = [&] {
-      if (turnsFirst) {
-        QetMatrix* ms[kRun] = {};
-        for (int i = 0; i < n; ++i) ms[i] = &run[i].m;
-        velmTurnRunToEye(ms, n, pass.view.camera.position, pass.view.up);
-      }
-      for (int i = 0; i < n; ++i) faceParticle(run[i], pass, turnsFirst);
-    };
-    for (_stParticlePV* p = pool.live(); p != nullptr; p = p->next) {
-      updateParticle(p, static_cast<unsigned short>(vertex), fDrawStep, pass, &run[n]);
-      vertex += kVelmParticleVertices;
-      if (++n == kRun) {
-        faceRun();
-        n = 0;
-      }
-    }
-    faceRun();
+    velmFaceParticleRuns<_stParticlePV, sPlaced>(
+        pool.live(), turnsFirst, pass.view,
+        [&](_stParticlePV* p, sPlaced* placed) {
+          updateParticle(p, static_cast<unsigned short>(vertex), fDrawStep, pass, placed);
+          vertex += kVelmParticleVertices;
+        },
+        [&](sPlaced& placed, bool turned) { faceParticle(placed, pass, turned); });
   }
   if (!models) {
     if (pBatch != nullptr) velmEndParticleBatch(pBatch->pPrimitive, 0);
