@@ -69,7 +69,8 @@ inline constexpr int kSlowBuild = 1;
 // llvmpipe is most of a driven play's time. The race is as repeatable at any fixed rate, and
 // the road driver still looks several times a metre (at 30 km/h a frame moves the car some
 // 28 cm).
-inline constexpr const char* kRaceFrameRate = "30";
+// The road driver reckons with the same rate (roaddrive::kDriveFrameRate).
+inline const std::string kRaceFrameRate = std::to_string(static_cast<int>(roaddrive::kDriveFrameRate));
 // The card the card play inserts: a current card with its data (the data tree's first sample).
 inline constexpr const char* kSampleCard = "5a000001";
 // VANTOR_FAULT_FULL=1: the fault legs run all their cases and points, not only CI's few.

@@ -114,7 +114,7 @@ protected:
 
   void SetUp() override {
     trace_ = temp_.path() + "/race-trace.txt";
-    setenv("VANTOR_GAME_CLOCK_FPS", kRaceFrameRate, 1);
+    setenv("VANTOR_GAME_CLOCK_FPS", kRaceFrameRate.c_str(), 1);
     setenv("VANTOR_GAME_CLOCK_FROM", "race", 1);
     setenv("VANTOR_RACE_TRACE", trace_.c_str(), 1);
     GameFlowEndToEnd::SetUp();

@@ -169,7 +169,7 @@ protected:
     for (const FinishCourse& c : kFinishCourses)
       if (name == c.name) course_ = &c;
     trace_ = temp_.path() + "/race-trace.txt";
-    setenv("VANTOR_GAME_CLOCK_FPS", kRaceFrameRate, 1);
+    setenv("VANTOR_GAME_CLOCK_FPS", kRaceFrameRate.c_str(), 1);
     setenv("VANTOR_RACE_TRACE", trace_.c_str(), 1);
     if (course_ != nullptr) setenv("VANTOR_DEVELOPER_MENU", "seqRaceTest", 1);
     GameFlowEndToEnd::SetUp();

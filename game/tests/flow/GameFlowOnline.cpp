@@ -245,7 +245,7 @@ protected:
   void traceToFollow() {
     trace_ = temp_.path() + "/race-trace.txt";
     setenv("VANTOR_RACE_TRACE", trace_.c_str(), 1);
-    setenv("VANTOR_GAME_CLOCK_FPS", kRaceFrameRate, 1);
+    setenv("VANTOR_GAME_CLOCK_FPS", kRaceFrameRate.c_str(), 1);
     setenv("VANTOR_GAME_CLOCK_FROM", "race", 1);
     // The cabinet's frame rate, as for every race on the frame clock (makeRunFolder).
     ASSERT_TRUE(setFrameInterval(source_, 1)) << source_;

@@ -456,8 +456,9 @@ private:
   int clear_ = 0;
 };
 
-// The frame clock's rate of the races the driver steers in (the flow tests' kRaceFrameRate): the
-// race's frames between two looks, by which the keyboard's wheel moved, are its seconds at it.
+// The frame clock's rate of the races the driver steers in (the flow tests' kRaceFrameRate is
+// made from it): the race's frames between two looks, by which the keyboard's wheel moved, are
+// its seconds at it.
 inline constexpr float kDriveFrameRate = 30.0f;
 
 // Drives on the window with `press(key, down)` until done() or the limit (wall clock): every
