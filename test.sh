@@ -27,16 +27,12 @@ budget=${VANTOR_TEST_BUDGET:-0}
 tools/install-deps.sh
 # Cached objects are shared by every clone of the project, wherever it lies.
 export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=1 CCACHE_MAXSIZE=${CCACHE_MAXSIZE:-40G}
-# Test units compiled with the precompiled header (vantor_test_pch: the sanitizer build here,
-# every build with GCC 13 or later) are cached by ccache only so (no unit of the project uses
+# Test units compiled with the precompiled header (vantor_test_pch, in a tree configured by hand
+# with it: see the launcher below) are cached by ccache only so (no unit of the project uses
 # __DATE__ or __TIME__).
 export CCACHE_SLOPPINESS=${CCACHE_SLOPPINESS:+$CCACHE_SLOPPINESS,}pch_defines,time_macros
 
 jobs=${VANTOR_JOBS:-$(nproc)}
-# The end-to-end plays ask ctest for two processors each (see game/tests/CMakeLists.txt). With
-# fewer than four, that is one play at a time, while a play mostly waits on the game's timers:
-# there each asks for one.
-if [ "$jobs" -lt 4 ]; then export VANTOR_PLAY_PROCESSORS=${VANTOR_PLAY_PROCESSORS:-1}; fi
 # Each stage's start is stamped and its length kept; the list is printed at the end.
 stage_name=
 stage_start=$SECONDS
@@ -52,8 +48,22 @@ stage() { # <name>: ends the stage before, starts <name>
   [ -n "$stage_name" ] && echo "== $stage_name ($(date +%T), ${now}s in, $(free_space) free)"
   return 0
 }
+# The build trees keep the cache's settings in their compile commands, so that a build run by
+# hand in one of them (cmake --build build/release) shares its objects with every clone too, and
+# does not trim the cache to ccache's own default size, which is smaller than the four trees'.
+#
+# The sanitizer build precompiles the test programs' headers (VANTOR_PCH), but a unit compiled
+# with a precompiled header is cached under the header's bytes, which name the paths of the
+# clone that made it: in a fresh clone every such unit missed the cache, and the sanitizer
+# build took 341 s on 15 cores where its objects were all cached. With the cache, no tree
+# precompiles them.
 launcher=()
-command -v ccache >/dev/null && launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+pch=()
+if command -v ccache >/dev/null; then
+  cache_env="env;CCACHE_BASEDIR=$CCACHE_BASEDIR;CCACHE_NOHASHDIR=1;CCACHE_MAXSIZE=$CCACHE_MAXSIZE;CCACHE_SLOPPINESS=$CCACHE_SLOPPINESS;ccache"
+  launcher=(-DCMAKE_C_COMPILER_LAUNCHER="$cache_env" -DCMAKE_CXX_COMPILER_LAUNCHER="$cache_env")
+  pch=(-DVANTOR_PCH=OFF)
+fi
 gen=()
 command -v ninja >/dev/null && gen=(-G Ninja)
 
@@ -64,7 +74,7 @@ configure() { # <dir> <extra cmake args...>
   # The generator is chosen once, when the tree is made.
   local g=()
   [ -f "$dir/CMakeCache.txt" ] || g=("${gen[@]}")
-  cmake -S . -B "$dir" "${g[@]}" "${launcher[@]}" -DVANTOR_DEBUG_INFO=lines "$@" >/dev/null
+  cmake -S . -B "$dir" "${g[@]}" "${launcher[@]}" "${pch[@]}" -DVANTOR_DEBUG_INFO=lines "$@" >/dev/null
 }
 
 # ctest starts the tests it has timed before longest first (its cost data, kept in the build
