@@ -122,24 +122,56 @@ wanted() { # <group>: whether this run runs <group>
   return 0
 }
 
+asan_args=(-DCMAKE_BUILD_TYPE=Debug -DVANTOR_SANITIZE=ON -DVANTOR_BENCH=OFF)
+# With eight jobs or more, where the sanitizer group is expected to run after the release one,
+# the sanitizer build is begun beside the release tests, at the lowest priority and with half
+# the jobs: the release tests' plays spend much of their time waiting on the game's timers, and
+# their processors would stand idle. Its output goes to build/asan-beside.log; the sanitizer
+# group's own build then makes what is left (and shows what failed, if anything did). A run
+# that ends before then, or whose budget leaves the sanitizer group out, stops it.
+beside_pid=
+stop_beside() {
+  if [ -n "$beside_pid" ]; then
+    kill -- -"$beside_pid" 2>/dev/null || true
+    wait "$beside_pid" 2>/dev/null || true
+    beside_pid=
+  fi
+}
+trap stop_beside EXIT
+
 if wanted release; then
   stage "release build"
   configure build/release -DCMAKE_BUILD_TYPE=RelWithDebInfo
   cmake --build build/release -j"$jobs"
   stage "release tests"
+  if [ -z "$only" ] && [ "$jobs" -ge 8 ]; then
+    mkdir -p build
+    # A job of its own (its own process group), so that stop_beside ends all of it.
+    set -m
+    (configure build/asan "${asan_args[@]}" && nice -n 19 cmake --build build/asan -j$((jobs / 2))) \
+      >build/asan-beside.log 2>&1 &
+    beside_pid=$!
+    set +m
+    echo "(the sanitizer build runs beside the release tests: build/asan-beside.log)"
+  fi
   run_tests build/release release ctest -j"$jobs" --output-on-failure --timeout 300
   release_seconds=$SECONDS
 fi
 
 if wanted asan; then
   stage "sanitizer build"
-  configure build/asan -DCMAKE_BUILD_TYPE=Debug -DVANTOR_SANITIZE=ON -DVANTOR_BENCH=OFF
+  if [ -n "$beside_pid" ]; then
+    wait "$beside_pid" || echo "(the build beside the release tests ended with $?: the rest is made now)"
+    beside_pid=
+  fi
+  configure build/asan "${asan_args[@]}"
   cmake --build build/asan -j"$jobs"
   stage "sanitizer tests"
   run_tests build/asan asan env ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     ctest -j"$jobs" --output-on-failure --timeout 600
 fi
 
+stop_beside
 if wanted tsan; then
   # Only the libraries that run threads, and only their tests: the build makes thread_tests and
   # ctest runs the cases labelled "threads". That build compiles only the test sources that can
