@@ -77,8 +77,9 @@ void velmEnterBrightKey(P* p, const cVostBlock& b, const VelmCurveLists& l, int3
 
 // One curve advanced by s, entering the next key (and restarting at 0 after a loop).
 template <class P, class Enter>
-void velmAdvanceParticleCurve(P* p, VelmCurve* c, float* clock, float s, int32_t count, const cVostBlock& b,
-                              uint32_t listAt, uint32_t keyBytes, Enter enter) {
+[[gnu::always_inline]] inline void velmAdvanceParticleCurve(P* p, VelmCurve* c, float* clock, float s, int32_t count,
+                                                            const cVostBlock& b, uint32_t listAt, uint32_t keyBytes,
+                                                            Enter enter) {
   bool loop = false;
   const int32_t k = velmAdvanceCurve(c, clock, s, count, b, listAt, keyBytes, &loop);
   if (k < 0) return;
@@ -88,7 +89,8 @@ void velmAdvanceParticleCurve(P* p, VelmCurve* c, float* clock, float s, int32_t
 
 // The scale curve advanced and evaluated into the scale vector and the pivot offset.
 template <class P>
-void velmParticleScale(P* p, const cVostBlock& b, const VelmCurveLists& l, float s, KfVector* scale, KfVector* offset) {
+[[gnu::always_inline]] inline void velmParticleScale(P* p, const cVostBlock& b, const VelmCurveLists& l, float s,
+                                                     KfVector* scale, KfVector* offset) {
   velmAdvanceParticleCurve(p, &p->scaleCurve, &p->scaleTime, s, p->scaleCount(), b, l.scale, kVelmScaleKeyBytes,
                            [&](P* q, int32_t k) { velmEnterScaleKey(q, b, l, k); });
   velmLinearScaleAt(p, p->scaleTime, l.eps, scale, offset);
@@ -96,7 +98,8 @@ void velmParticleScale(P* p, const cVostBlock& b, const VelmCurveLists& l, float
 
 // The curves' values at a time (the named forms of the evaluation).
 template <class P>
-void velmLinearScaleAt(const P* p, float time, float eps, KfVector* scale, KfVector* offset) {
+[[gnu::always_inline]] inline void velmLinearScaleAt(const P* p, float time, float eps, KfVector* scale,
+                                                     KfVector* offset) {
   const VelmCurveAt at = velmCurveAt(p->scaleCurve, time, eps);
   float v[4], o[4];
   for (int k = 0; k < 4; ++k) {
@@ -127,8 +130,8 @@ float velmBrightAt(const P* p, float time, float eps) {
 // red, green and blue times the brightness; with the leaf-colour flag, combined with the
 // leaf's colour by the blend code.
 template <class P>
-uint32_t velmParticleColourWord(P* p, const cVostBlock& b, const VelmCurveLists& l, float s,
-                                const _velkLeafStatus* leaf) {
+[[gnu::always_inline]] inline uint32_t velmParticleColourWord(P* p, const cVostBlock& b, const VelmCurveLists& l,
+                                                              float s, const _velkLeafStatus* leaf) {
   velmAdvanceParticleCurve(p, &p->colourCurve, &p->colourTime, s, p->colourCount(), b, l.colour, kVelmColourKeyBytes,
                            [&](P* q, int32_t k) { velmEnterColourKey(q, b, l, k); });
   velmAdvanceParticleCurve(p, &p->alphaCurve, &p->alphaTime, s, p->alphaCount(), b, l.alpha, kVelmValueKeyBytes,

@@ -55,7 +55,7 @@ void _velmCustomParticle::_SetPatternAnimation(_stParticlePV* p, float* u, float
   v[1] = v[0] + fCellSize;
 }
 
-void _velmCustomParticle::moveParticle(_stParticlePV* p, float s, const sPass& pass) {
+[[gnu::always_inline]] inline void _velmCustomParticle::moveParticle(_stParticlePV* p, float s, const sPass& pass) {
   if (p->follows != 0) {
     p->axisSpeed *= pass.axisKeep;
     p->travelVelocity = velmScaled(p->travelVelocity, pass.travelKeep);
@@ -184,7 +184,7 @@ void _velmCustomParticle::groundParticle(_stParticlePV* p) {
   p->onGround = 1;
 }
 
-void _velmCustomParticle::spinParticle(_stParticlePV* p, float s, const sPass& pass) {
+[[gnu::always_inline]] inline void _velmCustomParticle::spinParticle(_stParticlePV* p, float s, const sPass& pass) {
   const bool ground = p->onGround != 0;
   p->speedZ = velmWrapSub(p->speedZ, QetTruncToInt32(static_cast<float>(p->slowZ) * s));
   if (p->speedZ < 0 || ground) p->speedZ = 0;
