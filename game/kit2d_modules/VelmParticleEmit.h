@@ -4,8 +4,10 @@
 // integer goes through QetTruncToInt32, so a life of 3 frames or less gives a defined value.
 #pragma once
 
+#include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 #include "game/vostmodules/VostBlock.h"
 #include "engine/math/zirn_math.h"
@@ -20,6 +22,23 @@ inline float velmLength(const KfVector& v) { return std::sqrt(v.x * v.x + v.y * 
 inline KfVector velmScaled(const KfVector& v, float k) { return KfVector{v.x * k, v.y * k, v.z * k, 0.0f}; }
 inline KfVector velmPlus(const KfVector& a, const KfVector& b) { return KfVector{a.x + b.x, a.y + b.y, a.z + b.z, 0.0f}; }
 inline KfVector velmMinus(const KfVector& a, const KfVector& b) { return KfVector{a.x - b.x, a.y - b.y, a.z - b.z, 0.0f}; }
+// A vector as four lanes of one register, for the particle updates' steps of every particle of
+// every pass: each lane's products and sums are the helpers' above (single floats, each
+// rounded alone), and a lanes' result becomes a vector with w 0, as they leave it.
+using VelmLanes = float __attribute__((vector_size(16)));
+inline VelmLanes velmLanes(const KfVector& v) {
+  VelmLanes l;
+  std::memcpy(&l, &v, sizeof l);
+  return l;
+}
+inline KfVector velmOfLanes(VelmLanes l) {
+  using Bits = uint32_t __attribute__((vector_size(16)));
+  const Bits kept = std::bit_cast<Bits>(l) & Bits{~0u, ~0u, ~0u, 0u};
+  KfVector v;
+  std::memcpy(&v, &kept, sizeof v);
+  return v;
+}
+inline float velmLanesLength(VelmLanes l) { return std::sqrt(l[0] * l[0] + l[1] * l[1] + l[2] * l[2]); }
 // v turned by the rotation part of r (row i dotted with v).
 inline KfVector velmRotate(const QetMatrix& r, const KfVector& v) {
   return KfVector{r.m[0] * v.x + r.m[1] * v.y + r.m[2] * v.z, r.m[4] * v.x + r.m[5] * v.y + r.m[6] * v.z,

@@ -56,28 +56,37 @@ void _velmCustomParticle::_SetPatternAnimation(_stParticlePV* p, float* u, float
 }
 
 [[gnu::always_inline]] inline void _velmCustomParticle::moveParticle(_stParticlePV* p, float s, const sPass& pass) {
+  // In lanes (velmLanes): the same sums and products of x, y and z as velmPlus and velmScaled.
+  VelmLanes velocity;
   if (p->follows != 0) {
     p->axisSpeed *= pass.axisKeep;
-    p->travelVelocity = velmScaled(p->travelVelocity, pass.travelKeep);
+    const VelmLanes travel = velmLanes(p->travelVelocity) * pass.travelKeep;
+    p->travelVelocity = velmOfLanes(travel);
     p->axisDistance += s * p->axisSpeed;
-    p->travelOffset = velmPlus(p->travelOffset, velmScaled(p->travelVelocity, s));
-    KfVector v = velmPlus(p->inherited, velmScaled(p->startVelocity, s));
+    const VelmLanes travelOffset = velmLanes(p->travelOffset) + travel * s;
+    p->travelOffset = velmOfLanes(travelOffset);
+    VelmLanes v = velmLanes(p->inherited) + velmLanes(p->startVelocity) * s;
     if (p->firstFollow != 0) {
-      p->drag = velmScaled(v, pass.firstDrag);
+      p->drag = velmOfLanes(v * pass.firstDrag);
       p->firstFollow = 0;
     } else {
-      const KfVector sd = velmScaled(p->drag, s);
-      v = velmLength(sd) < velmLength(v) ? velmMinus(v, sd) : KfVector{0.0f, 0.0f, 0.0f, 0.0f};
-      p->drag = velmPlus(p->drag, velmScaled(v, pass.dragShare));
+      const VelmLanes drag = velmLanes(p->drag);
+      const VelmLanes sd = drag * s;
+      v = velmLanesLength(sd) < velmLanesLength(v) ? v - sd : VelmLanes{0.0f, 0.0f, 0.0f, 0.0f};
+      p->drag = velmOfLanes(drag + v * pass.dragShare);
     }
     const float w = std::max(0.0f, p->life / p->lifeLess3) * pass.follow / 100.0f;
-    const KfVector& d = pass.followAxis;
-    const KfVector& e = pass.emitter;
-    const KfVector pull = velmPlus(velmPlus(velmScaled(d, p->axisDistance), velmMinus(e, p->position)), p->travelOffset);
-    p->velocity = velmPlus(velmScaled(pull, w), velmScaled(v, 1.0f - w));
+    const VelmLanes pull =
+        (velmLanes(pass.followAxis) * p->axisDistance + (velmLanes(pass.emitter) - velmLanes(p->position))) +
+        travelOffset;
+    velocity = pull * w + v * (1.0f - w);
+  } else {
+    velocity = velmLanes(p->velocity);
   }
-  p->accel = velmPlus(p->accel, velmScaled(p->accelRate, s));
-  p->velocity = velmPlus(p->velocity, velmScaled(p->accel, s));
+  const VelmLanes accel = velmLanes(p->accel) + velmLanes(p->accelRate) * s;
+  p->accel = velmOfLanes(accel);
+  velocity = velocity + accel * s;
+  p->velocity = velmOfLanes(velocity);
   if (pass.flutter && p->onGround == 0) {
     const cVostBlock b = block();
     p->flutterTimer += s;
@@ -114,7 +123,7 @@ void _velmCustomParticle::_SetPatternAnimation(_stParticlePV* p, float* u, float
     p->velocity.y += r.m[4] * o.x + r.m[5] * o.y + r.m[6] * o.z + r.m[7] + b.f32(408) / 100.0f * -0.98f * s;
     p->velocity.z += r.m[8] * o.x + r.m[9] * o.y + r.m[10] * o.z + r.m[11];
   }
-  p->position = velmPlus(p->position, p->velocity);
+  p->position = velmOfLanes(velmLanes(p->position) + velmLanes(p->velocity));
 }
 
 void _velmCustomParticle::groundParticle(_stParticlePV* p) {
