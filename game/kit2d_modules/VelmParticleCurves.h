@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -101,13 +102,24 @@ template <class P>
 [[gnu::always_inline]] inline void velmLinearScaleAt(const P* p, float time, float eps, KfVector* scale,
                                                      KfVector* offset) {
   const VelmCurveAt at = velmCurveAt(p->scaleCurve, time, eps);
-  float v[4], o[4];
-  for (int k = 0; k < 4; ++k) {
-    v[k] = at.of(p->scaleStart[k], p->scaleEnd[k]);
-    o[k] = at.of(p->offsetStart[k], p->offsetEnd[k]);
+  // The four values of each in the lanes of one register: each lane at.of's arithmetic.
+  using Lanes = float __attribute__((vector_size(16)));
+  const auto lanes = [](const float* f) {
+    Lanes l;
+    std::memcpy(&l, f, sizeof l);
+    return l;
+  };
+  const Lanes a = lanes(p->scaleStart), b = lanes(p->scaleEnd);
+  const Lanes oa = lanes(p->offsetStart), ob = lanes(p->offsetEnd);
+  Lanes v = b, o = ob;
+  if (at.kind == VelmCurveAt::kStart) {
+    v = a, o = oa;
+  } else if (at.kind == VelmCurveAt::kBetween) {
+    v = a + (b - a) * at.f;
+    o = oa + (ob - oa) * at.f;
   }
-  *scale = KfVector{v[0], v[1], v[2], v[3]};
-  *offset = KfVector{o[0], o[1], o[2], o[3]};
+  std::memcpy(scale, &v, sizeof v);
+  std::memcpy(offset, &o, sizeof o);
 }
 template <class P>
 uint32_t velmColourAt(const P* p, float time, float eps) {

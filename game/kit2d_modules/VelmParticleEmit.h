@@ -48,16 +48,21 @@ inline KfVector velmRotate(const QetMatrix& r, const KfVector& v) {
 // QetMatrixScale(scale): the same products and sums in the same order, in line and without
 // the copies, as every particle is placed so each frame.
 inline QetMatrix velmPlaceScaled(const KfVector& t, const QetMatrix& rotation, const KfVector& scale) {
-  const float* r = rotation.m;
-  const float rs[16] = {r[0] * scale.x,  r[1] * scale.y,  r[2] * scale.z,  r[3],
-                        r[4] * scale.x,  r[5] * scale.y,  r[6] * scale.z,  r[7],
-                        r[8] * scale.x,  r[9] * scale.y,  r[10] * scale.z, r[11],
-                        r[12] * scale.x, r[13] * scale.y, r[14] * scale.z, r[15]};
-  // Row i of the translation (1 at column i, the translation last) times the columns, each
-  // product kept: the left matrix's values in registers, never built in memory.
+  // Each row of the rotation in the lanes of one register, its first three elements times the
+  // scale; each row of the product as the lanes of (((a rs0 + b rs1) + c rs2) + d rs3).
+  using Bits = uint32_t __attribute__((vector_size(16)));
+  const Bits first3 = {~0u, ~0u, ~0u, 0u};
+  const VelmLanes k = {scale.x, scale.y, scale.z, 0.0f};
+  VelmLanes rs[4];
+  for (int i = 0; i < 4; ++i) {
+    VelmLanes r;
+    std::memcpy(&r, rotation.m + 4 * i, sizeof r);
+    rs[i] = std::bit_cast<VelmLanes>((std::bit_cast<Bits>(r * k) & first3) | (std::bit_cast<Bits>(r) & ~first3));
+  }
   QetMatrix out;
   const auto row = [&](int i, float a, float b, float c, float d) {
-    for (int j = 0; j < 4; ++j) out.m[i * 4 + j] = a * rs[j] + b * rs[4 + j] + c * rs[8 + j] + d * rs[12 + j];
+    const VelmLanes v = rs[0] * a + rs[1] * b + rs[2] * c + rs[3] * d;
+    std::memcpy(out.m + 4 * i, &v, sizeof v);
   };
   row(0, 1.0f, 0.0f, 0.0f, t.x);
   row(1, 0.0f, 1.0f, 0.0f, t.y);

@@ -102,22 +102,29 @@ void _velmParticleSystem::updateParticle(_stParticlePV* p, unsigned short vertex
   }
   KfVector scale, offset;
   velmParticleScale(p, b, kCurves, s, &scale, &offset);
+  // In lanes (velmLanes): the same sums and products of x, y and z as velmPlus and velmScaled.
+  VelmLanes velocity;
   if (p->brakeMotion != 0) {
-    KfVector v = velmScaled(p->startVelocity, s);
+    VelmLanes v = velmLanes(p->startVelocity) * s;
     const float brake = pass.brake;
     if (p->firstBrake != 0) {
-      p->brake = velmScaled(v, brake / 100.0f);
+      p->brake = velmOfLanes(v * (brake / 100.0f));
       p->firstBrake = 0;
     } else {
-      const KfVector sb = velmScaled(p->brake, s);
-      v = velmLength(sb) < velmLength(v) ? velmMinus(v, sb) : KfVector{0.0f, 0.0f, 0.0f, 0.0f};
-      p->brake = velmPlus(p->brake, velmScaled(v, brake / 1000.0f));
+      const VelmLanes held = velmLanes(p->brake);
+      const VelmLanes sb = held * s;
+      v = velmLanesLength(sb) < velmLanesLength(v) ? v - sb : VelmLanes{0.0f, 0.0f, 0.0f, 0.0f};
+      p->brake = velmOfLanes(held + v * (brake / 1000.0f));
     }
-    p->velocity = v;
+    velocity = v;
+  } else {
+    velocity = velmLanes(p->velocity);
   }
-  p->accel = velmPlus(p->accel, velmScaled(p->accelRate, s));
-  p->velocity = velmPlus(p->velocity, velmScaled(p->accel, s));
-  p->position = velmPlus(p->position, p->velocity);
+  const VelmLanes accel = velmLanes(p->accel) + velmLanes(p->accelRate) * s;
+  p->accel = velmOfLanes(accel);
+  velocity = velocity + accel * s;
+  p->velocity = velmOfLanes(velocity);
+  p->position = velmOfLanes(velmLanes(p->position) + velocity);
   p->speed = velmWrapSub(p->speed, QetTruncToInt32(static_cast<float>(p->slow) * s));
   if (p->speed < 0) p->speed = 0;
   p->angle = !pass.spins ? 0 : velmWrapAdd(p->angle, QetTruncToInt32(static_cast<float>(p->speed) * s));
