@@ -316,7 +316,7 @@ void _velmCustomParticle::updateParticle(_stParticlePV* p, unsigned long vertex,
   for (int k = 0; k < 4; ++k) out->uv[k] = uv[k];
 }
 
-void _velmCustomParticle::faceParticle(sPlaced& placed, const sPass& pass, bool turned) {
+[[gnu::always_inline]] inline void _velmCustomParticle::faceParticle(sPlaced& placed, const sPass& pass, bool turned) {
   const sVelmCameraView& view = pass.view;
   _stParticlePV* const p = placed.p;
   QetMatrix& m = placed.m;
@@ -373,8 +373,10 @@ void _velmCustomParticle::faceParticle(sPlaced& placed, const sPass& pass, bool 
   drawParticle(p, m, offset, placed.colour, placed.vertex, placed.uv, pass);
 }
 
-void _velmCustomParticle::drawParticle(_stParticlePV* p, const QetMatrix& m, const KfVector& offset, uint32_t colour,
-                                       unsigned long vertex, const float uv[4], const sPass& pass) {
+[[gnu::always_inline]] inline void _velmCustomParticle::drawParticle(_stParticlePV* p, const QetMatrix& m,
+                                                                     const KfVector& offset, uint32_t colour,
+                                                                     unsigned long vertex, const float uv[4],
+                                                                     const sPass& pass) {
   if (!pass.models) {
     const _sSerial::_sVector3d centre{offset.x, offset.y, offset.z};
     const auto at = static_cast<long>(vertex);

@@ -157,7 +157,7 @@ void _velmParticleSystem::updateParticle(_stParticlePV* p, unsigned short vertex
   for (int k = 0; k < 4; ++k) out->uv[k] = uv[k];
 }
 
-void _velmParticleSystem::faceParticle(sPlaced& placed, const sPass& pass, bool turned) {
+[[gnu::always_inline]] inline void _velmParticleSystem::faceParticle(sPlaced& placed, const sPass& pass, bool turned) {
   const sVelmCameraView& view = pass.view;
   _stParticlePV* const p = placed.p;
   QetMatrix& m = placed.m;
@@ -207,8 +207,10 @@ void _velmParticleSystem::faceParticle(sPlaced& placed, const sPass& pass, bool 
   drawParticle(p, m, placed.offset, placed.colour, placed.vertex, placed.uv, pass);
 }
 
-void _velmParticleSystem::drawParticle(_stParticlePV* p, const QetMatrix& m, const KfVector& offset, uint32_t colour,
-                                       unsigned short vertex, const float uv[4], const sPass& pass) {
+[[gnu::always_inline]] inline void _velmParticleSystem::drawParticle(_stParticlePV* p, const QetMatrix& m,
+                                                                     const KfVector& offset, uint32_t colour,
+                                                                     unsigned short vertex, const float uv[4],
+                                                                     const sPass& pass) {
   if (!pass.models) {
     const _sSerial::_sVector3d centre{offset.x, offset.y, offset.z};
     if (pass.room.vertices != nullptr) {
