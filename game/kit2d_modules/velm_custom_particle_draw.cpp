@@ -217,6 +217,7 @@ _velmCustomParticle::sPass _velmCustomParticle::passOf(const sVelmCameraView& vi
   const cVostBlock b = block();
   sPass pass;
   pass.view = view;
+  pass.ahead = velmMinus(view.camera.target, view.camera.position);
   pass.models = showsModels();
   pass.pattern = b.s32(328) == 1;
   pass.modelFrames = b.s32(368) == 1;
@@ -250,8 +251,8 @@ void _velmCustomParticle::mainExec(_stParticlePV* p, unsigned long vertex, float
   faceParticle(placed, pass);
 }
 
-void _velmCustomParticle::updateParticle(_stParticlePV* p, unsigned long vertex, float s, const sPass& pass,
-                                         sPlaced* out) {
+[[gnu::always_inline]] inline void _velmCustomParticle::updateParticle(_stParticlePV* p, unsigned long vertex, float s,
+                                                                       const sPass& pass, sPlaced* out) {
   const cVostBlock b = block();
   const sVelmCameraView& view = pass.view;
   const KfVector old = p->position;
@@ -291,7 +292,7 @@ void _velmCustomParticle::updateParticle(_stParticlePV* p, unsigned long vertex,
   }
   if (view.present) {
     const sVelmCamera& camera = view.camera;
-    const KfVector ahead = velmMinus(camera.target, camera.position);
+    const KfVector& ahead = pass.ahead;
     if (velmDot(velmMinus(p->position, camera.position), ahead) < 0.0f) p->dead = 1;
   }
   const uint32_t colour =
@@ -299,7 +300,8 @@ void _velmCustomParticle::updateParticle(_stParticlePV* p, unsigned long vertex,
   // A value of its own, not the one the curve wrote through its address: kept in registers.
   const KfVector scaled = velmScaled(scale, p->scaleScale);
   const int32_t facing = pass.facing;
-  QetMatrix m = velmPlaceForFacing(facing, p->position, p->rotation, scaled);
+  QetMatrix& m = out->m;
+  m = velmPlaceForFacing(facing, p->position, p->rotation, scaled);
   if (p->onGround != 0 && pass.lie != 0) {
     const int32_t lie = pass.lie;
     const KfVector axis = lie == 1 ? KfVector{1, 0, 0, 0} : (lie == 2 ? KfVector{0, 1, 0, 0} : KfVector{0, 0, 1, 0});
@@ -307,7 +309,6 @@ void _velmCustomParticle::updateParticle(_stParticlePV* p, unsigned long vertex,
     QetMatrixMul(&m, &snap);
   }
   out->p = p;
-  out->m = m;
   out->old = old;
   out->scale = scaled;
   out->offset = offset;

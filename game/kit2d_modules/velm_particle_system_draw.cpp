@@ -81,8 +81,8 @@ void _velmParticleSystem::mainExec(_stParticlePV* p, unsigned short vertex, floa
   faceParticle(placed, pass);
 }
 
-void _velmParticleSystem::updateParticle(_stParticlePV* p, unsigned short vertex, float s, const sPass& pass,
-                                         sPlaced* out) {
+[[gnu::always_inline]] inline void _velmParticleSystem::updateParticle(_stParticlePV* p, unsigned short vertex, float s,
+                                                                       const sPass& pass, sPlaced* out) {
   const cVostBlock b = block();
   const KfVector old = p->position;
   const bool models = pass.models;
