@@ -295,8 +295,7 @@ void _velmCustomParticle::mainExec(_stParticlePV* p, unsigned long vertex, float
     const KfVector& ahead = pass.ahead;
     if (velmDot(velmMinus(p->position, camera.position), ahead) < 0.0f) p->dead = 1;
   }
-  const uint32_t colour =
-      p->dead != 0 ? 0u : velmScaleAlpha(velmParticleColourWord(p, b, kCurves, s, _pLeafStatus), p->alphaScale);
+  const uint32_t colour = p->dead != 0 ? 0u : velmParticleColourWord(p, b, kCurves, s, _pLeafStatus, p->alphaScale);
   // A value of its own, not the one the curve wrote through its address: kept in registers.
   const KfVector scaled = velmScaled(scale, p->scaleScale);
   const int32_t facing = pass.facing;
