@@ -291,9 +291,9 @@ void _velmCustomParticle::mainExec(_stParticlePV* p, unsigned long vertex, float
       break;
   }
   if (view.present) {
-    const sVelmCamera& camera = view.camera;
-    const KfVector& ahead = pass.ahead;
-    if (velmDot(velmMinus(p->position, camera.position), ahead) < 0.0f) p->dead = 1;
+    // velmDot(velmMinus(position, eye), ahead), the products in lanes.
+    const VelmLanes d = (velmLanes(p->position) - velmLanes(view.camera.position)) * velmLanes(pass.ahead);
+    if (d[0] + d[1] + d[2] < 0.0f) p->dead = 1;
   }
   const uint32_t colour = p->dead != 0 ? 0u : velmParticleColourWord(p, b, kCurves, s, _pLeafStatus, p->alphaScale);
   // A value of its own, not the one the curve wrote through its address: kept in registers.
