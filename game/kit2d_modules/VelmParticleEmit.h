@@ -9,6 +9,10 @@
 #include <cstdint>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "game/vostmodules/VostBlock.h"
 #include "engine/math/zirn_math.h"
 #include "kit2d/math/qet_matrix.h"
@@ -39,6 +43,20 @@ inline KfVector velmOfLanes(VelmLanes l) {
   return v;
 }
 inline float velmLanesLength(VelmLanes l) { return std::sqrt(l[0] * l[0] + l[1] * l[1] + l[2] * l[2]); }
+// velmLanesLength(a) < velmLanesLength(b): both sums of squares made side by side, in the same
+// order, and both square roots one instruction.
+inline bool velmLanesShorter(VelmLanes a, VelmLanes b) {
+#if defined(__SSE2__)
+  const VelmLanes a2 = a * a, b2 = b * b;
+  const VelmLanes lo = __builtin_shufflevector(a2, b2, 0, 4, 1, 5);  // a0 b0 a1 b1
+  const VelmLanes hi = __builtin_shufflevector(a2, b2, 2, 6, 3, 7);  // a2 b2 a3 b3
+  const VelmLanes sums = (lo + __builtin_shufflevector(lo, lo, 2, 3, 2, 3)) + hi;
+  const VelmLanes roots = _mm_sqrt_ps(sums);
+  return roots[0] < roots[1];
+#else
+  return velmLanesLength(a) < velmLanesLength(b);
+#endif
+}
 // v turned by the rotation part of r (row i dotted with v).
 inline KfVector velmRotate(const QetMatrix& r, const KfVector& v) {
   return KfVector{r.m[0] * v.x + r.m[1] * v.y + r.m[2] * v.z, r.m[4] * v.x + r.m[5] * v.y + r.m[6] * v.z,

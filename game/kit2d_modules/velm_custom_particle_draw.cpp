@@ -72,7 +72,7 @@ void _velmCustomParticle::_SetPatternAnimation(_stParticlePV* p, float* u, float
     } else {
       const VelmLanes drag = velmLanes(p->drag);
       const VelmLanes sd = drag * s;
-      v = velmLanesLength(sd) < velmLanesLength(v) ? v - sd : VelmLanes{0.0f, 0.0f, 0.0f, 0.0f};
+      v = velmLanesShorter(sd, v) ? v - sd : VelmLanes{0.0f, 0.0f, 0.0f, 0.0f};
       p->drag = velmOfLanes(drag + v * pass.dragShare);
     }
     const float w = std::max(0.0f, p->life / p->lifeLess3) * pass.follow / 100.0f;

@@ -113,7 +113,7 @@ void _velmParticleSystem::mainExec(_stParticlePV* p, unsigned short vertex, floa
     } else {
       const VelmLanes held = velmLanes(p->brake);
       const VelmLanes sb = held * s;
-      v = velmLanesLength(sb) < velmLanesLength(v) ? v - sb : VelmLanes{0.0f, 0.0f, 0.0f, 0.0f};
+      v = velmLanesShorter(sb, v) ? v - sb : VelmLanes{0.0f, 0.0f, 0.0f, 0.0f};
       p->brake = velmOfLanes(held + v * (brake / 1000.0f));
     }
     velocity = v;
