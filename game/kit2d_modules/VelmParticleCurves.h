@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -77,8 +78,9 @@ void velmEnterBrightKey(P* p, const cVostBlock& b, const VelmCurveLists& l, int3
 
 // One curve advanced by s, entering the next key (and restarting at 0 after a loop).
 template <class P, class Enter>
-void velmAdvanceParticleCurve(P* p, VelmCurve* c, float* clock, float s, int32_t count, const cVostBlock& b,
-                              uint32_t listAt, uint32_t keyBytes, Enter enter) {
+[[gnu::always_inline]] inline void velmAdvanceParticleCurve(P* p, VelmCurve* c, float* clock, float s, int32_t count,
+                                                            const cVostBlock& b, uint32_t listAt, uint32_t keyBytes,
+                                                            Enter enter) {
   bool loop = false;
   const int32_t k = velmAdvanceCurve(c, clock, s, count, b, listAt, keyBytes, &loop);
   if (k < 0) return;
@@ -88,7 +90,8 @@ void velmAdvanceParticleCurve(P* p, VelmCurve* c, float* clock, float s, int32_t
 
 // The scale curve advanced and evaluated into the scale vector and the pivot offset.
 template <class P>
-void velmParticleScale(P* p, const cVostBlock& b, const VelmCurveLists& l, float s, KfVector* scale, KfVector* offset) {
+[[gnu::always_inline]] inline void velmParticleScale(P* p, const cVostBlock& b, const VelmCurveLists& l, float s,
+                                                     KfVector* scale, KfVector* offset) {
   velmAdvanceParticleCurve(p, &p->scaleCurve, &p->scaleTime, s, p->scaleCount(), b, l.scale, kVelmScaleKeyBytes,
                            [&](P* q, int32_t k) { velmEnterScaleKey(q, b, l, k); });
   velmLinearScaleAt(p, p->scaleTime, l.eps, scale, offset);
@@ -96,15 +99,27 @@ void velmParticleScale(P* p, const cVostBlock& b, const VelmCurveLists& l, float
 
 // The curves' values at a time (the named forms of the evaluation).
 template <class P>
-void velmLinearScaleAt(const P* p, float time, float eps, KfVector* scale, KfVector* offset) {
+[[gnu::always_inline]] inline void velmLinearScaleAt(const P* p, float time, float eps, KfVector* scale,
+                                                     KfVector* offset) {
   const VelmCurveAt at = velmCurveAt(p->scaleCurve, time, eps);
-  float v[4], o[4];
-  for (int k = 0; k < 4; ++k) {
-    v[k] = at.of(p->scaleStart[k], p->scaleEnd[k]);
-    o[k] = at.of(p->offsetStart[k], p->offsetEnd[k]);
+  // The four values of each in the lanes of one register: each lane at.of's arithmetic.
+  using Lanes = float __attribute__((vector_size(16)));
+  const auto lanes = [](const float* f) {
+    Lanes l;
+    std::memcpy(&l, f, sizeof l);
+    return l;
+  };
+  const Lanes a = lanes(p->scaleStart), b = lanes(p->scaleEnd);
+  const Lanes oa = lanes(p->offsetStart), ob = lanes(p->offsetEnd);
+  Lanes v = b, o = ob;
+  if (at.kind == VelmCurveAt::kStart) {
+    v = a, o = oa;
+  } else if (at.kind == VelmCurveAt::kBetween) {
+    v = a + (b - a) * at.f;
+    o = oa + (ob - oa) * at.f;
   }
-  *scale = KfVector{v[0], v[1], v[2], v[3]};
-  *offset = KfVector{o[0], o[1], o[2], o[3]};
+  std::memcpy(scale, &v, sizeof v);
+  std::memcpy(offset, &o, sizeof o);
 }
 template <class P>
 uint32_t velmColourAt(const P* p, float time, float eps) {
@@ -123,40 +138,62 @@ float velmBrightAt(const P* p, float time, float eps) {
   return velmCurveValue(p->brightCurve, time, p->brightStart, p->brightEnd, eps);
 }
 
+// A clamped alpha byte scaled by the multiplier, clamped.
+inline uint32_t velmScaledAlphaByte(uint32_t alpha, float multiplier) {
+  const int32_t a = QetTruncToInt32(static_cast<float>(alpha) * multiplier);
+  return a < 0 ? 0u : (a > 255 ? 255u : static_cast<uint32_t>(a));
+}
+// The alpha byte scaled by the multiplier, clamped.
+inline uint32_t velmScaleAlpha(uint32_t word, float multiplier) {
+  return (word & 0x00FFFFFFu) | velmScaledAlphaByte(word >> 24, multiplier) << 24;
+}
+
 // The colour word of a living particle: the colour, alpha and brightness curves advanced;
 // red, green and blue times the brightness; with the leaf-colour flag, combined with the
-// leaf's colour by the blend code.
+// leaf's colour by the blend code; then its alpha byte scaled by the multiplier
+// (velmScaleAlpha).
 template <class P>
-uint32_t velmParticleColourWord(P* p, const cVostBlock& b, const VelmCurveLists& l, float s,
-                                const _velkLeafStatus* leaf) {
+[[gnu::always_inline]] inline uint32_t velmParticleColourWord(P* p, const cVostBlock& b, const VelmCurveLists& l,
+                                                              float s, const _velkLeafStatus* leaf,
+                                                              float alphaMultiplier) {
   velmAdvanceParticleCurve(p, &p->colourCurve, &p->colourTime, s, p->colourCount(), b, l.colour, kVelmColourKeyBytes,
                            [&](P* q, int32_t k) { velmEnterColourKey(q, b, l, k); });
   velmAdvanceParticleCurve(p, &p->alphaCurve, &p->alphaTime, s, p->alphaCount(), b, l.alpha, kVelmValueKeyBytes,
                            [&](P* q, int32_t k) { velmEnterAlphaKey(q, b, l, k); });
   velmAdvanceParticleCurve(p, &p->brightCurve, &p->brightTime, s, p->brightCount(), b, l.bright, kVelmValueKeyBytes,
                            [&](P* q, int32_t k) { velmEnterBrightKey(q, b, l, k); });
+  const float alpha = velmAlphaAt(p, p->alphaTime, l.eps);
 #if defined(__SSE2__)
   // The four channels in the lanes of one register, blue first: each lane truncated as
   // QetTruncToInt32 truncates (out of range and NaN give INT32_MIN), clamped to 0 .. 255 by
   // the saturating packs, red, green and blue then times the brightness (alpha times 1,
-  // exact) and truncated and clamped again; the low lanes' bytes are the word.
+  // exact) and truncated and clamped again; the low lanes' bytes are the word. Red, green
+  // and blue come from their curve in the lanes of one register (each lane at.of's
+  // arithmetic).
+  using Lanes = float __attribute__((vector_size(16)));
   const VelmCurveAt at = velmCurveAt(p->colourCurve, p->colourTime, l.eps);
-  const float r = at.of(p->colourStart[0], p->colourEnd[0]) * 255.0f;
-  const float g = at.of(p->colourStart[1], p->colourEnd[1]) * 255.0f;
-  const float bl = at.of(p->colourStart[2], p->colourEnd[2]) * 255.0f;
-  const float alpha = velmAlphaAt(p, p->alphaTime, l.eps);
+  const Lanes from = {p->colourStart[0], p->colourStart[1], p->colourStart[2], 0.0f};
+  const Lanes to = {p->colourEnd[0], p->colourEnd[1], p->colourEnd[2], 0.0f};
+  Lanes rgb = to;
+  if (at.kind == VelmCurveAt::kStart) {
+    rgb = from;
+  } else if (at.kind == VelmCurveAt::kBetween) {
+    rgb = from + (to - from) * at.f;
+  }
+  rgb = rgb * 255.0f;
   const float bright = velmBrightAt(p, p->brightTime, l.eps);
   const __m128i zero = _mm_setzero_si128();
   const auto bytes = [&zero](__m128 v) {
     const __m128i i = _mm_cvttps_epi32(v);
     return _mm_packus_epi16(_mm_packs_epi32(i, zero), zero);
   };
-  const __m128i first = _mm_unpacklo_epi16(_mm_unpacklo_epi8(bytes(_mm_setr_ps(bl, g, r, alpha)), zero), zero);
+  const Lanes channels = __builtin_shufflevector(rgb, Lanes{alpha, alpha, alpha, alpha}, 2, 1, 0, 4);
+  const __m128i first = _mm_unpacklo_epi16(_mm_unpacklo_epi8(bytes(channels), zero), zero);
   const __m128 lit = _mm_mul_ps(_mm_cvtepi32_ps(first), _mm_setr_ps(bright, bright, bright, 1.0f));
   uint32_t word = static_cast<uint32_t>(_mm_cvtsi128_si32(bytes(lit)));
 #else
   const uint32_t rgb = velmColourAt(p, p->colourTime, l.eps);
-  const int32_t a = QetTruncToInt32(velmAlphaAt(p, p->alphaTime, l.eps));
+  const int32_t a = QetTruncToInt32(alpha);
   const float bright = velmBrightAt(p, p->brightTime, l.eps);
   uint32_t word = (a < 0 ? 0u : (a > 255 ? 255u : static_cast<uint32_t>(a))) << 24;
   for (uint32_t shift : {16u, 8u, 0u}) {
@@ -166,16 +203,14 @@ uint32_t velmParticleColourWord(P* p, const cVostBlock& b, const VelmCurveLists&
 #endif
   if (b.s32(4) != 0 && leaf != nullptr) {
     const float colour[4] = {leaf->color.r, leaf->color.g, leaf->color.b, leaf->color.a};
-    word = velmCombineLeafColour(word, colour, b.s32(8));
+    return velmScaleAlpha(velmCombineLeafColour(word, colour, b.s32(8)), alphaMultiplier);
   }
-  return word;
-}
-
-// The alpha byte scaled by the multiplier, clamped.
-inline uint32_t velmScaleAlpha(uint32_t word, float multiplier) {
-  const int32_t a = QetTruncToInt32(static_cast<float>(word >> 24) * multiplier);
-  const uint32_t alpha = a < 0 ? 0u : (a > 255 ? 255u : static_cast<uint32_t>(a));
-  return (word & 0x00FFFFFFu) | alpha << 24;
+  // Without the leaf's colour the alpha byte is the alpha curve's value truncated and clamped
+  // (the brightness leaves it as it is): its scaling starts from that value, beside the
+  // packing of the colour instead of after it.
+  const int32_t a = QetTruncToInt32(alpha);
+  const uint32_t clamped = a < 0 ? 0u : (a > 255 ? 255u : static_cast<uint32_t>(a));
+  return (word & 0x00FFFFFFu) | velmScaledAlphaByte(clamped, alphaMultiplier) << 24;
 }
 
 // The first keys at birth from the emitter-level curves (easy draws in the order colour end

@@ -4,8 +4,14 @@
 // integer goes through QetTruncToInt32, so a life of 3 frames or less gives a defined value.
 #pragma once
 
+#include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "game/vostmodules/VostBlock.h"
 #include "engine/math/zirn_math.h"
@@ -20,6 +26,37 @@ inline float velmLength(const KfVector& v) { return std::sqrt(v.x * v.x + v.y * 
 inline KfVector velmScaled(const KfVector& v, float k) { return KfVector{v.x * k, v.y * k, v.z * k, 0.0f}; }
 inline KfVector velmPlus(const KfVector& a, const KfVector& b) { return KfVector{a.x + b.x, a.y + b.y, a.z + b.z, 0.0f}; }
 inline KfVector velmMinus(const KfVector& a, const KfVector& b) { return KfVector{a.x - b.x, a.y - b.y, a.z - b.z, 0.0f}; }
+// A vector as four lanes of one register, for the particle updates' steps of every particle of
+// every pass: each lane's products and sums are the helpers' above (single floats, each
+// rounded alone), and a lanes' result becomes a vector with w 0, as they leave it.
+using VelmLanes = float __attribute__((vector_size(16)));
+inline VelmLanes velmLanes(const KfVector& v) {
+  VelmLanes l;
+  std::memcpy(&l, &v, sizeof l);
+  return l;
+}
+inline KfVector velmOfLanes(VelmLanes l) {
+  using Bits = uint32_t __attribute__((vector_size(16)));
+  const Bits kept = std::bit_cast<Bits>(l) & Bits{~0u, ~0u, ~0u, 0u};
+  KfVector v;
+  std::memcpy(&v, &kept, sizeof v);
+  return v;
+}
+inline float velmLanesLength(VelmLanes l) { return std::sqrt(l[0] * l[0] + l[1] * l[1] + l[2] * l[2]); }
+// velmLanesLength(a) < velmLanesLength(b): both sums of squares made side by side, in the same
+// order, and both square roots one instruction.
+inline bool velmLanesShorter(VelmLanes a, VelmLanes b) {
+#if defined(__SSE2__)
+  const VelmLanes a2 = a * a, b2 = b * b;
+  const VelmLanes lo = __builtin_shufflevector(a2, b2, 0, 4, 1, 5);  // a0 b0 a1 b1
+  const VelmLanes hi = __builtin_shufflevector(a2, b2, 2, 6, 3, 7);  // a2 b2 a3 b3
+  const VelmLanes sums = (lo + __builtin_shufflevector(lo, lo, 2, 3, 2, 3)) + hi;
+  const VelmLanes roots = _mm_sqrt_ps(sums);
+  return roots[0] < roots[1];
+#else
+  return velmLanesLength(a) < velmLanesLength(b);
+#endif
+}
 // v turned by the rotation part of r (row i dotted with v).
 inline KfVector velmRotate(const QetMatrix& r, const KfVector& v) {
   return KfVector{r.m[0] * v.x + r.m[1] * v.y + r.m[2] * v.z, r.m[4] * v.x + r.m[5] * v.y + r.m[6] * v.z,
@@ -29,16 +66,21 @@ inline KfVector velmRotate(const QetMatrix& r, const KfVector& v) {
 // QetMatrixScale(scale): the same products and sums in the same order, in line and without
 // the copies, as every particle is placed so each frame.
 inline QetMatrix velmPlaceScaled(const KfVector& t, const QetMatrix& rotation, const KfVector& scale) {
-  const float* r = rotation.m;
-  const float rs[16] = {r[0] * scale.x,  r[1] * scale.y,  r[2] * scale.z,  r[3],
-                        r[4] * scale.x,  r[5] * scale.y,  r[6] * scale.z,  r[7],
-                        r[8] * scale.x,  r[9] * scale.y,  r[10] * scale.z, r[11],
-                        r[12] * scale.x, r[13] * scale.y, r[14] * scale.z, r[15]};
-  // Row i of the translation (1 at column i, the translation last) times the columns, each
-  // product kept: the left matrix's values in registers, never built in memory.
+  // Each row of the rotation in the lanes of one register, its first three elements times the
+  // scale; each row of the product as the lanes of (((a rs0 + b rs1) + c rs2) + d rs3).
+  using Bits = uint32_t __attribute__((vector_size(16)));
+  const Bits first3 = {~0u, ~0u, ~0u, 0u};
+  const VelmLanes k = {scale.x, scale.y, scale.z, 0.0f};
+  VelmLanes rs[4];
+  for (int i = 0; i < 4; ++i) {
+    VelmLanes r;
+    std::memcpy(&r, rotation.m + 4 * i, sizeof r);
+    rs[i] = std::bit_cast<VelmLanes>((std::bit_cast<Bits>(r * k) & first3) | (std::bit_cast<Bits>(r) & ~first3));
+  }
   QetMatrix out;
   const auto row = [&](int i, float a, float b, float c, float d) {
-    for (int j = 0; j < 4; ++j) out.m[i * 4 + j] = a * rs[j] + b * rs[4 + j] + c * rs[8 + j] + d * rs[12 + j];
+    const VelmLanes v = rs[0] * a + rs[1] * b + rs[2] * c + rs[3] * d;
+    std::memcpy(out.m + 4 * i, &v, sizeof v);
   };
   row(0, 1.0f, 0.0f, 0.0f, t.x);
   row(1, 0.0f, 1.0f, 0.0f, t.y);

@@ -197,6 +197,7 @@ private:
     // The follower's factors of the pass's step: what each follower's move would divide again.
     float axisKeep, travelKeep, firstDrag, dragShare;
     KfVector followAxis, emitter;
+    KfVector ahead;  // the camera's target - its eye
     VelmQuadRoom room;
   };
   sPass passOf(const sVelmCameraView& view, float step) const;

@@ -55,29 +55,38 @@ void _velmCustomParticle::_SetPatternAnimation(_stParticlePV* p, float* u, float
   v[1] = v[0] + fCellSize;
 }
 
-void _velmCustomParticle::moveParticle(_stParticlePV* p, float s, const sPass& pass) {
+[[gnu::always_inline]] inline void _velmCustomParticle::moveParticle(_stParticlePV* p, float s, const sPass& pass) {
+  // In lanes (velmLanes): the same sums and products of x, y and z as velmPlus and velmScaled.
+  VelmLanes velocity;
   if (p->follows != 0) {
     p->axisSpeed *= pass.axisKeep;
-    p->travelVelocity = velmScaled(p->travelVelocity, pass.travelKeep);
+    const VelmLanes travel = velmLanes(p->travelVelocity) * pass.travelKeep;
+    p->travelVelocity = velmOfLanes(travel);
     p->axisDistance += s * p->axisSpeed;
-    p->travelOffset = velmPlus(p->travelOffset, velmScaled(p->travelVelocity, s));
-    KfVector v = velmPlus(p->inherited, velmScaled(p->startVelocity, s));
+    const VelmLanes travelOffset = velmLanes(p->travelOffset) + travel * s;
+    p->travelOffset = velmOfLanes(travelOffset);
+    VelmLanes v = velmLanes(p->inherited) + velmLanes(p->startVelocity) * s;
     if (p->firstFollow != 0) {
-      p->drag = velmScaled(v, pass.firstDrag);
+      p->drag = velmOfLanes(v * pass.firstDrag);
       p->firstFollow = 0;
     } else {
-      const KfVector sd = velmScaled(p->drag, s);
-      v = velmLength(sd) < velmLength(v) ? velmMinus(v, sd) : KfVector{0.0f, 0.0f, 0.0f, 0.0f};
-      p->drag = velmPlus(p->drag, velmScaled(v, pass.dragShare));
+      const VelmLanes drag = velmLanes(p->drag);
+      const VelmLanes sd = drag * s;
+      v = velmLanesShorter(sd, v) ? v - sd : VelmLanes{0.0f, 0.0f, 0.0f, 0.0f};
+      p->drag = velmOfLanes(drag + v * pass.dragShare);
     }
     const float w = std::max(0.0f, p->life / p->lifeLess3) * pass.follow / 100.0f;
-    const KfVector& d = pass.followAxis;
-    const KfVector& e = pass.emitter;
-    const KfVector pull = velmPlus(velmPlus(velmScaled(d, p->axisDistance), velmMinus(e, p->position)), p->travelOffset);
-    p->velocity = velmPlus(velmScaled(pull, w), velmScaled(v, 1.0f - w));
+    const VelmLanes pull =
+        (velmLanes(pass.followAxis) * p->axisDistance + (velmLanes(pass.emitter) - velmLanes(p->position))) +
+        travelOffset;
+    velocity = pull * w + v * (1.0f - w);
+  } else {
+    velocity = velmLanes(p->velocity);
   }
-  p->accel = velmPlus(p->accel, velmScaled(p->accelRate, s));
-  p->velocity = velmPlus(p->velocity, velmScaled(p->accel, s));
+  const VelmLanes accel = velmLanes(p->accel) + velmLanes(p->accelRate) * s;
+  p->accel = velmOfLanes(accel);
+  velocity = velocity + accel * s;
+  p->velocity = velmOfLanes(velocity);
   if (pass.flutter && p->onGround == 0) {
     const cVostBlock b = block();
     p->flutterTimer += s;
@@ -114,7 +123,7 @@ void _velmCustomParticle::moveParticle(_stParticlePV* p, float s, const sPass& p
     p->velocity.y += r.m[4] * o.x + r.m[5] * o.y + r.m[6] * o.z + r.m[7] + b.f32(408) / 100.0f * -0.98f * s;
     p->velocity.z += r.m[8] * o.x + r.m[9] * o.y + r.m[10] * o.z + r.m[11];
   }
-  p->position = velmPlus(p->position, p->velocity);
+  p->position = velmOfLanes(velmLanes(p->position) + velmLanes(p->velocity));
 }
 
 void _velmCustomParticle::groundParticle(_stParticlePV* p) {
@@ -184,7 +193,7 @@ void _velmCustomParticle::groundParticle(_stParticlePV* p) {
   p->onGround = 1;
 }
 
-void _velmCustomParticle::spinParticle(_stParticlePV* p, float s, const sPass& pass) {
+[[gnu::always_inline]] inline void _velmCustomParticle::spinParticle(_stParticlePV* p, float s, const sPass& pass) {
   const bool ground = p->onGround != 0;
   p->speedZ = velmWrapSub(p->speedZ, QetTruncToInt32(static_cast<float>(p->slowZ) * s));
   if (p->speedZ < 0 || ground) p->speedZ = 0;
@@ -208,6 +217,7 @@ _velmCustomParticle::sPass _velmCustomParticle::passOf(const sVelmCameraView& vi
   const cVostBlock b = block();
   sPass pass;
   pass.view = view;
+  pass.ahead = velmMinus(view.camera.target, view.camera.position);
   pass.models = showsModels();
   pass.pattern = b.s32(328) == 1;
   pass.modelFrames = b.s32(368) == 1;
@@ -241,8 +251,8 @@ void _velmCustomParticle::mainExec(_stParticlePV* p, unsigned long vertex, float
   faceParticle(placed, pass);
 }
 
-void _velmCustomParticle::updateParticle(_stParticlePV* p, unsigned long vertex, float s, const sPass& pass,
-                                         sPlaced* out) {
+[[gnu::always_inline]] inline void _velmCustomParticle::updateParticle(_stParticlePV* p, unsigned long vertex, float s,
+                                                                       const sPass& pass, sPlaced* out) {
   const cVostBlock b = block();
   const sVelmCameraView& view = pass.view;
   const KfVector old = p->position;
@@ -281,16 +291,16 @@ void _velmCustomParticle::updateParticle(_stParticlePV* p, unsigned long vertex,
       break;
   }
   if (view.present) {
-    const sVelmCamera& camera = view.camera;
-    const KfVector ahead = velmMinus(camera.target, camera.position);
-    if (velmDot(velmMinus(p->position, camera.position), ahead) < 0.0f) p->dead = 1;
+    // velmDot(velmMinus(position, eye), ahead), the products in lanes.
+    const VelmLanes d = (velmLanes(p->position) - velmLanes(view.camera.position)) * velmLanes(pass.ahead);
+    if (d[0] + d[1] + d[2] < 0.0f) p->dead = 1;
   }
-  const uint32_t colour =
-      p->dead != 0 ? 0u : velmScaleAlpha(velmParticleColourWord(p, b, kCurves, s, _pLeafStatus), p->alphaScale);
+  const uint32_t colour = p->dead != 0 ? 0u : velmParticleColourWord(p, b, kCurves, s, _pLeafStatus, p->alphaScale);
   // A value of its own, not the one the curve wrote through its address: kept in registers.
   const KfVector scaled = velmScaled(scale, p->scaleScale);
   const int32_t facing = pass.facing;
-  QetMatrix m = velmPlaceForFacing(facing, p->position, p->rotation, scaled);
+  QetMatrix& m = out->m;
+  m = velmPlaceForFacing(facing, p->position, p->rotation, scaled);
   if (p->onGround != 0 && pass.lie != 0) {
     const int32_t lie = pass.lie;
     const KfVector axis = lie == 1 ? KfVector{1, 0, 0, 0} : (lie == 2 ? KfVector{0, 1, 0, 0} : KfVector{0, 0, 1, 0});
@@ -298,7 +308,6 @@ void _velmCustomParticle::updateParticle(_stParticlePV* p, unsigned long vertex,
     QetMatrixMul(&m, &snap);
   }
   out->p = p;
-  out->m = m;
   out->old = old;
   out->scale = scaled;
   out->offset = offset;
@@ -307,7 +316,7 @@ void _velmCustomParticle::updateParticle(_stParticlePV* p, unsigned long vertex,
   for (int k = 0; k < 4; ++k) out->uv[k] = uv[k];
 }
 
-void _velmCustomParticle::faceParticle(sPlaced& placed, const sPass& pass, bool turned) {
+[[gnu::always_inline]] inline void _velmCustomParticle::faceParticle(sPlaced& placed, const sPass& pass, bool turned) {
   const sVelmCameraView& view = pass.view;
   _stParticlePV* const p = placed.p;
   QetMatrix& m = placed.m;
@@ -364,8 +373,10 @@ void _velmCustomParticle::faceParticle(sPlaced& placed, const sPass& pass, bool 
   drawParticle(p, m, offset, placed.colour, placed.vertex, placed.uv, pass);
 }
 
-void _velmCustomParticle::drawParticle(_stParticlePV* p, const QetMatrix& m, const KfVector& offset, uint32_t colour,
-                                       unsigned long vertex, const float uv[4], const sPass& pass) {
+[[gnu::always_inline]] inline void _velmCustomParticle::drawParticle(_stParticlePV* p, const QetMatrix& m,
+                                                                     const KfVector& offset, uint32_t colour,
+                                                                     unsigned long vertex, const float uv[4],
+                                                                     const sPass& pass) {
   if (!pass.models) {
     const _sSerial::_sVector3d centre{offset.x, offset.y, offset.z};
     const auto at = static_cast<long>(vertex);

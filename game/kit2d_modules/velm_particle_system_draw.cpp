@@ -81,8 +81,8 @@ void _velmParticleSystem::mainExec(_stParticlePV* p, unsigned short vertex, floa
   faceParticle(placed, pass);
 }
 
-void _velmParticleSystem::updateParticle(_stParticlePV* p, unsigned short vertex, float s, const sPass& pass,
-                                         sPlaced* out) {
+[[gnu::always_inline]] inline void _velmParticleSystem::updateParticle(_stParticlePV* p, unsigned short vertex, float s,
+                                                                       const sPass& pass, sPlaced* out) {
   const cVostBlock b = block();
   const KfVector old = p->position;
   const bool models = pass.models;
@@ -102,22 +102,29 @@ void _velmParticleSystem::updateParticle(_stParticlePV* p, unsigned short vertex
   }
   KfVector scale, offset;
   velmParticleScale(p, b, kCurves, s, &scale, &offset);
+  // In lanes (velmLanes): the same sums and products of x, y and z as velmPlus and velmScaled.
+  VelmLanes velocity;
   if (p->brakeMotion != 0) {
-    KfVector v = velmScaled(p->startVelocity, s);
+    VelmLanes v = velmLanes(p->startVelocity) * s;
     const float brake = pass.brake;
     if (p->firstBrake != 0) {
-      p->brake = velmScaled(v, brake / 100.0f);
+      p->brake = velmOfLanes(v * (brake / 100.0f));
       p->firstBrake = 0;
     } else {
-      const KfVector sb = velmScaled(p->brake, s);
-      v = velmLength(sb) < velmLength(v) ? velmMinus(v, sb) : KfVector{0.0f, 0.0f, 0.0f, 0.0f};
-      p->brake = velmPlus(p->brake, velmScaled(v, brake / 1000.0f));
+      const VelmLanes held = velmLanes(p->brake);
+      const VelmLanes sb = held * s;
+      v = velmLanesShorter(sb, v) ? v - sb : VelmLanes{0.0f, 0.0f, 0.0f, 0.0f};
+      p->brake = velmOfLanes(held + v * (brake / 1000.0f));
     }
-    p->velocity = v;
+    velocity = v;
+  } else {
+    velocity = velmLanes(p->velocity);
   }
-  p->accel = velmPlus(p->accel, velmScaled(p->accelRate, s));
-  p->velocity = velmPlus(p->velocity, velmScaled(p->accel, s));
-  p->position = velmPlus(p->position, p->velocity);
+  const VelmLanes accel = velmLanes(p->accel) + velmLanes(p->accelRate) * s;
+  p->accel = velmOfLanes(accel);
+  velocity = velocity + accel * s;
+  p->velocity = velmOfLanes(velocity);
+  p->position = velmOfLanes(velmLanes(p->position) + velocity);
   p->speed = velmWrapSub(p->speed, QetTruncToInt32(static_cast<float>(p->slow) * s));
   if (p->speed < 0) p->speed = 0;
   p->angle = !pass.spins ? 0 : velmWrapAdd(p->angle, QetTruncToInt32(static_cast<float>(p->speed) * s));
@@ -135,8 +142,7 @@ void _velmParticleSystem::updateParticle(_stParticlePV* p, unsigned short vertex
     default:
       break;
   }
-  const uint32_t colour =
-      p->dead != 0 ? 0u : velmScaleAlpha(velmParticleColourWord(p, b, kCurves, s, _pLeafStatus), p->alphaScale);
+  const uint32_t colour = p->dead != 0 ? 0u : velmParticleColourWord(p, b, kCurves, s, _pLeafStatus, p->alphaScale);
   // A value of its own, not the one the curve wrote through its address: kept in registers.
   const KfVector scaled = velmScaled(scale, p->scaleScale);
   const int32_t facing = pass.facing;
@@ -150,7 +156,7 @@ void _velmParticleSystem::updateParticle(_stParticlePV* p, unsigned short vertex
   for (int k = 0; k < 4; ++k) out->uv[k] = uv[k];
 }
 
-void _velmParticleSystem::faceParticle(sPlaced& placed, const sPass& pass, bool turned) {
+[[gnu::always_inline]] inline void _velmParticleSystem::faceParticle(sPlaced& placed, const sPass& pass, bool turned) {
   const sVelmCameraView& view = pass.view;
   _stParticlePV* const p = placed.p;
   QetMatrix& m = placed.m;
@@ -200,8 +206,10 @@ void _velmParticleSystem::faceParticle(sPlaced& placed, const sPass& pass, bool 
   drawParticle(p, m, placed.offset, placed.colour, placed.vertex, placed.uv, pass);
 }
 
-void _velmParticleSystem::drawParticle(_stParticlePV* p, const QetMatrix& m, const KfVector& offset, uint32_t colour,
-                                       unsigned short vertex, const float uv[4], const sPass& pass) {
+[[gnu::always_inline]] inline void _velmParticleSystem::drawParticle(_stParticlePV* p, const QetMatrix& m,
+                                                                     const KfVector& offset, uint32_t colour,
+                                                                     unsigned short vertex, const float uv[4],
+                                                                     const sPass& pass) {
   if (!pass.models) {
     const _sSerial::_sVector3d centre{offset.x, offset.y, offset.z};
     if (pass.room.vertices != nullptr) {
