@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/scene/zirn_primitive.h"
 #include "game/tests/kit2d_modules/VelmMotionSupport.h"
 #include "kit2d/momentum/velm_particle_common.h"
 #include "kit2d/tests/VelmKitParticleSupport.h"
@@ -74,11 +75,15 @@ protected:
     }
     return out;
   }
+  // The bytes of every primitive packet's vertices, each packet at its own vertex size: a
+  // second batch without texture holds smaller vertices than the textured ones, and reading
+  // those as textured ones hashed the bytes past its list.
   uint32_t frameHash() const {
     uint32_t h = 2166136261u;
     for (const scenePacket* p : quads()) {
-      const std::vector<Vertex> v = vertices(p);
-      h = fnv(h, v.data(), v.size() * sizeof(Vertex));
+      const uint32_t size =
+          p->pAttribute != nullptr ? _sPrimitive::getVertexSize(p->pAttribute->ulVertexFormat) : sizeof(Vertex);
+      h = fnv(h, p->pVertexList, size_t{size} * p->usVertexNumber);
     }
     return h;
   }
