@@ -31,6 +31,9 @@ export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=1 CCACHE_MAXSIZE=${CCACHE_MAXSIZE:
 # with it: see the launcher below) are cached by ccache only so (no unit of the project uses
 # __DATE__ or __TIME__).
 export CCACHE_SLOPPINESS=${CCACHE_SLOPPINESS:+$CCACHE_SLOPPINESS,}pch_defines,time_macros
+# Each setting once, whatever the caller had (the launcher below holds them: a change of its text
+# would make every compile command new).
+CCACHE_SLOPPINESS=$(tr ',' '\n' <<<"$CCACHE_SLOPPINESS" | awk 'NF && !seen[$0]++' | paste -sd,)
 
 jobs=${VANTOR_JOBS:-$(nproc)}
 # Each stage's start is stamped and its length kept; the list is printed at the end.
@@ -130,14 +133,19 @@ asan_args=(-DCMAKE_BUILD_TYPE=Debug -DVANTOR_SANITIZE=ON -DVANTOR_BENCH=OFF)
 # group's own build then makes what is left (and shows what failed, if anything did). A run
 # that ends before then, or whose budget leaves the sanitizer group out, stops it.
 beside_pid=
+beside_running() { [ -n "$beside_pid" ] && [[ " $(jobs -rp | tr '\n' ' ') " == *" $beside_pid "* ]]; }
 stop_beside() {
   if [ -n "$beside_pid" ]; then
-    kill -- -"$beside_pid" 2>/dev/null || true
+    # Only a job still running is signalled: once it has ended, its number may be another's.
+    if beside_running; then kill -- -"$beside_pid" 2>/dev/null || true; fi
     wait "$beside_pid" 2>/dev/null || true
     beside_pid=
   fi
 }
 trap stop_beside EXIT
+trap 'exit 130' INT
+trap 'exit 143' TERM
+trap 'exit 129' HUP
 
 if wanted release; then
   stage "release build"
@@ -149,7 +157,7 @@ if wanted release; then
     # A job of its own (its own process group), so that stop_beside ends all of it.
     set -m
     (configure build/asan "${asan_args[@]}" && nice -n 19 cmake --build build/asan -j$((jobs / 2))) \
-      >build/asan-beside.log 2>&1 &
+      </dev/null >build/asan-beside.log 2>&1 &
     beside_pid=$!
     set +m
     echo "(the sanitizer build runs beside the release tests: build/asan-beside.log)"
@@ -160,10 +168,9 @@ fi
 
 if wanted asan; then
   stage "sanitizer build"
-  if [ -n "$beside_pid" ]; then
-    wait "$beside_pid" || echo "(the build beside the release tests ended with $?: the rest is made now)"
-    beside_pid=
-  fi
+  # What the side build has not made yet is made now with every job: ninja keeps what it made.
+  if beside_running; then echo "(the build beside the release tests is stopped: the rest is made now)"; fi
+  stop_beside
   configure build/asan "${asan_args[@]}"
   cmake --build build/asan -j"$jobs"
   stage "sanitizer tests"
