@@ -57,6 +57,19 @@ inline bool velmLanesShorter(VelmLanes a, VelmLanes b) {
   return velmLanesLength(a) < velmLanesLength(b);
 #endif
 }
+// A step's move v less what a held drag or brake takes of it (held times the step s): nothing
+// is left when the part taken is not shorter than the move.
+inline VelmLanes velmLessHeld(VelmLanes held, VelmLanes v, float s) {
+  const VelmLanes taken = held * s;
+  return velmLanesShorter(taken, v) ? v - taken : VelmLanes{0.0f, 0.0f, 0.0f, 0.0f};
+}
+// The acceleration grown by its rate over the step s (kept in accel), and the velocity given
+// that acceleration over the step.
+inline VelmLanes velmAccelerated(KfVector& accel, const KfVector& rate, VelmLanes velocity, float s) {
+  const VelmLanes a = velmLanes(accel) + velmLanes(rate) * s;
+  accel = velmOfLanes(a);
+  return velocity + a * s;
+}
 // v turned by the rotation part of r (row i dotted with v).
 inline KfVector velmRotate(const QetMatrix& r, const KfVector& v) {
   return KfVector{r.m[0] * v.x + r.m[1] * v.y + r.m[2] * v.z, r.m[4] * v.x + r.m[5] * v.y + r.m[6] * v.z,

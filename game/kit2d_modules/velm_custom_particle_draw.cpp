@@ -71,8 +71,7 @@ void _velmCustomParticle::_SetPatternAnimation(_stParticlePV* p, float* u, float
       p->firstFollow = 0;
     } else {
       const VelmLanes drag = velmLanes(p->drag);
-      const VelmLanes sd = drag * s;
-      v = velmLanesShorter(sd, v) ? v - sd : VelmLanes{0.0f, 0.0f, 0.0f, 0.0f};
+      v = velmLessHeld(drag, v, s);
       p->drag = velmOfLanes(drag + v * pass.dragShare);
     }
     const float w = std::max(0.0f, p->life / p->lifeLess3) * pass.follow / 100.0f;
@@ -83,9 +82,7 @@ void _velmCustomParticle::_SetPatternAnimation(_stParticlePV* p, float* u, float
   } else {
     velocity = velmLanes(p->velocity);
   }
-  const VelmLanes accel = velmLanes(p->accel) + velmLanes(p->accelRate) * s;
-  p->accel = velmOfLanes(accel);
-  velocity = velocity + accel * s;
+  velocity = velmAccelerated(p->accel, p->accelRate, velocity, s);
   p->velocity = velmOfLanes(velocity);
   if (pass.flutter && p->onGround == 0) {
     const cVostBlock b = block();

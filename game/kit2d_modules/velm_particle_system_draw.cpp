@@ -112,17 +112,14 @@ void _velmParticleSystem::mainExec(_stParticlePV* p, unsigned short vertex, floa
       p->firstBrake = 0;
     } else {
       const VelmLanes held = velmLanes(p->brake);
-      const VelmLanes sb = held * s;
-      v = velmLanesShorter(sb, v) ? v - sb : VelmLanes{0.0f, 0.0f, 0.0f, 0.0f};
+      v = velmLessHeld(held, v, s);
       p->brake = velmOfLanes(held + v * (brake / 1000.0f));
     }
     velocity = v;
   } else {
     velocity = velmLanes(p->velocity);
   }
-  const VelmLanes accel = velmLanes(p->accel) + velmLanes(p->accelRate) * s;
-  p->accel = velmOfLanes(accel);
-  velocity = velocity + accel * s;
+  velocity = velmAccelerated(p->accel, p->accelRate, velocity, s);
   p->velocity = velmOfLanes(velocity);
   p->position = velmOfLanes(velmLanes(p->position) + velocity);
   p->speed = velmWrapSub(p->speed, QetTruncToInt32(static_cast<float>(p->slow) * s));
