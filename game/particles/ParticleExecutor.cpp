@@ -111,6 +111,7 @@ cParticleExecutor* cParticleExecutor::initialize(
   bCutFlag = false;
   ulDrawnSmokeNumber = 0;
   ulDrawnShimmerNumber = 0;
+  vDrawnLightPointNumber.assign(pLight != nullptr ? pLight->getParticleNumberMax() : 0, 0);
   bPause = false;
   pHandle = enter(this);
   return this;
@@ -143,6 +144,7 @@ void cParticleExecutor::destroy() {
   release(pWayside);
   release(pSmoke);
   release(pSpark);
+  vDrawnLightPointNumber.clear();
   // 3.
   delete pSnapshotField;
   pSnapshotField = nullptr;
@@ -225,7 +227,12 @@ void cParticleExecutor::cutLightShaft(uint32_t index) {
 }
 
 uint32_t cParticleExecutor::getLightPointNumber(uint32_t index) const {
-  return pLight != nullptr ? pLight->getPointNumber(index) : 0;
+  if (pLight == nullptr) return 0;
+  if (pTaskExecutor != nullptr && pTaskExecutor->isStarted()) {
+    const size_t n = vDrawnLightPointNumber.size();
+    return n != 0 ? vDrawnLightPointNumber[index % n] : 0;
+  }
+  return pLight->getPointNumber(index);
 }
 
 uint32_t cParticleExecutor::getMaxLightPointNumber(uint32_t index) const {

@@ -150,7 +150,8 @@ uint64_t hashOf(const cParticleExecutor& e) {
 
 std::vector<uint64_t> runExecutorScript(int frames, bool onPool,
                                         const std::function<void(const cParticleExecutor&, int)>& seen,
-                                        const std::function<void(const cParticleExecutor&, int)>& drawn) {
+                                        const std::function<void(const cParticleExecutor&, int)>& drawn,
+                                        const std::function<void(const cParticleExecutor&, int)>& begun) {
   cShaderPreset presets;
   presets.initialize(nullptr);
   auto renderer = std::make_unique<cRenderer>();
@@ -181,6 +182,7 @@ std::vector<uint64_t> runExecutorScript(int frames, bool onPool,
       camera = makeCamera({12.0f * std::sin(a), 3.0f, 12.0f * std::cos(a)}, {0, 0.5f, 0});
       fillLiveField(*executor.getField(), frame);
       executor.setEnablePause(frame >= kPauseFrom && frame < kPauseTo);
+      if (begun) begun(executor, frame);
       emit(executor, frame);
       if (!onPool) executor.update();
       executor.draw(10, 10, 6, light, kTimeOut);

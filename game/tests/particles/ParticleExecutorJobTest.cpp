@@ -43,4 +43,33 @@ TEST(ParticleExecutorJob, TheCountsAskedForWhileTheChainRunsAreTheDrawsOwn) {
   EXPECT_EQ(changed, 0u) << "frames whose counts changed under the running chain";
 }
 
+// The lengths of the light trails the race's lamps ask for as a frame begins, while the update
+// may be fading their ribs out on the worker: the same frame by frame as in the inline run (and,
+// in the thread sanitizer's build, read without a race).
+TEST(ParticleExecutorJob, TheTrailLengthsAskedForWhileTheUpdateRunsAreTheInlineRunsOwn) {
+  kormelin::System::initializeSystem(0, nullptr);
+  const auto lengths = [](bool onPool) {
+    std::vector<uint32_t> out;
+    particle_test::runExecutorScript(200, onPool, nullptr, nullptr, [&](const cParticleExecutor& e, int) {
+      // On the pool: once the update has faded this frame's ribs, however late it ran.
+      if (onPool) {
+        while (!e.getTaskExecutor()->isTaskFinished(cParticleExecutor::kTASK_UPDATE)) std::this_thread::yield();
+      }
+      for (uint32_t i = 0; i < 4; ++i) out.push_back(e.getLightPointNumber(i));
+    });
+    return out;
+  };
+  const std::vector<uint32_t> inlineRun = lengths(false);
+  const std::vector<uint32_t> pooled = lengths(true);
+  kormelin::System::terminateSystem();
+  ASSERT_EQ(inlineRun.size(), 800u);
+  ASSERT_EQ(pooled.size(), inlineRun.size());
+  uint32_t points = 0;
+  for (const uint32_t n : inlineRun) points += n;
+  EXPECT_GT(points, 0u) << "the script's lamps leave trails";
+  for (size_t k = 0; k < inlineRun.size(); ++k) {
+    ASSERT_EQ(pooled[k], inlineRun[k]) << "frame " << k / 4 << ", trail " << k % 4;
+  }
+}
+
 }  // namespace
