@@ -17,12 +17,14 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <functional>
 #include <string>
 #include <thread>
 #include <utility>
 #include <vector>
 
+#include "game/scenery/PathGalleryObject.h"
 #include "game/tests/flow/GameFlowDriver.h"
 #include "game/tests/flow/GoldenFrame.h"
 
@@ -48,6 +50,8 @@ const std::vector<Rect> kStoryResultMasks{{200, 84, 1160, 684}, {0, 0, 1360, 84}
 // bend and left again costs it some seconds, as it costs a player. The cruise the driver held
 // before (about 30 km/h), a car held at a wall or crawling the wrong way stay well below.
 constexpr double kPlayerKmh = 60.0;
+// The gallery paths of each course in the data tree (tools/mkgamedata: GalleryPath0 to 2).
+constexpr size_t kGalleryPaths = 3;
 constexpr double kStoryLeastKmh = kPlayerKmh;
 
 // A course: the play's name, the name the race test's list shows, the laps to its finish (the
@@ -230,6 +234,12 @@ protected:
     return false;
   }
 
+  // The index of the gallery path the program reads now (the data tree gives each course
+  // kGalleryPaths of them).
+  static size_t galleryOfTheDay() {
+    return cPathGalleryObject::pathIndexOfDay(static_cast<uint32_t>(std::time(nullptr)), kGalleryPaths);
+  }
+
   // The road driver at its race pace until the trace shows `laps` laps completed.
   void driveTheLaps(int laps) {
     roaddrive::RoadDriver driver(
@@ -253,10 +263,21 @@ protected:
     if (kSlowBuild > 1) GTEST_SKIP() << "the road driver steers by the frames it reads: a sanitizer build draws too few";
     ASSERT_NE(course_, nullptr) << "no course of that name";
     const FinishCourse& course = *course_;
+    const size_t galleryBefore = galleryOfTheDay();
     startTheRaceTest(course);
     if (HasFatalFailure()) return;
-    gametest::expectGoldenFrame(display, window, std::string("finish-start-") + course.name, kMeterMasks, {}, true, {},
-                      60);
+    // The spectators stand along the course's gallery path of the day (the day of the month in
+    // the local time, which the program shares with this test): each course start has a golden
+    // frame for each of its paths. A day that turned while the course loaded leaves the start
+    // unchecked, since either path may be the one it read.
+    const size_t gallery = galleryOfTheDay();
+    if (gallery == galleryBefore) {
+      gametest::expectGoldenFrame(display, window,
+                                  std::string("finish-start-") + course.name + "-gallery" + std::to_string(gallery),
+                                  kMeterMasks, {}, true, {}, 60);
+    } else {
+      std::printf("the day turned while %s loaded: its start frame is not compared\n", course.name);
+    }
     press(XK_d, false);
     driveTheLaps(course.laps);
     if (HasFatalFailure()) return;
