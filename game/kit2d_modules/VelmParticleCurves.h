@@ -151,10 +151,11 @@ inline uint32_t velmScaleAlpha(uint32_t word, float multiplier) {
 // The colour word of a living particle: the colour, alpha and brightness curves advanced;
 // red, green and blue times the brightness; with the leaf-colour flag, combined with the
 // leaf's colour by the blend code; then its alpha byte scaled by the multiplier
-// (velmScaleAlpha).
+// (velmScaleAlpha). leafColour: the leaf when the block's leaf-colour flag is on, else null
+// (velmLeafColourOf, read once for a pass).
 template <class P>
 [[gnu::always_inline]] inline uint32_t velmParticleColourWord(P* p, const cVostBlock& b, const VelmCurveLists& l,
-                                                              float s, const _velkLeafStatus* leaf,
+                                                              float s, const _velkLeafStatus* leafColour,
                                                               float alphaMultiplier) {
   velmAdvanceParticleCurve(p, &p->colourCurve, &p->colourTime, s, p->colourCount(), b, l.colour, kVelmColourKeyBytes,
                            [&](P* q, int32_t k) { velmEnterColourKey(q, b, l, k); });
@@ -201,8 +202,8 @@ template <class P>
     word |= (c < 0 ? 0u : (c > 255 ? 255u : static_cast<uint32_t>(c))) << shift;
   }
 #endif
-  if (b.s32(4) != 0 && leaf != nullptr) {
-    const float colour[4] = {leaf->color.r, leaf->color.g, leaf->color.b, leaf->color.a};
+  if (leafColour != nullptr) {
+    const float colour[4] = {leafColour->color.r, leafColour->color.g, leafColour->color.b, leafColour->color.a};
     return velmScaleAlpha(velmCombineLeafColour(word, colour, b.s32(8)), alphaMultiplier);
   }
   // Without the leaf's colour the alpha byte is the alpha curve's value truncated and clamped
@@ -211,6 +212,12 @@ template <class P>
   const int32_t a = QetTruncToInt32(alpha);
   const uint32_t clamped = a < 0 ? 0u : (a > 255 ? 255u : static_cast<uint32_t>(a));
   return (word & 0x00FFFFFFu) | velmScaledAlphaByte(clamped, alphaMultiplier) << 24;
+}
+
+// The leaf whose colour the particles' colour words combine with: the leaf with the block's
+// leaf-colour flag on, else null.
+inline const _velkLeafStatus* velmLeafColourOf(const cVostBlock& b, const _velkLeafStatus* leaf) {
+  return b.s32(4) != 0 ? leaf : nullptr;
 }
 
 // The first keys at birth from the emitter-level curves (easy draws in the order colour end

@@ -199,6 +199,10 @@ private:
     KfVector followAxis, emitter;
     KfVector ahead;  // the camera's target - its eye
     VelmQuadRoom room;
+    // The leaf the colour words combine with (velmLeafColourOf).
+    const _velkLeafStatus* leafColour = nullptr;
+    // The placements' last row unread: the quads of the facings that only turn and move.
+    bool rows3 = false;
   };
   sPass passOf(const sVelmCameraView& view, float step) const;
   // A particle between its update and its facing: its placement before the facing and what

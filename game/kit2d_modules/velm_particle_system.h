@@ -188,6 +188,10 @@ private:
     int32_t endRule, facing;
     float brake, cameraOffset;
     VelmQuadRoom room;
+    // The leaf the colour words combine with (velmLeafColourOf).
+    const _velkLeafStatus* leafColour = nullptr;
+    // The placements' last row unread: the quads of the facings that only turn and move.
+    bool rows3 = false;
   };
   sPass passOf(const sVelmCameraView& view) const;
   // A particle between its update and its facing: its placement before the facing and what

@@ -72,6 +72,8 @@ _velmParticleSystem::sPass _velmParticleSystem::passOf(const sVelmCameraView& vi
   pass.brake = b.f32(12);
   pass.cameraOffset = b.f32(232);
   if (!pass.models && pBatch != nullptr) pass.room = velmParticleQuadRoom(pBatch->pPrimitive);
+  pass.leafColour = velmLeafColourOf(b, _pLeafStatus);
+  pass.rows3 = !pass.models && (pass.facing == 0 || pass.facing == 1);
   return pass;
 }
 
@@ -139,12 +141,13 @@ void _velmParticleSystem::mainExec(_stParticlePV* p, unsigned short vertex, floa
     default:
       break;
   }
-  const uint32_t colour = p->dead != 0 ? 0u : velmParticleColourWord(p, b, kCurves, s, _pLeafStatus, p->alphaScale);
+  const uint32_t colour = p->dead != 0 ? 0u : velmParticleColourWord(p, b, kCurves, s, pass.leafColour, p->alphaScale);
   // A value of its own, not the one the curve wrote through its address: kept in registers.
   const KfVector scaled = velmScaled(scale, p->scaleScale);
   const int32_t facing = pass.facing;
   out->p = p;
-  out->m = velmPlaceForFacing(facing, p->position, p->rotation, scaled);
+  out->m = pass.rows3 ? velmPlaceScaled(p->position, p->rotation, scaled, true)
+                      : velmPlaceForFacing(facing, p->position, p->rotation, scaled);
   out->old = old;
   out->scale = scaled;
   out->offset = offset;
@@ -267,13 +270,28 @@ void _velmParticleSystem::DrawCallingNow(QetMatrix* m, float) {
   } else {
     // The facings that turn toward the camera first have the run's turns made together.
     const bool turnsFirst = pass.view.present && (pass.facing == 1 || pass.facing == 4);
+    // The usual facing, toward the camera without a move toward it, into the first batch's
+    // room alone: a particle without a spin only writes its quad from the turned matrix, so
+    // the quad is written straight from the turn.
+    const bool quadsFromTurn =
+        pass.facing == 1 && pass.cameraOffset == 0.0f && !pass.second && pass.room.vertices != nullptr;
     velmFaceParticleRuns<_stParticlePV, sPlaced>(
         pool.live(), turnsFirst, pass.view,
         [&](_stParticlePV* p, sPlaced* placed) {
           updateParticle(p, static_cast<unsigned short>(vertex), fDrawStep, pass, placed);
           vertex += kVelmParticleVertices;
         },
-        [&](sPlaced& placed, bool turned) { faceParticle(placed, pass, turned); });
+        [&](sPlaced& placed, bool turned) { faceParticle(placed, pass, turned); },
+        [&](const sPlaced& placed, VelmQuadJob* job) {
+          const _stParticlePV* const p = placed.p;
+          if (!quadsFromTurn || p->angle != 0) return false;
+          *job = VelmQuadJob{nullptr, 0.0f, 0.0f, {0.0f, 0.0f, 0.0f}, 0u, 0.0f, 0.0f, 0.0f, 0.0f};
+          if (int64_t{placed.vertex} + kVelmParticleVertices > pass.room.count) return true;
+          *job = VelmQuadJob{pass.room.vertices + placed.vertex, p->width, p->height,
+                             {placed.offset.x, placed.offset.y, placed.offset.z}, placed.colour,
+                             placed.uv[0], placed.uv[1], placed.uv[2], placed.uv[3]};
+          return true;
+        });
   }
   if (!models) {
     if (pBatch != nullptr) velmEndParticleBatch(pBatch->pPrimitive, 0);
