@@ -270,8 +270,7 @@ void _velmCustomParticle::mainExec(_stParticlePV* p, unsigned long vertex, float
       p->frameTimer -= s;
     }
   }
-  KfVector scale, offset;
-  velmParticleScale(p, b, kCurves, s, &scale, &offset);
+  velmAdvanceScaleCurve(p, b, kCurves, s);
   moveParticle(p, s, pass);
   if (pass.ground) groundParticle(p);
   spinParticle(p, s, pass);
@@ -294,7 +293,13 @@ void _velmCustomParticle::mainExec(_stParticlePV* p, unsigned long vertex, float
     const VelmLanes d = (velmLanes(p->position) - velmLanes(view.camera.position)) * velmLanes(pass.ahead);
     if (d[0] + d[1] + d[2] < 0.0f) p->dead = 1;
   }
-  const uint32_t colour = p->dead != 0 ? 0u : velmParticleColourWord(p, b, kCurves, s, pass.leafColour, p->alphaScale);
+  // The curves advanced (the colours of a living particle), then evaluated together.
+  if (p->dead == 0) velmAdvanceColourCurves(p, b, kCurves, s);
+  VelmCurveAt at[4];
+  velmCurvesAt(p, kCurves.eps, at);
+  KfVector scale, offset;
+  velmLinearScaleOf(p, at[0], &scale, &offset);
+  const uint32_t colour = p->dead != 0 ? 0u : velmColourWordOf(p, b, at, pass.leafColour, p->alphaScale);
   // A value of its own, not the one the curve wrote through its address: kept in registers.
   const KfVector scaled = velmScaled(scale, p->scaleScale);
   const int32_t facing = pass.facing;

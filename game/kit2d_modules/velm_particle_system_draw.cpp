@@ -102,8 +102,7 @@ void _velmParticleSystem::mainExec(_stParticlePV* p, unsigned short vertex, floa
       p->frame = velmModelFrameStep(slFrameRule, p->frame, b.s32(288), b.s32(292), slFrameCount, b.s32(284) != 0);
     }
   }
-  KfVector scale, offset;
-  velmParticleScale(p, b, kCurves, s, &scale, &offset);
+  velmAdvanceScaleCurve(p, b, kCurves, s);
   // In lanes (velmLanes): the same sums and products of x, y and z as velmPlus and velmScaled.
   VelmLanes velocity;
   if (p->brakeMotion != 0) {
@@ -141,7 +140,13 @@ void _velmParticleSystem::mainExec(_stParticlePV* p, unsigned short vertex, floa
     default:
       break;
   }
-  const uint32_t colour = p->dead != 0 ? 0u : velmParticleColourWord(p, b, kCurves, s, pass.leafColour, p->alphaScale);
+  // The curves advanced (the colours of a living particle), then evaluated together.
+  if (p->dead == 0) velmAdvanceColourCurves(p, b, kCurves, s);
+  VelmCurveAt at[4];
+  velmCurvesAt(p, kCurves.eps, at);
+  KfVector scale, offset;
+  velmLinearScaleOf(p, at[0], &scale, &offset);
+  const uint32_t colour = p->dead != 0 ? 0u : velmColourWordOf(p, b, at, pass.leafColour, p->alphaScale);
   // A value of its own, not the one the curve wrote through its address: kept in registers.
   const KfVector scaled = velmScaled(scale, p->scaleScale);
   const int32_t facing = pass.facing;

@@ -113,6 +113,34 @@ TEST(VelmParticleKeys, LeafColourCombinesByBlendCodeAndClamps) {
   for (const Case& c : cases) EXPECT_EQ(velmCombineLeafColour(c.word, leaf, c.code), c.expected) << c.code;
 }
 
+TEST(VelmParticleKeys, TheAlphaMultiplierScalesTheClampedAlphaByte) {
+  // A living particle's colour word without the leaf's colour: red, green and blue times the
+  // brightness, the alpha byte the clamped curve value scaled by the multiplier and clamped
+  // again; halfway along every curve, for multipliers that keep, halve, overflow, zero and
+  // turn the byte negative.
+  Custom::_stParticlePV p{};
+  for (VelmCurve* c : {&p.scaleCurve, &p.colourCurve, &p.alphaCurve, &p.brightCurve}) *c = VelmCurve{1, 0, 1.0f, 0, 10.0f, 0.0f};
+  p.scaleTime = p.colourTime = p.alphaTime = p.brightTime = 5.0f;
+  const float from[3] = {1.0f, 0.5f, 0.0f}, to[3] = {0.0f, 0.5f, 1.0f};
+  for (int k = 0; k < 3; ++k) p.colourStart[k] = from[k], p.colourEnd[k] = to[k];
+  p.alphaStart = 0.2f, p.alphaEnd = 1.0f;  // 0.6 halfway: byte 153
+  p.brightStart = p.brightEnd = 0.5f;
+  VelmCurveAt at[4];
+  velmCurvesAt(&p, kVelmEpsilon, at);
+  for (int k = 0; k < 4; ++k) {
+    EXPECT_EQ(at[k].kind, VelmCurveAt::kBetween) << k;
+    EXPECT_EQ(at[k].f, 0.5f) << k;
+  }
+  const uint32_t rgb = 0x003F3F3Fu;  // each channel's 127 x 0.5, truncated
+  struct Case {
+    float multiplier;
+    uint32_t alpha;
+  } cases[] = {{1.0f, 153u}, {0.5f, 76u}, {2.0f, 255u}, {0.0f, 0u}, {-1.0f, 0u}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(velmColourWordOf(&p, cVostBlock(), at, nullptr, c.multiplier), c.alpha << 24 | rgb) << c.multiplier;
+  }
+}
+
 TEST(VelmParticleKeys, ModelFramesAndBlendCodes) {
   // Forward with loop / without, backward below the start.
   EXPECT_EQ(velmModelFrameStep(0, 3, 1, 3, 4, true), 1);
