@@ -313,8 +313,10 @@ void _velmCustomParticle::mainExec(_stParticlePV* p, unsigned long vertex, float
     QetMatrixMul(&m, &snap);
   }
   out->p = p;
-  out->old = old;
-  out->scale = scaled;
+  if (facing == 3 || facing == 4) {  // only these facings read them
+    out->old = old;
+    out->scale = scaled;
+  }
   out->offset = offset;
   out->colour = colour;
   out->vertex = vertex;

@@ -187,6 +187,9 @@ private:
     bool models, pattern, modelFrames, spins, second;
     int32_t endRule, facing;
     float brake, cameraOffset;
+    // The brake's shares of the first move and of each later one: what each braked move would
+    // divide again.
+    float firstBrakeShare, brakeShare;
     VelmQuadRoom room;
     // The leaf the colour words combine with (velmLeafColourOf).
     const _velkLeafStatus* leafColour = nullptr;

@@ -70,6 +70,8 @@ _velmParticleSystem::sPass _velmParticleSystem::passOf(const sVelmCameraView& vi
   pass.endRule = b.s32(188);
   pass.facing = b.s32(224);
   pass.brake = b.f32(12);
+  pass.firstBrakeShare = pass.brake / 100.0f;
+  pass.brakeShare = pass.brake / 1000.0f;
   pass.cameraOffset = b.f32(232);
   if (!pass.models && pBatch != nullptr) pass.room = velmParticleQuadRoom(pBatch->pPrimitive);
   pass.leafColour = velmLeafColourOf(b, _pLeafStatus);
@@ -107,14 +109,13 @@ void _velmParticleSystem::mainExec(_stParticlePV* p, unsigned short vertex, floa
   VelmLanes velocity;
   if (p->brakeMotion != 0) {
     VelmLanes v = velmLanes(p->startVelocity) * s;
-    const float brake = pass.brake;
     if (p->firstBrake != 0) {
-      p->brake = velmOfLanes(v * (brake / 100.0f));
+      p->brake = velmOfLanes(v * pass.firstBrakeShare);
       p->firstBrake = 0;
     } else {
       const VelmLanes held = velmLanes(p->brake);
       v = velmLessHeld(held, v, s);
-      p->brake = velmOfLanes(held + v * (brake / 1000.0f));
+      p->brake = velmOfLanes(held + v * pass.brakeShare);
     }
     velocity = v;
   } else {
@@ -153,8 +154,10 @@ void _velmParticleSystem::mainExec(_stParticlePV* p, unsigned short vertex, floa
   out->p = p;
   out->m = pass.rows3 ? velmPlaceScaled(p->position, p->rotation, scaled, true)
                       : velmPlaceForFacing(facing, p->position, p->rotation, scaled);
-  out->old = old;
-  out->scale = scaled;
+  if (facing == 3 || facing == 4) {  // only these facings read them
+    out->old = old;
+    out->scale = scaled;
+  }
   out->offset = offset;
   out->colour = colour;
   out->vertex = vertex;
