@@ -13,6 +13,7 @@
 #include <emmintrin.h>
 #endif
 
+#include "engine/scene/opengl/zirn_poly_vertex.h"
 #include "kit2d/math/qet_matrix.h"
 
 struct sVelmCamera {
@@ -73,14 +74,18 @@ KfVector velmTurnToCamera(QetMatrix* m, const sVelmCamera& camera, bool keepScal
   std::memcpy(e + 8, &r2, sizeof r2);
   return z;
 }
-// velmTurnToEye keeping the scale for each of n matrices. Four matrices at a time go through
-// the lanes of one register each step: every lane does the scalar turn's operations in its
+#if defined(__SSE2__)
+// Four matrices turned as velmTurnToEye turns each keeping the scale, transposed: lane k of
+// col[r][c] is element c of row r of matrix k after the turn (columns x, up and z times the
+// row's length, the translation kept). Every lane does the scalar turn's operations in its
 // order (products, sums, square roots and divisions of single floats each rounded alone), so
 // each matrix gets the scalar turn's bits, and the square roots and divisions of four
 // matrices are one instruction each instead of four waiting on each other.
-inline void velmTurnRunToEye(QetMatrix* const* ms, int n, const KfVector& eye, const KfVector& up) {
-  int i = 0;
-#if defined(__SSE2__)
+struct VelmTurnedFour {
+  __m128 col[3][4];
+};
+[[gnu::always_inline]] inline VelmTurnedFour velmTurnFour(const float* const e[4], const KfVector& eye,
+                                                         const KfVector& up) {
   const auto unit = [](__m128& x, __m128& y, __m128& z) {
     const __m128 len2 = _mm_add_ps(_mm_add_ps(_mm_mul_ps(x, x), _mm_mul_ps(y, y)), _mm_mul_ps(z, z));
     const __m128 k = _mm_div_ps(_mm_set1_ps(1.0f), _mm_sqrt_ps(len2));
@@ -95,31 +100,46 @@ inline void velmTurnRunToEye(QetMatrix* const* ms, int n, const KfVector& eye, c
   };
   const __m128 ex = _mm_set1_ps(eye.x), ey = _mm_set1_ps(eye.y), ez = _mm_set1_ps(eye.z);
   const __m128 ux = _mm_set1_ps(up.x), uy = _mm_set1_ps(up.y), uz = _mm_set1_ps(up.z);
+  // Row r of the four matrices, transposed: c[r][k] holds element k of row r in each lane.
+  __m128 c[3][4];
+  for (int r = 0; r < 3; ++r) {
+    __m128 a = _mm_loadu_ps(e[0] + 4 * r), b = _mm_loadu_ps(e[1] + 4 * r);
+    __m128 d = _mm_loadu_ps(e[2] + 4 * r), f = _mm_loadu_ps(e[3] + 4 * r);
+    _MM_TRANSPOSE4_PS(a, b, d, f);
+    c[r][0] = a, c[r][1] = b, c[r][2] = d, c[r][3] = f;
+  }
+  __m128 l[3];
+  for (int r = 0; r < 3; ++r) {
+    l[r] = _mm_sqrt_ps(_mm_add_ps(_mm_add_ps(_mm_mul_ps(c[r][0], c[r][0]), _mm_mul_ps(c[r][1], c[r][1])),
+                                  _mm_mul_ps(c[r][2], c[r][2])));
+  }
+  __m128 zx = _mm_sub_ps(ex, c[0][3]), zy = _mm_sub_ps(ey, c[1][3]), zz = _mm_sub_ps(ez, c[2][3]);
+  unit(zx, zy, zz);
+  __m128 xx = _mm_sub_ps(_mm_mul_ps(uy, zz), _mm_mul_ps(uz, zy));
+  __m128 xy = _mm_sub_ps(_mm_mul_ps(uz, zx), _mm_mul_ps(ux, zz));
+  __m128 xz = _mm_sub_ps(_mm_mul_ps(ux, zy), _mm_mul_ps(uy, zx));
+  unit(xx, xy, xz);
+  const __m128 xs[3] = {xx, xy, xz}, us[3] = {ux, uy, uz}, zs[3] = {zx, zy, zz};
+  VelmTurnedFour out;
+  for (int r = 0; r < 3; ++r) {
+    out.col[r][0] = _mm_mul_ps(xs[r], l[r]);
+    out.col[r][1] = _mm_mul_ps(us[r], l[r]);
+    out.col[r][2] = _mm_mul_ps(zs[r], l[r]);
+    out.col[r][3] = c[r][3];
+  }
+  return out;
+}
+#endif
+// velmTurnToEye keeping the scale for each of n matrices, four at a time through the lanes of
+// one register each step (velmTurnFour).
+inline void velmTurnRunToEye(QetMatrix* const* ms, int n, const KfVector& eye, const KfVector& up) {
+  int i = 0;
+#if defined(__SSE2__)
   for (; i + 4 <= n; i += 4) {
     float* const e[4] = {ms[i]->m, ms[i + 1]->m, ms[i + 2]->m, ms[i + 3]->m};
-    // Row r of the four matrices, transposed: c[r][k] holds element k of row r in each lane.
-    __m128 c[3][4];
+    const VelmTurnedFour t = velmTurnFour(e, eye, up);
     for (int r = 0; r < 3; ++r) {
-      __m128 a = _mm_loadu_ps(e[0] + 4 * r), b = _mm_loadu_ps(e[1] + 4 * r);
-      __m128 d = _mm_loadu_ps(e[2] + 4 * r), f = _mm_loadu_ps(e[3] + 4 * r);
-      _MM_TRANSPOSE4_PS(a, b, d, f);
-      c[r][0] = a, c[r][1] = b, c[r][2] = d, c[r][3] = f;
-    }
-    __m128 l[3];
-    for (int r = 0; r < 3; ++r) {
-      l[r] = _mm_sqrt_ps(_mm_add_ps(_mm_add_ps(_mm_mul_ps(c[r][0], c[r][0]), _mm_mul_ps(c[r][1], c[r][1])),
-                                    _mm_mul_ps(c[r][2], c[r][2])));
-    }
-    __m128 zx = _mm_sub_ps(ex, c[0][3]), zy = _mm_sub_ps(ey, c[1][3]), zz = _mm_sub_ps(ez, c[2][3]);
-    unit(zx, zy, zz);
-    __m128 xx = _mm_sub_ps(_mm_mul_ps(uy, zz), _mm_mul_ps(uz, zy));
-    __m128 xy = _mm_sub_ps(_mm_mul_ps(uz, zx), _mm_mul_ps(ux, zz));
-    __m128 xz = _mm_sub_ps(_mm_mul_ps(ux, zy), _mm_mul_ps(uy, zx));
-    unit(xx, xy, xz);
-    const __m128 xs[3] = {xx, xy, xz}, us[3] = {ux, uy, uz}, zs[3] = {zx, zy, zz};
-    for (int r = 0; r < 3; ++r) {
-      __m128 a = _mm_mul_ps(xs[r], l[r]), b = _mm_mul_ps(us[r], l[r]);
-      __m128 d = _mm_mul_ps(zs[r], l[r]), f = c[r][3];
+      __m128 a = t.col[r][0], b = t.col[r][1], d = t.col[r][2], f = t.col[r][3];
       _MM_TRANSPOSE4_PS(a, b, d, f);
       _mm_storeu_ps(e[0] + 4 * r, a);
       _mm_storeu_ps(e[1] + 4 * r, b);
@@ -130,24 +150,107 @@ inline void velmTurnRunToEye(QetMatrix* const* ms, int n, const KfVector& eye, c
 #endif
   for (; i < n; ++i) velmTurnToEye(ms[i], eye, up, true);
 }
+// A particle's quad as the particle modules write it from its turned matrix (the quad of
+// velmStoreParticleQuad): where its six vertices go (null: nothing written), its size, its
+// centre, its colour word and its texture coordinates. Trivial: filled by whoever makes it,
+// every particle of every pass.
+struct VelmQuadJob {
+  _sPolyVertexPCT* out;
+  float width, height;
+  float centre[3];
+  uint32_t colour;
+  float u0, u1, v0, v1;
+};
+#if defined(__SSE2__)
+// The quads of four particles written straight from their turned matrices, transposed
+// (velmTurnFour): the same corners as velmStoreParticleQuad computes from the stored matrices,
+// each coordinate (m0 x + m1 y) + (m2 z + m3) of its row, for four particles in the lanes of
+// one register, then turned into vertices of position and colour.
+[[gnu::always_inline]] inline void velmStoreTurnedQuads(const VelmTurnedFour& t, const VelmQuadJob* jobs) {
+  const auto lanes = [jobs](auto field) {
+    return _mm_setr_ps(field(jobs[0]), field(jobs[1]), field(jobs[2]), field(jobs[3]));
+  };
+  const __m128 half = _mm_set1_ps(0.5f);
+  const __m128 w = _mm_mul_ps(lanes([](const VelmQuadJob& j) { return j.width; }), half);
+  const __m128 h = _mm_mul_ps(lanes([](const VelmQuadJob& j) { return j.height; }), half);
+  const __m128 cx = lanes([](const VelmQuadJob& j) { return j.centre[0]; });
+  const __m128 cy = lanes([](const VelmQuadJob& j) { return j.centre[1]; });
+  const __m128 cz = lanes([](const VelmQuadJob& j) { return j.centre[2]; });
+  const __m128 x0 = _mm_sub_ps(cx, w), x1 = _mm_add_ps(cx, w);
+  const __m128 y0 = _mm_sub_ps(cy, h), y1 = _mm_add_ps(cy, h);
+  const __m128 colour = _mm_castsi128_ps(_mm_setr_epi32(static_cast<int>(jobs[0].colour), static_cast<int>(jobs[1].colour),
+                                                        static_cast<int>(jobs[2].colour), static_cast<int>(jobs[3].colour)));
+  __m128 ax0[3], ax1[3], by0[3], by1[3], c[3];
+  for (int r = 0; r < 3; ++r) {
+    ax0[r] = _mm_mul_ps(t.col[r][0], x0), ax1[r] = _mm_mul_ps(t.col[r][0], x1);
+    by0[r] = _mm_mul_ps(t.col[r][1], y0), by1[r] = _mm_mul_ps(t.col[r][1], y1);
+    c[r] = _mm_add_ps(_mm_mul_ps(t.col[r][2], cz), t.col[r][3]);
+  }
+  // The corner at (x, y) of each particle: a row of x, y, z and the colour word.
+  const auto corner = [&](const __m128* ax, const __m128* by, __m128 out[4]) {
+    __m128 px = _mm_add_ps(_mm_add_ps(ax[0], by[0]), c[0]);
+    __m128 py = _mm_add_ps(_mm_add_ps(ax[1], by[1]), c[1]);
+    __m128 pz = _mm_add_ps(_mm_add_ps(ax[2], by[2]), c[2]);
+    __m128 pc = colour;
+    _MM_TRANSPOSE4_PS(px, py, pz, pc);
+    out[0] = px, out[1] = py, out[2] = pz, out[3] = pc;
+  };
+  __m128 p01[4], p00[4], p11[4], p10[4];
+  corner(ax0, by1, p01);
+  corner(ax0, by0, p00);
+  corner(ax1, by1, p11);
+  corner(ax1, by0, p10);
+  for (int k = 0; k < 4; ++k) {
+    const VelmQuadJob& j = jobs[k];
+    if (j.out == nullptr) continue;
+    const auto put = [](_sPolyVertexPCT& v, __m128 p, float u, float tv) {
+      static_assert(sizeof(_sPolyVertexPCT) == 24, "x, y, z, colour, u, v");
+      _mm_storeu_ps(&v.x, p);
+      v.u = u;
+      v.v = tv;
+    };
+    put(j.out[0], p01[k], j.u0, j.v0);
+    put(j.out[1], p00[k], j.u0, j.v1);
+    put(j.out[2], p11[k], j.u1, j.v0);
+    put(j.out[3], p00[k], j.u0, j.v1);
+    put(j.out[4], p11[k], j.u1, j.v0);
+    put(j.out[5], p10[k], j.u1, j.v1);
+  }
+}
+#endif
 // A particle draw's live list a run at a time: `update(p, &placed)` updates each particle and
 // places it (a Placed holds its matrix `m`), then each full run and the last one are faced
 // (`face(placed, turned)`). With turnsFirst the run's matrices are turned toward the view's
-// camera together first (velmTurnRunToEye) and `turned` is true. A facing must draw no random
-// number and touch only its own particle and its own slots, so every draw keeps its order and
-// the facing of one particle overlaps the next one's.
-template <class Particle, class Placed, class Update, class Face>
-void velmFaceParticleRuns(Particle* live, bool turnsFirst, const sVelmCameraView& view, Update update, Face face) {
+// camera together first (velmTurnRunToEye) and `turned` is true; then four particles at a
+// time for which `direct(placed, &job)` says that the facing would only write the quad of
+// the turned matrix, with what job holds, have their quads written straight from the turn
+// (velmStoreTurnedQuads) instead. A facing must draw no random number and touch only its own
+// particle and its own slots, so every draw keeps its order and the facing of one particle
+// overlaps the next one's.
+template <class Particle, class Placed, class Update, class Face, class Direct>
+void velmFaceParticleRuns(Particle* live, bool turnsFirst, const sVelmCameraView& view, Update update, Face face,
+                          Direct direct) {
   constexpr int kRun = 16;
   Placed run[kRun];
   int n = 0;
   const auto faceRun = [&] {
+    int i = 0;
     if (turnsFirst) {
+#if defined(__SSE2__)
+      for (; i + 4 <= n; i += 4) {
+        VelmQuadJob jobs[4];
+        bool quads = true;
+        for (int k = 0; k < 4 && quads; ++k) quads = direct(run[i + k], &jobs[k]);
+        if (!quads) break;
+        const float* const e[4] = {run[i].m.m, run[i + 1].m.m, run[i + 2].m.m, run[i + 3].m.m};
+        velmStoreTurnedQuads(velmTurnFour(e, view.camera.position, view.up), jobs);
+      }
+#endif
       QetMatrix* ms[kRun] = {};
-      for (int i = 0; i < n; ++i) ms[i] = &run[i].m;
-      velmTurnRunToEye(ms, n, view.camera.position, view.up);
+      for (int k = i; k < n; ++k) ms[k - i] = &run[k].m;
+      velmTurnRunToEye(ms, n - i, view.camera.position, view.up);
     }
-    for (int i = 0; i < n; ++i) face(run[i], turnsFirst);
+    for (; i < n; ++i) face(run[i], turnsFirst);
     n = 0;
   };
   for (Particle* p = live; p != nullptr; p = p->next) {

@@ -88,20 +88,62 @@ template <class P, class Enter>
   if (loop) c->startTime = 0.0f;
 }
 
+// The scale curve advanced.
+template <class P>
+[[gnu::always_inline]] inline void velmAdvanceScaleCurve(P* p, const cVostBlock& b, const VelmCurveLists& l, float s) {
+  velmAdvanceParticleCurve(p, &p->scaleCurve, &p->scaleTime, s, p->scaleCount(), b, l.scale, kVelmScaleKeyBytes,
+                           [&](P* q, int32_t k) { velmEnterScaleKey(q, b, l, k); });
+}
+// The colour, alpha and brightness curves advanced.
+template <class P>
+[[gnu::always_inline]] inline void velmAdvanceColourCurves(P* p, const cVostBlock& b, const VelmCurveLists& l,
+                                                           float s) {
+  velmAdvanceParticleCurve(p, &p->colourCurve, &p->colourTime, s, p->colourCount(), b, l.colour, kVelmColourKeyBytes,
+                           [&](P* q, int32_t k) { velmEnterColourKey(q, b, l, k); });
+  velmAdvanceParticleCurve(p, &p->alphaCurve, &p->alphaTime, s, p->alphaCount(), b, l.alpha, kVelmValueKeyBytes,
+                           [&](P* q, int32_t k) { velmEnterAlphaKey(q, b, l, k); });
+  velmAdvanceParticleCurve(p, &p->brightCurve, &p->brightTime, s, p->brightCount(), b, l.bright, kVelmValueKeyBytes,
+                           [&](P* q, int32_t k) { velmEnterBrightKey(q, b, l, k); });
+}
 // The scale curve advanced and evaluated into the scale vector and the pivot offset.
 template <class P>
 [[gnu::always_inline]] inline void velmParticleScale(P* p, const cVostBlock& b, const VelmCurveLists& l, float s,
                                                      KfVector* scale, KfVector* offset) {
-  velmAdvanceParticleCurve(p, &p->scaleCurve, &p->scaleTime, s, p->scaleCount(), b, l.scale, kVelmScaleKeyBytes,
-                           [&](P* q, int32_t k) { velmEnterScaleKey(q, b, l, k); });
+  velmAdvanceScaleCurve(p, b, l, s);
   velmLinearScaleAt(p, p->scaleTime, l.eps, scale, offset);
 }
 
-// The curves' values at a time (the named forms of the evaluation).
+// Where the four curves stand at their clocks (velmCurveAt of the scale, colour, alpha and
+// brightness curves). When all four are linear their four divisions are one instruction,
+// each lane velmCurveAt's arithmetic.
 template <class P>
-[[gnu::always_inline]] inline void velmLinearScaleAt(const P* p, float time, float eps, KfVector* scale,
+[[gnu::always_inline]] inline void velmCurvesAt(const P* p, float eps, VelmCurveAt at[4]) {
+  const VelmCurve* const c[4] = {&p->scaleCurve, &p->colourCurve, &p->alphaCurve, &p->brightCurve};
+  const float clocks[4] = {p->scaleTime, p->colourTime, p->alphaTime, p->brightTime};
+#if defined(__SSE2__)
+  if ((c[0]->interp | c[1]->interp | c[2]->interp | c[3]->interp) == 0) {
+    const __m128 end = _mm_setr_ps(c[0]->endTime, c[1]->endTime, c[2]->endTime, c[3]->endTime);
+    const __m128 start = _mm_setr_ps(c[0]->startTime, c[1]->startTime, c[2]->startTime, c[3]->startTime);
+    const __m128 clock = _mm_setr_ps(clocks[0], clocks[1], clocks[2], clocks[3]);
+    const __m128 length = _mm_sub_ps(end, start);
+    const __m128 t = _mm_div_ps(_mm_sub_ps(clock, start), length);
+    const __m128 magnitude = _mm_and_ps(length, _mm_castsi128_ps(_mm_set1_epi32(0x7FFFFFFF)));
+    const int ends = _mm_movemask_ps(_mm_cmple_ps(magnitude, _mm_set1_ps(eps)));
+    float f[4];
+    _mm_storeu_ps(f, t);
+    for (int k = 0; k < 4; ++k) {
+      at[k] = (ends >> k & 1) != 0 ? VelmCurveAt{VelmCurveAt::kEnd, 0.0f} : VelmCurveAt{VelmCurveAt::kBetween, f[k]};
+    }
+    return;
+  }
+#endif
+  for (int k = 0; k < 4; ++k) at[k] = velmCurveAt(*c[k], clocks[k], eps);
+}
+
+// The scale vector and the pivot offset where the scale curve stands.
+template <class P>
+[[gnu::always_inline]] inline void velmLinearScaleOf(const P* p, const VelmCurveAt& at, KfVector* scale,
                                                      KfVector* offset) {
-  const VelmCurveAt at = velmCurveAt(p->scaleCurve, time, eps);
   // The four values of each in the lanes of one register: each lane at.of's arithmetic.
   using Lanes = float __attribute__((vector_size(16)));
   const auto lanes = [](const float* f) {
@@ -120,6 +162,13 @@ template <class P>
   }
   std::memcpy(scale, &v, sizeof v);
   std::memcpy(offset, &o, sizeof o);
+}
+
+// The curves' values at a time (the named forms of the evaluation).
+template <class P>
+[[gnu::always_inline]] inline void velmLinearScaleAt(const P* p, float time, float eps, KfVector* scale,
+                                                     KfVector* offset) {
+  velmLinearScaleOf(p, velmCurveAt(p->scaleCurve, time, eps), scale, offset);
 }
 template <class P>
 uint32_t velmColourAt(const P* p, float time, float eps) {
@@ -151,18 +200,14 @@ inline uint32_t velmScaleAlpha(uint32_t word, float multiplier) {
 // The colour word of a living particle: the colour, alpha and brightness curves advanced;
 // red, green and blue times the brightness; with the leaf-colour flag, combined with the
 // leaf's colour by the blend code; then its alpha byte scaled by the multiplier
-// (velmScaleAlpha).
+// (velmScaleAlpha). leafColour: the leaf when the block's leaf-colour flag is on, else null
+// (velmLeafColourOf, read once for a pass).
+// The colour word where the curves stand (at: velmCurvesAt's, the colour, alpha and
+// brightness curves' at 1, 2 and 3).
 template <class P>
-[[gnu::always_inline]] inline uint32_t velmParticleColourWord(P* p, const cVostBlock& b, const VelmCurveLists& l,
-                                                              float s, const _velkLeafStatus* leaf,
-                                                              float alphaMultiplier) {
-  velmAdvanceParticleCurve(p, &p->colourCurve, &p->colourTime, s, p->colourCount(), b, l.colour, kVelmColourKeyBytes,
-                           [&](P* q, int32_t k) { velmEnterColourKey(q, b, l, k); });
-  velmAdvanceParticleCurve(p, &p->alphaCurve, &p->alphaTime, s, p->alphaCount(), b, l.alpha, kVelmValueKeyBytes,
-                           [&](P* q, int32_t k) { velmEnterAlphaKey(q, b, l, k); });
-  velmAdvanceParticleCurve(p, &p->brightCurve, &p->brightTime, s, p->brightCount(), b, l.bright, kVelmValueKeyBytes,
-                           [&](P* q, int32_t k) { velmEnterBrightKey(q, b, l, k); });
-  const float alpha = velmAlphaAt(p, p->alphaTime, l.eps);
+[[gnu::always_inline]] inline uint32_t velmColourWordOf(const P* p, const cVostBlock& b, const VelmCurveAt* at,
+                                                        const _velkLeafStatus* leafColour, float alphaMultiplier) {
+  const float alpha = at[2].of(p->alphaStart, p->alphaEnd) * 255.0f;
 #if defined(__SSE2__)
   // The four channels in the lanes of one register, blue first: each lane truncated as
   // QetTruncToInt32 truncates (out of range and NaN give INT32_MIN), clamped to 0 .. 255 by
@@ -171,17 +216,16 @@ template <class P>
   // and blue come from their curve in the lanes of one register (each lane at.of's
   // arithmetic).
   using Lanes = float __attribute__((vector_size(16)));
-  const VelmCurveAt at = velmCurveAt(p->colourCurve, p->colourTime, l.eps);
   const Lanes from = {p->colourStart[0], p->colourStart[1], p->colourStart[2], 0.0f};
   const Lanes to = {p->colourEnd[0], p->colourEnd[1], p->colourEnd[2], 0.0f};
   Lanes rgb = to;
-  if (at.kind == VelmCurveAt::kStart) {
+  if (at[1].kind == VelmCurveAt::kStart) {
     rgb = from;
-  } else if (at.kind == VelmCurveAt::kBetween) {
-    rgb = from + (to - from) * at.f;
+  } else if (at[1].kind == VelmCurveAt::kBetween) {
+    rgb = from + (to - from) * at[1].f;
   }
   rgb = rgb * 255.0f;
-  const float bright = velmBrightAt(p, p->brightTime, l.eps);
+  const float bright = at[3].of(p->brightStart, p->brightEnd);
   const __m128i zero = _mm_setzero_si128();
   const auto bytes = [&zero](__m128 v) {
     const __m128i i = _mm_cvttps_epi32(v);
@@ -189,20 +233,27 @@ template <class P>
   };
   const Lanes channels = __builtin_shufflevector(rgb, Lanes{alpha, alpha, alpha, alpha}, 2, 1, 0, 4);
   const __m128i first = _mm_unpacklo_epi16(_mm_unpacklo_epi8(bytes(channels), zero), zero);
-  const __m128 lit = _mm_mul_ps(_mm_cvtepi32_ps(first), _mm_setr_ps(bright, bright, bright, 1.0f));
+  // Without the leaf's colour the alpha byte is the alpha curve's value truncated and clamped
+  // (the brightness leaves it as it is), then scaled by the multiplier (velmScaledAlphaByte):
+  // the alpha lane's factor.
+  const float alphaFactor = leafColour != nullptr ? 1.0f : alphaMultiplier;
+  const __m128 lit = _mm_mul_ps(_mm_cvtepi32_ps(first), _mm_setr_ps(bright, bright, bright, alphaFactor));
   uint32_t word = static_cast<uint32_t>(_mm_cvtsi128_si32(bytes(lit)));
+  if (leafColour == nullptr) return word;
 #else
-  const uint32_t rgb = velmColourAt(p, p->colourTime, l.eps);
+  uint32_t rgb = 0;
+  const uint32_t shifts[3] = {16, 8, 0};
+  for (int k = 0; k < 3; ++k) rgb |= velmChannelByte(at[1].of(p->colourStart[k], p->colourEnd[k])) << shifts[k];
   const int32_t a = QetTruncToInt32(alpha);
-  const float bright = velmBrightAt(p, p->brightTime, l.eps);
+  const float bright = at[3].of(p->brightStart, p->brightEnd);
   uint32_t word = (a < 0 ? 0u : (a > 255 ? 255u : static_cast<uint32_t>(a))) << 24;
   for (uint32_t shift : {16u, 8u, 0u}) {
     const int32_t c = QetTruncToInt32(static_cast<float>((rgb >> shift) & 0xFFu) * bright);
     word |= (c < 0 ? 0u : (c > 255 ? 255u : static_cast<uint32_t>(c))) << shift;
   }
 #endif
-  if (b.s32(4) != 0 && leaf != nullptr) {
-    const float colour[4] = {leaf->color.r, leaf->color.g, leaf->color.b, leaf->color.a};
+  if (leafColour != nullptr) {
+    const float colour[4] = {leafColour->color.r, leafColour->color.g, leafColour->color.b, leafColour->color.a};
     return velmScaleAlpha(velmCombineLeafColour(word, colour, b.s32(8)), alphaMultiplier);
   }
   // Without the leaf's colour the alpha byte is the alpha curve's value truncated and clamped
@@ -211,6 +262,21 @@ template <class P>
   const int32_t a = QetTruncToInt32(alpha);
   const uint32_t clamped = a < 0 ? 0u : (a > 255 ? 255u : static_cast<uint32_t>(a));
   return (word & 0x00FFFFFFu) | velmScaledAlphaByte(clamped, alphaMultiplier) << 24;
+}
+template <class P>
+[[gnu::always_inline]] inline uint32_t velmParticleColourWord(P* p, const cVostBlock& b, const VelmCurveLists& l,
+                                                              float s, const _velkLeafStatus* leafColour,
+                                                              float alphaMultiplier) {
+  velmAdvanceColourCurves(p, b, l, s);
+  VelmCurveAt at[4];
+  velmCurvesAt(p, l.eps, at);
+  return velmColourWordOf(p, b, at, leafColour, alphaMultiplier);
+}
+
+// The leaf whose colour the particles' colour words combine with: the leaf with the block's
+// leaf-colour flag on, else null.
+inline const _velkLeafStatus* velmLeafColourOf(const cVostBlock& b, const _velkLeafStatus* leaf) {
+  return b.s32(4) != 0 ? leaf : nullptr;
 }
 
 // The first keys at birth from the emitter-level curves (easy draws in the order colour end

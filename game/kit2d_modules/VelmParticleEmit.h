@@ -78,7 +78,10 @@ inline KfVector velmRotate(const QetMatrix& r, const KfVector& v) {
 // QetMatrixInit, QetMatrixSetTranslate(t), then QetMatrixMul by the rotation scaled by
 // QetMatrixScale(scale): the same products and sums in the same order, in line and without
 // the copies, as every particle is placed so each frame.
-inline QetMatrix velmPlaceScaled(const KfVector& t, const QetMatrix& rotation, const KfVector& scale) {
+// With rows3 only the first three rows are made, the fourth left (0, 0, 0, 1): for a matrix
+// whose last row nothing reads.
+inline QetMatrix velmPlaceScaled(const KfVector& t, const QetMatrix& rotation, const KfVector& scale,
+                                 bool rows3 = false) {
   // Each row of the rotation in the lanes of one register, its first three elements times the
   // scale; each row of the product as the lanes of (((a rs0 + b rs1) + c rs2) + d rs3).
   using Bits = uint32_t __attribute__((vector_size(16)));
@@ -98,7 +101,12 @@ inline QetMatrix velmPlaceScaled(const KfVector& t, const QetMatrix& rotation, c
   row(0, 1.0f, 0.0f, 0.0f, t.x);
   row(1, 0.0f, 1.0f, 0.0f, t.y);
   row(2, 0.0f, 0.0f, 1.0f, t.z);
-  row(3, 0.0f, 0.0f, 0.0f, 1.0f);
+  if (rows3) {
+    const VelmLanes last = {0.0f, 0.0f, 0.0f, 1.0f};
+    std::memcpy(out.m + 12, &last, sizeof last);
+  } else {
+    row(3, 0.0f, 0.0f, 0.0f, 1.0f);
+  }
   return out;
 }
 // A particle's placement before it faces the camera: at its position, turned and scaled by

@@ -47,21 +47,13 @@ public:
 
   struct _stParticlePV {
     QetMatrix rotation;  // the emitter matrix at birth, translation cleared
-    QetMatrix plane;     // plane frame A
-    QetMatrix planeReverse;
-    KfVector planePoint;  // w: the plane height
-    KfVector origin;
     KfVector accelRate, accel, velocity, travelOffset, position;
     int32_t follows;
-    KfVector dragCopy, startVelocity, travelVelocity, startVelocityLocal, inherited, inheritedCopy;
+    KfVector startVelocity, travelVelocity, inherited;
     float axisSpeed, startAxisSpeed, axisDistance;
     KfVector drag;
     int32_t firstFollow;
     float alphaScale, scaleScale;
-    XolTexture* pTexture;
-    int32_t modelIndex;
-    KfVector motionDirection;
-    float cameraDistance;
     VelmCurve scaleCurve;
     float scaleStart[4], scaleEnd[4], offsetStart[4], offsetEnd[4];
     VelmCurve colourCurve;
@@ -71,16 +63,7 @@ public:
     VelmCurve brightCurve;
     float brightStart, brightEnd;
     int32_t scaleKeys, colourKeys, alphaKeys, brightKeys;
-    VelmScaleRange scaleRanges[kCopiedKeys];
-    VelmColourRange colourRanges[kCopiedKeys];
-    VelmValueRange alphaRanges[kCopiedKeys];
-    VelmValueRange brightRanges[kCopiedKeys];
-    float flutterNext, flutterTimer, flutterPhase, flutterSpeed, flutterRadius, flutterPhaseOffset;
-    KfVector flutterDrift;
-    int32_t flutterDirection;
-    float flutterDistance, flutterFade;
     uint8_t onGround;
-    KfVector stickPoint;
     float snapAngle;
     float scaleTime, colourTime, alphaTime, brightTime;
     float life, lifeLess3, frameTimer, width, height;
@@ -89,6 +72,26 @@ public:
     int32_t dead;
     _stParticlePV* prev;
     _stParticlePV* next;
+    // What the update reads only on the ground, with flutter or on entering a key, after what
+    // it reads every pass: fewer cache lines a particle.
+    QetMatrix plane;     // plane frame A
+    QetMatrix planeReverse;
+    KfVector planePoint;  // w: the plane height
+    KfVector origin;
+    VelmScaleRange scaleRanges[kCopiedKeys];
+    VelmColourRange colourRanges[kCopiedKeys];
+    VelmValueRange alphaRanges[kCopiedKeys];
+    VelmValueRange brightRanges[kCopiedKeys];
+    float flutterNext, flutterTimer, flutterPhase, flutterSpeed, flutterRadius, flutterPhaseOffset;
+    KfVector flutterDrift;
+    int32_t flutterDirection;
+    float flutterDistance, flutterFade;
+    KfVector stickPoint;
+    KfVector dragCopy, startVelocityLocal, inheritedCopy;
+    XolTexture* pTexture;
+    int32_t modelIndex;
+    KfVector motionDirection;
+    float cameraDistance;
 
     // The copied key ranges (VelmParticleCurves.h).
     int32_t scaleCount() const { return scaleKeys; }
@@ -199,6 +202,10 @@ private:
     KfVector followAxis, emitter;
     KfVector ahead;  // the camera's target - its eye
     VelmQuadRoom room;
+    // The leaf the colour words combine with (velmLeafColourOf).
+    const _velkLeafStatus* leafColour = nullptr;
+    // The placements' last row unread: the quads of the facings that only turn and move.
+    bool rows3 = false;
   };
   sPass passOf(const sVelmCameraView& view, float step) const;
   // A particle between its update and its facing: its placement before the facing and what

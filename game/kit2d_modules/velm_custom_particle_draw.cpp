@@ -239,6 +239,8 @@ _velmCustomParticle::sPass _velmCustomParticle::passOf(const sVelmCameraView& vi
       b.s32(16) == 0 ? KfVector{mEmitter.m[2], mEmitter.m[6], mEmitter.m[10], 0.0f} : velmUnitOrUp(vMotion);
   pass.emitter = KfVector{mEmitter.m[3], mEmitter.m[7], mEmitter.m[11], 0.0f};
   if (!pass.models && pBatch != nullptr) pass.room = velmParticleQuadRoom(pBatch->pPrimitive);
+  pass.leafColour = velmLeafColourOf(b, _pLeafStatus);
+  pass.rows3 = !pass.models && (pass.facing == 0 || pass.facing == 1);
   return pass;
 }
 
@@ -268,8 +270,7 @@ void _velmCustomParticle::mainExec(_stParticlePV* p, unsigned long vertex, float
       p->frameTimer -= s;
     }
   }
-  KfVector scale, offset;
-  velmParticleScale(p, b, kCurves, s, &scale, &offset);
+  velmAdvanceScaleCurve(p, b, kCurves, s);
   moveParticle(p, s, pass);
   if (pass.ground) groundParticle(p);
   spinParticle(p, s, pass);
@@ -292,12 +293,19 @@ void _velmCustomParticle::mainExec(_stParticlePV* p, unsigned long vertex, float
     const VelmLanes d = (velmLanes(p->position) - velmLanes(view.camera.position)) * velmLanes(pass.ahead);
     if (d[0] + d[1] + d[2] < 0.0f) p->dead = 1;
   }
-  const uint32_t colour = p->dead != 0 ? 0u : velmParticleColourWord(p, b, kCurves, s, _pLeafStatus, p->alphaScale);
+  // The curves advanced (the colours of a living particle), then evaluated together.
+  if (p->dead == 0) velmAdvanceColourCurves(p, b, kCurves, s);
+  VelmCurveAt at[4];
+  velmCurvesAt(p, kCurves.eps, at);
+  KfVector scale, offset;
+  velmLinearScaleOf(p, at[0], &scale, &offset);
+  const uint32_t colour = p->dead != 0 ? 0u : velmColourWordOf(p, b, at, pass.leafColour, p->alphaScale);
   // A value of its own, not the one the curve wrote through its address: kept in registers.
   const KfVector scaled = velmScaled(scale, p->scaleScale);
   const int32_t facing = pass.facing;
   QetMatrix& m = out->m;
-  m = velmPlaceForFacing(facing, p->position, p->rotation, scaled);
+  m = pass.rows3 ? velmPlaceScaled(p->position, p->rotation, scaled, true)
+                 : velmPlaceForFacing(facing, p->position, p->rotation, scaled);
   if (p->onGround != 0 && pass.lie != 0) {
     const int32_t lie = pass.lie;
     const KfVector axis = lie == 1 ? KfVector{1, 0, 0, 0} : (lie == 2 ? KfVector{0, 1, 0, 0} : KfVector{0, 0, 1, 0});
@@ -305,8 +313,10 @@ void _velmCustomParticle::mainExec(_stParticlePV* p, unsigned long vertex, float
     QetMatrixMul(&m, &snap);
   }
   out->p = p;
-  out->old = old;
-  out->scale = scaled;
+  if (facing == 3 || facing == 4) {  // only these facings read them
+    out->old = old;
+    out->scale = scaled;
+  }
   out->offset = offset;
   out->colour = colour;
   out->vertex = vertex;
@@ -434,6 +444,11 @@ void _velmCustomParticle::DrawCallingNow(QetMatrix* m, float) {
   } else {
     // The facings that turn toward the camera first have the run's turns made together.
     const bool turnsFirst = pass.view.present && (pass.facing == 1 || pass.facing == 4);
+    // The usual facing, toward the camera without a move toward it, into the first batch's
+    // room alone: a particle without spins only writes its quad from the turned matrix (a dead
+    // one nothing), so the quad is written straight from the turn.
+    const bool quadsFromTurn =
+        pass.facing == 1 && pass.cameraOffset == 0.0f && !pass.second && pass.room.vertices != nullptr;
     velmFaceParticleRuns<_stParticlePV, sPlaced>(
         pool.live(), turnsFirst, pass.view,
         [&](_stParticlePV* p, sPlaced* placed) {
@@ -441,7 +456,18 @@ void _velmCustomParticle::DrawCallingNow(QetMatrix* m, float) {
           if (p->dead != 0) clearSlots(vertex, kVelmParticleVertices);
           vertex += kVelmParticleVertices;
         },
-        [&](sPlaced& placed, bool turned) { faceParticle(placed, pass, turned); });
+        [&](sPlaced& placed, bool turned) { faceParticle(placed, pass, turned); },
+        [&](const sPlaced& placed, VelmQuadJob* job) {
+          const _stParticlePV* const p = placed.p;
+          if (!quadsFromTurn || p->angleZ != 0 || p->angleX != 0 || p->angleY != 0) return false;
+          *job = VelmQuadJob{nullptr, 0.0f, 0.0f, {0.0f, 0.0f, 0.0f}, 0u, 0.0f, 0.0f, 0.0f, 0.0f};
+          const auto slot = static_cast<int32_t>(static_cast<long>(placed.vertex));
+          if (p->dead != 0 || slot < 0 || int64_t{slot} + kVelmParticleVertices > pass.room.count) return true;
+          *job = VelmQuadJob{pass.room.vertices + slot, p->width, p->height,
+                             {placed.offset.x, placed.offset.y, placed.offset.z}, placed.colour,
+                             placed.uv[0], placed.uv[1], placed.uv[2], placed.uv[3]};
+          return true;
+        });
   }
   if (!models) {
     clearSlots(vertex, UINT32_MAX);

@@ -187,7 +187,14 @@ private:
     bool models, pattern, modelFrames, spins, second;
     int32_t endRule, facing;
     float brake, cameraOffset;
+    // The brake's shares of the first move and of each later one: what each braked move would
+    // divide again.
+    float firstBrakeShare, brakeShare;
     VelmQuadRoom room;
+    // The leaf the colour words combine with (velmLeafColourOf).
+    const _velkLeafStatus* leafColour = nullptr;
+    // The placements' last row unread: the quads of the facings that only turn and move.
+    bool rows3 = false;
   };
   sPass passOf(const sVelmCameraView& view) const;
   // A particle between its update and its facing: its placement before the facing and what

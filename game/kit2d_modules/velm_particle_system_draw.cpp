@@ -70,8 +70,12 @@ _velmParticleSystem::sPass _velmParticleSystem::passOf(const sVelmCameraView& vi
   pass.endRule = b.s32(188);
   pass.facing = b.s32(224);
   pass.brake = b.f32(12);
+  pass.firstBrakeShare = pass.brake / 100.0f;
+  pass.brakeShare = pass.brake / 1000.0f;
   pass.cameraOffset = b.f32(232);
   if (!pass.models && pBatch != nullptr) pass.room = velmParticleQuadRoom(pBatch->pPrimitive);
+  pass.leafColour = velmLeafColourOf(b, _pLeafStatus);
+  pass.rows3 = !pass.models && (pass.facing == 0 || pass.facing == 1);
   return pass;
 }
 
@@ -100,20 +104,18 @@ void _velmParticleSystem::mainExec(_stParticlePV* p, unsigned short vertex, floa
       p->frame = velmModelFrameStep(slFrameRule, p->frame, b.s32(288), b.s32(292), slFrameCount, b.s32(284) != 0);
     }
   }
-  KfVector scale, offset;
-  velmParticleScale(p, b, kCurves, s, &scale, &offset);
+  velmAdvanceScaleCurve(p, b, kCurves, s);
   // In lanes (velmLanes): the same sums and products of x, y and z as velmPlus and velmScaled.
   VelmLanes velocity;
   if (p->brakeMotion != 0) {
     VelmLanes v = velmLanes(p->startVelocity) * s;
-    const float brake = pass.brake;
     if (p->firstBrake != 0) {
-      p->brake = velmOfLanes(v * (brake / 100.0f));
+      p->brake = velmOfLanes(v * pass.firstBrakeShare);
       p->firstBrake = 0;
     } else {
       const VelmLanes held = velmLanes(p->brake);
       v = velmLessHeld(held, v, s);
-      p->brake = velmOfLanes(held + v * (brake / 1000.0f));
+      p->brake = velmOfLanes(held + v * pass.brakeShare);
     }
     velocity = v;
   } else {
@@ -139,14 +141,23 @@ void _velmParticleSystem::mainExec(_stParticlePV* p, unsigned short vertex, floa
     default:
       break;
   }
-  const uint32_t colour = p->dead != 0 ? 0u : velmParticleColourWord(p, b, kCurves, s, _pLeafStatus, p->alphaScale);
+  // The curves advanced (the colours of a living particle), then evaluated together.
+  if (p->dead == 0) velmAdvanceColourCurves(p, b, kCurves, s);
+  VelmCurveAt at[4];
+  velmCurvesAt(p, kCurves.eps, at);
+  KfVector scale, offset;
+  velmLinearScaleOf(p, at[0], &scale, &offset);
+  const uint32_t colour = p->dead != 0 ? 0u : velmColourWordOf(p, b, at, pass.leafColour, p->alphaScale);
   // A value of its own, not the one the curve wrote through its address: kept in registers.
   const KfVector scaled = velmScaled(scale, p->scaleScale);
   const int32_t facing = pass.facing;
   out->p = p;
-  out->m = velmPlaceForFacing(facing, p->position, p->rotation, scaled);
-  out->old = old;
-  out->scale = scaled;
+  out->m = pass.rows3 ? velmPlaceScaled(p->position, p->rotation, scaled, true)
+                      : velmPlaceForFacing(facing, p->position, p->rotation, scaled);
+  if (facing == 3 || facing == 4) {  // only these facings read them
+    out->old = old;
+    out->scale = scaled;
+  }
   out->offset = offset;
   out->colour = colour;
   out->vertex = vertex;
@@ -267,13 +278,28 @@ void _velmParticleSystem::DrawCallingNow(QetMatrix* m, float) {
   } else {
     // The facings that turn toward the camera first have the run's turns made together.
     const bool turnsFirst = pass.view.present && (pass.facing == 1 || pass.facing == 4);
+    // The usual facing, toward the camera without a move toward it, into the first batch's
+    // room alone: a particle without a spin only writes its quad from the turned matrix, so
+    // the quad is written straight from the turn.
+    const bool quadsFromTurn =
+        pass.facing == 1 && pass.cameraOffset == 0.0f && !pass.second && pass.room.vertices != nullptr;
     velmFaceParticleRuns<_stParticlePV, sPlaced>(
         pool.live(), turnsFirst, pass.view,
         [&](_stParticlePV* p, sPlaced* placed) {
           updateParticle(p, static_cast<unsigned short>(vertex), fDrawStep, pass, placed);
           vertex += kVelmParticleVertices;
         },
-        [&](sPlaced& placed, bool turned) { faceParticle(placed, pass, turned); });
+        [&](sPlaced& placed, bool turned) { faceParticle(placed, pass, turned); },
+        [&](const sPlaced& placed, VelmQuadJob* job) {
+          const _stParticlePV* const p = placed.p;
+          if (!quadsFromTurn || p->angle != 0) return false;
+          *job = VelmQuadJob{nullptr, 0.0f, 0.0f, {0.0f, 0.0f, 0.0f}, 0u, 0.0f, 0.0f, 0.0f, 0.0f};
+          if (int64_t{placed.vertex} + kVelmParticleVertices > pass.room.count) return true;
+          *job = VelmQuadJob{pass.room.vertices + placed.vertex, p->width, p->height,
+                             {placed.offset.x, placed.offset.y, placed.offset.z}, placed.colour,
+                             placed.uv[0], placed.uv[1], placed.uv[2], placed.uv[3]};
+          return true;
+        });
   }
   if (!models) {
     if (pBatch != nullptr) velmEndParticleBatch(pBatch->pPrimitive, 0);

@@ -113,6 +113,34 @@ TEST(VelmParticleKeys, LeafColourCombinesByBlendCodeAndClamps) {
   for (const Case& c : cases) EXPECT_EQ(velmCombineLeafColour(c.word, leaf, c.code), c.expected) << c.code;
 }
 
+TEST(VelmParticleKeys, TheAlphaMultiplierScalesTheClampedAlphaByte) {
+  // A living particle's colour word without the leaf's colour: red, green and blue times the
+  // brightness, the alpha byte the clamped curve value scaled by the multiplier and clamped
+  // again; halfway along every curve, for multipliers that keep, halve, overflow, zero and
+  // turn the byte negative.
+  Custom::_stParticlePV p{};
+  for (VelmCurve* c : {&p.scaleCurve, &p.colourCurve, &p.alphaCurve, &p.brightCurve}) *c = VelmCurve{1, 0, 1.0f, 0, 10.0f, 0.0f};
+  p.scaleTime = p.colourTime = p.alphaTime = p.brightTime = 5.0f;
+  const float from[3] = {1.0f, 0.5f, 0.0f}, to[3] = {0.0f, 0.5f, 1.0f};
+  for (int k = 0; k < 3; ++k) p.colourStart[k] = from[k], p.colourEnd[k] = to[k];
+  p.alphaStart = 0.2f, p.alphaEnd = 1.0f;  // 0.6 halfway: byte 153
+  p.brightStart = p.brightEnd = 0.5f;
+  VelmCurveAt at[4];
+  velmCurvesAt(&p, kVelmEpsilon, at);
+  for (int k = 0; k < 4; ++k) {
+    EXPECT_EQ(at[k].kind, VelmCurveAt::kBetween) << k;
+    EXPECT_EQ(at[k].f, 0.5f) << k;
+  }
+  const uint32_t rgb = 0x003F3F3Fu;  // each channel's 127 x 0.5, truncated
+  struct Case {
+    float multiplier;
+    uint32_t alpha;
+  } cases[] = {{1.0f, 153u}, {0.5f, 76u}, {2.0f, 255u}, {0.0f, 0u}, {-1.0f, 0u}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(velmColourWordOf(&p, cVostBlock(), at, nullptr, c.multiplier), c.alpha << 24 | rgb) << c.multiplier;
+  }
+}
+
 TEST(VelmParticleKeys, ModelFramesAndBlendCodes) {
   // Forward with loop / without, backward below the start.
   EXPECT_EQ(velmModelFrameStep(0, 3, 1, 3, 4, true), 1);
@@ -192,6 +220,66 @@ TEST(VelmParticlePlacing, PlacementAndTurnGiveTheKitChainsResultsBitForBit) {
     EXPECT_EQ(std::memcmp(cameraTurned.m, expected.m, sizeof expected.m), 0) << "camera turn, case " << &c - cases;
   }
 }
+
+#if defined(__SSE2__)
+TEST(VelmParticlePlacing, QuadsStraightFromTheTurnAreTheQuadsOfTheTurnedMatrices) {
+  // Four placements turned together and their quads written from the turn, against each one
+  // turned alone and its quad written from the stored matrix: sheared and uneven scales, a
+  // signed zero, a particle at the eye (the turn's +X), one quad not written; and the
+  // placement of three rows against the whole one.
+  QetMatrix turned = at(0.0f, 0.0f, 0.0f);
+  QetMatrixRotateZ(&turned, 5000);
+  QetMatrixRotateX(&turned, -12000);
+  QetMatrix sheared = turned;
+  sheared.m[1] += 0.3f, sheared.m[8] -= 0.7f, sheared.m[12] = 0.25f, sheared.m[15] = 2.0f;
+  const KfVector eye{10.0f, 20.0f, 30.0f, 0.0f};
+  const KfVector up = velmTurnUnit(0.2f, 0.9f, -0.1f);
+  struct Particle {
+    QetMatrix rotation;
+    KfVector t, scale;
+    VelmQuadJob job;
+  } particles[4] = {
+      {turned, {1.0f, -2.0f, 3.0f, 0.0f}, {2.0f, 0.5f, 3.0f, 0.0f},
+       {nullptr, 1.0f, 2.0f, {0.0f, 0.0f, 0.0f}, 0x80FF2010u, 0.0f, 1.0f, 0.0f, 1.0f}},
+      {sheared, {-0.0f, 7.5f, -4.0f, 0.0f}, {0.1f, -1.5f, 8.0f, 0.0f},
+       {nullptr, 3.5f, 0.25f, {0.5f, -1.0f, 2.0f}, 0xFFFFFFFFu, 0.25f, 0.5f, 0.75f, 1.0f}},
+      {turned, {10.0f, 20.0f, 30.0f, 0.0f}, {1.0f, 1.0f, 1.0f, 0.0f},
+       {nullptr, 0.3f, 0.7f, {-0.25f, 0.125f, -3.0f}, 0x01020304u, 0.5f, 0.0f, 1.0f, 0.5f}},
+      {sheared, {-5.0f, 0.0f, 12.0f, 0.0f}, {4.0f, 4.0f, 0.5f, 0.0f},
+       {nullptr, 1.0f, 1.0f, {0.0f, 0.0f, 0.0f}, 0u, 0.0f, 1.0f, 0.0f, 1.0f}},
+  };
+  constexpr int kVertices = 4 * kVelmParticleVertices;
+  _sPolyVertexPCT expected[kVertices], written[kVertices];
+  std::memset(expected, 0xAB, sizeof expected);
+  std::memset(written, 0xAB, sizeof written);
+  QetMatrix placed[4];
+  for (int k = 0; k < 4; ++k) {
+    Particle& p = particles[k];
+    placed[k] = velmPlaceScaled(p.t, p.rotation, p.scale);
+    const QetMatrix rows3 = velmPlaceScaled(p.t, p.rotation, p.scale, true);
+    EXPECT_EQ(std::memcmp(rows3.m, placed[k].m, 12 * sizeof(float)), 0) << "three rows, particle " << k;
+    const float last[4] = {0.0f, 0.0f, 0.0f, 1.0f};
+    EXPECT_EQ(std::memcmp(rows3.m + 12, last, sizeof last), 0) << "last row, particle " << k;
+    if (k == 3) continue;  // its quad is not written
+    p.job.out = written + kVelmParticleVertices * k;
+    QetMatrix alone = placed[k];
+    velmTurnToEye(&alone, eye, up, true);
+    const VelmQuadJob& j = p.job;
+    velmStoreParticleQuad(expected + kVelmParticleVertices * k, j.width, j.height,
+                          _sSerial::_sVector3d{j.centre[0], j.centre[1], j.centre[2]}, j.colour, j.u0, j.u1, j.v0, j.v1,
+                          alone.m);
+  }
+  const float* const e[4] = {placed[0].m, placed[1].m, placed[2].m, placed[3].m};
+  const VelmQuadJob jobs[4] = {particles[0].job, particles[1].job, particles[2].job, particles[3].job};
+  velmStoreTurnedQuads(velmTurnFour(e, eye, up), jobs);
+  for (int k = 0; k < 4; ++k) {
+    EXPECT_EQ(std::memcmp(written + kVelmParticleVertices * k, expected + kVelmParticleVertices * k,
+                          kVelmParticleVertices * sizeof(_sPolyVertexPCT)),
+              0)
+        << "quad " << k;
+  }
+}
+#endif
 
 // ---- Custom particle: emission ----
 
