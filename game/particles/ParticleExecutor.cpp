@@ -2,6 +2,7 @@
 #include "game/particles/ParticleExecutor.h"
 
 #include <algorithm>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -111,7 +112,6 @@ cParticleExecutor* cParticleExecutor::initialize(
   bCutFlag = false;
   ulDrawnSmokeNumber = 0;
   ulDrawnShimmerNumber = 0;
-  vDrawnLightPointNumber.assign(pLight != nullptr ? pLight->getParticleNumberMax() : 0, 0);
   bPause = false;
   pHandle = enter(this);
   return this;
@@ -144,7 +144,6 @@ void cParticleExecutor::destroy() {
   release(pWayside);
   release(pSmoke);
   release(pSpark);
-  vDrawnLightPointNumber.clear();
   // 3.
   delete pSnapshotField;
   pSnapshotField = nullptr;
@@ -228,9 +227,14 @@ void cParticleExecutor::cutLightShaft(uint32_t index) {
 
 uint32_t cParticleExecutor::getLightPointNumber(uint32_t index) const {
   if (pLight == nullptr) return 0;
-  if (pTaskExecutor != nullptr && pTaskExecutor->isStarted()) {
-    const size_t n = vDrawnLightPointNumber.size();
-    return n != 0 ? vDrawnLightPointNumber[index % n] : 0;
+  // The update, once signalled, is the only task that changes the trails; the chain reads them.
+  // A job that ends (or was never started) runs nothing more.
+  if (pTaskExecutor != nullptr) {
+    while (pTaskExecutor->isStarted() &&
+           pTaskExecutor->getTaskState(kTASK_UPDATE) != cTaskExecutor::kTASK_STATE_IDLE &&
+           !pTaskExecutor->isTaskFinished(kTASK_UPDATE)) {
+      std::this_thread::yield();
+    }
   }
   return pLight->getPointNumber(index);
 }

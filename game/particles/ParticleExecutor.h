@@ -26,7 +26,6 @@
 #pragma once
 
 #include <cstdint>
-#include <vector>
 
 #include "engine/scene/zirn_camera.h"
 #include "engine/scene/zirn_screen_coord.h"
@@ -136,10 +135,10 @@ public:
   // counts as the last draw found them, once the update had finished and before the chain ran.
   uint32_t getSmokeNumber() const;
   uint32_t getShimmerNumber() const;
-  // Light trail index modulo the trail count; nothing, or 0, without light trails. While the job
-  // is started, the update may be fading ribs out on the worker when the frame's trails ask for
-  // their lengths: a trail's points then are those of the last draw, once it had added the
-  // frame's points and before the tasks ran, as the inline run's frame finds them.
+  // Light trail index modulo the trail count; nothing, or 0, without light trails. The frame's
+  // lamps ask for their trails' lengths before the draw, while the update may still be fading
+  // ribs out on the worker: the query waits for it, and answers the faded trail, as the inline
+  // run's frame (its update before its draw) finds it.
   void cutLightShaft(uint32_t index);
   uint32_t getLightPointNumber(uint32_t index) const;
   uint32_t getMaxLightPointNumber(uint32_t index) const;
@@ -209,8 +208,6 @@ private:
   // The smoke and shimmer counts of the last draw, taken while no task ran.
   uint32_t ulDrawnSmokeNumber = 0;
   uint32_t ulDrawnShimmerNumber = 0;
-  // Each light trail's points after the last draw added its own, taken while no task ran.
-  std::vector<uint32_t> vDrawnLightPointNumber;
   // The handle of this initialisation; a fresh one for every initialize.
   void* pHandle = nullptr;
 };

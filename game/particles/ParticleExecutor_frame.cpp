@@ -1,7 +1,6 @@
 // The particle executor's frame: the draw with its wait for the update task, the
 // synchronisation point, the two tasks, the draw callbacks, and the inline runs of the
 // photo-capture mode.
-#include <algorithm>
 #include <cmath>
 #include <thread>
 
@@ -103,8 +102,6 @@ void cParticleExecutor::draw(uint32_t mainSceneManager, uint32_t transSceneManag
     if (trans != nullptr) trans->getViewport(&viewport);
     streamLight(camera, viewport);
   }
-  // The trails' lengths the next frame's lamps are drawn with, while the tasks are idle.
-  for (uint32_t i = 0; i < vDrawnLightPointNumber.size(); ++i) vDrawnLightPointNumber[i] = pLight->getPointNumber(i);
   // 11.
   if (!bPause && pLensFlare != nullptr) pLensFlare->setLight(vFlareDirection, fFlareIntensity, fFlareScale);
   // 12. and 13.
@@ -256,6 +253,5 @@ bool cParticleExecutor::clear() {
                            static_cast<iParticles*>(pSmoke), static_cast<iParticles*>(pSpark)}) {
     if (kind != nullptr) kind->clear();
   }
-  std::fill(vDrawnLightPointNumber.begin(), vDrawnLightPointNumber.end(), 0u);
   return true;
 }

@@ -151,7 +151,7 @@ uint64_t hashOf(const cParticleExecutor& e) {
 std::vector<uint64_t> runExecutorScript(int frames, bool onPool,
                                         const std::function<void(const cParticleExecutor&, int)>& seen,
                                         const std::function<void(const cParticleExecutor&, int)>& drawn,
-                                        const std::function<void(const cParticleExecutor&, int)>& begun) {
+                                        const std::function<void(const cParticleExecutor&, int)>& lamps) {
   cShaderPreset presets;
   presets.initialize(nullptr);
   auto renderer = std::make_unique<cRenderer>();
@@ -182,9 +182,9 @@ std::vector<uint64_t> runExecutorScript(int frames, bool onPool,
       camera = makeCamera({12.0f * std::sin(a), 3.0f, 12.0f * std::cos(a)}, {0, 0.5f, 0});
       fillLiveField(*executor.getField(), frame);
       executor.setEnablePause(frame >= kPauseFrom && frame < kPauseTo);
-      if (begun) begun(executor, frame);
       emit(executor, frame);
       if (!onPool) executor.update();
+      if (lamps) lamps(executor, frame);
       executor.draw(10, 10, 6, light, kTimeOut);
       if (drawn) drawn(executor, frame);
       if (!spinUntilFinished(*executor.getTaskExecutor(), cParticleExecutor::kTASK_CHAIN)) {

@@ -18,11 +18,12 @@ namespace particle_test {
 
 // The hash of each of frames frames; seen (when given) looks at the executor after each
 // frame's chain, while no task runs; drawn (when given) right after each draw, as the game's
-// frame goes on while the chain may still run on the pool; begun (when given) as each game
-// frame begins, before its emissions, while the update may still run on the pool.
+// frame goes on while the chain may still run on the pool; lamps (when given) where the race's
+// lamps ask for their trails, after the inline run's update and before the draw, while on the
+// pool the update may still run.
 std::vector<uint64_t> runExecutorScript(int frames, bool onPool,
                                         const std::function<void(const cParticleExecutor&, int)>& seen = nullptr,
                                         const std::function<void(const cParticleExecutor&, int)>& drawn = nullptr,
-                                        const std::function<void(const cParticleExecutor&, int)>& begun = nullptr);
+                                        const std::function<void(const cParticleExecutor&, int)>& lamps = nullptr);
 
 }  // namespace particle_test

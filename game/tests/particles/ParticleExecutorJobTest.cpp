@@ -43,18 +43,15 @@ TEST(ParticleExecutorJob, TheCountsAskedForWhileTheChainRunsAreTheDrawsOwn) {
   EXPECT_EQ(changed, 0u) << "frames whose counts changed under the running chain";
 }
 
-// The lengths of the light trails the race's lamps ask for as a frame begins, while the update
-// may be fading their ribs out on the worker: the same frame by frame as in the inline run (and,
-// in the thread sanitizer's build, read without a race).
-TEST(ParticleExecutorJob, TheTrailLengthsAskedForWhileTheUpdateRunsAreTheInlineRunsOwn) {
+// The lengths of the light trails the race's lamps ask for before the draw, while on the pool
+// the update may still be fading their ribs out: the faded trails, the same frame by frame as in
+// the inline run, whose update comes first (and, in the thread sanitizer's build, read without a
+// race).
+TEST(ParticleExecutorJob, TheTrailLengthsTheLampsAskForAreTheFadedTrailsOfTheInlineRun) {
   kormelin::System::initializeSystem(0, nullptr);
   const auto lengths = [](bool onPool) {
     std::vector<uint32_t> out;
     particle_test::runExecutorScript(200, onPool, nullptr, nullptr, [&](const cParticleExecutor& e, int) {
-      // On the pool: once the update has faded this frame's ribs, however late it ran.
-      if (onPool) {
-        while (!e.getTaskExecutor()->isTaskFinished(cParticleExecutor::kTASK_UPDATE)) std::this_thread::yield();
-      }
       for (uint32_t i = 0; i < 4; ++i) out.push_back(e.getLightPointNumber(i));
     });
     return out;
