@@ -774,6 +774,41 @@ TEST_F(VelmParticleCustom, ShortLivesConvertTheirDivisionsSafely) {
   EXPECT_LE(mom<System>(s)->pool.liveCount, 4);
 }
 
+TEST_F(VelmParticleCustom, EachSpinTurnsTheDrawnParticlesAboutItsOwnAxis) {
+  // A textured leaf's particles spinning about one axis at a time: every particle drawn has
+  // turned about that axis and about no other; without spins none has turned.
+  struct Case {
+    const char* axis;
+    EmitterSpin CustomParticleParam::*spin;
+    int32_t Custom::_stParticlePV::*angle;
+  } cases[] = {{"x", &CustomParticleParam::spinX, &Custom::_stParticlePV::angleX},
+               {"y", &CustomParticleParam::spinY, &Custom::_stParticlePV::angleY},
+               {"z", &CustomParticleParam::spinZ, &Custom::_stParticlePV::angleZ},
+               {"none", nullptr, nullptr}};
+  for (const Case& c : cases) {
+    CustomParticleParam p = custom();
+    if (c.spin != nullptr) p.*c.spin = EmitterSpin{1, {0.0f, 0.0f}, {10.0f, 10.0f}, 0.0f, 100.0f};
+    VelkTrunk* t = customOn(p);
+    frames(t, 6);
+    const Custom* m = mom<Custom>(t);
+    ASSERT_GT(liveCount(m), 0) << c.axis;
+    int turning = 0;
+    for (const Custom::_stParticlePV* q = m->pool.live(); q != nullptr; q = q->next) {
+      for (const auto angle : {&Custom::_stParticlePV::angleX, &Custom::_stParticlePV::angleY,
+                               &Custom::_stParticlePV::angleZ}) {
+        if (angle != c.angle) {
+          EXPECT_EQ(q->*angle, 0) << c.axis;
+        }
+      }
+      if (c.angle != nullptr && q->*c.angle != 0) ++turning;
+    }
+    if (c.angle != nullptr) {
+      EXPECT_EQ(turning, liveCount(m)) << c.axis;
+    }
+    reset();
+  }
+}
+
 // ---- Particle system ----
 
 class VelmParticleSystem : public VelmEmitterFramework {};
