@@ -231,20 +231,28 @@ template <class Particle, class Placed, class Update, class Face, class Direct>
 void velmFaceParticleRuns(Particle* live, bool turnsFirst, const sVelmCameraView& view, Update update, Face face,
                           Direct direct) {
   constexpr int kRun = 16;
+  constexpr int kFours = kRun / 4;
   Placed run[kRun];
   int n = 0;
   const auto faceRun = [&] {
     int i = 0;
     if (turnsFirst) {
 #if defined(__SSE2__)
+      // The fours whose quads are written straight from the turn: all turned first, then all
+      // written, so that the turns' long chains of square roots and divisions run side by
+      // side instead of one four's after the last one's quads.
+      VelmQuadJob jobs[kRun];
       for (; i + 4 <= n; i += 4) {
-        VelmQuadJob jobs[4];
         bool quads = true;
-        for (int k = 0; k < 4 && quads; ++k) quads = direct(run[i + k], &jobs[k]);
+        for (int k = 0; k < 4 && quads; ++k) quads = direct(run[i + k], &jobs[i + k]);
         if (!quads) break;
-        const float* const e[4] = {run[i].m.m, run[i + 1].m.m, run[i + 2].m.m, run[i + 3].m.m};
-        velmStoreTurnedQuads(velmTurnFour(e, view.camera.position, view.up), jobs);
       }
+      VelmTurnedFour turned[kFours];
+      for (int k = 0; k < i; k += 4) {
+        const float* const e[4] = {run[k].m.m, run[k + 1].m.m, run[k + 2].m.m, run[k + 3].m.m};
+        turned[k >> 2] = velmTurnFour(e, view.camera.position, view.up);
+      }
+      for (int k = 0; k < i; k += 4) velmStoreTurnedQuads(turned[k >> 2], jobs + k);
 #endif
       QetMatrix* ms[kRun] = {};
       for (int k = i; k < n; ++k) ms[k - i] = &run[k].m;

@@ -220,11 +220,18 @@ private:
   };
   // _ParticleMainExec within a pass: the update, then the facing and the draw.
   void mainExec(_stParticlePV* p, unsigned long vertex, float step, const sPass& pass);
+  // kPlain: the pass known plain (plainPass): its checks of what a plain pass leaves out made
+  // once for the pass instead of for every particle.
+  template <bool kPlain = false>
   void updateParticle(_stParticlePV* p, unsigned long vertex, float step, const sPass& pass, sPlaced* out);
+  // A pass without models, pattern, ground, flutter or spins, whose particles end by their life.
+  static bool plainPass(const sPass& pass);
   // turned: the camera turn of facings 1 and 4 already made (velmTurnRunToEye over a run).
   void faceParticle(sPlaced& placed, const sPass& pass, bool turned = false);
+  template <bool kPlain = false>
   void moveParticle(_stParticlePV* p, float s, const sPass& pass);
   void groundParticle(_stParticlePV* p);
+  template <bool kPlain = false>
   void spinParticle(_stParticlePV* p, float s, const sPass& pass);
   void drawParticle(_stParticlePV* p, const QetMatrix& m, const KfVector& offset, uint32_t colour,
                     unsigned long vertex, const float uv[4], const sPass& pass);

@@ -1,6 +1,7 @@
 // The custom particle module: the particle update, its curves, facing and drawing.
 #include <algorithm>
 #include <cmath>
+#include <type_traits>
 
 #include "engine/math/zirn_random_core.h"
 #include "engine/scene/zirn_primitive.h"
@@ -55,6 +56,7 @@ void _velmCustomParticle::_SetPatternAnimation(_stParticlePV* p, float* u, float
   v[1] = v[0] + fCellSize;
 }
 
+template <bool kPlain>
 [[gnu::always_inline]] inline void _velmCustomParticle::moveParticle(_stParticlePV* p, float s, const sPass& pass) {
   // In lanes (velmLanes): the same sums and products of x, y and z as velmPlus and velmScaled.
   VelmLanes velocity;
@@ -84,7 +86,7 @@ void _velmCustomParticle::_SetPatternAnimation(_stParticlePV* p, float* u, float
   }
   velocity = velmAccelerated(p->accel, p->accelRate, velocity, s);
   p->velocity = velmOfLanes(velocity);
-  if (pass.flutter && p->onGround == 0) {
+  if (!kPlain && pass.flutter && p->onGround == 0) {
     const cVostBlock b = block();
     p->flutterTimer += s;
     p->flutterDistance += velmLength(p->velocity);
@@ -190,6 +192,7 @@ void _velmCustomParticle::groundParticle(_stParticlePV* p) {
   p->onGround = 1;
 }
 
+template <bool kPlain>
 [[gnu::always_inline]] inline void _velmCustomParticle::spinParticle(_stParticlePV* p, float s, const sPass& pass) {
   const bool ground = p->onGround != 0;
   p->speedZ = velmWrapSub(p->speedZ, QetTruncToInt32(static_cast<float>(p->slowZ) * s));
@@ -201,9 +204,9 @@ void _velmCustomParticle::groundParticle(_stParticlePV* p) {
   const auto turned = [s](int32_t angle, int32_t speed) {
     return velmWrapAdd(angle, QetTruncToInt32(static_cast<float>(speed) * s));
   };
-  p->angleZ = !pass.spinZ ? 0 : turned(p->angleZ, p->speedZ);
-  p->angleX = !pass.spinX || ground ? 0 : turned(p->angleX, p->speedX);
-  p->angleY = !pass.spinY || ground ? 0 : turned(p->angleY, p->speedY);
+  p->angleZ = kPlain || !pass.spinZ ? 0 : turned(p->angleZ, p->speedZ);
+  p->angleX = kPlain || !pass.spinX || ground ? 0 : turned(p->angleX, p->speedX);
+  p->angleY = kPlain || !pass.spinY || ground ? 0 : turned(p->angleY, p->speedY);
 }
 
 void _velmCustomParticle::_ParticleMainExec(_stParticlePV* p, const QetMatrix*, unsigned long vertex, float s) {
@@ -250,19 +253,25 @@ void _velmCustomParticle::mainExec(_stParticlePV* p, unsigned long vertex, float
   faceParticle(placed, pass);
 }
 
+bool _velmCustomParticle::plainPass(const sPass& pass) {
+  return !pass.models && !pass.pattern && !pass.ground && !pass.flutter && !pass.spinX && !pass.spinY &&
+         !pass.spinZ && pass.endRule == 0 && pass.lie == 0;
+}
+
+template <bool kPlain>
 [[gnu::always_inline]] inline void _velmCustomParticle::updateParticle(_stParticlePV* p, unsigned long vertex, float s,
                                                                        const sPass& pass, sPlaced* out) {
   const cVostBlock b = block();
   const sVelmCameraView& view = pass.view;
   const KfVector old = p->position;
   float uv[4] = {0.0f, 1.0f, 0.0f, 1.0f};  // u0, u1, v0, v1
-  const bool models = pass.models;
-  if (!models && pass.pattern) {
+  const bool models = !kPlain && pass.models;
+  if (!kPlain && !models && pass.pattern) {
     float u[2], v[2];
     _SetPatternAnimation(p, u, v);
     uv[0] = u[0], uv[1] = u[1], uv[2] = v[0], uv[3] = v[1];
   }
-  if (models && pass.modelFrames) {
+  if (!kPlain && models && pass.modelFrames) {
     if (p->frameTimer <= s) {
       p->frameTimer = b.f32(372);
       p->frame = velmModelFrameStep(slFrameRule, p->frame, b.s32(380), b.s32(384), slFrameCount, b.s32(376) != 0);
@@ -271,10 +280,10 @@ void _velmCustomParticle::mainExec(_stParticlePV* p, unsigned long vertex, float
     }
   }
   velmAdvanceScaleCurve(p, b, kCurves, s);
-  moveParticle(p, s, pass);
-  if (pass.ground) groundParticle(p);
-  spinParticle(p, s, pass);
-  switch (pass.endRule) {
+  moveParticle<kPlain>(p, s, pass);
+  if (!kPlain && pass.ground) groundParticle(p);
+  spinParticle<kPlain>(p, s, pass);
+  switch (kPlain ? 0 : pass.endRule) {
     case 0:
       p->life -= s;
       if (p->life <= 0.0f) p->dead = 1;
@@ -306,7 +315,7 @@ void _velmCustomParticle::mainExec(_stParticlePV* p, unsigned long vertex, float
   QetMatrix& m = out->m;
   m = pass.rows3 ? velmPlaceScaled(p->position, p->rotation, scaled, true)
                  : velmPlaceForFacing(facing, p->position, p->rotation, scaled);
-  if (p->onGround != 0 && pass.lie != 0) {
+  if (!kPlain && p->onGround != 0 && pass.lie != 0) {
     const int32_t lie = pass.lie;
     const KfVector axis = lie == 1 ? KfVector{1, 0, 0, 0} : (lie == 2 ? KfVector{0, 1, 0, 0} : KfVector{0, 0, 1, 0});
     const QetMatrix snap = _calcVectorSnapMatrix(p->planePoint, axis);
@@ -449,25 +458,32 @@ void _velmCustomParticle::DrawCallingNow(QetMatrix* m, float) {
     // one nothing), so the quad is written straight from the turn.
     const bool quadsFromTurn =
         pass.facing == 1 && pass.cameraOffset == 0.0f && !pass.second && pass.room.vertices != nullptr;
-    velmFaceParticleRuns<_stParticlePV, sPlaced>(
-        pool.live(), turnsFirst, pass.view,
-        [&](_stParticlePV* p, sPlaced* placed) {
-          updateParticle(p, vertex, fDrawStep, pass, placed);
-          if (p->dead != 0) clearSlots(vertex, kVelmParticleVertices);
-          vertex += kVelmParticleVertices;
-        },
-        [&](sPlaced& placed, bool turned) { faceParticle(placed, pass, turned); },
-        [&](const sPlaced& placed, VelmQuadJob* job) {
-          const _stParticlePV* const p = placed.p;
-          if (!quadsFromTurn || p->angleZ != 0 || p->angleX != 0 || p->angleY != 0) return false;
-          *job = VelmQuadJob{nullptr, 0.0f, 0.0f, {0.0f, 0.0f, 0.0f}, 0u, 0.0f, 0.0f, 0.0f, 0.0f};
-          const auto slot = static_cast<int32_t>(static_cast<long>(placed.vertex));
-          if (p->dead != 0 || slot < 0 || int64_t{slot} + kVelmParticleVertices > pass.room.count) return true;
-          *job = VelmQuadJob{pass.room.vertices + slot, p->width, p->height,
-                             {placed.offset.x, placed.offset.y, placed.offset.z}, placed.colour,
-                             placed.uv[0], placed.uv[1], placed.uv[2], placed.uv[3]};
-          return true;
-        });
+    const auto update = [&](auto plain) {
+      return [&, plain](_stParticlePV* p, sPlaced* placed) {
+        updateParticle<decltype(plain)::value>(p, vertex, fDrawStep, pass, placed);
+        if (p->dead != 0) clearSlots(vertex, kVelmParticleVertices);
+        vertex += kVelmParticleVertices;
+      };
+    };
+    const auto face = [&](sPlaced& placed, bool turned) { faceParticle(placed, pass, turned); };
+    const auto direct = [&](const sPlaced& placed, VelmQuadJob* job) {
+      const _stParticlePV* const p = placed.p;
+      if (!quadsFromTurn || p->angleZ != 0 || p->angleX != 0 || p->angleY != 0) return false;
+      *job = VelmQuadJob{nullptr, 0.0f, 0.0f, {0.0f, 0.0f, 0.0f}, 0u, 0.0f, 0.0f, 0.0f, 0.0f};
+      const auto slot = static_cast<int32_t>(static_cast<long>(placed.vertex));
+      if (p->dead != 0 || slot < 0 || int64_t{slot} + kVelmParticleVertices > pass.room.count) return true;
+      *job = VelmQuadJob{pass.room.vertices + slot, p->width, p->height,
+                         {placed.offset.x, placed.offset.y, placed.offset.z}, placed.colour,
+                         placed.uv[0], placed.uv[1], placed.uv[2], placed.uv[3]};
+      return true;
+    };
+    if (plainPass(pass)) {
+      velmFaceParticleRuns<_stParticlePV, sPlaced>(pool.live(), turnsFirst, pass.view,
+                                                   update(std::true_type{}), face, direct);
+    } else {
+      velmFaceParticleRuns<_stParticlePV, sPlaced>(pool.live(), turnsFirst, pass.view,
+                                                   update(std::false_type{}), face, direct);
+    }
   }
   if (!models) {
     clearSlots(vertex, UINT32_MAX);

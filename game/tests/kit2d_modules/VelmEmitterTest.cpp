@@ -281,6 +281,87 @@ TEST(VelmParticlePlacing, QuadsStraightFromTheTurnAreTheQuadsOfTheTurnedMatrices
 }
 #endif
 
+TEST(VelmParticlePlacing, EveryParticleOfARunGetsTheQuadOfItsOwnTurn) {
+  // A live list of 37 particles (runs of 16, 16 and 5) faced a run at a time, each placement
+  // different, against each one turned alone and its quad written from the turned matrix: the
+  // quads written straight from the turns of whole fours, the fours after a particle that
+  // faces itself (the 23rd) and the ones left over, each in its own slots.
+  constexpr int kCount = 37;
+  constexpr int kFacesItself = 22;
+  const KfVector eye{10.0f, 20.0f, 30.0f, 0.0f};
+  const KfVector up = velmTurnUnit(0.2f, 0.9f, -0.1f);
+  struct Particle {
+    Particle* next;
+    int index;
+  } particles[kCount];
+  struct Placed {
+    QetMatrix m;
+    int index;
+  };
+  const auto placement = [](int i) {
+    QetMatrix rotation = at(0.0f, 0.0f, 0.0f);
+    QetMatrixRotateZ(&rotation, 700 * i);
+    QetMatrixRotateX(&rotation, -1100 * i);
+    const float f = static_cast<float>(i);
+    return velmPlaceScaled(KfVector{f - 18.0f, 0.5f * f, 3.0f - 0.25f * f, 0.0f}, rotation,
+                           KfVector{1.0f + 0.125f * f, 2.0f - 0.03125f * f, 0.5f + f, 0.0f});
+  };
+  const auto jobOf = [](int i, _sPolyVertexPCT* out) {
+    const float f = static_cast<float>(i);
+    return VelmQuadJob{out + kVelmParticleVertices * i, 1.0f + f, 0.5f * f, {0.25f * f, -f, 2.0f},
+                       0x01020304u * static_cast<uint32_t>(i + 1), 0.01f * f, 1.0f - 0.01f * f, 0.02f * f, 0.5f};
+  };
+  const auto storeQuad = [](const VelmQuadJob& j, const QetMatrix& m) {
+    velmStoreParticleQuad(j.out, j.width, j.height, _sSerial::_sVector3d{j.centre[0], j.centre[1], j.centre[2]},
+                          j.colour, j.u0, j.u1, j.v0, j.v1, m.m);
+  };
+  for (int i = 0; i < kCount; ++i) particles[i] = Particle{i + 1 < kCount ? &particles[i + 1] : nullptr, i};
+  constexpr int kVertices = kCount * kVelmParticleVertices;
+  std::vector<_sPolyVertexPCT> expected(kVertices), written(kVertices);
+  std::memset(expected.data(), 0xAB, kVertices * sizeof(_sPolyVertexPCT));
+  std::memset(written.data(), 0xAB, kVertices * sizeof(_sPolyVertexPCT));
+  for (int i = 0; i < kCount; ++i) {
+    QetMatrix alone = placement(i);
+    velmTurnToEye(&alone, eye, up, true);
+    storeQuad(jobOf(i, expected.data()), alone);
+  }
+  sVelmCameraView view;
+  view.present = true;
+  view.camera.position = eye;
+  view.up = up;
+  std::vector<int> updated, faced;
+  velmFaceParticleRuns<Particle, Placed>(
+      particles, true, view,
+      [&](Particle* p, Placed* placed) {
+        updated.push_back(p->index);
+        *placed = Placed{placement(p->index), p->index};
+      },
+      [&](Placed& placed, bool turned) {
+        EXPECT_TRUE(turned) << placed.index;
+        faced.push_back(placed.index);
+        storeQuad(jobOf(placed.index, written.data()), placed.m);
+      },
+      [&](const Placed& placed, VelmQuadJob* job) {
+        if (placed.index == kFacesItself) return false;
+        *job = jobOf(placed.index, written.data());
+        return true;
+      });
+  ASSERT_EQ(updated.size(), static_cast<size_t>(kCount));
+  for (int i = 0; i < kCount; ++i) EXPECT_EQ(updated[i], i);
+#if defined(__SSE2__)
+  // The second run's first four straight from the turn; from the four holding the 23rd every
+  // particle of the run faces itself; the last run's four straight, its fifth faces itself.
+  const std::vector<int> selfFaced = {20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 36};
+  EXPECT_EQ(faced, selfFaced);
+#endif
+  for (int i = 0; i < kCount; ++i) {
+    EXPECT_EQ(std::memcmp(written.data() + kVelmParticleVertices * i, expected.data() + kVelmParticleVertices * i,
+                          kVelmParticleVertices * sizeof(_sPolyVertexPCT)),
+              0)
+        << "quad " << i;
+  }
+}
+
 // ---- Custom particle: emission ----
 
 class VelmParticleCustom : public VelmEmitterFramework {};
@@ -691,6 +772,41 @@ TEST_F(VelmParticleCustom, ShortLivesConvertTheirDivisionsSafely) {
   VelkTrunk* s = systemOn(q);
   frames(s, 8);
   EXPECT_LE(mom<System>(s)->pool.liveCount, 4);
+}
+
+TEST_F(VelmParticleCustom, EachSpinTurnsTheDrawnParticlesAboutItsOwnAxis) {
+  // A textured leaf's particles spinning about one axis at a time: every particle drawn has
+  // turned about that axis and about no other; without spins none has turned.
+  struct Case {
+    const char* axis;
+    EmitterSpin CustomParticleParam::*spin;
+    int32_t Custom::_stParticlePV::*angle;
+  } cases[] = {{"x", &CustomParticleParam::spinX, &Custom::_stParticlePV::angleX},
+               {"y", &CustomParticleParam::spinY, &Custom::_stParticlePV::angleY},
+               {"z", &CustomParticleParam::spinZ, &Custom::_stParticlePV::angleZ},
+               {"none", nullptr, nullptr}};
+  for (const Case& c : cases) {
+    CustomParticleParam p = custom();
+    if (c.spin != nullptr) p.*c.spin = EmitterSpin{1, {0.0f, 0.0f}, {10.0f, 10.0f}, 0.0f, 100.0f};
+    VelkTrunk* t = customOn(p);
+    frames(t, 6);
+    const Custom* m = mom<Custom>(t);
+    ASSERT_GT(liveCount(m), 0) << c.axis;
+    int turning = 0;
+    for (const Custom::_stParticlePV* q = m->pool.live(); q != nullptr; q = q->next) {
+      for (const auto angle : {&Custom::_stParticlePV::angleX, &Custom::_stParticlePV::angleY,
+                               &Custom::_stParticlePV::angleZ}) {
+        if (angle != c.angle) {
+          EXPECT_EQ(q->*angle, 0) << c.axis;
+        }
+      }
+      if (c.angle != nullptr && q->*c.angle != 0) ++turning;
+    }
+    if (c.angle != nullptr) {
+      EXPECT_EQ(turning, liveCount(m)) << c.axis;
+    }
+    reset();
+  }
 }
 
 // ---- Particle system ----
