@@ -459,8 +459,9 @@ void _velmCustomParticle::DrawCallingNow(QetMatrix* m, float) {
     const bool quadsFromTurn =
         pass.facing == 1 && pass.cameraOffset == 0.0f && !pass.second && pass.room.vertices != nullptr;
     const auto update = [&](auto plain) {
-      return [&, plain](_stParticlePV* p, sPlaced* placed) {
-        updateParticle<decltype(plain)::value>(p, vertex, fDrawStep, pass, placed);
+      using Plain = decltype(plain);
+      return [&](_stParticlePV* p, sPlaced* placed) {
+        updateParticle<Plain::value>(p, vertex, fDrawStep, pass, placed);
         if (p->dead != 0) clearSlots(vertex, kVelmParticleVertices);
         vertex += kVelmParticleVertices;
       };
