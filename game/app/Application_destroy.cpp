@@ -1,5 +1,5 @@
-// The application's teardown, in the reverse spirit of its build order, the sequence tree
-// first.
+// The application's teardown, in the reverse spirit of its build order: the store monitor's job and
+// the sequence tree first.
 #include "files/FileManager.h"
 #include "game/app/AppModules.h"
 #include "game/app/AppUiHost.h"
@@ -31,6 +31,10 @@ void cApplication::destroy() {
     system->Backup.getBookKeeping().log();
   }
 
+  // The store monitor's job reads the sequence tree, the mode word, the online service's place
+  // and the network status on a pool worker: it ends before any of them goes.
+  tearDown(modules.storeMonitor, *this);
+
   // Deletes every sequence still registered, without its exit: first, since the sequences'
   // screens and objects live on the 2D layer, the tables and the renderer torn down below.
   delete cSequenceManager::_pInstance;
@@ -61,7 +65,6 @@ void cApplication::destroy() {
   tearDown(modules.networkStatus, *this);
   tearDown(modules.events, *this);
   tearDown(modules.onlineService, *this);
-  tearDown(modules.storeMonitor, *this);
   tearDown(modules.gameServerClients, *this);
 
   termScene();

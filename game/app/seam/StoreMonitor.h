@@ -10,6 +10,7 @@
 // starts no live cast.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 
 struct cNetLiveRaceInfo;
@@ -40,9 +41,10 @@ public:
   virtual bool isReady() const = 0;
   virtual bool hasEthernetCarrier() const { return true; }
 
-  static iNetStatMonitor* get() { return _pInstalled; }
-  static void install(iNetStatMonitor* monitor) { _pInstalled = monitor; }
+  // The store monitor's job reads it on a pool worker: the monitor is published whole.
+  static iNetStatMonitor* get() { return _pInstalled.load(std::memory_order_acquire); }
+  static void install(iNetStatMonitor* monitor) { _pInstalled.store(monitor, std::memory_order_release); }
 
 private:
-  static inline iNetStatMonitor* _pInstalled = nullptr;
+  static inline std::atomic<iNetStatMonitor*> _pInstalled{nullptr};
 };

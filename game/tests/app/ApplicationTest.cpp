@@ -332,14 +332,15 @@ TEST_F(ApplicationTest, EveryEntryIsBuiltRunAndTornDownInItsPlace) {
   EXPECT_EQ(take(), kFrameEveryEntry);
 
   destroy();
-  // The sequence tree goes first: its sequences' screens live on the 2D layer and its objects
-  // in the tables, which go after it.
-  EXPECT_EQ(take(), (Lines{"root deleted", "demoDatabase destroy", "resources terminateStorage", "layer2D destroy",
+  // The store monitor's job goes first: it reads the sequence tree, the online service and the
+  // network status from a pool worker. Then the sequence tree: its sequences' screens live on the
+  // 2D layer and its objects in the tables, which go after it.
+  EXPECT_EQ(take(), (Lines{"storeMonitor destroy", "root deleted", "demoDatabase destroy", "resources terminateStorage", "layer2D destroy",
                            "rivalScenes destroy", "rivals destroy", "eventDB destroy", "requests destroy", "tables destroy", "cameras destroy",
                            "renderer destroy", "resources destroy", "sound close movie", "sound delete movie",
                            "sound delete stream sheet", "sound delete audio sheet", "sound deleteUtil",
                            "sound deleteManager", "networkStatus destroy", "events destroy", "onlineService destroy",
-                           "storeMonitor destroy", "gameServerClients destroy", "animation destroy",
+                           "gameServerClients destroy", "animation destroy",
                            "ui terminate", "feedback terminate", "card terminate", "ui deleted", "feedback deleted",
                            "card destroy"}));
   EXPECT_EQ(iAppSound::get(), nullptr);
