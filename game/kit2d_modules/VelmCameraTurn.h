@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 
@@ -162,6 +163,15 @@ struct VelmQuadJob {
   float u0, u1, v0, v1;
 };
 #if defined(__SSE2__)
+// Two vertices of position, colour and (u, v) (48 bytes at out) as three 16-byte rows: a
+// (x, y, z and the colour's bits), a's (u, v) with b's x and y, b's z and colour with b's (u,
+// v); the coordinates are lanes of uv, picked by Ua, Va, Ub and Vb.
+template <int Ua, int Va, int Ub, int Vb>
+[[gnu::always_inline]] inline void velmPutVertexPair(float* out, __m128 uv, __m128 a, __m128 b) {
+  _mm_storeu_ps(out, a);
+  _mm_storeu_ps(out + 4, _mm_shuffle_ps(uv, b, _MM_SHUFFLE(1, 0, Va, Ua)));
+  _mm_storeu_ps(out + 8, _mm_shuffle_ps(b, uv, _MM_SHUFFLE(Vb, Ub, 3, 2)));
+}
 // The quads of four particles written straight from their turned matrices, transposed
 // (velmTurnFour): the same corners as velmStoreParticleQuad computes from the stored matrices,
 // each coordinate (m0 x + m1 y) + (m2 z + m3) of its row, for four particles in the lanes of
@@ -200,21 +210,20 @@ struct VelmQuadJob {
   corner(ax0, by0, p00);
   corner(ax1, by1, p11);
   corner(ax1, by0, p10);
+  static_assert(sizeof(_sPolyVertexPCT) == 24 && offsetof(_sPolyVertexPCT, u) == 16, "x, y, z, colour, u, v");
+  static_assert(offsetof(VelmQuadJob, u1) == offsetof(VelmQuadJob, u0) + 4 &&
+                    offsetof(VelmQuadJob, v0) == offsetof(VelmQuadJob, u0) + 8 &&
+                    offsetof(VelmQuadJob, v1) == offsetof(VelmQuadJob, u0) + 12,
+                "u0, u1, v0, v1 in a row");
   for (int k = 0; k < 4; ++k) {
     const VelmQuadJob& j = jobs[k];
     if (j.out == nullptr) continue;
-    const auto put = [](_sPolyVertexPCT& v, __m128 p, float u, float tv) {
-      static_assert(sizeof(_sPolyVertexPCT) == 24, "x, y, z, colour, u, v");
-      _mm_storeu_ps(&v.x, p);
-      v.u = u;
-      v.v = tv;
-    };
-    put(j.out[0], p01[k], j.u0, j.v0);
-    put(j.out[1], p00[k], j.u0, j.v1);
-    put(j.out[2], p11[k], j.u1, j.v0);
-    put(j.out[3], p00[k], j.u0, j.v1);
-    put(j.out[4], p11[k], j.u1, j.v0);
-    put(j.out[5], p10[k], j.u1, j.v1);
+    // The six vertices as three pairs, their texture coordinates lanes of (u0, u1, v0, v1).
+    const __m128 uv = _mm_loadu_ps(&j.u0);
+    float* const out = &j.out[0].x;
+    velmPutVertexPair<0, 2, 0, 3>(out, uv, p01[k], p00[k]);       // (u0, v0), (u0, v1)
+    velmPutVertexPair<1, 2, 0, 3>(out + 12, uv, p11[k], p00[k]);  // (u1, v0), (u0, v1)
+    velmPutVertexPair<1, 2, 1, 3>(out + 24, uv, p11[k], p10[k]);  // (u1, v0), (u1, v1)
   }
 }
 #endif

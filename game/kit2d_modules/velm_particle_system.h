@@ -81,9 +81,10 @@ public:
     VelmCurve scaleCurve;
     float scaleStart[4], scaleEnd[4], offsetStart[4], offsetEnd[4];
     VelmCurve colourCurve;
-    float colourStart[3], colourEnd[3];
     VelmCurve alphaCurve;
-    float alphaStart, alphaEnd;
+    // Each alpha value after the colour's three: the colour word's four lanes in a row.
+    float colourStart[3], alphaStart;
+    float colourEnd[3], alphaEnd;
     VelmCurve brightCurve;
     float brightStart, brightEnd;
     VelmKeyVector<CUSTOM_VECTOR> scaleRanges;
