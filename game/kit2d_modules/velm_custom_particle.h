@@ -69,7 +69,9 @@ public:
     float scaleTime, colourTime, alphaTime, brightTime;
     float life, lifeLess3, frameTimer, width, height;
     int32_t frame;
-    int32_t angleX, speedX, slowX, angleY, speedY, slowY, angleZ, speedZ, slowZ;
+    // The three spins' slow-downs, speeds and angles, each three in a row (Z, X, Y): the
+    // speeds are slowed in the lanes of one register.
+    int32_t slowZ, slowX, slowY, speedZ, speedX, speedY, angleZ, angleX, angleY;
     int32_t dead;
     _stParticlePV* prev;
     _stParticlePV* next;
