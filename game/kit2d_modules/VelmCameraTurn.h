@@ -177,19 +177,27 @@ template <int Ua, int Va, int Ub, int Vb>
 // each coordinate (m0 x + m1 y) + (m2 z + m3) of its row, for four particles in the lanes of
 // one register, then turned into vertices of position and colour.
 [[gnu::always_inline]] inline void velmStoreTurnedQuads(const VelmTurnedFour& t, const VelmQuadJob* jobs) {
-  const auto lanes = [jobs](auto field) {
-    return _mm_setr_ps(field(jobs[0]), field(jobs[1]), field(jobs[2]), field(jobs[3]));
+  // The jobs' size and centre, and their centres' z and colour words, as rows of four
+  // transposed: each field of the four jobs in the lanes of one register.
+  static_assert(offsetof(VelmQuadJob, height) == offsetof(VelmQuadJob, width) + 4 &&
+                    offsetof(VelmQuadJob, centre) == offsetof(VelmQuadJob, width) + 8 &&
+                    offsetof(VelmQuadJob, colour) == offsetof(VelmQuadJob, centre) + 12 &&
+                    offsetof(VelmQuadJob, u0) == offsetof(VelmQuadJob, colour) + 4,
+                "width, height, centre, colour and u0 in a row");
+  const auto row = [jobs](int k, size_t at) {
+    return _mm_loadu_ps(reinterpret_cast<const float*>(reinterpret_cast<const char*>(&jobs[k]) + at));
   };
+  __m128 w = row(0, offsetof(VelmQuadJob, width)), h = row(1, offsetof(VelmQuadJob, width));
+  __m128 cx = row(2, offsetof(VelmQuadJob, width)), cy = row(3, offsetof(VelmQuadJob, width));
+  _MM_TRANSPOSE4_PS(w, h, cx, cy);
+  __m128 cz = row(0, offsetof(VelmQuadJob, centre) + 8), colour = row(1, offsetof(VelmQuadJob, centre) + 8);
+  __m128 u2 = row(2, offsetof(VelmQuadJob, centre) + 8), u3 = row(3, offsetof(VelmQuadJob, centre) + 8);
+  _MM_TRANSPOSE4_PS(cz, colour, u2, u3);
   const __m128 half = _mm_set1_ps(0.5f);
-  const __m128 w = _mm_mul_ps(lanes([](const VelmQuadJob& j) { return j.width; }), half);
-  const __m128 h = _mm_mul_ps(lanes([](const VelmQuadJob& j) { return j.height; }), half);
-  const __m128 cx = lanes([](const VelmQuadJob& j) { return j.centre[0]; });
-  const __m128 cy = lanes([](const VelmQuadJob& j) { return j.centre[1]; });
-  const __m128 cz = lanes([](const VelmQuadJob& j) { return j.centre[2]; });
+  w = _mm_mul_ps(w, half);
+  h = _mm_mul_ps(h, half);
   const __m128 x0 = _mm_sub_ps(cx, w), x1 = _mm_add_ps(cx, w);
   const __m128 y0 = _mm_sub_ps(cy, h), y1 = _mm_add_ps(cy, h);
-  const __m128 colour = _mm_castsi128_ps(_mm_setr_epi32(static_cast<int>(jobs[0].colour), static_cast<int>(jobs[1].colour),
-                                                        static_cast<int>(jobs[2].colour), static_cast<int>(jobs[3].colour)));
   __m128 ax0[3], ax1[3], by0[3], by1[3], c[3];
   for (int r = 0; r < 3; ++r) {
     ax0[r] = _mm_mul_ps(t.col[r][0], x0), ax1[r] = _mm_mul_ps(t.col[r][0], x1);

@@ -134,8 +134,19 @@ template <class P>
   const float clocks[4] = {p->scaleTime, p->colourTime, p->alphaTime, p->brightTime};
 #if defined(__SSE2__)
   if ((c[0]->interp | c[1]->interp | c[2]->interp | c[3]->interp) == 0) {
-    const __m128 end = _mm_setr_ps(c[0]->endTime, c[1]->endTime, c[2]->endTime, c[3]->endTime);
-    const __m128 start = _mm_setr_ps(c[0]->startTime, c[1]->startTime, c[2]->startTime, c[3]->startTime);
+    // The record keeps the four curves in a row: each one's end and start times one pair.
+    static_assert(offsetof(P, colourCurve) == offsetof(P, scaleCurve) + sizeof(VelmCurve) &&
+                      offsetof(P, alphaCurve) == offsetof(P, colourCurve) + sizeof(VelmCurve) &&
+                      offsetof(P, brightCurve) == offsetof(P, alphaCurve) + sizeof(VelmCurve) &&
+                      offsetof(VelmCurve, startTime) == offsetof(VelmCurve, endTime) + 4,
+                  "the four curves in a row, each end time before its start time");
+    const auto times = [](const VelmCurve* curve) {
+      return _mm_loadl_pi(_mm_setzero_ps(), reinterpret_cast<const __m64*>(&curve->endTime));
+    };
+    const __m128 low = _mm_unpacklo_ps(times(c[0]), times(c[1]));   // end 0, end 1, start 0, start 1
+    const __m128 high = _mm_unpacklo_ps(times(c[2]), times(c[3]));  // end 2, end 3, start 2, start 3
+    const __m128 end = _mm_movelh_ps(low, high);
+    const __m128 start = _mm_movehl_ps(high, low);
     const __m128 clock = _mm_setr_ps(clocks[0], clocks[1], clocks[2], clocks[3]);
     const __m128 length = _mm_sub_ps(end, start);
     const __m128 t = _mm_div_ps(_mm_sub_ps(clock, start), length);

@@ -243,6 +243,7 @@ void _velmCustomParticle::_ParticleMainExec(_stParticlePV* p, const QetMatrix*, 
 _velmCustomParticle::sPass _velmCustomParticle::passOf(const sVelmCameraView& view, float step) const {
   const cVostBlock b = block();
   sPass pass;
+  pass.block = b;
   pass.view = view;
   pass.ahead = velmMinus(view.camera.target, view.camera.position);
   pass.models = showsModels();
@@ -288,7 +289,7 @@ bool _velmCustomParticle::plainPass(const sPass& pass) {
 template <bool kPlain>
 [[gnu::always_inline]] inline void _velmCustomParticle::updateParticle(_stParticlePV* p, unsigned long vertex, float s,
                                                                        const sPass& pass, sPlaced* out) {
-  const cVostBlock b = block();
+  const cVostBlock& b = pass.block;
   const sVelmCameraView& view = pass.view;
   const KfVector old = p->position;
   float uv[4] = {0.0f, 1.0f, 0.0f, 1.0f};  // u0, u1, v0, v1
