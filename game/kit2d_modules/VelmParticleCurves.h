@@ -232,9 +232,9 @@ template <class P>
                                                         const _velkLeafStatus* leafColour, float alphaMultiplier) {
 #if defined(__SSE2__)
   // The four channels in the lanes of one register, blue first: each lane truncated as
-  // QetTruncToInt32 truncates (out of range and NaN give INT32_MIN), clamped to 0 .. 255 by
-  // the saturating packs, red, green and blue then times the brightness (alpha times 1,
-  // exact) and truncated and clamped again; the low lanes' bytes are the word. Red, green
+  // QetTruncToInt32 truncates (out of range and NaN give INT32_MIN) and clamped to 0 .. 255,
+  // red, green and blue then times the brightness (alpha times 1, exact) and truncated and
+  // clamped again, by the saturating packs; the low lanes' bytes are the word. Red, green
   // and blue come from their curve in the lanes of one register (each lane at.of's
   // arithmetic), the alpha curve's value beside them: the record keeps each alpha value
   // after the colour's three.
@@ -265,12 +265,16 @@ template <class P>
     return _mm_packus_epi16(_mm_packs_epi32(i, zero), zero);
   };
   const Lanes channels = __builtin_shufflevector(rgba, rgba, 2, 1, 0, 3);
-  const __m128i first = _mm_unpacklo_epi16(_mm_unpacklo_epi8(bytes(channels), zero), zero);
+  // The first bytes as floats: each lane truncated, converted back (a value past 2^24 may
+  // round, but stays past 255; out of range and NaN come back as -2^31) and clamped to 0 ..
+  // 255, the packs' bytes.
+  const __m128 first = _mm_min_ps(_mm_max_ps(_mm_cvtepi32_ps(_mm_cvttps_epi32(channels)), _mm_setzero_ps()),
+                                  _mm_set1_ps(255.0f));
   // Without the leaf's colour the alpha byte is the alpha curve's value truncated and clamped
   // (the brightness leaves it as it is), then scaled by the multiplier (velmScaledAlphaByte):
   // the alpha lane's factor.
   const float alphaFactor = leafColour != nullptr ? 1.0f : alphaMultiplier;
-  const __m128 lit = _mm_mul_ps(_mm_cvtepi32_ps(first), _mm_setr_ps(bright, bright, bright, alphaFactor));
+  const __m128 lit = _mm_mul_ps(first, _mm_setr_ps(bright, bright, bright, alphaFactor));
   uint32_t word = static_cast<uint32_t>(_mm_cvtsi128_si32(bytes(lit)));
   if (leafColour == nullptr) return word;
 #else

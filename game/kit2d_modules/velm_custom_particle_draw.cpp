@@ -471,7 +471,8 @@ void _velmCustomParticle::DrawCallingNow(QetMatrix* m, float) {
     velmClearParticleVertices(other, false, slot, count);
   };
   // Every particle faces the same camera: read once for the pass.
-  const sPass pass = passOf(velmCurrentCameraView(), fDrawStep);
+  const float step = fDrawStep;  // the particles' records do not hold it: read once
+  const sPass pass = passOf(velmCurrentCameraView(), step);
   unsigned long vertex = 0;
   if (models) {
     for (_stParticlePV* p = pool.live(); p != nullptr; p = p->next) {
@@ -489,7 +490,7 @@ void _velmCustomParticle::DrawCallingNow(QetMatrix* m, float) {
     const auto update = [&](auto plain) {
       using Plain = decltype(plain);
       return [&](_stParticlePV* p, sPlaced* placed) {
-        updateParticle<Plain::value>(p, vertex, fDrawStep, pass, placed);
+        updateParticle<Plain::value>(p, vertex, step, pass, placed);
         if (p->dead != 0) clearSlots(vertex, kVelmParticleVertices);
         vertex += kVelmParticleVertices;
       };

@@ -141,6 +141,41 @@ TEST(VelmParticleKeys, TheAlphaMultiplierScalesTheClampedAlphaByte) {
   }
 }
 
+TEST(VelmParticleKeys, TheColourWordTruncatesAndClampsEachChannelAsTheScalarStepsDo) {
+  // Channels and alphas past 1, below 0, past 2^31 / 255 (their truncation is out of range),
+  // NaN and ordinary, brightnesses that overflow, zero, negate and are NaN: each channel's
+  // byte truncated and clamped (velmChannelByte), times the brightness truncated and clamped
+  // again; the alpha byte truncated, clamped and scaled by the multiplier.
+  const float nan = std::nanf("");
+  struct Case {
+    float rgb[3], alpha, bright, multiplier;
+  } cases[] = {
+      {{2.0f, -0.5f, 1e10f}, 0.6f, 1.0f, 1.0f},     {{nan, 0.5f, 1.0f}, 2.0f, 0.5f, 1.0f},
+      {{0.999f, 1e-3f, 9e6f}, -1.0f, 300.0f, 0.5f},  {{1.0f, 1.0f, 1.0f}, 1e10f, -1.0f, 2.0f},
+      {{0.25f, 0.75f, -1e10f}, nan, nan, 1.0f},      {{3e7f, 0.1f, 0.9f}, 0.3f, 1.5f, 0.0f},
+  };
+  for (const Case& c : cases) {
+    Custom::_stParticlePV p{};
+    for (int k = 0; k < 3; ++k) p.colourEnd[k] = c.rgb[k];  // from 0 all the way: the end value
+    p.alphaEnd = c.alpha;
+    p.brightEnd = c.bright;
+    const VelmCurveAt at[4] = {{VelmCurveAt::kEnd, 0.0f},
+                               {VelmCurveAt::kBetween, 1.0f},
+                               {VelmCurveAt::kBetween, 1.0f},
+                               {VelmCurveAt::kEnd, 0.0f}};
+    uint32_t expected = 0;
+    const uint32_t shifts[3] = {16, 8, 0};
+    for (int k = 0; k < 3; ++k) {
+      const int32_t lit = QetTruncToInt32(static_cast<float>(velmChannelByte(c.rgb[k])) * c.bright);
+      expected |= static_cast<uint32_t>(std::clamp(lit, 0, 255)) << shifts[k];
+    }
+    const auto alpha = static_cast<uint32_t>(std::clamp(QetTruncToInt32(c.alpha * 255.0f), 0, 255));
+    expected |= velmScaledAlphaByte(alpha, c.multiplier) << 24;
+    EXPECT_EQ(velmColourWordOf(&p, cVostBlock(), at, nullptr, c.multiplier), expected)
+        << c.rgb[0] << " " << c.rgb[1] << " " << c.rgb[2] << " " << c.alpha << " " << c.bright;
+  }
+}
+
 TEST(VelmParticleKeys, ModelFramesAndBlendCodes) {
   // Forward with loop / without, backward below the start.
   EXPECT_EQ(velmModelFrameStep(0, 3, 1, 3, 4, true), 1);
