@@ -251,7 +251,8 @@ void velmFaceParticleRuns(Particle* live, bool turnsFirst, const sVelmCameraView
   constexpr int kFours = kRun / 4;
   Placed run[kRun];
   int n = 0;
-  const auto faceRun = [&] {
+  // The run's first count particles faced (a value of the loop's own: kept in a register).
+  const auto faceRun = [&](const int count) {
     int i = 0;
     if (turnsFirst) {
 #if defined(__SSE2__)
@@ -259,7 +260,7 @@ void velmFaceParticleRuns(Particle* live, bool turnsFirst, const sVelmCameraView
       // written, so that the turns' long chains of square roots and divisions run side by
       // side instead of one four's after the last one's quads.
       VelmQuadJob jobs[kRun];
-      for (; i + 4 <= n; i += 4) {
+      for (; i + 4 <= count; i += 4) {
         bool quads = true;
         for (int k = 0; k < 4 && quads; ++k) quads = direct(run[i + k], &jobs[i + k]);
         if (!quads) break;
@@ -272,17 +273,19 @@ void velmFaceParticleRuns(Particle* live, bool turnsFirst, const sVelmCameraView
       for (int k = 0; k < i; k += 4) velmStoreTurnedQuads(turned[k >> 2], jobs + k);
 #endif
       QetMatrix* ms[kRun] = {};
-      for (int k = i; k < n; ++k) ms[k - i] = &run[k].m;
-      velmTurnRunToEye(ms, n - i, view.camera.position, view.up);
+      for (int k = i; k < count; ++k) ms[k - i] = &run[k].m;
+      velmTurnRunToEye(ms, count - i, view.camera.position, view.up);
     }
-    for (; i < n; ++i) face(run[i], turnsFirst);
-    n = 0;
+    for (; i < count; ++i) face(run[i], turnsFirst);
   };
   for (Particle* p = live; p != nullptr; p = p->next) {
     update(p, &run[n]);
-    if (++n == kRun) faceRun();
+    if (++n == kRun) {
+      faceRun(n);
+      n = 0;
+    }
   }
-  faceRun();
+  faceRun(n);
 }
 // The same turn toward a view's camera (view.present), with its unit up axis.
 inline KfVector velmTurnToCamera(QetMatrix* m, const sVelmCameraView& view, bool keepScale) {
