@@ -595,6 +595,48 @@ TEST_F(VelmParticleCustom, EndRuleTwoKillsAtTheSpeedLimitAndBehindTheCameraKills
   EXPECT_EQ(mom<Custom>(t)->pool.live()->dead, 1) << "behind the camera with life left";
 }
 
+TEST_F(VelmParticleCustom, SpinSpeedsSlowByTheirStepWrapStopAtZeroAndZStopsOnTheGround) {
+  // Each spin's speed less its slow-down times the step (truncated, the difference wrapping as
+  // 32-bit integers do), 0 below 0; the Z speed 0 on the ground; then each angle turned by its
+  // speed times the step, X and Y not at all on the ground.
+  CustomParticleParam p = custom();
+  for (EmitterSpin* spin : {&p.spinX, &p.spinY, &p.spinZ}) spin->mode = 1;
+  VelkTrunk* t = customOn(p);
+  frame(t);
+  Custom* m = mom<Custom>(t);
+  struct Case {
+    uint8_t ground;
+    float step;
+    int32_t slow[3], speed[3], angle[3];  // Z, X, Y
+  } cases[] = {
+      {0, 1.5f, {3, 5, 7}, {100, 200, 300}, {10, 20, 30}},
+      {1, 1.0f, {3, 5, 7}, {100, 200, 300}, {10, 20, 30}},
+      {0, 1.0f, {50, 1000, -4}, {10, 20, 30}, {-5, 7, INT32_MAX}},
+      {1, 2.0f, {10, 2000000000, 0}, {INT32_MIN + 5, 5, INT32_MIN + 5}, {1, 2, 3}},
+      {0, 0.5f, {-7, 2000000000, 3}, {INT32_MAX, 123456, 0}, {INT32_MIN, 0, -1}},
+  };
+  for (const Case& c : cases) {
+    Custom::_stParticlePV q{};
+    q.life = q.lifeLess3 = 50.0f;
+    q.onGround = c.ground;
+    int32_t* const slows[3] = {&q.slowZ, &q.slowX, &q.slowY};
+    int32_t* const speeds[3] = {&q.speedZ, &q.speedX, &q.speedY};
+    int32_t* const angles[3] = {&q.angleZ, &q.angleX, &q.angleY};
+    for (int k = 0; k < 3; ++k) *slows[k] = c.slow[k], *speeds[k] = c.speed[k], *angles[k] = c.angle[k];
+    m->_ParticleMainExec(&q, nullptr, 0, c.step);
+    for (int k = 0; k < 3; ++k) {
+      int32_t speed = velmWrapSub(c.speed[k], QetTruncToInt32(static_cast<float>(c.slow[k]) * c.step));
+      if (speed < 0 || (k == 0 && c.ground != 0)) speed = 0;
+      const int32_t angle = k != 0 && c.ground != 0
+                                ? 0
+                                : velmWrapAdd(c.angle[k], QetTruncToInt32(static_cast<float>(speed) * c.step));
+      EXPECT_EQ(*speeds[k], speed) << "spin " << k << " ground " << int{c.ground} << " step " << c.step;
+      EXPECT_EQ(*slows[k], c.slow[k]) << "spin " << k;
+      EXPECT_EQ(*angles[k], angle) << "spin " << k << " ground " << int{c.ground} << " step " << c.step;
+    }
+  }
+}
+
 TEST_F(VelmParticleCustom, GroundContactDiesSticksOrBounces) {
   for (int32_t rule = 0; rule < 3; ++rule) {
     reset();
