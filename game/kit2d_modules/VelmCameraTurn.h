@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 
@@ -162,24 +163,41 @@ struct VelmQuadJob {
   float u0, u1, v0, v1;
 };
 #if defined(__SSE2__)
+// Two vertices of position, colour and (u, v) (48 bytes at out) as three 16-byte rows: a
+// (x, y, z and the colour's bits), a's (u, v) with b's x and y, b's z and colour with b's (u,
+// v); the coordinates are lanes of uv, picked by Ua, Va, Ub and Vb.
+template <int Ua, int Va, int Ub, int Vb>
+[[gnu::always_inline]] inline void velmPutVertexPair(float* out, __m128 uv, __m128 a, __m128 b) {
+  _mm_storeu_ps(out, a);
+  _mm_storeu_ps(out + 4, _mm_shuffle_ps(uv, b, _MM_SHUFFLE(1, 0, Va, Ua)));
+  _mm_storeu_ps(out + 8, _mm_shuffle_ps(b, uv, _MM_SHUFFLE(Vb, Ub, 3, 2)));
+}
 // The quads of four particles written straight from their turned matrices, transposed
 // (velmTurnFour): the same corners as velmStoreParticleQuad computes from the stored matrices,
 // each coordinate (m0 x + m1 y) + (m2 z + m3) of its row, for four particles in the lanes of
 // one register, then turned into vertices of position and colour.
 [[gnu::always_inline]] inline void velmStoreTurnedQuads(const VelmTurnedFour& t, const VelmQuadJob* jobs) {
-  const auto lanes = [jobs](auto field) {
-    return _mm_setr_ps(field(jobs[0]), field(jobs[1]), field(jobs[2]), field(jobs[3]));
+  // The jobs' size and centre, and their centres' z and colour words, as rows of four
+  // transposed: each field of the four jobs in the lanes of one register.
+  static_assert(offsetof(VelmQuadJob, height) == offsetof(VelmQuadJob, width) + 4 &&
+                    offsetof(VelmQuadJob, centre) == offsetof(VelmQuadJob, width) + 8 &&
+                    offsetof(VelmQuadJob, colour) == offsetof(VelmQuadJob, centre) + 12 &&
+                    offsetof(VelmQuadJob, u0) == offsetof(VelmQuadJob, colour) + 4,
+                "width, height, centre, colour and u0 in a row");
+  const auto row = [jobs](int k, size_t at) {
+    return _mm_loadu_ps(reinterpret_cast<const float*>(reinterpret_cast<const char*>(&jobs[k]) + at));
   };
+  __m128 w = row(0, offsetof(VelmQuadJob, width)), h = row(1, offsetof(VelmQuadJob, width));
+  __m128 cx = row(2, offsetof(VelmQuadJob, width)), cy = row(3, offsetof(VelmQuadJob, width));
+  _MM_TRANSPOSE4_PS(w, h, cx, cy);
+  __m128 cz = row(0, offsetof(VelmQuadJob, centre) + 8), colour = row(1, offsetof(VelmQuadJob, centre) + 8);
+  __m128 u2 = row(2, offsetof(VelmQuadJob, centre) + 8), u3 = row(3, offsetof(VelmQuadJob, centre) + 8);
+  _MM_TRANSPOSE4_PS(cz, colour, u2, u3);
   const __m128 half = _mm_set1_ps(0.5f);
-  const __m128 w = _mm_mul_ps(lanes([](const VelmQuadJob& j) { return j.width; }), half);
-  const __m128 h = _mm_mul_ps(lanes([](const VelmQuadJob& j) { return j.height; }), half);
-  const __m128 cx = lanes([](const VelmQuadJob& j) { return j.centre[0]; });
-  const __m128 cy = lanes([](const VelmQuadJob& j) { return j.centre[1]; });
-  const __m128 cz = lanes([](const VelmQuadJob& j) { return j.centre[2]; });
+  w = _mm_mul_ps(w, half);
+  h = _mm_mul_ps(h, half);
   const __m128 x0 = _mm_sub_ps(cx, w), x1 = _mm_add_ps(cx, w);
   const __m128 y0 = _mm_sub_ps(cy, h), y1 = _mm_add_ps(cy, h);
-  const __m128 colour = _mm_castsi128_ps(_mm_setr_epi32(static_cast<int>(jobs[0].colour), static_cast<int>(jobs[1].colour),
-                                                        static_cast<int>(jobs[2].colour), static_cast<int>(jobs[3].colour)));
   __m128 ax0[3], ax1[3], by0[3], by1[3], c[3];
   for (int r = 0; r < 3; ++r) {
     ax0[r] = _mm_mul_ps(t.col[r][0], x0), ax1[r] = _mm_mul_ps(t.col[r][0], x1);
@@ -200,21 +218,20 @@ struct VelmQuadJob {
   corner(ax0, by0, p00);
   corner(ax1, by1, p11);
   corner(ax1, by0, p10);
+  static_assert(sizeof(_sPolyVertexPCT) == 24 && offsetof(_sPolyVertexPCT, u) == 16, "x, y, z, colour, u, v");
+  static_assert(offsetof(VelmQuadJob, u1) == offsetof(VelmQuadJob, u0) + 4 &&
+                    offsetof(VelmQuadJob, v0) == offsetof(VelmQuadJob, u0) + 8 &&
+                    offsetof(VelmQuadJob, v1) == offsetof(VelmQuadJob, u0) + 12,
+                "u0, u1, v0, v1 in a row");
   for (int k = 0; k < 4; ++k) {
     const VelmQuadJob& j = jobs[k];
     if (j.out == nullptr) continue;
-    const auto put = [](_sPolyVertexPCT& v, __m128 p, float u, float tv) {
-      static_assert(sizeof(_sPolyVertexPCT) == 24, "x, y, z, colour, u, v");
-      _mm_storeu_ps(&v.x, p);
-      v.u = u;
-      v.v = tv;
-    };
-    put(j.out[0], p01[k], j.u0, j.v0);
-    put(j.out[1], p00[k], j.u0, j.v1);
-    put(j.out[2], p11[k], j.u1, j.v0);
-    put(j.out[3], p00[k], j.u0, j.v1);
-    put(j.out[4], p11[k], j.u1, j.v0);
-    put(j.out[5], p10[k], j.u1, j.v1);
+    // The six vertices as three pairs, their texture coordinates lanes of (u0, u1, v0, v1).
+    const __m128 uv = _mm_loadu_ps(&j.u0);
+    float* const out = &j.out[0].x;
+    velmPutVertexPair<0, 2, 0, 3>(out, uv, p01[k], p00[k]);       // (u0, v0), (u0, v1)
+    velmPutVertexPair<1, 2, 0, 3>(out + 12, uv, p11[k], p00[k]);  // (u1, v0), (u0, v1)
+    velmPutVertexPair<1, 2, 1, 3>(out + 24, uv, p11[k], p10[k]);  // (u1, v0), (u1, v1)
   }
 }
 #endif
@@ -234,7 +251,8 @@ void velmFaceParticleRuns(Particle* live, bool turnsFirst, const sVelmCameraView
   constexpr int kFours = kRun / 4;
   Placed run[kRun];
   int n = 0;
-  const auto faceRun = [&] {
+  // The run's first count particles faced (a value of the loop's own: kept in a register).
+  const auto faceRun = [&](const int count) {
     int i = 0;
     if (turnsFirst) {
 #if defined(__SSE2__)
@@ -242,7 +260,7 @@ void velmFaceParticleRuns(Particle* live, bool turnsFirst, const sVelmCameraView
       // written, so that the turns' long chains of square roots and divisions run side by
       // side instead of one four's after the last one's quads.
       VelmQuadJob jobs[kRun];
-      for (; i + 4 <= n; i += 4) {
+      for (; i + 4 <= count; i += 4) {
         bool quads = true;
         for (int k = 0; k < 4 && quads; ++k) quads = direct(run[i + k], &jobs[i + k]);
         if (!quads) break;
@@ -255,17 +273,19 @@ void velmFaceParticleRuns(Particle* live, bool turnsFirst, const sVelmCameraView
       for (int k = 0; k < i; k += 4) velmStoreTurnedQuads(turned[k >> 2], jobs + k);
 #endif
       QetMatrix* ms[kRun] = {};
-      for (int k = i; k < n; ++k) ms[k - i] = &run[k].m;
-      velmTurnRunToEye(ms, n - i, view.camera.position, view.up);
+      for (int k = i; k < count; ++k) ms[k - i] = &run[k].m;
+      velmTurnRunToEye(ms, count - i, view.camera.position, view.up);
     }
-    for (; i < n; ++i) face(run[i], turnsFirst);
-    n = 0;
+    for (; i < count; ++i) face(run[i], turnsFirst);
   };
   for (Particle* p = live; p != nullptr; p = p->next) {
     update(p, &run[n]);
-    if (++n == kRun) faceRun();
+    if (++n == kRun) {
+      faceRun(n);
+      n = 0;
+    }
   }
-  faceRun();
+  faceRun(n);
 }
 // The same turn toward a view's camera (view.present), with its unit up axis.
 inline KfVector velmTurnToCamera(QetMatrix* m, const sVelmCameraView& view, bool keepScale) {

@@ -9,6 +9,7 @@
 // lock at 0, the leaf-colour flag at 4 and the blend code at 8.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 
@@ -76,16 +77,27 @@ void velmEnterBrightKey(P* p, const cVostBlock& b, const VelmCurveLists& l, int3
   p->brightEnd = velmParticleBetween(p->brightRange(key).min, p->brightRange(key).max);
 }
 
-// One curve advanced by s, entering the next key (and restarting at 0 after a loop).
+// A curve whose clock has passed its segment's end: the next key entered (and the curve
+// restarted at 0 after a loop), or the curve held (velmAdvanceCurvePast). Out of line: a
+// particle's curves mostly run within their segments.
+template <class P, class Enter>
+[[gnu::noinline]] void velmEnterParticleCurveKey(P* p, VelmCurve* c, float* clock, int32_t count, const cVostBlock& b,
+                                                 uint32_t listAt, uint32_t keyBytes, Enter enter) {
+  bool loop = false;
+  const int32_t k = velmAdvanceCurvePast(c, clock, count, b, listAt, keyBytes, &loop);
+  if (k < 0) return;
+  enter(p, k);
+  if (loop) c->startTime = 0.0f;
+}
+// One curve advanced by s (velmAdvanceCurve), entering the next key (and restarting at 0 after
+// a loop).
 template <class P, class Enter>
 [[gnu::always_inline]] inline void velmAdvanceParticleCurve(P* p, VelmCurve* c, float* clock, float s, int32_t count,
                                                             const cVostBlock& b, uint32_t listAt, uint32_t keyBytes,
                                                             Enter enter) {
-  bool loop = false;
-  const int32_t k = velmAdvanceCurve(c, clock, s, count, b, listAt, keyBytes, &loop);
-  if (k < 0) return;
-  enter(p, k);
-  if (loop) c->startTime = 0.0f;
+  if (c->running != 0) *clock += s;
+  if (!(*clock > c->endTime)) return;
+  velmEnterParticleCurveKey(p, c, clock, count, b, listAt, keyBytes, enter);
 }
 
 // The scale curve advanced.
@@ -122,8 +134,19 @@ template <class P>
   const float clocks[4] = {p->scaleTime, p->colourTime, p->alphaTime, p->brightTime};
 #if defined(__SSE2__)
   if ((c[0]->interp | c[1]->interp | c[2]->interp | c[3]->interp) == 0) {
-    const __m128 end = _mm_setr_ps(c[0]->endTime, c[1]->endTime, c[2]->endTime, c[3]->endTime);
-    const __m128 start = _mm_setr_ps(c[0]->startTime, c[1]->startTime, c[2]->startTime, c[3]->startTime);
+    // The record keeps the four curves in a row: each one's end and start times one pair.
+    static_assert(offsetof(P, colourCurve) == offsetof(P, scaleCurve) + sizeof(VelmCurve) &&
+                      offsetof(P, alphaCurve) == offsetof(P, colourCurve) + sizeof(VelmCurve) &&
+                      offsetof(P, brightCurve) == offsetof(P, alphaCurve) + sizeof(VelmCurve) &&
+                      offsetof(VelmCurve, startTime) == offsetof(VelmCurve, endTime) + 4,
+                  "the four curves in a row, each end time before its start time");
+    const auto times = [](const VelmCurve* curve) {
+      return _mm_loadl_pi(_mm_setzero_ps(), reinterpret_cast<const __m64*>(&curve->endTime));
+    };
+    const __m128 low = _mm_unpacklo_ps(times(c[0]), times(c[1]));   // end 0, end 1, start 0, start 1
+    const __m128 high = _mm_unpacklo_ps(times(c[2]), times(c[3]));  // end 2, end 3, start 2, start 3
+    const __m128 end = _mm_movelh_ps(low, high);
+    const __m128 start = _mm_movehl_ps(high, low);
     const __m128 clock = _mm_setr_ps(clocks[0], clocks[1], clocks[2], clocks[3]);
     const __m128 length = _mm_sub_ps(end, start);
     const __m128 t = _mm_div_ps(_mm_sub_ps(clock, start), length);
@@ -207,40 +230,55 @@ inline uint32_t velmScaleAlpha(uint32_t word, float multiplier) {
 template <class P>
 [[gnu::always_inline]] inline uint32_t velmColourWordOf(const P* p, const cVostBlock& b, const VelmCurveAt* at,
                                                         const _velkLeafStatus* leafColour, float alphaMultiplier) {
-  const float alpha = at[2].of(p->alphaStart, p->alphaEnd) * 255.0f;
 #if defined(__SSE2__)
   // The four channels in the lanes of one register, blue first: each lane truncated as
-  // QetTruncToInt32 truncates (out of range and NaN give INT32_MIN), clamped to 0 .. 255 by
-  // the saturating packs, red, green and blue then times the brightness (alpha times 1,
-  // exact) and truncated and clamped again; the low lanes' bytes are the word. Red, green
+  // QetTruncToInt32 truncates (out of range and NaN give INT32_MIN) and clamped to 0 .. 255,
+  // red, green and blue then times the brightness (alpha times 1, exact) and truncated and
+  // clamped again, by the saturating packs; the low lanes' bytes are the word. Red, green
   // and blue come from their curve in the lanes of one register (each lane at.of's
-  // arithmetic).
+  // arithmetic), the alpha curve's value beside them: the record keeps each alpha value
+  // after the colour's three.
   using Lanes = float __attribute__((vector_size(16)));
-  const Lanes from = {p->colourStart[0], p->colourStart[1], p->colourStart[2], 0.0f};
-  const Lanes to = {p->colourEnd[0], p->colourEnd[1], p->colourEnd[2], 0.0f};
-  Lanes rgb = to;
-  if (at[1].kind == VelmCurveAt::kStart) {
-    rgb = from;
-  } else if (at[1].kind == VelmCurveAt::kBetween) {
-    rgb = from + (to - from) * at[1].f;
+  static_assert(offsetof(P, alphaStart) == offsetof(P, colourStart) + 12 &&
+                    offsetof(P, alphaEnd) == offsetof(P, colourEnd) + 12,
+                "red, green, blue and alpha in a row");
+  Lanes from, to;
+  std::memcpy(&from, reinterpret_cast<const char*>(p) + offsetof(P, colourStart), sizeof from);
+  std::memcpy(&to, reinterpret_cast<const char*>(p) + offsetof(P, colourEnd), sizeof to);
+  Lanes rgba;
+  if (at[1].kind == VelmCurveAt::kBetween && at[2].kind == VelmCurveAt::kBetween) {
+    rgba = from + (to - from) * Lanes{at[1].f, at[1].f, at[1].f, at[2].f};
+  } else {
+    rgba = to;
+    if (at[1].kind == VelmCurveAt::kStart) {
+      rgba = from;
+    } else if (at[1].kind == VelmCurveAt::kBetween) {
+      rgba = from + (to - from) * at[1].f;
+    }
+    rgba[3] = at[2].of(p->alphaStart, p->alphaEnd);
   }
-  rgb = rgb * 255.0f;
+  rgba = rgba * 255.0f;
   const float bright = at[3].of(p->brightStart, p->brightEnd);
   const __m128i zero = _mm_setzero_si128();
   const auto bytes = [&zero](__m128 v) {
     const __m128i i = _mm_cvttps_epi32(v);
     return _mm_packus_epi16(_mm_packs_epi32(i, zero), zero);
   };
-  const Lanes channels = __builtin_shufflevector(rgb, Lanes{alpha, alpha, alpha, alpha}, 2, 1, 0, 4);
-  const __m128i first = _mm_unpacklo_epi16(_mm_unpacklo_epi8(bytes(channels), zero), zero);
+  const Lanes channels = __builtin_shufflevector(rgba, rgba, 2, 1, 0, 3);
+  // The first bytes as floats: each lane truncated, converted back (a value past 2^24 may
+  // round, but stays past 255; out of range and NaN come back as -2^31) and clamped to 0 ..
+  // 255, the packs' bytes.
+  const __m128 first = _mm_min_ps(_mm_max_ps(_mm_cvtepi32_ps(_mm_cvttps_epi32(channels)), _mm_setzero_ps()),
+                                  _mm_set1_ps(255.0f));
   // Without the leaf's colour the alpha byte is the alpha curve's value truncated and clamped
   // (the brightness leaves it as it is), then scaled by the multiplier (velmScaledAlphaByte):
   // the alpha lane's factor.
   const float alphaFactor = leafColour != nullptr ? 1.0f : alphaMultiplier;
-  const __m128 lit = _mm_mul_ps(_mm_cvtepi32_ps(first), _mm_setr_ps(bright, bright, bright, alphaFactor));
+  const __m128 lit = _mm_mul_ps(first, _mm_setr_ps(bright, bright, bright, alphaFactor));
   uint32_t word = static_cast<uint32_t>(_mm_cvtsi128_si32(bytes(lit)));
   if (leafColour == nullptr) return word;
 #else
+  const float alpha = at[2].of(p->alphaStart, p->alphaEnd) * 255.0f;
   uint32_t rgb = 0;
   const uint32_t shifts[3] = {16, 8, 0};
   for (int k = 0; k < 3; ++k) rgb |= velmChannelByte(at[1].of(p->colourStart[k], p->colourEnd[k])) << shifts[k];
@@ -259,7 +297,7 @@ template <class P>
   // Without the leaf's colour the alpha byte is the alpha curve's value truncated and clamped
   // (the brightness leaves it as it is): its scaling starts from that value, beside the
   // packing of the colour instead of after it.
-  const int32_t a = QetTruncToInt32(alpha);
+  const int32_t a = QetTruncToInt32(at[2].of(p->alphaStart, p->alphaEnd) * 255.0f);
   const uint32_t clamped = a < 0 ? 0u : (a > 255 ? 255u : static_cast<uint32_t>(a));
   return (word & 0x00FFFFFFu) | velmScaledAlphaByte(clamped, alphaMultiplier) << 24;
 }

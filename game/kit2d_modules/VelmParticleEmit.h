@@ -83,15 +83,16 @@ inline KfVector velmRotate(const QetMatrix& r, const KfVector& v) {
 inline QetMatrix velmPlaceScaled(const KfVector& t, const QetMatrix& rotation, const KfVector& scale,
                                  bool rows3 = false) {
   // Each row of the rotation in the lanes of one register, its first three elements times the
-  // scale; each row of the product as the lanes of (((a rs0 + b rs1) + c rs2) + d rs3).
-  using Bits = uint32_t __attribute__((vector_size(16)));
-  const Bits first3 = {~0u, ~0u, ~0u, 0u};
-  const VelmLanes k = {scale.x, scale.y, scale.z, 0.0f};
+  // scale and its fourth times 1 (itself: a signalling NaN comes out quiet, as every sum and
+  // product below would make it); each row of the product as the lanes of (((a rs0 + b rs1)
+  // + c rs2) + d rs3).
+  VelmLanes k = velmLanes(scale);
+  k[3] = 1.0f;
   VelmLanes rs[4];
   for (int i = 0; i < 4; ++i) {
     VelmLanes r;
     std::memcpy(&r, rotation.m + 4 * i, sizeof r);
-    rs[i] = std::bit_cast<VelmLanes>((std::bit_cast<Bits>(r * k) & first3) | (std::bit_cast<Bits>(r) & ~first3));
+    rs[i] = r * k;
   }
   QetMatrix out;
   const auto row = [&](int i, float a, float b, float c, float d) {

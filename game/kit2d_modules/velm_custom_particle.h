@@ -54,13 +54,13 @@ public:
     KfVector drag;
     int32_t firstFollow;
     float alphaScale, scaleScale;
-    VelmCurve scaleCurve;
+    // The four curves in a row (scale, colour, alpha, brightness): their segments' times are
+    // gathered into the lanes of one register.
+    VelmCurve scaleCurve, colourCurve, alphaCurve, brightCurve;
     float scaleStart[4], scaleEnd[4], offsetStart[4], offsetEnd[4];
-    VelmCurve colourCurve;
-    float colourStart[3], colourEnd[3];
-    VelmCurve alphaCurve;
-    float alphaStart, alphaEnd;
-    VelmCurve brightCurve;
+    // Each alpha value after the colour's three: the colour word's four lanes in a row.
+    float colourStart[3], alphaStart;
+    float colourEnd[3], alphaEnd;
     float brightStart, brightEnd;
     int32_t scaleKeys, colourKeys, alphaKeys, brightKeys;
     uint8_t onGround;
@@ -68,7 +68,9 @@ public:
     float scaleTime, colourTime, alphaTime, brightTime;
     float life, lifeLess3, frameTimer, width, height;
     int32_t frame;
-    int32_t angleX, speedX, slowX, angleY, speedY, slowY, angleZ, speedZ, slowZ;
+    // The three spins' slow-downs, speeds and angles, each three in a row (Z, X, Y): the
+    // speeds are slowed in the lanes of one register.
+    int32_t slowZ, slowX, slowY, speedZ, speedX, speedY, angleZ, angleX, angleY;
     int32_t dead;
     _stParticlePV* prev;
     _stParticlePV* next;
@@ -193,6 +195,7 @@ private:
   // block's fields of the update and the facing (nothing writes the block while the module
   // draws), the direction and place the followers are pulled to, the first batch's room.
   struct sPass {
+    cVostBlock block;  // the module's block, read once for the pass
     sVelmCameraView view;
     bool models, pattern, modelFrames, ground, flutter, spinX, spinY, spinZ, second;
     int32_t endRule, facing, lie;

@@ -1,7 +1,12 @@
 // The custom particle module: the particle update, its curves, facing and drawing.
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <type_traits>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "engine/math/zirn_random_core.h"
 #include "engine/scene/zirn_primitive.h"
@@ -195,12 +200,34 @@ void _velmCustomParticle::groundParticle(_stParticlePV* p) {
 template <bool kPlain>
 [[gnu::always_inline]] inline void _velmCustomParticle::spinParticle(_stParticlePV* p, float s, const sPass& pass) {
   const bool ground = p->onGround != 0;
+#if defined(__SSE2__)
+  // Each speed less its slow-down times the step (converted and truncated as
+  // QetTruncToInt32 does, the difference wrapping), 0 below 0 and for Z on the ground; in the
+  // lanes of one register, the Z angle after the speeds kept as it is.
+  using P = _stParticlePV;
+  static_assert(offsetof(P, slowX) == offsetof(P, slowZ) + 4 && offsetof(P, slowY) == offsetof(P, slowZ) + 8 &&
+                    offsetof(P, speedZ) == offsetof(P, slowZ) + 12 && offsetof(P, speedX) == offsetof(P, speedZ) + 4 &&
+                    offsetof(P, speedY) == offsetof(P, speedZ) + 8 && offsetof(P, angleZ) == offsetof(P, speedZ) + 12,
+                "slow-downs, speeds, then the Z angle in a row");
+  char* const base = reinterpret_cast<char*>(p);
+  const __m128i slow = _mm_loadu_si128(reinterpret_cast<const __m128i*>(base + offsetof(P, slowZ)));
+  const __m128i speed = _mm_loadu_si128(reinterpret_cast<const __m128i*>(base + offsetof(P, speedZ)));
+  const __m128i less = _mm_cvttps_epi32(_mm_mul_ps(_mm_cvtepi32_ps(slow), _mm_set1_ps(s)));
+  const __m128i slowed = _mm_sub_epi32(speed, less);
+  const __m128i stopped =
+      _mm_or_si128(_mm_cmpgt_epi32(_mm_setzero_si128(), slowed), _mm_cvtsi32_si128(ground ? -1 : 0));
+  const __m128i angle = _mm_setr_epi32(0, 0, 0, -1);
+  const __m128i speeds =
+      _mm_or_si128(_mm_andnot_si128(_mm_or_si128(stopped, angle), slowed), _mm_and_si128(angle, speed));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(base + offsetof(P, speedZ)), speeds);
+#else
   p->speedZ = velmWrapSub(p->speedZ, QetTruncToInt32(static_cast<float>(p->slowZ) * s));
   if (p->speedZ < 0 || ground) p->speedZ = 0;
   p->speedX = velmWrapSub(p->speedX, QetTruncToInt32(static_cast<float>(p->slowX) * s));
   if (p->speedX < 0) p->speedX = 0;
   p->speedY = velmWrapSub(p->speedY, QetTruncToInt32(static_cast<float>(p->slowY) * s));
   if (p->speedY < 0) p->speedY = 0;
+#endif
   const auto turned = [s](int32_t angle, int32_t speed) {
     return velmWrapAdd(angle, QetTruncToInt32(static_cast<float>(speed) * s));
   };
@@ -216,6 +243,7 @@ void _velmCustomParticle::_ParticleMainExec(_stParticlePV* p, const QetMatrix*, 
 _velmCustomParticle::sPass _velmCustomParticle::passOf(const sVelmCameraView& view, float step) const {
   const cVostBlock b = block();
   sPass pass;
+  pass.block = b;
   pass.view = view;
   pass.ahead = velmMinus(view.camera.target, view.camera.position);
   pass.models = showsModels();
@@ -261,7 +289,7 @@ bool _velmCustomParticle::plainPass(const sPass& pass) {
 template <bool kPlain>
 [[gnu::always_inline]] inline void _velmCustomParticle::updateParticle(_stParticlePV* p, unsigned long vertex, float s,
                                                                        const sPass& pass, sPlaced* out) {
-  const cVostBlock b = block();
+  const cVostBlock& b = pass.block;
   const sVelmCameraView& view = pass.view;
   const KfVector old = p->position;
   float uv[4] = {0.0f, 1.0f, 0.0f, 1.0f};  // u0, u1, v0, v1
@@ -310,7 +338,7 @@ template <bool kPlain>
   velmLinearScaleOf(p, at[0], &scale, &offset);
   const uint32_t colour = p->dead != 0 ? 0u : velmColourWordOf(p, b, at, pass.leafColour, p->alphaScale);
   // A value of its own, not the one the curve wrote through its address: kept in registers.
-  const KfVector scaled = velmScaled(scale, p->scaleScale);
+  const KfVector scaled = velmOfLanes(velmLanes(scale) * p->scaleScale);  // velmScaled's products
   const int32_t facing = pass.facing;
   QetMatrix& m = out->m;
   m = pass.rows3 ? velmPlaceScaled(p->position, p->rotation, scaled, true)
@@ -443,7 +471,8 @@ void _velmCustomParticle::DrawCallingNow(QetMatrix* m, float) {
     velmClearParticleVertices(other, false, slot, count);
   };
   // Every particle faces the same camera: read once for the pass.
-  const sPass pass = passOf(velmCurrentCameraView(), fDrawStep);
+  const float step = fDrawStep;  // the particles' records do not hold it: read once
+  const sPass pass = passOf(velmCurrentCameraView(), step);
   unsigned long vertex = 0;
   if (models) {
     for (_stParticlePV* p = pool.live(); p != nullptr; p = p->next) {
@@ -461,7 +490,7 @@ void _velmCustomParticle::DrawCallingNow(QetMatrix* m, float) {
     const auto update = [&](auto plain) {
       using Plain = decltype(plain);
       return [&](_stParticlePV* p, sPlaced* placed) {
-        updateParticle<Plain::value>(p, vertex, fDrawStep, pass, placed);
+        updateParticle<Plain::value>(p, vertex, step, pass, placed);
         if (p->dead != 0) clearSlots(vertex, kVelmParticleVertices);
         vertex += kVelmParticleVertices;
       };

@@ -78,13 +78,13 @@ public:
     int32_t firstBrake;
     float alphaScale, scaleScale;
     int32_t modelIndex;
-    VelmCurve scaleCurve;
+    // The four curves in a row (scale, colour, alpha, brightness): their segments' times are
+    // gathered into the lanes of one register.
+    VelmCurve scaleCurve, colourCurve, alphaCurve, brightCurve;
     float scaleStart[4], scaleEnd[4], offsetStart[4], offsetEnd[4];
-    VelmCurve colourCurve;
-    float colourStart[3], colourEnd[3];
-    VelmCurve alphaCurve;
-    float alphaStart, alphaEnd;
-    VelmCurve brightCurve;
+    // Each alpha value after the colour's three: the colour word's four lanes in a row.
+    float colourStart[3], alphaStart;
+    float colourEnd[3], alphaEnd;
     float brightStart, brightEnd;
     VelmKeyVector<CUSTOM_VECTOR> scaleRanges;
     VelmKeyVector<CUSTOM_COLOR> colourRanges;

@@ -149,7 +149,7 @@ void _velmParticleSystem::mainExec(_stParticlePV* p, unsigned short vertex, floa
   velmLinearScaleOf(p, at[0], &scale, &offset);
   const uint32_t colour = p->dead != 0 ? 0u : velmColourWordOf(p, b, at, pass.leafColour, p->alphaScale);
   // A value of its own, not the one the curve wrote through its address: kept in registers.
-  const KfVector scaled = velmScaled(scale, p->scaleScale);
+  const KfVector scaled = velmOfLanes(velmLanes(scale) * p->scaleScale);  // velmScaled's products
   const int32_t facing = pass.facing;
   out->p = p;
   out->m = pass.rows3 ? velmPlaceScaled(p->position, p->rotation, scaled, true)

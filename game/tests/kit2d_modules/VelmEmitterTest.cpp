@@ -141,6 +141,41 @@ TEST(VelmParticleKeys, TheAlphaMultiplierScalesTheClampedAlphaByte) {
   }
 }
 
+TEST(VelmParticleKeys, TheColourWordTruncatesAndClampsEachChannelAsTheScalarStepsDo) {
+  // Channels and alphas past 1, below 0, past 2^31 / 255 (their truncation is out of range),
+  // NaN and ordinary, brightnesses that overflow, zero, negate and are NaN: each channel's
+  // byte truncated and clamped (velmChannelByte), times the brightness truncated and clamped
+  // again; the alpha byte truncated, clamped and scaled by the multiplier.
+  const float nan = std::nanf("");
+  struct Case {
+    float rgb[3], alpha, bright, multiplier;
+  } cases[] = {
+      {{2.0f, -0.5f, 1e10f}, 0.6f, 1.0f, 1.0f},     {{nan, 0.5f, 1.0f}, 2.0f, 0.5f, 1.0f},
+      {{0.999f, 1e-3f, 9e6f}, -1.0f, 300.0f, 0.5f},  {{1.0f, 1.0f, 1.0f}, 1e10f, -1.0f, 2.0f},
+      {{0.25f, 0.75f, -1e10f}, nan, nan, 1.0f},      {{3e7f, 0.1f, 0.9f}, 0.3f, 1.5f, 0.0f},
+  };
+  for (const Case& c : cases) {
+    Custom::_stParticlePV p{};
+    for (int k = 0; k < 3; ++k) p.colourEnd[k] = c.rgb[k];  // from 0 all the way: the end value
+    p.alphaEnd = c.alpha;
+    p.brightEnd = c.bright;
+    const VelmCurveAt at[4] = {{VelmCurveAt::kEnd, 0.0f},
+                               {VelmCurveAt::kBetween, 1.0f},
+                               {VelmCurveAt::kBetween, 1.0f},
+                               {VelmCurveAt::kEnd, 0.0f}};
+    uint32_t expected = 0;
+    const uint32_t shifts[3] = {16, 8, 0};
+    for (int k = 0; k < 3; ++k) {
+      const int32_t lit = QetTruncToInt32(static_cast<float>(velmChannelByte(c.rgb[k])) * c.bright);
+      expected |= static_cast<uint32_t>(std::clamp(lit, 0, 255)) << shifts[k];
+    }
+    const auto alpha = static_cast<uint32_t>(std::clamp(QetTruncToInt32(c.alpha * 255.0f), 0, 255));
+    expected |= velmScaledAlphaByte(alpha, c.multiplier) << 24;
+    EXPECT_EQ(velmColourWordOf(&p, cVostBlock(), at, nullptr, c.multiplier), expected)
+        << c.rgb[0] << " " << c.rgb[1] << " " << c.rgb[2] << " " << c.alpha << " " << c.bright;
+  }
+}
+
 TEST(VelmParticleKeys, ModelFramesAndBlendCodes) {
   // Forward with loop / without, backward below the start.
   EXPECT_EQ(velmModelFrameStep(0, 3, 1, 3, 4, true), 1);
@@ -558,6 +593,48 @@ TEST_F(VelmParticleCustom, EndRuleTwoKillsAtTheSpeedLimitAndBehindTheCameraKills
   frames(t, 3);
   ASSERT_NE(mom<Custom>(t)->pool.live(), nullptr);
   EXPECT_EQ(mom<Custom>(t)->pool.live()->dead, 1) << "behind the camera with life left";
+}
+
+TEST_F(VelmParticleCustom, SpinSpeedsSlowByTheirStepWrapStopAtZeroAndZStopsOnTheGround) {
+  // Each spin's speed less its slow-down times the step (truncated, the difference wrapping as
+  // 32-bit integers do), 0 below 0; the Z speed 0 on the ground; then each angle turned by its
+  // speed times the step, X and Y not at all on the ground.
+  CustomParticleParam p = custom();
+  for (EmitterSpin* spin : {&p.spinX, &p.spinY, &p.spinZ}) spin->mode = 1;
+  VelkTrunk* t = customOn(p);
+  frame(t);
+  Custom* m = mom<Custom>(t);
+  struct Case {
+    uint8_t ground;
+    float step;
+    int32_t slow[3], speed[3], angle[3];  // Z, X, Y
+  } cases[] = {
+      {0, 1.5f, {3, 5, 7}, {100, 200, 300}, {10, 20, 30}},
+      {1, 1.0f, {3, 5, 7}, {100, 200, 300}, {10, 20, 30}},
+      {0, 1.0f, {50, 1000, -4}, {10, 20, 30}, {-5, 7, INT32_MAX}},
+      {1, 2.0f, {10, 2000000000, 0}, {INT32_MIN + 5, 5, INT32_MIN + 5}, {1, 2, 3}},
+      {0, 0.5f, {-7, 2000000000, 3}, {INT32_MAX, 123456, 0}, {INT32_MIN, 0, -1}},
+  };
+  for (const Case& c : cases) {
+    Custom::_stParticlePV q{};
+    q.life = q.lifeLess3 = 50.0f;
+    q.onGround = c.ground;
+    int32_t* const slows[3] = {&q.slowZ, &q.slowX, &q.slowY};
+    int32_t* const speeds[3] = {&q.speedZ, &q.speedX, &q.speedY};
+    int32_t* const angles[3] = {&q.angleZ, &q.angleX, &q.angleY};
+    for (int k = 0; k < 3; ++k) *slows[k] = c.slow[k], *speeds[k] = c.speed[k], *angles[k] = c.angle[k];
+    m->_ParticleMainExec(&q, nullptr, 0, c.step);
+    for (int k = 0; k < 3; ++k) {
+      int32_t speed = velmWrapSub(c.speed[k], QetTruncToInt32(static_cast<float>(c.slow[k]) * c.step));
+      if (speed < 0 || (k == 0 && c.ground != 0)) speed = 0;
+      const int32_t angle = k != 0 && c.ground != 0
+                                ? 0
+                                : velmWrapAdd(c.angle[k], QetTruncToInt32(static_cast<float>(speed) * c.step));
+      EXPECT_EQ(*speeds[k], speed) << "spin " << k << " ground " << int{c.ground} << " step " << c.step;
+      EXPECT_EQ(*slows[k], c.slow[k]) << "spin " << k;
+      EXPECT_EQ(*angles[k], angle) << "spin " << k << " ground " << int{c.ground} << " step " << c.step;
+    }
+  }
 }
 
 TEST_F(VelmParticleCustom, GroundContactDiesSticksOrBounces) {
