@@ -145,14 +145,17 @@ TEST(VelmParticleKeys, TheColourWordTruncatesAndClampsEachChannelAsTheScalarStep
   // Channels and alphas past 1, below 0, past 2^31 / 255 (their truncation is out of range),
   // NaN and ordinary, brightnesses that overflow, zero, negate and are NaN: each channel's
   // byte truncated and clamped (velmChannelByte), times the brightness truncated and clamped
-  // again; the alpha byte truncated, clamped and scaled by the multiplier.
+  // again; the alpha byte truncated, clamped and scaled by the multiplier. A byte clamped
+  // first and then dimmed, or a negative or NaN one turned positive by a negative
+  // brightness or multiplier, shows the first clamp at both ends.
   const float nan = std::nanf("");
   struct Case {
     float rgb[3], alpha, bright, multiplier;
   } cases[] = {
       {{2.0f, -0.5f, 1e10f}, 0.6f, 1.0f, 1.0f},     {{nan, 0.5f, 1.0f}, 2.0f, 0.5f, 1.0f},
-      {{0.999f, 1e-3f, 9e6f}, -1.0f, 300.0f, 0.5f},  {{1.0f, 1.0f, 1.0f}, 1e10f, -1.0f, 2.0f},
-      {{0.25f, 0.75f, -1e10f}, nan, nan, 1.0f},      {{3e7f, 0.1f, 0.9f}, 0.3f, 1.5f, 0.0f},
+      {{0.999f, 1e-3f, 9e6f}, -1.0f, 300.0f, 0.5f}, {{1.0f, 1.0f, 1.0f}, 1e10f, -1.0f, 2.0f},
+      {{0.25f, 0.75f, -1e10f}, nan, nan, 1.0f},     {{3e7f, 0.1f, 0.9f}, 0.3f, 1.5f, 0.0f},
+      {{2.0f, 1e10f, 0.5f}, 2.0f, 0.5f, 0.5f},      {{-0.5f, nan, 0.2f}, -0.5f, -0.5f, -1.0f},
   };
   for (const Case& c : cases) {
     Custom::_stParticlePV p{};
@@ -173,6 +176,36 @@ TEST(VelmParticleKeys, TheColourWordTruncatesAndClampsEachChannelAsTheScalarStep
     expected |= velmScaledAlphaByte(alpha, c.multiplier) << 24;
     EXPECT_EQ(velmColourWordOf(&p, cVostBlock(), at, nullptr, c.multiplier), expected)
         << c.rgb[0] << " " << c.rgb[1] << " " << c.rgb[2] << " " << c.alpha << " " << c.bright;
+  }
+  // The colour and alpha curves each at their end, their start or between, apart: each value
+  // where its own curve stands (at.of), from a start unlike the end.
+  const VelmCurveAt stands[] = {{VelmCurveAt::kEnd, 0.0f},
+                                {VelmCurveAt::kStart, 0.0f},
+                                {VelmCurveAt::kBetween, 0.25f},
+                                {VelmCurveAt::kBetween, 1.0f}};
+  const float from[3] = {0.5f, 1.5f, -0.25f}, alphaFrom = 0.75f;
+  for (const Case& c : cases) {
+    for (const VelmCurveAt& colourAt : stands) {
+      for (const VelmCurveAt& alphaAt : stands) {
+        Custom::_stParticlePV p{};
+        for (int k = 0; k < 3; ++k) p.colourStart[k] = from[k], p.colourEnd[k] = c.rgb[k];
+        p.alphaStart = alphaFrom, p.alphaEnd = c.alpha;
+        p.brightStart = p.brightEnd = c.bright;
+        const VelmCurveAt at[4] = {{VelmCurveAt::kEnd, 0.0f}, colourAt, alphaAt, {VelmCurveAt::kEnd, 0.0f}};
+        uint32_t expected = 0;
+        const uint32_t shifts[3] = {16, 8, 0};
+        for (int k = 0; k < 3; ++k) {
+          const uint32_t byte = velmChannelByte(colourAt.of(from[k], c.rgb[k]));
+          const int32_t lit = QetTruncToInt32(static_cast<float>(byte) * c.bright);
+          expected |= static_cast<uint32_t>(std::clamp(lit, 0, 255)) << shifts[k];
+        }
+        const int32_t alpha = QetTruncToInt32(alphaAt.of(alphaFrom, c.alpha) * 255.0f);
+        expected |= velmScaledAlphaByte(static_cast<uint32_t>(std::clamp(alpha, 0, 255)), c.multiplier) << 24;
+        EXPECT_EQ(velmColourWordOf(&p, cVostBlock(), at, nullptr, c.multiplier), expected)
+            << "colour " << colourAt.kind << " " << colourAt.f << ", alpha " << alphaAt.kind << " " << alphaAt.f
+            << "; to " << c.rgb[0] << " " << c.rgb[1] << " " << c.rgb[2] << " " << c.alpha;
+      }
+    }
   }
 }
 
