@@ -38,6 +38,22 @@ QetMatrix at(float x, float y, float z) {
 
 int32_t liveCount(const Custom* m) { return m->pool.liveCount; }
 
+// A birth turned about Z and then X; and the same birth sheared, with a last row that a
+// placement does not read.
+QetMatrix turnedBirth() {
+  QetMatrix turned = at(0.0f, 0.0f, 0.0f);
+  QetMatrixRotateZ(&turned, 5000);
+  QetMatrixRotateX(&turned, -12000);
+  return turned;
+}
+
+QetMatrix shearedBirth() {
+  QetMatrix sheared = turnedBirth();
+  sheared.m[1] += 0.3f, sheared.m[8] -= 0.7f, sheared.m[12] = 0.25f, sheared.m[15] = 2.0f;
+  return sheared;
+}
+
+
 std::vector<EmitterScaleKey> scaleKeysOf(int n) {
   std::vector<EmitterScaleKey> keys(static_cast<size_t>(n));
   for (int i = 0; i < n; ++i) {
@@ -230,11 +246,8 @@ TEST(VelmParticlePlacing, PlacementAndTurnGiveTheKitChainsResultsBitForBit) {
   // The in-line placement against QetMatrixInit, SetTranslate, Scale and Mul, and the turn
   // with the view's unit up against the same turn built from QetVectorUnit: turned and
   // sheared births, uneven scales, a signed zero and a tiny up axis.
-  QetMatrix turned = at(0.0f, 0.0f, 0.0f);
-  QetMatrixRotateZ(&turned, 5000);
-  QetMatrixRotateX(&turned, -12000);
-  QetMatrix sheared = turned;
-  sheared.m[1] += 0.3f, sheared.m[8] -= 0.7f, sheared.m[12] = 0.25f, sheared.m[15] = 2.0f;
+  const QetMatrix turned = turnedBirth();
+  const QetMatrix sheared = shearedBirth();
   struct Case {
     QetMatrix rotation;
     KfVector t, scale, eye, up;
@@ -295,11 +308,8 @@ TEST(VelmParticlePlacing, QuadsStraightFromTheTurnAreTheQuadsOfTheTurnedMatrices
   // turned alone and its quad written from the stored matrix: sheared and uneven scales, a
   // signed zero, a particle at the eye (the turn's +X), one quad not written; and the
   // placement of three rows against the whole one.
-  QetMatrix turned = at(0.0f, 0.0f, 0.0f);
-  QetMatrixRotateZ(&turned, 5000);
-  QetMatrixRotateX(&turned, -12000);
-  QetMatrix sheared = turned;
-  sheared.m[1] += 0.3f, sheared.m[8] -= 0.7f, sheared.m[12] = 0.25f, sheared.m[15] = 2.0f;
+  const QetMatrix turned = turnedBirth();
+  const QetMatrix sheared = shearedBirth();
   const KfVector eye{10.0f, 20.0f, 30.0f, 0.0f};
   const KfVector up = velmTurnUnit(0.2f, 0.9f, -0.1f);
   struct Particle {
