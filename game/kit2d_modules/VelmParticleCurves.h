@@ -89,8 +89,8 @@ template <class P, class Enter>
   enter(p, k);
   if (loop) c->startTime = 0.0f;
 }
-// One curve advanced by s (velmAdvanceCurve), entering the next key (and restarting at 0 after
-// a loop).
+// One curve advanced by s: its clock runs while the curve runs, and past the segment's end the
+// next key is entered (and the curve restarted at 0 after a loop).
 template <class P, class Enter>
 [[gnu::always_inline]] inline void velmAdvanceParticleCurve(P* p, VelmCurve* c, float* clock, float s, int32_t count,
                                                             const cVostBlock& b, uint32_t listAt, uint32_t keyBytes,
@@ -300,15 +300,6 @@ template <class P>
   const int32_t a = QetTruncToInt32(at[2].of(p->alphaStart, p->alphaEnd) * 255.0f);
   const uint32_t clamped = a < 0 ? 0u : (a > 255 ? 255u : static_cast<uint32_t>(a));
   return (word & 0x00FFFFFFu) | velmScaledAlphaByte(clamped, alphaMultiplier) << 24;
-}
-template <class P>
-[[gnu::always_inline]] inline uint32_t velmParticleColourWord(P* p, const cVostBlock& b, const VelmCurveLists& l,
-                                                              float s, const _velkLeafStatus* leafColour,
-                                                              float alphaMultiplier) {
-  velmAdvanceColourCurves(p, b, l, s);
-  VelmCurveAt at[4];
-  velmCurvesAt(p, l.eps, at);
-  return velmColourWordOf(p, b, at, leafColour, alphaMultiplier);
 }
 
 // The leaf whose colour the particles' colour words combine with: the leaf with the block's

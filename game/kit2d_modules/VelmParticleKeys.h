@@ -91,19 +91,11 @@ struct VelmKeyTime {
 void velmEnterKeyTime(VelmCurve* c, const cVostBlock& block, uint32_t listAt, uint32_t keyBytes, int32_t i,
                       const VelmKeyTime& time);
 
-// Advances the segment's clock by s over `count` keys: the key to enter (-1 none), with
-// *loop set when the curve went back to key 0 (the caller sets the start time to 0 after
+// A segment whose clock has passed its end, over `count` keys: the key to enter (-1 none),
+// with *loop set when the curve went back to key 0 (the caller sets the start time to 0 after
 // entering it).
-// velmAdvanceCurve once the clock has passed the segment's end.
 int32_t velmAdvanceCurvePast(VelmCurve* c, float* clock, int32_t count, const cVostBlock& block, uint32_t listAt,
                              uint32_t keyBytes, bool* loop);
-inline int32_t velmAdvanceCurve(VelmCurve* c, float* clock, float s, int32_t count, const cVostBlock& block,
-                                uint32_t listAt, uint32_t keyBytes, bool* loop) {
-  *loop = false;
-  if (c->running != 0) *clock += s;
-  if (!(*clock > c->endTime)) return -1;
-  return velmAdvanceCurvePast(c, clock, count, block, listAt, keyBytes, loop);
-}
 
 // Where a segment stands at a clock, for every value it carries: its end (a segment within eps
 // of no length), its start (step), or a + (b - a) x f.
