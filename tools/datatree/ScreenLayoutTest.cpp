@@ -1047,3 +1047,36 @@ TEST_F(ScreenLayout, EveryMenuShowsItsCursorOnItsFirstRow) {
     for (const std::string& fault : cursorFaults(*f, menu)) ADD_FAILURE() << fault;
   }
 }
+
+// A panel quad of the sheet shows one of its cells in every list it runs (the sheet's cells are
+// the panels' colours), or the rectangles a UV module of its own picks: never the whole sheet
+// of 25 numbered cells, whichever list the screen switches it to.
+TEST_F(ScreenLayout, EveryPanelShowsACellOfTheSheetInEachList) {
+  constexpr uint32_t kTexturePattern = 251;
+  constexpr uint32_t kUVSet = 2027;
+  size_t panels = 0;
+  for (const mkvelostra::ScreenTable& table : tables_) {
+    for (size_t trunk = 0; trunk < table.trunks.size(); ++trunk) {
+      for (const mkvelostra::ScreenBranch& branch : table.trunks[trunk].branches) {
+        for (const mkvelostra::ScreenLeaf& leaf : branch.leaves) {
+          if (leaf.kind != kQuadLeaf || !leaf.quadDrawn || leaf.slot != mkvelostra::kScreenSlotPanel) continue;
+          if (leaf.width <= 0.0f || leaf.height <= 0.0f) continue;
+          const auto has = [&](const MomList& list, uint32_t id) {
+            return std::any_of(list.moms.begin(), list.moms.end(), [id](const Mom& m) { return m.momId == id; });
+          };
+          if (std::any_of(leaf.lists.begin(), leaf.lists.end(), [&](const MomList& l) { return has(l, kUVSet); })) continue;
+          ++panels;
+          const std::string where = table.name + " trunk " + std::to_string(trunk) + " branch " +
+                                    std::to_string(branch.branchId) + " leaf " + std::to_string(leaf.leafControlId);
+          if (leaf.lists.empty()) ADD_FAILURE() << where << " has no list: it shows the whole sheet";
+          for (const MomList& list : leaf.lists) {
+            if (!has(list, kTexturePattern)) {
+              ADD_FAILURE() << where << " shows the whole sheet in its list " << list.momListId;
+            }
+          }
+        }
+      }
+    }
+  }
+  EXPECT_GT(panels, 100u);
+}

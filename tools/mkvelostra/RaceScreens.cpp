@@ -28,12 +28,13 @@ constexpr int32_t kDecorId = 100;  // leaves that carry modules; none is switche
 constexpr uint32_t kUVSetId = 2027;
 constexpr int32_t kPanelCells = 25;
 
-// A quad of the panel sheet shows the cell of its pattern, a switched leaf's list k the next k.
+// A quad of the panel sheet shows the cell of its pattern, a switched leaf's list k the next k
+// (past the sheet's last cell, from its first again).
 void showCell(ScreenLeaf& l) {
   if (l.slot != kScreenSlotPanel) return;
   for (size_t k = 0; k < l.lists.size(); ++k) {
-    const int32_t cell = l.pattern + static_cast<int32_t>(k);
-    if (cell >= 0 && cell < kPanelCells) l.lists[k].moms.insert(l.lists[k].moms.begin(), panelCell(cell));
+    const int32_t cell = ((l.pattern + static_cast<int32_t>(k)) % kPanelCells + kPanelCells) % kPanelCells;
+    l.lists[k].moms.insert(l.lists[k].moms.begin(), panelCell(cell));
   }
 }
 

@@ -22,13 +22,16 @@ namespace {
 
 constexpr uint32_t kTextLeaf = 4;
 constexpr int32_t kFirstKeyedLeaf = 200;
+// The colour a scaled bar shows (the class gauge's), clear of its panel's.
+constexpr int32_t kScaleBarCell = 23;
 
 // The leaves of one branch: a selector and the keyed modules below it.
 struct Layout {
   int32_t nextId = kFirstKeyedLeaf;
   std::vector<ScreenLeaf> leaves;
 
-  // The selector: lists 0 (fade in), 9 (fade out) and the other given lists (empty).
+  // The selector: lists 0 (fade in), 9 (fade out) and the other given lists (empty). Its quad
+  // shows a cell of the panel sheet in every list (cell + k in list k), never the sheet whole.
   void selector(int32_t leafControlId, std::vector<int32_t> lists, float w, float h, int32_t cell) {
     ScreenLeaf l;
     l.leafControlId = leafControlId;
@@ -38,6 +41,7 @@ struct Layout {
     for (int32_t id : lists) {
       l.lists.push_back(id == 0 ? fadeInList() : id == 9 ? fadeOutList() : screenList(id, {}));
     }
+    showPanelCells(l, cell);
     leaves.push_back(std::move(l));
   }
   // The leaf's own quad is drawn only where a module works on it (a UV switch, a scale); the
@@ -102,6 +106,7 @@ struct Layout {
   }
   void scale(int32_t key, float x, float y) {
     keyed(2077, scaleNormal2Block(Vec3{1.0f, 1.0f, 1.0f}), key, x, y, 8, 24.0f, 2.0f, true);
+    showPanelCells(leaves.back(), kScaleBarCell);
   }
   void counter(int32_t key, float x, float y, uint32_t digits) {
     CounterDraw2Param p;
@@ -268,6 +273,7 @@ ScreenTable classChange() {
       l.lists.push_back(list == 0 || list == 1 || list == 3 ? fadeInList(mark) : fadeOutList(mark));
       l.lists.back().momListId = list;
     }
+    showPanelCells(l, l.pattern);
     lamp.leaves.push_back(std::move(l));
     lamps.push_back(lamp.branch(id));
   }

@@ -6,6 +6,7 @@
 #include "tools/mkscenedb/SceneDatabaseMaker.h"
 #include "tools/mkvelostra/BattleScreens.h"
 #include "tools/mkvelostra/KitDemo.h"
+#include "tools/mkvelostra/LeafPlace.h"
 #include "tools/mkvelostra/RaceScreens.h"
 #include "tools/mkvelostra/ResultScreens.h"
 #include "tools/mkvelostra/VelmDrawBasic.h"
@@ -21,6 +22,11 @@ namespace mkvelostra {
 using namespace velkwriter;
 
 namespace {
+
+// The panel sheet's cells the car effects show.
+constexpr int32_t kFlameCoreCell = 24;
+constexpr int32_t kFlameGlowCell = 14;
+constexpr int32_t kAuraCell = 24;
 
 constexpr uint32_t kLeafKindQuad = 8;
 constexpr uint32_t kLeafKindCamera = 5;
@@ -165,6 +171,7 @@ std::vector<ScreenTable> vostScreenTables() {
       leaf.y = -300.0f;
       leaf.pattern = 0;
       leaf.lists = {fadeInList(), fadeOutList()};
+      showPanelCells(leaf, i);
       items.leaves.push_back(leaf);
     }
     ScreenBranch switched;
@@ -175,18 +182,22 @@ std::vector<ScreenTable> vostScreenTables() {
       leaf.lists.push_back(screenList(k, {vostMom(kFadeSoftId, fadeSoftBlock(0, 10.0f + 10.0f * static_cast<float>(k),
                                                                               kCommonFadeFrames, false))}));
     }
+    showPanelCells(leaf, 0);
     switched.leaves.push_back(leaf);
     tables.push_back({"JP", "RAC005_loading_items_m_R8", {ScreenTrunk{{items}}, ScreenTrunk{{switched}}}});
   }
   // The car effects placed in the 3D scene (EFX): the after-fire's flame, branch 0 the core and
-  // branch 1 the glow its start shows; the aura, one leaf whose custom particle module (key 1)
-  // takes the aura's colour ranges.
+  // branch 1 the glow its start shows, in the sheet's yellow and orange; the aura, one leaf whose
+  // custom particle module (key 1) takes the aura's colour ranges, on the aura's cell.
   {
     ScreenLeaf core;
     core.width = 6.0f;
     core.height = 10.0f;
+    core.lists = {screenList(0, {})};
     ScreenLeaf glow = core;
     glow.width = glow.height = 14.0f;
+    showPanelCells(core, kFlameCoreCell);
+    showPanelCells(glow, kFlameGlowCell);
     tables.push_back({"EFX", "eff_car_afterfire_m", {ScreenTrunk{{ScreenBranch{0, {core}}, ScreenBranch{1, {glow}}}}}});
     CustomParticleParam aura;
     aura.pool = 32;
@@ -198,6 +209,7 @@ std::vector<ScreenTable> vostScreenTables() {
     ScreenLeaf cloud;
     cloud.width = cloud.height = 4.0f;
     cloud.lists = {screenList(0, {vostMom(kAuraParticleId, customParticleBlock(aura), 1)})};
+    showPanelCells(cloud, kAuraCell);
     tables.push_back({"EFX", "car_aura_3D_m", {ScreenTrunk{{ScreenBranch{0, {cloud}}}}}});
   }
   // The in-race display's resources (RaceScreens.h).
