@@ -1,7 +1,7 @@
 // The engine on a real X server (the tests' Xvfb): the window, a frame's clear colour read
 // back, the close request and a key through the event queue, full screen without video modes,
-// X errors trapped or reported, pacing, and key events through XLookupString (Shift, Caps
-// Lock, the keyboard word, repeat).
+// X errors trapped or reported, pacing, key events through XLookupString (Shift, Caps
+// Lock, the keyboard word, repeat), and the driver drawing in the GL thread.
 // gtest before Xlib, whose macros (None, Bool) collide with its names.
 #include <gtest/gtest.h>
 
@@ -16,7 +16,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -140,6 +143,32 @@ TEST_F(DisplayTest, FrameClearColourReadsBackBeforeAndAfterTheSwap) {
   EXPECT_EQ(centre[1], 0);
   EXPECT_EQ(centre[2], 255);
   EXPECT_EQ(_sSystem::ulCount, 2u);
+}
+
+// The tests draw on llvmpipe in the GL thread (LP_NUM_THREADS=0, set for every display case):
+// with drawing threads of its own, a flush in the GL thread could free a frame's fence while a
+// drawing thread still unlocked the fence's mutex, a write into the freed block that now and
+// then broke the heap of an end-to-end play (cmake/Xvfb.cmake). Such threads are named
+// "llvmpipe-<n>"; none may run beside a context that has drawn and flushed a frame.
+TEST_F(DisplayTest, TheDriverDrawsAFlushedFrameWithoutDrawingThreadsOfItsOwn) {
+  ASSERT_TRUE(_sSystem::initialize(nullptr, 0));
+  fake::g_game.execute = [] {
+    glClearColor(0.0f, 1.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glFinish();
+  };
+  _sSystem::execute();
+  ASSERT_EQ(_sSystem::ulCount, 1u);
+  const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  std::vector<std::string> drawing;
+  for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+    std::ifstream comm(task.path() / "comm");
+    std::string name;
+    if (std::getline(comm, name) && name.rfind("llvmpipe-", 0) == 0) drawing.push_back(name);
+  }
+  const char* threads = std::getenv("LP_NUM_THREADS");
+  EXPECT_TRUE(drawing.empty()) << (renderer != nullptr ? renderer : "no renderer") << " runs " << drawing.size()
+                               << " drawing threads with LP_NUM_THREADS " << (threads != nullptr ? threads : "unset");
 }
 
 TEST_F(DisplayTest, CloseRequestEndsTheLoopAfterAFrameThatSeesIt) {
