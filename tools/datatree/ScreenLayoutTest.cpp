@@ -1054,6 +1054,9 @@ TEST_F(ScreenLayout, EveryMenuShowsItsCursorOnItsFirstRow) {
 TEST_F(ScreenLayout, EveryPanelShowsACellOfTheSheetInEachList) {
   constexpr uint32_t kTexturePattern = 251;
   constexpr uint32_t kUVSet = 2027;
+  const auto has = [](const MomList& list, uint32_t id) {
+    return std::any_of(list.moms.begin(), list.moms.end(), [id](const Mom& m) { return m.momId == id; });
+  };
   size_t panels = 0;
   for (const mkvelostra::ScreenTable& table : tables_) {
     for (size_t trunk = 0; trunk < table.trunks.size(); ++trunk) {
@@ -1061,9 +1064,6 @@ TEST_F(ScreenLayout, EveryPanelShowsACellOfTheSheetInEachList) {
         for (const mkvelostra::ScreenLeaf& leaf : branch.leaves) {
           if (leaf.kind != kQuadLeaf || !leaf.quadDrawn || leaf.slot != mkvelostra::kScreenSlotPanel) continue;
           if (leaf.width <= 0.0f || leaf.height <= 0.0f) continue;
-          const auto has = [&](const MomList& list, uint32_t id) {
-            return std::any_of(list.moms.begin(), list.moms.end(), [id](const Mom& m) { return m.momId == id; });
-          };
           if (std::any_of(leaf.lists.begin(), leaf.lists.end(), [&](const MomList& l) { return has(l, kUVSet); })) continue;
           ++panels;
           const std::string where = table.name + " trunk " + std::to_string(trunk) + " branch " +

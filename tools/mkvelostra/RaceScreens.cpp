@@ -26,18 +26,6 @@ namespace {
 constexpr float kCell = 48.0f;
 constexpr int32_t kDecorId = 100;  // leaves that carry modules; none is switched by the screens
 constexpr uint32_t kUVSetId = 2027;
-constexpr int32_t kPanelCells = 25;
-
-// A quad of the panel sheet shows the cell of its pattern, a switched leaf's list k the next k
-// (past the sheet's last cell, from its first again).
-void showCell(ScreenLeaf& l) {
-  if (l.slot != kScreenSlotPanel) return;
-  for (size_t k = 0; k < l.lists.size(); ++k) {
-    const int32_t cell = ((l.pattern + static_cast<int32_t>(k)) % kPanelCells + kPanelCells) % kPanelCells;
-    l.lists[k].moms.insert(l.lists[k].moms.begin(), panelCell(cell));
-  }
-}
-
 // Block corners (centres of the first rows).
 constexpr float kLeftX = -560.0f;
 // The right block stands in far enough that its names (a rival's full name, a car's) end inside the
@@ -770,7 +758,9 @@ std::vector<ScreenTable> raceScreenTables() {
     for (ScreenTrunk& trunk : table.trunks) {
       for (ScreenBranch& branch : trunk.branches) {
         for (ScreenLeaf& leaf : branch.leaves) {
-          showCell(leaf);
+          // A quad of the panel sheet shows the cell of its pattern, a switched leaf's list k the
+          // next k.
+          showPanelCells(leaf, leaf.pattern);
           placeAtCentre(leaf);
         }
       }
