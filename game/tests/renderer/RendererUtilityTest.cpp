@@ -255,6 +255,15 @@ TEST_F(RendererUtilityVector, NoHeadWithoutTheFlagOrALength) {
   }
 }
 
+// The class-wide matrices as the program starts, taken before any test can have drawn: the
+// other cases of this program may leave a camera's matrices there when they share its process.
+struct StartMatrices {
+  _sSerial::_sMatrix44 viewProj = cRenderer::s_m4ViewProj;
+  _sSerial::_sMatrix44 worldViewProj = cRenderer::s_m4WorldViewProj;
+  const _sSerial::_sMatrix34* world = cRenderer::s_pm3World;
+};
+const StartMatrices g_startMatrices;
+
 TEST_F(RendererUtilityTest, RendererMatrices) {
   // Clip space corners land on texture space corners.
   const _sSerial::_sMatrix44& m = cRenderer::s_m4Proj2Texture;
@@ -269,11 +278,11 @@ TEST_F(RendererUtilityTest, RendererMatrices) {
   }
   for (int r = 0; r < 4; ++r) {
     for (int c = 0; c < 4; ++c) {
-      EXPECT_EQ(cRenderer::s_m4ViewProj.m[r][c], r == c ? 1.0f : 0.0f);
-      EXPECT_EQ(cRenderer::s_m4WorldViewProj.m[r][c], r == c ? 1.0f : 0.0f);
+      EXPECT_EQ(g_startMatrices.viewProj.m[r][c], r == c ? 1.0f : 0.0f);
+      EXPECT_EQ(g_startMatrices.worldViewProj.m[r][c], r == c ? 1.0f : 0.0f);
     }
   }
-  EXPECT_EQ(cRenderer::s_pm3World, nullptr);
+  EXPECT_EQ(g_startMatrices.world, nullptr);
   EXPECT_EQ(cRenderer::getInstance(), nullptr);
   cRenderer::outputDebugString("compress time = %d [ms]", 3);
 }
