@@ -4,7 +4,9 @@
 # from the project's run directory. Without a DISPLAY it runs on a private Xvfb, started on a
 # free display number and stopped when the program ends. The window's close button, Ctrl-C or
 # SIGTERM end the program (which waits 5 seconds before it exits). VANTOR_JOBS limits
-# the build's parallel jobs, as for ./test.sh.
+# the build's parallel jobs, as for ./test.sh. When the card unit's service cannot take its
+# mailbox (another cabinet on this machine serves VANTOR_CARDUNIT_KEY), it says so and ends
+# with status 1 before the program starts.
 set -euo pipefail
 cd "$(dirname "$0")"
 root=$PWD
@@ -43,14 +45,10 @@ if [ -z "${DISPLAY:-}" ]; then
 fi
 
 cd run
-# The card unit's service first, so that its mailbox is there when the game starts.
-../build/release/cabinet/cardunit/viderozeruz &
-card_pid=$!
-for _ in $(seq 50); do
-  [ -p "${VANTOR_CABINET_DIR:-cabinet-state}/cardunit/control" ] && break
-  kill -0 "$card_pid" 2>/dev/null || break
-  sleep 0.1
-done
+# The card unit's service first, so that its mailbox is there when the game starts; without
+# it (another cabinet serves the key) the game is not started.
+. "$root/tools/cardunit-service.sh"
+card_unit_start ../build/release/cabinet/cardunit/viderozeruz "${VANTOR_CABINET_DIR:-cabinet-state}/cardunit" || exit 1
 # The platform's boot program. The program writes the test-mode marker on every exit, so the
 # hand-over is told by its exit status: 3 when its sequence tree ended by itself (the test
 # switch, the end of the test mode), which starts it again, with "-t" after a normal run and

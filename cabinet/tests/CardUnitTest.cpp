@@ -12,14 +12,19 @@
 #include <gtest/gtest.h>
 #include <sys/ipc.h>
 #include <sys/shm.h>
+#include <sys/prctl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <csignal>
 
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <string>
 
 namespace {
 
@@ -330,6 +335,78 @@ TEST(CardUnitService, ItTellsWhenAnAnswerIsToCome) {
   post(unit, cu::kCMD_EJECT);
   ASSERT_TRUE(unit.poll());
   EXPECT_FALSE(unit.isAnswering()) << "an answer left out";
+}
+
+// ./run.sh's start of the service (tools/cardunit-service.sh), with the FIFO an earlier run left
+// in the folder: under a free key it returns once the mailbox is served; under a key another
+// cabinet's service holds it returns 1 and says so, so that no game is started on the other
+// cabinet's unit.
+struct ScriptRun {
+  int status = -1;
+  std::string out;
+  std::string err;
+};
+
+ScriptRun startAsRunShDoes(int key, const std::string& folder, const std::string& work) {
+  const std::string command = "VANTOR_CARDUNIT_KEY=" + std::to_string(key) +
+                              " bash -c '. \"$1\" && card_unit_start \"$2\" \"$3\" && echo \"$card_pid\"' _ '" +
+                              CABINET_CARDUNIT_SCRIPT + "' '" + CABINET_CARDUNIT_SERVICE + "' '" + folder + "' >'" +
+                              work + "/out' 2>'" + work + "/err' </dev/null";
+  ScriptRun run;
+  const int raw = std::system(command.c_str());
+  run.status = raw != -1 && WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  auto slurp = [](const std::string& path) {
+    std::ifstream in(path);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  run.out = slurp(work + "/out");
+  run.err = slurp(work + "/err");
+  return run;
+}
+
+TEST(CardUnitService, RunShStartsTheGameOnlyOnAUnitOfItsOwn) {
+  vantortest::TempDir dir("card-unit-");
+  ASSERT_TRUE(dir.made()) << dir.why();
+  const std::string folder = dir.path() + "/cardunit";
+  ASSERT_TRUE(std::filesystem::create_directory(folder));
+  const int key = privateKey();
+  // The service outlives the shell that started it: it becomes this process's child, which
+  // ends it and waits for it.
+  ASSERT_EQ(::prctl(PR_SET_CHILD_SUBREAPER, 1), 0);
+  for (const bool taken : {true, false}) {
+    SCOPED_TRACE(taken ? "key taken" : "key free");
+    // What an earlier run's service left behind.
+    ::unlink((folder + "/control").c_str());
+    ASSERT_EQ(::mkfifo((folder + "/control").c_str(), 0600), 0);
+    vantortest::TempDir otherFolder("card-unit-other-");
+    cu::CardUnitService other(key, otherFolder.path());
+    if (taken) {
+      ASSERT_TRUE(other.open(nullptr));
+    }
+    const ScriptRun run = startAsRunShDoes(key, folder, dir.path());
+    if (taken) {
+      EXPECT_EQ(run.status, 1) << run.out << run.err;
+      EXPECT_EQ(run.out, "") << "no service of its own";
+      EXPECT_NE(run.err.find("viderozeruz: another card-unit service serves the mailbox"), std::string::npos) << run.err;
+      EXPECT_NE(run.err.find("VANTOR_CARDUNIT_KEY=<number> ./run.sh"), std::string::npos) << run.err;
+      EXPECT_NE(cu::get8(other.mailbox(), cu::kUnitStatus) & cu::kStatusAlive, 0) << "the other unit is left alone";
+      continue;
+    }
+    ASSERT_EQ(run.status, 0) << run.err;
+    const pid_t pid = static_cast<pid_t>(std::atoi(run.out.c_str()));
+    ASSERT_GT(pid, 0) << run.out;
+    // Served by the service it started, which is then stopped and waited for.
+    const int id = ::shmget(key, 0, 0);
+    EXPECT_GE(id, 0);
+    if (id >= 0) {
+      shmid_ds info{};
+      ASSERT_EQ(::shmctl(id, IPC_STAT, &info), 0);
+      EXPECT_EQ(info.shm_cpid, pid);
+    }
+    ASSERT_EQ(::kill(pid, SIGTERM), 0);
+    EXPECT_EQ(::waitpid(pid, nullptr, 0), pid);
+  }
+  ::prctl(PR_SET_CHILD_SUBREAPER, 0);
 }
 
 TEST(CabinetSettings, CardUnitKey) {
