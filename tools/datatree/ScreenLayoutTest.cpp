@@ -33,6 +33,7 @@
 
 #include "engine/font/fit/zirn_fit_font_string_parser.h"
 #include "engine/font/zirn_font_def.h"
+#include "game/race_screens/VostEventStamp.h"
 #include "game/race_screens/VostResultTA.h"
 #include "game/screens2d/VostObject.h"
 #include "game/screens2d/messages/MessageTables.h"
@@ -1079,4 +1080,56 @@ TEST_F(ScreenLayout, EveryPanelShowsACellOfTheSheetInEachList) {
     }
   }
   EXPECT_GT(panels, 100u);
+}
+
+// The screens a sequence shows while the dialogs' gray-out dims the screen behind (the message
+// dialog's boxes, the coin dialog, the continue questions with their advice and next rival, the
+// event stamp's dialogs) stand above the gray-out: every branch, and every text by the group its
+// module names (0: its branch's).
+TEST_F(ScreenLayout, TheScreensAskedOverTheGrayOutStandAboveIt) {
+  constexpr uint32_t kGrayoutTrunk = 17;
+  const auto table = [&](const std::string& name) -> const mkvelostra::ScreenTable* {
+    for (const mkvelostra::ScreenTable& t : tables_) {
+      if (t.name == name) return &t;
+    }
+    return nullptr;
+  };
+  const mkvelostra::ScreenTable* dialog = table("DIA000_dialog_m_R8");
+  ASSERT_NE(dialog, nullptr);
+  ASSERT_GT(dialog->trunks.size(), kGrayoutTrunk);
+  ASSERT_FALSE(dialog->trunks[kGrayoutTrunk].branches.empty());
+  const int32_t grayout = dialog->trunks[kGrayoutTrunk].branches.front().sortGroup;
+  EXPECT_GT(grayout, mkvelostra::kScreenTopSortGroup) << "the gray-out dims every screen's layers";
+  const std::string asked[] = {"DIA000_dialog_m_R8",
+                               "DIA000_coin_dialog_m_R8",
+                               "CNT_K010_select3_dialog_m_R8",
+                               "CNT_T010_select3_dialog_m_R8",
+                               cVostStampDialog::kResource,
+                               cVostStampPrizeInfo::kResource};
+  size_t texts = 0;
+  for (const std::string& name : asked) {
+    const mkvelostra::ScreenTable* t = table(name);
+    ASSERT_NE(t, nullptr) << name;
+    for (size_t trunk = 0; trunk < t->trunks.size(); ++trunk) {
+      if (t == dialog && trunk == kGrayoutTrunk) continue;
+      for (const mkvelostra::ScreenBranch& branch : t->trunks[trunk].branches) {
+        const std::string where = name + " trunk " + std::to_string(trunk) + " branch " + std::to_string(branch.branchId);
+        EXPECT_GT(branch.sortGroup, grayout) << where << " lies under the gray-out";
+        for (const mkvelostra::ScreenLeaf& leaf : branch.leaves) {
+          for (const MomList& list : leaf.lists) {
+            for (const Mom& m : list.moms) {
+              // The text modules' own group: the single text's at 0x0C, the array's at 0x08.
+              const uint32_t at = m.momId == 2062 ? 0x0C : m.momId == 2071 ? 0x08 : 0;
+              if (at == 0) continue;
+              ++texts;
+              const int32_t own = s32(m.param, at);
+              EXPECT_GT(own > 0 ? own : branch.sortGroup, grayout)
+                  << where << " leaf " << leaf.leafControlId << ": its text lies under the gray-out";
+            }
+          }
+        }
+      }
+    }
+  }
+  EXPECT_GT(texts, 0u);
 }

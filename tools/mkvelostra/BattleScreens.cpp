@@ -57,10 +57,10 @@ std::vector<int32_t> upTo(int32_t n) {
 
 // The lines stand yStep apart down from the leaf (the array adds it line by line to each line's
 // own place); the right column's lines start again at the top, kColumnGap to the right.
-FitArrayParam lines(int32_t n, bool columns) {
+FitArrayParam lines(int32_t n, bool columns, int32_t sortShift) {
   FitArrayParam p;
   p.shared.width = 20;
-  p.shared.sortGroup = kTextSort;
+  p.shared.sortGroup = kTextSort + sortShift;
   p.yStep = kLinePitch;
   const int32_t half = columns ? (n + 1) / 2 : n;
   for (int32_t i = 0; i < n; ++i) {
@@ -73,17 +73,18 @@ FitArrayParam lines(int32_t n, bool columns) {
   return p;
 }
 
-Mom moduleFor(const Item& it) {
+// sortShift lifts the module's own sort group with its branch's (see branchOf).
+Mom moduleFor(const Item& it, int32_t sortShift) {
   switch (it.part) {
     case kText: {
       FitTextParam p;
       p.width = 22;
-      p.sortGroup = kTextSort;
+      p.sortGroup = kTextSort + sortShift;
       return vostMom(2062, fitDraw2Block(p), it.key);
     }
     case kColumns:
     case kColumn:
-      return vostMom(2071, fitArrayText2Block(lines(it.count, it.part == kColumns)), it.key);
+      return vostMom(2071, fitArrayText2Block(lines(it.count, it.part == kColumns, sortShift)), it.key);
     case kLayer: {
       LayerDrawParam p;
       for (int32_t i = 0; i < 25; ++i) {
@@ -110,7 +111,7 @@ Mom moduleFor(const Item& it) {
     case kPicture: {
       PrimitiveDrawParam p;
       p.width = p.height = it.size;
-      p.sortGroup = 1;
+      p.sortGroup = 1 + sortShift;
       return vostMom(2061, primitiveDraw2Block(p), it.key);
     }
     case kCounter: {
@@ -127,9 +128,11 @@ Mom moduleFor(const Item& it) {
 
 // One branch: the first group's selector is the panel (w x h, cell `cell` for list 0, the
 // next cells for the next lists), the other groups' selectors have no area; then the items.
+// sortGroup is the branch's; its texts and pictures stand as far above it as a screen's do
+// above group 0.
 ScreenBranch branchOf(int32_t branchId, float w, float h, int32_t cell, const std::vector<Group>& groups,
-                      const std::vector<Item>& items) {
-  ScreenBranch b{branchId, {}};
+                      const std::vector<Item>& items, int32_t sortGroup = kScreenSortGroup) {
+  ScreenBranch b{branchId, {}, sortGroup};
   for (size_t g = 0; g < groups.size(); ++g) {
     ScreenLeaf l;
     l.leafControlId = groups[g].id;
@@ -151,7 +154,7 @@ ScreenBranch branchOf(int32_t branchId, float w, float h, int32_t cell, const st
     // over it); the others have no area.
     l.width = l.height = it.part == kPicture ? it.size : 0.0f;
     if (it.part == kPicture) l.slot = kScreenSlotBlack;
-    l.lists = {screenList(0, {placedAt(it.x, it.y), moduleFor(it)})};
+    l.lists = {screenList(0, {placedAt(it.x, it.y), moduleFor(it, sortGroup - kScreenSortGroup)})};
     b.leaves.push_back(std::move(l));
   }
   return b;
@@ -308,9 +311,10 @@ ScreenTable matching() {
 
 // A three-choice dialog: group 0 the frame (list 0 opening, 1 closing), group 1 the choices
 // (lists 1 to 3 the cursor, 4 to 6 decided); key 1 the headline, key 2 the explanation.
+// The continue question is asked with the dialogs' gray-out dimming the result behind it.
 ScreenTrunk choiceDialog(int32_t cell) {
   return trunkOf(branchOf(0, 900.0f, 300.0f, cell, {{0, upTo(2)}, {1, {0, 1, 2, 3, 4, 5, 6}}},
-                          {{kText, 1, -400.0f, 110.0f}, {kColumn, 2, -400.0f, -100.0f, 1}}));
+                          {{kText, 1, -400.0f, 110.0f}, {kColumn, 2, -400.0f, -100.0f, 1}}, kDialogSortGroup));
 }
 
 // The preview: the blurred background (own slot 6 = virtual id 11, list 1 only), the portrait
@@ -321,7 +325,8 @@ ScreenTrunk nextRivalPreview() {
                             {{kLayer, 0, -200.0f, 0.0f, 1},
                              {kLayer, 1, -150.0f, 0.0f, 3},
                              {kLayer, 2, -100.0f, 0.0f, 1},
-                             {kLayer, 3, -50.0f, -200.0f, 3}});
+                             {kLayer, 3, -50.0f, -200.0f, 3}},
+                            kDialogSortGroup);
   struct Picture {
     int32_t slot;
     float x, y, w, h;
@@ -345,8 +350,9 @@ ScreenTrunk nextRivalPreview() {
 }
 
 ScreenTable continueStory() {
+  // The advice, the next rival's preview and the choice come after the gray-out has started.
   ScreenTrunk advice = trunkOf(branchOf(0, 1000.0f, 140.0f, 21, {{0, upTo(2)}},
-                                        {{kText, 0, -460.0f, 30.0f}, {kText, 1, -460.0f, -20.0f}}));
+                                        {{kText, 0, -460.0f, 30.0f}, {kText, 1, -460.0f, -20.0f}}, kDialogSortGroup));
   return {"JP",
           "CNT_K010_select3_dialog_m_R8",
           {choiceDialog(22), choiceDialog(23), nextRivalPreview(), std::move(advice)}};
@@ -408,9 +414,10 @@ ScreenTable stampChange() {
                              {kCounter, 19, 160.0f, -200.0f, 8}}))}};
 }
 
+// The stamp dialogs are shown with the dialogs' gray-out behind them.
 ScreenTable stampDialog(const char* name, int32_t cell, bool variants) {
-  ScreenTrunk t = trunkOf(branchOf(0, 700.0f, 200.0f, cell, {{0, {0, 9}}}, {}));
-  if (variants) t.branches.push_back(branchOf(1, 300.0f, 60.0f, cell + 1, {{0, upTo(2)}}, {}));
+  ScreenTrunk t = trunkOf(branchOf(0, 700.0f, 200.0f, cell, {{0, {0, 9}}}, {}, kDialogSortGroup));
+  if (variants) t.branches.push_back(branchOf(1, 300.0f, 60.0f, cell + 1, {{0, upTo(2)}}, {}, kDialogSortGroup));
   return {"JP", name, {std::move(t)}};
 }
 

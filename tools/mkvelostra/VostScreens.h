@@ -67,6 +67,14 @@ constexpr int32_t kScreenSortGroup = 0;
 constexpr int32_t kScreenTextSortGroup = 1;
 // The highest group a screen's own layers take (texts over parts over a backdrop).
 constexpr int32_t kScreenTopSortGroup = 2;
+// A dialog stands over the screen it asks on: the gray-out above the screen's panels and texts,
+// the box above the gray-out, its buttons above the box and its texts and pictures above all.
+// A screen that asks its question while the dialogs' gray-out dims the screen behind it (the
+// continue choice, the stamp dialogs) stands in the box's group.
+constexpr int32_t kDialogGrayoutSortGroup = kScreenTopSortGroup + 1;
+constexpr int32_t kDialogSortGroup = kDialogGrayoutSortGroup + 1;
+constexpr int32_t kDialogButtonSortGroup = kDialogSortGroup + 1;
+constexpr int32_t kDialogTextSortGroup = kDialogButtonSortGroup + 1;
 
 struct ScreenBranch {
   int32_t branchId = 0;

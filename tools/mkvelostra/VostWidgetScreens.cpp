@@ -296,12 +296,6 @@ constexpr float kDialogWidth = 1100.0f;
 // The dialogs' gray-out: black at 60 % cover.
 constexpr uint32_t kDialogGrayoutTexel = 0x99000000u;
 constexpr float kDialogLinesX = -kDialogWidth / 2 + 30.0f;
-// A dialog stands over the screen it asks on: the gray-out above the screen's panels and texts,
-// the box above the gray-out, its buttons above the box and its texts and pictures above all.
-constexpr int32_t kDialogGrayoutSortGroup = kScreenTopSortGroup + 1;
-constexpr int32_t kDialogSortGroup = kDialogGrayoutSortGroup + 1;
-constexpr int32_t kDialogButtonSortGroup = kDialogSortGroup + 1;
-constexpr int32_t kDialogTextSortGroup = kDialogButtonSortGroup + 1;
 
 ScreenTable dialog() {
   ScreenTable t{"JP", "DIA000_dialog_m_R8", {}};
