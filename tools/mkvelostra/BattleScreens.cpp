@@ -311,7 +311,8 @@ ScreenTable matching() {
 
 // A three-choice dialog: group 0 the frame (list 0 opening, 1 closing), group 1 the choices
 // (lists 1 to 3 the cursor, 4 to 6 decided); key 1 the headline, key 2 the explanation.
-// The continue question is asked with the dialogs' gray-out dimming the result behind it.
+// The continue question is asked with the dialogs' gray-out dimming the result behind it. Its
+// cells are of the sheet's darker rows, under white texts.
 ScreenTrunk choiceDialog(int32_t cell) {
   return trunkOf(branchOf(0, 900.0f, 300.0f, cell, {{0, upTo(2)}, {1, {0, 1, 2, 3, 4, 5, 6}}},
                           {{kText, 1, -400.0f, 110.0f}, {kColumn, 2, -400.0f, -100.0f, 1}}, kDialogSortGroup));
@@ -351,14 +352,14 @@ ScreenTrunk nextRivalPreview() {
 
 ScreenTable continueStory() {
   // The advice, the next rival's preview and the choice come after the gray-out has started.
-  ScreenTrunk advice = trunkOf(branchOf(0, 1000.0f, 140.0f, 21, {{0, upTo(2)}},
+  ScreenTrunk advice = trunkOf(branchOf(0, 1000.0f, 140.0f, 6, {{0, upTo(2)}},
                                         {{kText, 0, -460.0f, 30.0f}, {kText, 1, -460.0f, -20.0f}}, kDialogSortGroup));
   return {"JP",
           "CNT_K010_select3_dialog_m_R8",
-          {choiceDialog(22), choiceDialog(23), nextRivalPreview(), std::move(advice)}};
+          {choiceDialog(7), choiceDialog(8), nextRivalPreview(), std::move(advice)}};
 }
 
-ScreenTable continueTimeAttack() { return {"JP", "CNT_T010_select3_dialog_m_R8", {choiceDialog(24)}}; }
+ScreenTable continueTimeAttack() { return {"JP", "CNT_T010_select3_dialog_m_R8", {choiceDialog(9)}}; }
 
 ScreenTable waitBonus() {
   return {"JP", "CNT_V010_rival_wait_bonus_m_R8A",
