@@ -130,8 +130,8 @@ TEST_F(VostContinueOnMesa, TheDialogShowsItsPanelHeadlineAndExplanation) {
   dialog.startDialog();
   dialog.setCursor(1);
   const std::vector<uint8_t> shown = frames(12);
-  // The frame: cell 22 of the panel sheet, 900 x 300 about the middle.
-  const uint32_t frameColour = mkvelostra::velmCellColour(22) & 0xFFFFFFu;
+  // The frame: cell 7 of the panel sheet, 900 x 300 about the middle.
+  const uint32_t frameColour = mkvelostra::velmCellColour(7) & 0xFFFFFFu;
   EXPECT_GT(near(shown, 250, 250, 1110, 520, frameColour), 150000);
   // The headline above the middle and the explanation below it, in white.
   EXPECT_GT(near(shown, 270, 250, 700, 300, kWhite), 80) << "the headline";
