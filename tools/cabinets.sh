@@ -80,17 +80,13 @@ if [ "${1:-}" = "__cabinet" ]; then
   [ -e "$go" ] || die "seat $seat: the network was not set up"
   cabinet_environment "$seat" "$dir" "$key"
   cd "$dir"
-  "$build/cabinet/cardunit/viderozeruz" >"$dir/cardunit.log" 2>&1 &
-  card=$!
+  # Started as ./run.sh starts it: back once it serves (a control pipe may be left from an
+  # earlier run), or at once when another service holds the key. Its lines go to its log.
+  . "$root/tools/cardunit-service.sh"
+  card_unit_start "$build/cabinet/cardunit/viderozeruz" "$VANTOR_CABINET_DIR/cardunit" tools/cabinets.sh \
+    2>"$dir/cardunit.log" || die "seat $seat: the card unit's service ended: $(cat "$dir/cardunit.log")"
+  card=$card_pid
   trap 'kill -TERM "$card" 2>/dev/null || true; wait "$card" 2>/dev/null || true' EXIT
-  # Its log says when it serves (a control pipe may be left from an earlier run); it ends at
-  # once when another service holds the key.
-  for _ in $(seq 200); do
-    grep -q "serving the card unit" "$dir/cardunit.log" 2>/dev/null && break
-    kill -0 "$card" 2>/dev/null || die "seat $seat: the card unit's service ended: $(cat "$dir/cardunit.log")"
-    sleep 0.05
-  done
-  kill -0 "$card" 2>/dev/null || die "seat $seat: the card unit's service ended: $(cat "$dir/cardunit.log")"
   mkdir -p "$VANTOR_TESTMODE_ROOT" "$VANTOR_TEMP_DIR"
   if [ "$what" = check ]; then
     other=$((3 - seat))

@@ -35,6 +35,7 @@
 #include "engine/font/zirn_font_def.h"
 #include "game/race_screens/VostEventStamp.h"
 #include "game/race_screens/VostResultTA.h"
+#include "game/screens2d/VostMessageDialog.h"
 #include "game/screens2d/VostObject.h"
 #include "game/screens2d/messages/MessageTables.h"
 #include "game/timeattack/SeqTAResult.h"
@@ -548,6 +549,14 @@ protected:
   }
   void TearDown() override { kormelin::System::terminateSystem(); }
 
+  // The data tree's screen table of that name, or null.
+  const mkvelostra::ScreenTable* tableOf(const std::string& name) const {
+    for (const mkvelostra::ScreenTable& t : tables_) {
+      if (t.name == name) return &t;
+    }
+    return nullptr;
+  }
+
   // The text table a leaf's text modules read their static texts from (UTF-8).
   std::vector<std::string> leafTexts(const mkvelostra::ScreenTable& table, const mkvelostra::ScreenLeaf& leaf) const {
     if (leaf.kind != kFontLeaf) return {};
@@ -761,12 +770,6 @@ protected:
         out.push_back(both);
       }
     }
-    auto tableOf = [&](const std::string& name) -> const mkvelostra::ScreenTable* {
-      for (const mkvelostra::ScreenTable& t : tables_) {
-        if (t.name == name) return &t;
-      }
-      return nullptr;
-    };
     for (const TogetherWith& t : kTogetherWith) {
       const mkvelostra::ScreenTable* a = tableOf(t.resource);
       const mkvelostra::ScreenTable* b = tableOf(t.other);
@@ -1087,14 +1090,8 @@ TEST_F(ScreenLayout, EveryPanelShowsACellOfTheSheetInEachList) {
 // event stamp's dialogs) stand above the gray-out: every branch, and every text by the group its
 // module names (0: its branch's).
 TEST_F(ScreenLayout, TheScreensAskedOverTheGrayOutStandAboveIt) {
-  constexpr uint32_t kGrayoutTrunk = 17;
-  const auto table = [&](const std::string& name) -> const mkvelostra::ScreenTable* {
-    for (const mkvelostra::ScreenTable& t : tables_) {
-      if (t.name == name) return &t;
-    }
-    return nullptr;
-  };
-  const mkvelostra::ScreenTable* dialog = table("DIA000_dialog_m_R8");
+  constexpr size_t kGrayoutTrunk = cVostMessageDialog::kGrayoutTrunk;
+  const mkvelostra::ScreenTable* dialog = tableOf("DIA000_dialog_m_R8");
   ASSERT_NE(dialog, nullptr);
   ASSERT_GT(dialog->trunks.size(), kGrayoutTrunk);
   ASSERT_FALSE(dialog->trunks[kGrayoutTrunk].branches.empty());
@@ -1108,7 +1105,7 @@ TEST_F(ScreenLayout, TheScreensAskedOverTheGrayOutStandAboveIt) {
                                cVostStampPrizeInfo::kResource};
   size_t texts = 0;
   for (const std::string& name : asked) {
-    const mkvelostra::ScreenTable* t = table(name);
+    const mkvelostra::ScreenTable* t = tableOf(name);
     ASSERT_NE(t, nullptr) << name;
     for (size_t trunk = 0; trunk < t->trunks.size(); ++trunk) {
       if (t == dialog && trunk == kGrayoutTrunk) continue;
