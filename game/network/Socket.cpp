@@ -142,7 +142,8 @@ void cSocket::initialize() {
   std::memset(&_localHostEntry._addr, 0, sizeof(_localHostEntry._addr));
   _localHostEntry._addr.sin_family = AF_INET;
   _localHostEntry._addr.sin_addr = address;
-  std::fprintf(stderr, "LocalHost IPAddr: %08x", ntohl(address.s_addr));
+  // One line of its own, so that the next message does not run on after it.
+  std::fprintf(stderr, "LocalHost IPAddr: %08x\n", ntohl(address.s_addr));
 }
 
 // ---- cTCPSocket ----------------------------------------------------------------------------

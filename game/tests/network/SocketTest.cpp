@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <thread>
@@ -78,6 +79,19 @@ TEST_F(SocketTest, DetermineDottedQuadAndNoEntry) {
   EXPECT_EQ(e.determine("not a host", 7), 4);
   EXPECT_EQ(std::memcmp(&before._addr, &e._addr, sizeof(e._addr)), 0) << "left untouched";
   EXPECT_EQ(e.determine(nullptr, 7), 4);
+}
+
+// The local address is one line of its own on the error stream: the message after it starts
+// on a line of its own.
+TEST_F(SocketTest, TheLocalHostLineEndsItsLine) {
+  ::testing::internal::CaptureStderr();
+  cSocket::initialize();
+  std::fputs("next\n", stderr);
+  const std::string text = ::testing::internal::GetCapturedStderr();
+  const size_t at = text.find("LocalHost IPAddr: ");
+  ASSERT_NE(at, std::string::npos) << text;
+  EXPECT_EQ(text.substr(at + 18, 9), "7f000001\n") << text;  // loopback, the namespace's only address
+  EXPECT_NE(text.find("\nnext\n"), std::string::npos) << text;
 }
 
 TEST_F(SocketTest, TcpReceiveTerminatesAndReportsTheClose) {
