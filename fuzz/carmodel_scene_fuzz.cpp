@@ -59,8 +59,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (located != static_cast<int>(locators.size())) std::abort();
   for (const _sSerial::_sBone* bone : locators) {
     if (bone->userParameter._size < 4) std::abort();
-    volatile int32_t sum = 0;
-    for (int k = 0; k < 4; ++k) sum = sum + bone->userParameter[k].getValue().getS32();
+    // The words are the input's: summed as they wrap, so that no sum overflows.
+    volatile uint32_t sum = 0;
+    for (int k = 0; k < 4; ++k) sum = sum + static_cast<uint32_t>(bone->userParameter[k].getValue().getS32());
   }
 
   const _sSerial::_sMatrix34 matrix = _sSerial::_sMatrix34::unit;

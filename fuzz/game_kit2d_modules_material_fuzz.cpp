@@ -7,7 +7,7 @@
 // kit's deletion pass, the engine's frame count advanced); between frames a control code from
 // the input's bytes (control id, mode, argument) is sent to the trunk's modules, as the game
 // does. Then the trunk is destroyed. Afterwards no module is left filed and, once the deletion
-// list is emptied, no primitive batch is left alive (unless the list was full at some point).
+// list is emptied, no primitive batch is left alive.
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -35,13 +35,6 @@ kit2d_fuzz::Kit g_kit;
 std::vector<uint8_t> g_pack;
 vosttest::RecordingGlobalSpace* g_space = nullptr;
 VelkMomServer* g_server = nullptr;
-bool g_listFull = false;
-
-void noteFullList() {
-  uint32_t used = 0;
-  for (uint32_t i = 0; i < XolContainer::_deleteListSize; ++i) used += XolContainer::_ppDestroyList[i] != nullptr ? 1 : 0;
-  g_listFull = g_listFull || used == XolContainer::_deleteListSize;
-}
 
 using kit2d_fuzz::Feed;
 
@@ -64,7 +57,6 @@ void frames(VelkTrunk* trunk, int n, Feed* feed, bool noCamera) {
     trunk->ServerDraw();
     trunk->ServerPostExec();
     if (kept != nullptr && camera != nullptr) camera->_pCamera = kept;
-    noteFullList();
     XolContainer::DeleteCheck();
     ++_sSystem::ulCount;
     const auto controlId = static_cast<int32_t>(feed->byte() % 8) - 1;
@@ -105,14 +97,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     auto* trunk = new VelkTrunk(1.0f);
     if (trunk->Start(inst, n, nullptr, g_server, nullptr) == 1) frames(trunk, kFrames, &feed, noCamera);
     delete trunk;
-    noteFullList();
     check(g_space->entries.empty());
   }
   delete inst;
   kit2d_fuzz::resetKit(g_kit);
-  check(g_space->drawObjects == 0 || g_listFull);
+  check(g_space->drawObjects == 0);
   g_space->drawObjects = 0;
-  g_listFull = false;
   g_space->calls.clear();
   return 0;
 }

@@ -7,7 +7,7 @@
 // deletion pass, the engine's frame count advanced); between frames words of the filed
 // modules' blocks are rewritten from the input's bytes, as the game's setters do. Then the
 // trunk is destroyed. Afterwards no module is left filed or in a map and, once the deletion
-// list is emptied, no quad batch is left alive (unless the list was full at some point).
+// list is emptied, no quad batch is left alive.
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -36,13 +36,6 @@ kit2d_fuzz::Kit g_kit;
 std::vector<uint8_t> g_pack;
 vosttest::RecordingGlobalSpace* g_space = nullptr;
 VelkMomServer* g_server = nullptr;
-bool g_listFull = false;
-
-void noteFullList() {
-  uint32_t used = 0;
-  for (uint32_t i = 0; i < XolContainer::_deleteListSize; ++i) used += XolContainer::_ppDestroyList[i] != nullptr ? 1 : 0;
-  g_listFull = g_listFull || used == XolContainer::_deleteListSize;
-}
 
 using kit2d_fuzz::Feed;
 
@@ -68,7 +61,6 @@ void frames(VelkTrunk* trunk, int n, Feed* feed) {
     trunk->ServerExec(1.0f);
     trunk->ServerDraw();
     trunk->ServerPostExec();
-    noteFullList();
     XolContainer::DeleteCheck();
     ++_sSystem::ulCount;
     rewrite(feed);
@@ -110,14 +102,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       frames(trunk, kFrames, &feed);
     }
     delete trunk;
-    noteFullList();
     check(g_space->entries.empty());
   }
   delete inst;
   kit2d_fuzz::resetKit(g_kit);
-  check(g_space->drawObjects == 0 || g_listFull);
+  check(g_space->drawObjects == 0);
   g_space->drawObjects = 0;
-  g_listFull = false;
   check(g_space->shaders.empty() && g_space->drawParams.empty() && g_space->shadows.empty());
   g_space->calls.clear();
   return 0;

@@ -8,7 +8,7 @@
 // so; between frames a control code from the input's bytes (control id, mode, argument) is
 // sent to the trunk's modules, as the game does. Then the trunk is destroyed. Afterwards no
 // module is left filed and, once the deletion list is emptied, no primitive batch or model set
-// is left alive (unless the list was full at some point).
+// is left alive.
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -34,7 +34,7 @@ void frames(VelkTrunk* trunk, kit2d_fuzz::Feed* feed, bool noCamera) {
     XolCamera* camera = g_pEnv != nullptr ? g_pEnv->_pCurrentCamera : nullptr;
     _sCamera* kept = noCamera && camera != nullptr ? camera->_pCamera : nullptr;
     if (kept != nullptr) camera->_pCamera = nullptr;
-    velm_fuzz::frames(g_run.kit, trunk, 1, &g_run.listFull, &g_run.packets);
+    velm_fuzz::frames(g_run.kit, trunk, 1, &g_run.packets);
     if (kept != nullptr) camera->_pCamera = kept;
     const auto controlId = static_cast<int32_t>(feed->byte() % 8) - 1;
     const auto mode = static_cast<long>(feed->byte() % 4);
@@ -65,14 +65,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     auto* trunk = new VelkTrunk(1.0f);
     if (trunk->Start(inst, n, nullptr, g_run.server, nullptr) == 1) frames(trunk, &feed, noCamera);
     delete trunk;
-    velm_fuzz::noteFullList(&g_run);
     check(g_run.space->entries.empty());
   }
   delete inst;
   kit2d_fuzz::resetKit(g_run.kit);
-  check(g_run.space->drawObjects == 0 || g_run.listFull);
+  check(g_run.space->drawObjects == 0);
   g_run.space->drawObjects = 0;
-  g_run.listFull = false;
   g_run.space->calls.clear();
   return 0;
 }

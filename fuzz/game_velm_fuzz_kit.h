@@ -6,7 +6,7 @@
 // advanced, the mask cleared as the screens' updates clear it; a hook before each frame),
 // jumped back with setFrame, run 2 more frames, destroyed. Afterwards no module is left filed
 // or in a map and, once the deletion list is emptied, no quad batch or model set is left alive
-// (unless the list was full at some point: the kit never deletes what it could not file).
+// (a full list grows, so the kit deletes all it was given).
 #pragma once
 
 #include <cstddef>
@@ -33,8 +33,6 @@ struct Run {
   vosttest::RecordingGlobalSpace* space = nullptr;
   VelkMomServer* server = nullptr;
   uint64_t packets = 0;
-  // The kit's deletion list was full at some point of this input.
-  bool listFull = false;
 };
 
 // makePack runs once the framework is up (its writers need the registered classes).
@@ -50,13 +48,11 @@ inline void start(Run* run, std::vector<uint8_t> (*makePack)()) {
   vostAttachModules(run->server);
 }
 
-inline void noteFullList(Run* run) { run->listFull = run->listFull || deletionListFull(); }
-
 // n frames of the trunk; beforeFrame(i) (when given) before frame i.
 inline void frames(Run* run, VelkTrunk* trunk, int n, const std::function<void(int)>& beforeFrame) {
   for (int i = 0; i < n; ++i) {
     if (beforeFrame) beforeFrame(i);
-    frames(run->kit, trunk, 1, &run->listFull, &run->packets);
+    frames(run->kit, trunk, 1, &run->packets);
   }
 }
 
@@ -76,14 +72,12 @@ inline void runTrunks(Run* run, std::vector<uint8_t> image, const std::function<
       frames(run, trunk, 2, nullptr);
     }
     delete trunk;
-    noteFullList(run);
     check(run->space->entries.empty());
   }
   delete inst;
   kit2d_fuzz::resetKit(run->kit);
-  check(run->space->drawObjects == 0 || run->listFull);
+  check(run->space->drawObjects == 0);
   run->space->drawObjects = 0;
-  run->listFull = false;
   // Every module took out what it filed in the three maps.
   check(run->space->shaders.empty() && run->space->drawParams.empty() && run->space->shadows.empty());
   run->space->calls.clear();

@@ -37,13 +37,10 @@ kit2d_fuzz::Kit g_kit;
 velkwriter::VlrsEntry g_sheet;
 vosttest::RecordingGlobalSpace* g_space = nullptr;
 VelkMomServer* g_server = nullptr;
-bool g_listFull = false;
 
 uint64_t g_packets = 0;
 
-void noteFullList() { g_listFull = g_listFull || velm_fuzz::deletionListFull(); }
-
-void frames(VelkTrunk* trunk, int n) { velm_fuzz::frames(g_kit, trunk, n, &g_listFull, &g_packets); }
+void frames(VelkTrunk* trunk, int n) { velm_fuzz::frames(g_kit, trunk, n, &g_packets); }
 
 bool ended(const unsigned short* text, size_t units) {
   for (size_t i = 0; i < units; ++i) {
@@ -116,7 +113,9 @@ void feed(_velkMomBase* module, const std::vector<std::string>& texts) {
       }
       for (const auto& slot : ax->vecSlot) fuzzcheck::checkEnded(slot.strText);
     } else if (auto* c = dynamic_cast<_velmCounterDrawEx*>(module)) {
-      _velmCounterDrawEx::writeValue(c->block(), static_cast<int32_t>(s.size()) * -1234567);
+      // A value of every sign and size, wrapping in 32 bits for long texts.
+      _velmCounterDrawEx::writeValue(
+          c->block(), static_cast<int32_t>(static_cast<uint32_t>(s.size()) * static_cast<uint32_t>(-1234567)));
     }
   }
   if (auto* a2 = dynamic_cast<_velmFiTArrayText2*>(module)) a2->setTextArrayClear();
@@ -188,14 +187,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       frames(trunk, kFrames - 1);
     }
     delete trunk;
-    noteFullList();
     check(g_space->entries.empty());
   }
   delete inst;
   kit2d_fuzz::resetKit(g_kit);
-  check(g_space->drawObjects == 0 || g_listFull);
+  check(g_space->drawObjects == 0);
   g_space->drawObjects = 0;
-  g_listFull = false;
   check(g_space->shaders.empty() && g_space->drawParams.empty() && g_space->shadows.empty());
   g_space->calls.clear();
   _sFiTFont::_nEncodingID = _sFontDef::kENCODING_UTF8;

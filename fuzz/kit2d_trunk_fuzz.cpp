@@ -6,7 +6,7 @@
 // recording module (kit2d/tests/fakes) under every other module id the data names. Every
 // trunk of the image is started and run 30 frames (exec and post-exec), jumped with setFrame,
 // restarted, steered with every branch operation with -1 (and with the ids its records
-// carry), run again and destroyed.
+// carry), run again and destroyed; the kit's deletion pass ends every frame.
 #include <cstddef>
 #include <cstdint>
 #include <set>
@@ -115,11 +115,13 @@ void collectIds(const VelkDataInst& inst, std::set<uint32_t>* moms, std::set<int
   }
 }
 
+// Frames as the game runs them: the kit's deletion pass ends each one.
 void frames(VelkTrunk* trunk, int n, float step) {
   for (int i = 0; i < n; ++i) {
     trunk->ServerExec(step);
     trunk->ServerPostExec();
     (void)trunk->IsEnd();
+    XolContainer::DeleteCheck();
   }
 }
 

@@ -6,6 +6,8 @@ build=$1; mode=$2
 manifest="$build/fuzzers.txt"
 [ -f "$manifest" ] || { echo "no fuzz targets"; exit 0; }
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}
+# The build stops at undefined behaviour (-fno-sanitize-recover=all); the report names its path.
+export UBSAN_OPTIONS=${UBSAN_OPTIONS:-halt_on_error=1:print_stacktrace=1}
 status=0
 while IFS='=' read -r name corpus; do
   [ -n "$name" ] || continue

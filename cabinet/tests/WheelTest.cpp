@@ -218,3 +218,54 @@ TEST(WheelLineByName, APathOpensThatLineAndABadOneLeavesItClosed) {
     EXPECT_FALSE(line.isSimulated()) << "a board that cannot be reached is not kept running";
   }
 }
+
+// A board on its own thread in a running game is never asked for its record: what it keeps of
+// the bytes and commands received stays within its limits, the newest kept, the rest counted.
+TEST_F(WheelLineTest, TheRecordKeepsTheNewestBytesAndCommandsWithinItsLimits) {
+  constexpr size_t kExtra = 100;
+  const size_t total = WheelBoardSimulator::kKeptCommands + kExtra;
+  std::vector<Command> sent;
+  std::vector<uint8_t> wire;
+  for (size_t i = 0; i < total; ++i) {
+    sent.push_back(makeCommand(kCMD_VISCOSITY, static_cast<int32_t>(i % 128), static_cast<int32_t>(i / 128 % 128)));
+    wire.insert(wire.end(), sent.back().bytes, sent.back().bytes + kCommandSize);
+  }
+  // In pieces the line's buffer takes, each read by the board before the next goes.
+  constexpr size_t kPiece = 1024;
+  for (size_t at = 0; at < wire.size(); at += kPiece) {
+    const size_t n = wire.size() - at < kPiece ? wire.size() - at : kPiece;
+    ASSERT_TRUE(port_.write(wire.data() + at, n));
+    for (int i = 0; i < 2000 && board_.observed().receivedBytes < at + n; ++i) {
+      if (board_.service() == 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_EQ(board_.observed().receivedBytes, at + n);
+  }
+  ASSERT_GT(wire.size(), WheelBoardSimulator::kKeptBytes);
+  const WheelBoardSimulator::Observed seen = board_.observed();
+  EXPECT_EQ(seen.commands, total);
+  EXPECT_EQ(seen.droppedCommands, kExtra);
+  EXPECT_EQ(seen.droppedBytes, wire.size() - WheelBoardSimulator::kKeptBytes);
+  const std::vector<uint8_t> kept = board_.takeReceived();
+  EXPECT_TRUE(kept == std::vector<uint8_t>(wire.end() - WheelBoardSimulator::kKeptBytes, wire.end()))
+      << "the newest " << WheelBoardSimulator::kKeptBytes << " bytes";
+  const std::vector<Command> commands = board_.takeCommands();
+  ASSERT_EQ(commands.size(), WheelBoardSimulator::kKeptCommands);
+  for (size_t i = 0; i < commands.size(); ++i) {
+    ASSERT_EQ(bytesOf(commands[i]), bytesOf(sent[kExtra + i])) << i;
+  }
+
+  // Smaller limits: three commands, the last two kept, and the last eight bytes.
+  board_.setKeptLimits(8, 2);
+  for (int32_t v = 1; v <= 3; ++v) send(makeCommand(kCMD_VIBRATION, v, v));
+  for (int i = 0; i < 2000 && board_.observed().receivedBytes < wire.size() + 12; ++i) {
+    if (board_.service() == 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  const std::vector<Command> lastTwo = board_.takeCommands();
+  ASSERT_EQ(lastTwo.size(), 2u);
+  EXPECT_EQ(bytesOf(lastTwo[0]), bytesOf(makeCommand(kCMD_VIBRATION, 2, 2)));
+  EXPECT_EQ(bytesOf(lastTwo[1]), bytesOf(makeCommand(kCMD_VIBRATION, 3, 3)));
+  std::vector<uint8_t> lastBytes = bytesOf(makeCommand(kCMD_VIBRATION, 2, 2));
+  const std::vector<uint8_t> third = bytesOf(makeCommand(kCMD_VIBRATION, 3, 3));
+  lastBytes.insert(lastBytes.end(), third.begin(), third.end());
+  EXPECT_EQ(board_.takeReceived(), lastBytes);
+}

@@ -8,6 +8,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <cstddef>
 #include <cstring>
 
 namespace arcade::wheel {
@@ -15,6 +16,15 @@ namespace arcade::wheel {
 namespace {
 // A line that keeps sending must not hold a test: at most this many bytes per service call.
 constexpr size_t kMaxBytesPerService = 4096;
+
+// Drops the oldest entries beyond limit; the number dropped.
+template <class T>
+size_t keepNewest(std::vector<T>* kept, size_t limit) {
+  if (kept->size() <= limit) return 0;
+  const size_t excess = kept->size() - limit;
+  kept->erase(kept->begin(), kept->begin() + static_cast<std::ptrdiff_t>(excess));
+  return excess;
+}
 }  // namespace
 
 WheelBoardSimulator::~WheelBoardSimulator() { close(); }
@@ -46,6 +56,8 @@ bool WheelBoardSimulator::open() {
   _fault = 0;
   _lastCode = 0;
   _statusLength = kStatusSize;
+  _keptBytes = kKeptBytes;
+  _keptCommands = kKeptCommands;
   _observed = Observed{};
   _received.clear();
   _commands.clear();
@@ -72,7 +84,9 @@ size_t WheelBoardSimulator::service() {
     // EAGAIN: nothing waiting; EIO: the driver's side is closed.
     if (n <= 0) break;
     total += static_cast<size_t>(n);
+    _observed.receivedBytes += static_cast<uint64_t>(n);
     _received.insert(_received.end(), buffer, buffer + n);
+    _observed.droppedBytes += keepNewest(&_received, _keptBytes);
     for (ssize_t i = 0; i < n; ++i) {
       const uint8_t b = buffer[i];
       if ((b & 0x80) != 0) {
@@ -107,6 +121,7 @@ void WheelBoardSimulator::handle(const DecodedCommand& c, const uint8_t* bytes) 
   Command copy;
   std::memcpy(copy.bytes, bytes, kCommandSize);
   _commands.push_back(copy);
+  _observed.droppedCommands += keepNewest(&_commands, _keptCommands);
   switch (c.code) {
     case kCMD_SERVO: _observed.servoOn = c.second != 0; break;
     case kCMD_VISCOSITY:
@@ -167,6 +182,14 @@ void WheelBoardSimulator::injectFault(uint8_t fault, bool report) {
 void WheelBoardSimulator::setStatusLength(size_t length) {
   std::lock_guard<std::mutex> lock(_mutex);
   _statusLength = length;
+}
+
+void WheelBoardSimulator::setKeptLimits(size_t bytes, size_t commands) {
+  std::lock_guard<std::mutex> lock(_mutex);
+  _keptBytes = bytes != 0 ? bytes : 1;
+  _keptCommands = commands != 0 ? commands : 1;
+  _observed.droppedBytes += keepNewest(&_received, _keptBytes);
+  _observed.droppedCommands += keepNewest(&_commands, _keptCommands);
 }
 
 WheelBoardSimulator::Observed WheelBoardSimulator::observed() const {

@@ -10,6 +10,10 @@
 //
 // Tests call service() between the driver's steps, so that every answer is there when the
 // driver reads; start() runs the same work on a thread of its own, for a running game.
+//
+// The bytes and commands received are kept for takeReceived and takeCommands, up to a limit
+// each (kKeptBytes, kKeptCommands, or setKeptLimits): a board on its own thread in a running
+// game, whose record nobody takes, keeps the newest and drops the oldest, counting them.
 #pragma once
 
 #include "cabinet/wheel/WheelProtocol.h"
@@ -40,7 +44,13 @@ public:
     uint32_t softResets = 0;
     uint32_t baseCenters = 0;
     uint32_t torqueCommands = 0;
+    uint64_t receivedBytes = 0;    // every byte read from the line
+    uint64_t droppedBytes = 0;     // received bytes the record no longer holds
+    uint64_t droppedCommands = 0;  // good commands the record no longer holds
   };
+
+  static constexpr size_t kKeptBytes = 65536;
+  static constexpr size_t kKeptCommands = 16384;
 
   WheelBoardSimulator() = default;
   ~WheelBoardSimulator();
@@ -65,11 +75,13 @@ public:
   void injectFault(uint8_t fault, bool report);
   // Answers with this many status bytes instead of four (tests of a broken board).
   void setStatusLength(size_t length);
+  // The most received bytes and good commands kept (each at least 1); the newest stay.
+  void setKeptLimits(size_t bytes, size_t commands);
 
   Observed observed() const;
-  // Every byte the board received since the last call.
+  // The bytes the board received since the last call (the newest, up to the limit).
   std::vector<uint8_t> takeReceived();
-  // The good commands received since the last call, in order.
+  // The good commands received since the last call, in order (the newest, up to the limit).
   std::vector<Command> takeCommands();
 
 private:
@@ -88,6 +100,8 @@ private:
   uint8_t _fault = 0;
   uint8_t _lastCode = 0;
   size_t _statusLength = kStatusSize;
+  size_t _keptBytes = kKeptBytes;
+  size_t _keptCommands = kKeptCommands;
   Observed _observed;
   std::vector<uint8_t> _received;
   std::vector<Command> _commands;

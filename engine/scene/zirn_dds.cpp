@@ -86,6 +86,16 @@ uint64_t blocks(uint32_t side) { return (static_cast<uint64_t>(side) + 3) / 4; }
 
 uint64_t roundUp4(uint64_t n) { return (n + 3) & ~uint64_t(3); }
 
+// a * b * c / divisor into *out, false when the product wraps round or the level it sizes is
+// larger than GL takes.
+bool levelBytes(uint64_t a, uint64_t b, uint64_t c, uint64_t divisor, uint64_t* out) {
+  uint64_t ab = 0;
+  uint64_t abc = 0;
+  if (__builtin_mul_overflow(a, b, &ab) || __builtin_mul_overflow(ab, c, &abc)) return false;
+  *out = abc / divisor;
+  return *out <= kMaxLevelBytes;
+}
+
 bool refuse(Layout* out, const char* why) {
   out->accepted = false;
   out->refusal = why;
@@ -193,8 +203,8 @@ bool chooseSeparateFormat(const Header& h, Layout* out) {
   return refuse(out, "pixel masks match no layout");
 }
 
-// Embedded: level i of a face is max(w >> i, 1) by h >> i.
-void layEmbedded(Layout* out) {
+// Embedded: level i of a face is max(w >> i, 1) by h >> i. False when a level is too large.
+bool layEmbedded(Layout* out) {
   const bool compressedRules = out->kind != Kind::kUncompressed;
   const bool cube = out->cubemap;
   uint64_t at = kHeaderSize;
@@ -216,19 +226,19 @@ void layEmbedded(Layout* out) {
       switch (out->kind) {
         case Kind::kCompressed:
           level.height = h;
-          level.size = blocks(w) * blocks(h != 0 ? h : 1) * out->blockBytes;
+          if (!levelBytes(blocks(w), blocks(h != 0 ? h : 1), out->blockBytes, 1, &level.size)) return false;
           level.upload = large;
           at += roundUp4(level.size);
           break;
         case Kind::kFloat:
           level.height = h;
-          level.size = static_cast<uint64_t>(w) * (h != 0 ? h : 1) * out->texelBytes;
+          if (!levelBytes(w, h != 0 ? h : 1, out->texelBytes, 1, &level.size)) return false;
           level.upload = large;
           at += level.size;
           break;
         case Kind::kUncompressed:
           level.height = h != 0 ? h : 1;
-          level.size = static_cast<uint64_t>(w) * level.height * out->texelBytes;
+          if (!levelBytes(w, level.height, out->texelBytes, 1, &level.size)) return false;
           level.upload = true;
           at += roundUp4(level.size);
           break;
@@ -252,10 +262,12 @@ void layEmbedded(Layout* out) {
   out->maxLevel = static_cast<int32_t>(uploaded) - 1;
   const Level& last = out->levels[out->faces - 1][perFace != 0 ? perFace - 1 : 0];
   out->end = perFace != 0 ? last.offset + last.size : kHeaderSize;
+  return true;
 }
 
-// Separate: each level halves the one before, never below 1; no padding.
-void laySeparate(Layout* out) {
+// Separate: each level halves the one before, never below 1; no padding. False when a level
+// is too large.
+bool laySeparate(Layout* out) {
   uint64_t at = kHeaderSize;
   uint32_t created = 0;
   for (uint32_t face = 0; face < out->faces; ++face) {
@@ -273,13 +285,14 @@ void laySeparate(Layout* out) {
       level.height = h;
       level.offset = at;
       if (out->kind == Kind::kCompressed) {
-        level.size = out->sizeUnit * blocks(w) * blocks(h);
+        if (!levelBytes(out->sizeUnit, blocks(w), blocks(h), 1, &level.size)) return false;
         level.upload = w > 3 && h > 3;
         // The storage ends at the first level too small; the smaller ones are stepped over.
         if (!level.upload) ended = true;
         if (!ended) ++faceCreated;
       } else {
-        level.size = static_cast<uint64_t>(out->sizeUnit) * w * h / 16;
+        // The unit is the bytes of 16 texels.
+        if (!levelBytes(out->sizeUnit, w, h, 16, &level.size)) return false;
         level.upload = true;
         ++faceCreated;
       }
@@ -292,6 +305,7 @@ void laySeparate(Layout* out) {
   out->reportedCount = out->levelCount;
   out->maxLevel = static_cast<int32_t>(created) - 1;
   out->end = at;
+  return true;
 }
 
 }  // namespace
@@ -337,7 +351,7 @@ bool parse(const void* bytes, size_t size, Mode mode, const Options& options, La
   if (out->levelCount > floorLog2(longest) + 1) return refuse(out, "more levels than the sides halve to");
   if (mode == Mode::kEmbedded) {
     if (!chooseEmbeddedFormat(h, options, out)) return false;
-    layEmbedded(out);
+    if (!layEmbedded(out)) return refuse(out, "a level larger than GL takes");
     // Every level the upload reads or steps over lies inside the bytes given.
     for (uint32_t face = 0; face < out->faces; ++face) {
       for (uint32_t i = 0; i < out->levelsPerFace; ++i) {
@@ -347,7 +361,7 @@ bool parse(const void* bytes, size_t size, Mode mode, const Options& options, La
     }
   } else {
     if (!chooseSeparateFormat(h, out)) return false;
-    laySeparate(out);
+    if (!laySeparate(out)) return refuse(out, "a level larger than GL takes");
   }
   out->accepted = true;
   return true;

@@ -15,7 +15,9 @@
 // The bytes are outside input: a header shorter than 128 bytes, a side of 0, a level count
 // above floor(log2(max(w, h))) + 1, a texel size the bit count and the pixel layout disagree
 // on, a texel or block size of 0, or (embedded) a level that passes the end of the bytes given
-// refuse the image. Sizes are computed in 64 bits.
+// refuse the image, and so does a level larger than kMaxLevelBytes (GL takes a level's size as
+// a GLsizei): sides of 2^31 would otherwise make level sizes that wrap round, even in 64 bits,
+// to a few bytes or none. Sizes are computed in 64 bits, each product checked.
 #pragma once
 
 #include <cstddef>
@@ -26,6 +28,7 @@ namespace zirn::dds {
 constexpr uint32_t kHeaderSize = 128;
 constexpr uint32_t kMaxLevels = 32;  // floor(log2(2^32 - 1)) + 1
 constexpr uint32_t kMaxFaces = 6;
+constexpr uint64_t kMaxLevelBytes = 0x7FFFFFFF;  // the largest GLsizei
 
 // Header words read (little-endian, byte offsets from the start of the file).
 constexpr uint32_t kOffsetFlags = 8;

@@ -201,6 +201,27 @@ std::vector<Case> cases() {
     swapped.blueMask = 0xFF0000;
     all.push_back({"32-bit masks matching no row", headerAnd(swapped, 64), Mode::kEmbedded, false});
   }
+  {
+    // Sides whose level sizes pass what GL takes: sides of 2^31 (or 2^32 - 1) make sizes that
+    // wrap round to 0 even in 64 bits, which no end check would see.
+    all.push_back({"separate BGRA8 cube of sides 2^31", headerAnd(ddswriter::bgra8(0x80000000u, 0x80000000u, 1, true), 0),
+                   Mode::kSeparate, false});
+    all.push_back({"embedded BGRA8 of sides 2^31", headerAnd(ddswriter::bgra8(0x80000000u, 0x80000000u, 1), 64),
+                   Mode::kEmbedded, false});
+    all.push_back({"embedded DXT5 of sides 2^32 - 1", headerAnd(ddswriter::dxt("DXT5", 0xFFFFFFFFu, 0xFFFFFFFFu, 1), 64),
+                   Mode::kEmbedded, false});
+    all.push_back({"separate DXT1 of sides 2^32 - 1", headerAnd(ddswriter::dxt("DXT1", 0xFFFFFFFFu, 0xFFFFFFFFu, 1), 0),
+                   Mode::kSeparate, false});
+    ddswriter::Spec floats = ddswriter::dxt("DXT1", 0x40000000u, 0x40000000u, 1);
+    floats.fourCC[0] = 116;
+    all.push_back({"separate 32-bit floats of sides 2^30", headerAnd(floats, 0), Mode::kSeparate, false});
+    // The largest level GL takes, and one byte a row more.
+    all.push_back({"separate A8 32767 x 65536: 2^31 - 65536 bytes", headerAnd(ddswriter::a8(32767, 65536, 1), 0),
+                   Mode::kSeparate, true, dds::glenum::kALPHA, 16, 1, 1, 0, 128 + 0x7FFF0000ull,
+                   {{0, 0, 32767, 65536, 128, 0x7FFF0000ull, true}}});
+    all.push_back({"separate A8 32768 x 65536: 2^31 bytes", headerAnd(ddswriter::a8(32768, 65536, 1), 0),
+                   Mode::kSeparate, false});
+  }
   for (const char* refused : {"DXT2", "DXT4", "ATI2"}) {
     all.push_back({refused, zeros(ddswriter::dxt(refused, 4, 4, 1)), Mode::kEmbedded, false});
     all.push_back({refused, headerAnd(ddswriter::dxt(refused, 4, 4, 1), 16), Mode::kSeparate, false});

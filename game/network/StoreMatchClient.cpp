@@ -5,6 +5,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <climits>
 #include <cstring>
 
 #include "game/network/NetworkClock.h"
@@ -168,12 +169,14 @@ int32_t cStoreMatchClient::entry(cPlayerData* record, uint32_t options) {
 
 void cStoreMatchClient::calcLatency(const pktSMServer& p) {
   slProbeCountdown = 0;
-  const int32_t local = static_cast<int32_t>(matchClock());
-  const int32_t offset = local - static_cast<int32_t>(p.ulServerClock) -
-                         (local - static_cast<int32_t>(p.ulMatchClock)) / 2;
-  const int32_t magnitude = offset < 0 ? -offset : offset;
+  // The clocks are the server's words: differences and sums wrap round in 32 bits, as the clocks
+  // do, and none overflows.
+  const uint32_t local = matchClock();
+  const int32_t halfTrip = static_cast<int32_t>(local - p.ulMatchClock) / 2;
+  const int32_t offset = static_cast<int32_t>(local - p.ulServerClock - static_cast<uint32_t>(halfTrip));
+  const int32_t magnitude = offset == INT32_MIN ? INT32_MAX : offset < 0 ? -offset : offset;
   if (magnitude < slMinOffset) slMinOffset = magnitude;
-  slTimeBase += offset;
+  slTimeBase = static_cast<int32_t>(static_cast<uint32_t>(slTimeBase) + static_cast<uint32_t>(offset));
 }
 
 uint32_t cStoreMatchClient::receiveCommand() {

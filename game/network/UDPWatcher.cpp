@@ -185,16 +185,18 @@ long cUDPPingWatcher::send() {
   return client->send(packet, kRecordLength, &target);
 }
 
+// The times are the peer's words: every sum and difference of them wraps round in 32 bits, as
+// the clocks themselves do, and none overflows.
 bool cUDPPingWatcher::onReceive(void* datagram) {
   const auto* bytes = static_cast<const uint8_t*>(datagram);
   const uint32_t t = now();
   const int32_t delay = static_cast<int32_t>(t - get32(bytes + 16));
   if (delay < slMinDelay) {
     slMinDelay = delay;
-    slClockOffset = static_cast<int32_t>(t - get32(bytes + 4)) - delay / 2;
+    slClockOffset = static_cast<int32_t>(t - get32(bytes + 4) - static_cast<uint32_t>(delay / 2));
   }
-  ++slCount;
-  slDelaySum += delay;
+  slCount = static_cast<int32_t>(static_cast<uint32_t>(slCount) + 1);
+  slDelaySum = static_cast<int32_t>(static_cast<uint32_t>(slDelaySum) + static_cast<uint32_t>(delay));
   return true;
 }
 

@@ -262,6 +262,6 @@ inline bool cMomPrimitive::addPrimitive(int32_t firstVertex, _sSerial::_sColor8 
 
 // Batches a module lets go of together, and the mask records their packets of this frame may
 // still name, handed to the kit's deletion list as one object that deletes them all: a module
-// of thousands of batches takes one slot of the list where one slot each would overflow it (a
-// full list never deletes what it refuses). Both vectors are left empty.
+// of thousands of batches takes one slot of the list, not thousands (that the list would have
+// to grow for). Both vectors are left empty.
 void vostReleaseBatches(std::vector<cMomPrimitive*>& batches, std::vector<PrimitiveDrawCallbackDataTex2*>* records = nullptr);

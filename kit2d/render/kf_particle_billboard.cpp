@@ -43,6 +43,10 @@ int32_t wrapAdd(int32_t a, int32_t b) {
   return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
 }
 
+int32_t wrapSub(int32_t a, int32_t b) {
+  return static_cast<int32_t>(static_cast<uint32_t>(a) - static_cast<uint32_t>(b));
+}
+
 float radians(int32_t units) { return static_cast<float>(units) * kQetAngleToRadian; }
 
 void copy4(float* dst, const float* src) { std::memcpy(dst, src, 4 * sizeof(float)); }
@@ -330,9 +334,11 @@ void KfPaticleBillboardSetUpSub(KfParticleBillboardSub* p, KfParticleBillboard* 
   float* v = p->velocity;
   if (sys->radial != 0 && sys->birthType == 0) {
     const float s = (sys->radialSpeed - sys->radialSpeedRange) + 2.0f * sys->radialSpeedRange * rnd();
-    const int32_t e = wrapAdd(wrapAdd(QetTruncToInt32(sys->radialElevation),
+    // A range too large for 32 bits truncates to -2^31, which has no negation: subtracted, it
+    // wraps round as the rest does.
+    const int32_t e = wrapSub(wrapAdd(QetTruncToInt32(sys->radialElevation),
                                       QetTruncToInt32(2.0f * sys->radialElevationRange * rnd())),
-                              -QetTruncToInt32(sys->radialElevationRange));
+                              QetTruncToInt32(sys->radialElevationRange));
     const float ce = std::cos(radians(e));
     const float se = std::sin(radians(e));
     v[0] = ce * s * ca;

@@ -50,14 +50,16 @@ public:
   XolContainer(const XolContainer&) = delete;
   XolContainer& operator=(const XolContainer&) = delete;
 
-  // Lists the object for deletion in the first empty slot of the list; nothing when the list
-  // has no slots or none is empty (the object is then never deleted by the list). Every
-  // derived Destroy releases what its class releases early, sets _deleteDelay to 1 and ends
-  // here. Returns 1.
+  // Lists the object for deletion in the first empty slot of the list. A full list doubles
+  // (the listed objects keep their slots) and the object takes the first new slot, so trunk
+  // data that ends more leaves in one frame than the list has slots loses none. Nothing is
+  // listed without a list (Init(0), before the kit starts or after it ends) or when a doubled
+  // list cannot be had: the object is then never deleted by the list. Every derived Destroy
+  // releases what its class releases early, sets _deleteDelay to 1 and ends here. Returns 1.
   int Destroy();
 
-  // A list of n empty slots (a list made before is emptied by DeleteAll and freed; n 0 leaves
-  // none).
+  // A list of n empty slots, to start with (a list made before is emptied by DeleteAll and
+  // freed; n 0 leaves none).
   static void Init(unsigned long n);
   // One deletion pass: a listed object whose delay is 0 or less is deleted and its slot
   // emptied; the others' delays drop by 1. Run once per frame after the drawing, an object

@@ -230,6 +230,32 @@ TEST_F(ParticleBillboardTest, RingsAndRadialVelocities) {
   }
 }
 
+// Elevations and ranges too large for 32 bits truncate to -2^31: the elevation of each birth
+// wraps round (no negation of -2^31 on the way) and every radial velocity keeps its speed.
+TEST_F(ParticleBillboardTest, RadialElevationsBeyondThirtyTwoBitsWrapRound) {
+  for (const float range : {1e30f, -1e30f, 2.0e7f}) {
+    SCOPED_TRACE(range);
+    KfParticleBillboardDesc d = desc(8);
+    d.birthType = 0;
+    d.birthRadius = 10.0f;
+    d.radial = 1;
+    d.radialSpeed = 3.0f;
+    d.radialElevation = 1e30f;
+    d.radialElevationRange = range;
+    System s(d);
+    float speed, speedRange, elevation, elevationRange;
+    KfParticleBillboard_GetV0_radially(s.get(), &speed, &speedRange, &elevation, &elevationRange);
+    ASSERT_EQ(elevation, -2147483648.0f) << "the elevation truncated to -2^31 units";
+    ASSERT_EQ(elevationRange, -2147483648.0f) << "and so did the range";
+    ASSERT_EQ(s.step(1.0f), 8);
+    for (int i = 0; i < 8; ++i) {
+      const float* v = s->particles[i].velocity;
+      ASSERT_TRUE(std::isfinite(v[0]) && std::isfinite(v[1]) && std::isfinite(v[2])) << i;
+      EXPECT_NEAR(std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]), 3.0f, 1e-3f) << i;
+    }
+  }
+}
+
 TEST_F(ParticleBillboardTest, PatternCellsByRateOrOverTheLife) {
   struct Case {
     int32_t table;

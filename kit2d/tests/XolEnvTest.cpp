@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "kit2d/tests/KitRenderSupport.h"
 
@@ -418,16 +419,28 @@ TEST_F(XolContainerTest, DestroyedInFrameNGoesAfterThePassOfFrameNPlusOne) {
   EXPECT_EQ(XolContainer::_ppDestroyList[0], nullptr);
 }
 
-TEST_F(XolContainerTest, AFullListLeavesTheObjectUnlisted) {
+// More objects ended in one frame than the list has slots: the list doubles as often as it
+// must, every object keeps its slot, and each one goes by the deferred rule, none early.
+TEST_F(XolContainerTest, AFullListGrowsAndDropsNoObject) {
   XolContainer::Init(2);
   EXPECT_EQ(XolContainer::_deleteListSize, 2u);
-  Probe* p[3] = {new Probe, new Probe, new Probe};
-  for (Probe* q : p) q->Destroy();
-  EXPECT_EQ(XolContainer::_ppDestroyList[0], p[0]);
-  EXPECT_EQ(XolContainer::_ppDestroyList[1], p[1]);
+  std::vector<Probe*> ended;
+  for (int i = 0; i < 5; ++i) ended.push_back(new Probe);
+  for (Probe* q : ended) q->Destroy();
+  EXPECT_EQ(XolContainer::_deleteListSize, 8u);
+  for (size_t i = 0; i < ended.size(); ++i) EXPECT_EQ(XolContainer::_ppDestroyList[i], ended[i]) << i;
+  for (uint32_t i = 5; i < XolContainer::_deleteListSize; ++i) EXPECT_EQ(XolContainer::_ppDestroyList[i], nullptr) << i;
+  XolContainer::DeleteCheck();  // the frame they ended in
+  EXPECT_EQ(Probe::alive, 5);
+  XolContainer::DeleteCheck();  // the next frame's pass
+  EXPECT_EQ(Probe::alive, 0);
+  // The grown list keeps its slots for the next frames.
+  auto* later = new Probe;
+  later->Destroy();
+  EXPECT_EQ(XolContainer::_deleteListSize, 8u);
+  EXPECT_EQ(XolContainer::_ppDestroyList[0], later);
   XolContainer::DeleteAll();
-  EXPECT_EQ(Probe::alive, 1) << "the third was never listed";
-  delete p[2];
+  EXPECT_EQ(Probe::alive, 0);
   // Without a list nothing is listed, and the pass does nothing.
   XolContainer::Init(0);
   auto* lone = new Probe;

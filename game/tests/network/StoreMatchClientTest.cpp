@@ -8,6 +8,7 @@
 #include <sys/socket.h>
 
 #include <atomic>
+#include <climits>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -216,3 +217,46 @@ TEST_F(StoreMatchClientTest, AConvergedClientSeesTheStartNineSecondsAhead) {
 }
 
 }  // namespace
+
+// A ping reply's clocks are the server's words: the client's offset, its smallest size and the
+// time base it moves wrap round in 32 bits when the clocks lie half their range apart, as the
+// clocks themselves do (and no signed overflow happens on the way). No socket is needed.
+TEST(StoreMatchClientLatency, ClocksHalfTheirRangeApartWrapRound) {
+  const network::GameClockFunction previous = network::setGameClockFunction(testClock);
+  struct Case {
+    const char* what;
+    int32_t gameClock;
+    int32_t timeBase;      // before the reply
+    uint32_t serverClock;  // the reply's words
+    uint32_t matchClock;   // our clock when we asked
+    int32_t timeBaseAfter;  // moved by the offset
+    int32_t minOffset;
+  } const cases[] = {
+      // local 1000, half trip 5: 1000 - 1500 - 5.
+      {"near clocks", 1000, 0, 1500, 990, -505, 505},
+      // local - server = 2^31, half trip -2^30: 2^31 + 2^30, wrapped (a size above the
+      // smallest kept at first).
+      {"server and trip half the range away", 1000, 0, 1000u + 0x80000000u, 1000u + 0x80000000u, -(1 << 30),
+       cStoreMatchClient::kNoOffset},
+      // An offset of -2^31 has no positive size: it counts as the largest, never the smallest.
+      {"an offset of -2^31", 1000, 0, 1000u + 0x80000000u, 1000, INT32_MIN, cStoreMatchClient::kNoOffset},
+      // local = 1000 - (2^31 - 1); the server 100 behind: offset 100, and the base passes
+      // 2^31 - 1 to wrap round to -2^31 + 99.
+      {"a time base passing 2^31 - 1", 1000, INT32_MAX, 1000u - 0x7FFFFFFFu - 100u, 1000u - 0x7FFFFFFFu, INT32_MIN + 99,
+       100},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    g_clock = c.gameClock;
+    cStoreMatchClient client;
+    client.slTimeBase = c.timeBase;
+    pktSMServer reply;
+    reply.ulCommand = kSMS_PING;
+    reply.ulServerClock = c.serverClock;
+    reply.ulMatchClock = c.matchClock;
+    client.calcLatency(reply);
+    EXPECT_EQ(client.slTimeBase, c.timeBaseAfter);
+    EXPECT_EQ(client.slMinOffset, c.minOffset);
+  }
+  network::setGameClockFunction(previous);
+}

@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <climits>
 #include <thread>
 #include <cstring>
 #include <memory>
@@ -246,6 +247,29 @@ TEST_F(PairLinkTest, ALinkedPairSilentForMoreThanTenSecondsIsSearchedAgain) {
   monitor_->pass();
   EXPECT_EQ(monitor_->slPairState, cStoreMonitor::kPAIR_LINKED);
   host_.seconds = 5011;
+  monitor_->pass();
+  EXPECT_EQ(monitor_->slPairState, cStoreMonitor::kPAIR_SEARCHING);
+}
+
+// The pair's time is its word: a pair clock half the range from ours gives an offset that
+// wraps round, and the silence measured against it wraps back, so the pair links and is
+// searched again after ten silent seconds as any other (no signed overflow on the way).
+TEST_F(PairLinkTest, APairClockHalfTheRangeAwayLinksAndFallsSilentAsAnyOther) {
+  startQuiet(1);
+  sHostStatus request = record(4, 2);
+  request.slTime = INT32_MIN + 4000;
+  ASSERT_EQ(parse(pairSays(request)).ulType, 5u);
+  host_.seconds = 5003;
+  sHostStatus accepted = record(5, 2);
+  accepted.slTime = INT32_MIN + 4000;
+  ASSERT_EQ(parse(pairSays(accepted)).ulType, 6u);
+  ASSERT_EQ(monitor_->slPairState, cStoreMonitor::kPAIR_LINKED);
+  // 5003 - (-2^31 + 4000) = 2^31 + 1003, wrapped.
+  EXPECT_EQ(monitor_->slPairClockOffset, INT32_MIN + 1003);
+  host_.seconds = 5013;
+  monitor_->pass();
+  EXPECT_EQ(monitor_->slPairState, cStoreMonitor::kPAIR_LINKED);
+  host_.seconds = 5014;
   monitor_->pass();
   EXPECT_EQ(monitor_->slPairState, cStoreMonitor::kPAIR_SEARCHING);
 }

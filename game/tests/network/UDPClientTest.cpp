@@ -10,6 +10,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <climits>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -274,6 +275,31 @@ TEST_F(UDPDispatchTest, TheVehicleWatcherCountsEveryDatagramAndKeepsOnlyTheExpec
   EXPECT_EQ(get32(out + 8), 0x1234u);
   EXPECT_FALSE(w.getData(out)) << "the stranger's id was dropped and the longer datagram refused by the ring";
   EXPECT_EQ(w.getRefusedCount(), 1u);
+}
+
+// The times in a ping reply are the peer's words: a reply stamped half the clock's range away
+// gives the most negative delay, and the clock offset and delay sum pass the ends of 32 bits.
+// They wrap round as the clocks do (and no signed overflow happens on the way).
+TEST_F(UDPDispatchTest, PingTimesAtTheEndsOfTheClockWrapRound) {
+  cUDPPingWatcher w(pair_);
+  client_->addWatcher(&w);
+  g_clock = 1000;
+  auto reply = datagram(cUDPPingWatcher::kTag, 32);
+  put32(reply.data() + 16, 1000u + 0x80000000u);  // sent "2^31 ms after now": delay -2^31
+  put32(reply.data() + 4, 1000u - 0x7FFFFFFFu);   // now - stamp: 2^31 - 1
+  ASSERT_TRUE(deliver(reply, pair_));
+  EXPECT_EQ(w.slCount, 1);
+  EXPECT_EQ(w.slMinDelay, INT32_MIN);
+  // (2^31 - 1) - (-2^30) = 2^31 + 2^30 - 1, wrapped: -2^30 - 1.
+  EXPECT_EQ(w.slClockOffset, -(1 << 30) - 1);
+  EXPECT_EQ(w.slDelaySum, INT32_MIN);
+  put32(reply.data() + 16, 1001u);  // delay -1: not the smallest, but summed
+  ASSERT_TRUE(deliver(reply, pair_));
+  EXPECT_EQ(w.slCount, 2);
+  EXPECT_EQ(w.slMinDelay, INT32_MIN);
+  EXPECT_EQ(w.slClockOffset, -(1 << 30) - 1);
+  EXPECT_EQ(w.slDelaySum, INT32_MAX) << "-2^31 - 1 wraps round";
+  client_->removeWatcher(&w);
 }
 
 TEST_F(UDPDispatchTest, TerminateOfAClientNeverCreatedReturns) {
