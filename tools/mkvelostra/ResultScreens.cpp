@@ -223,6 +223,8 @@ ScreenTrunk resultTimeAttackTrunk() {
     l.label(names[i], kLabelX, row(7.6f + static_cast<float>(i)));
     l.text(17 + i, kPointX, row(7.6f + static_cast<float>(i)));
   }
+  // The driver's points: the screen puts the digits ahead of the figure out of sight, and they
+  // still advance it, so that it stands at the panel's right, clear of its name.
   l.label(kTextDriverPoints, kLabelX, row(10.9f));
   l.text(21, kPointX, row(10.7f), -1, 32);
   return ScreenTrunk{{l.branch(0)}};
