@@ -114,7 +114,7 @@ void cVostResultTABalloon::draw() {
       cPrimitive::setColor(_sSerial::_sColor8{alpha << 24 | 0xFFFFFFu});
       cPrimitive::enableAlphaBlend(true);
       cPrimitive::setTexture(b.pPicture);
-      cPrimitive::setSortGroup(0);
+      cPrimitive::setSortGroup(kPictureSort);
       cPrimitive::setRectanglePT(left, top, left + kWidth, top - kHeight, 0.0f);
       cPrimitive::end(manager);
     }

@@ -28,6 +28,9 @@ public:
   static constexpr uint32_t kFitWidth = 868;
   static constexpr uint32_t kTextColor = 0xFF404040u;
   static constexpr uint16_t kTextSort = 211;
+  // The picture's sort group: above the screens' panels and texts (groups 0 and 1) and their
+  // backdrop, which it would otherwise stand behind, under its own lines.
+  static constexpr uint16_t kPictureSort = 2;
   static constexpr uint32_t kSceneManager = 3;
 
   struct sBalloon {

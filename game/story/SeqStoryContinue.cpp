@@ -54,8 +54,14 @@ uint32_t pressed() {
   const cUi* ui = seqcommon::ui();
   return ui != nullptr ? ui->ulTrg : 0u;
 }
+// The guide opens its points band on 0: it shows the player's points (none for a guest) from
+// the start.
 void startGuide(int32_t pattern) {
-  if (cVostGuide* g = guide()) g->startGuide(0, pattern);
+  cVostGuide* g = guide();
+  if (g == nullptr) return;
+  g->startGuide(0, pattern);
+  const cGameSession* s = session();
+  g->setPoint(s != nullptr && s->pPlayer != nullptr ? s->pPlayer->playerData.drvPoint : 0);
 }
 void systemWait() {
   if (cVostTopBar* b = topBar()) b->setTopBar_DispSystemWait();

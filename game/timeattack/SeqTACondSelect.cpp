@@ -67,8 +67,14 @@ void lamps(uint32_t first, uint32_t second) {
   cUi::lightPatternMask[1] = second;
   cUi::restartLightPattern();
 }
+// The guide opens its points band on 0: it shows the player's points (none for a guest) from
+// the start.
 void startGuide(int32_t pattern) {
-  if (cVostGuide* g = guide()) g->startGuide(0, pattern);
+  cVostGuide* g = guide();
+  if (g == nullptr) return;
+  g->startGuide(0, pattern);
+  const cGameSession* s = session();
+  g->setPoint(s != nullptr && s->pPlayer != nullptr ? s->pPlayer->playerData.drvPoint : 0);
 }
 void headline(int32_t caption) {
   if (cVostTopBar* b = topBar()) b->setHeadLineString(caption);

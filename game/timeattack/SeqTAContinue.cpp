@@ -68,8 +68,12 @@ void lampsBoth(uint32_t first, uint32_t second) {
   cUi::lightPatternMask[1] = second;
   cUi::restartLightPattern();
 }
+// The guide opens its points band on 0: it shows the player's points from the start.
 void startGuide(int32_t pattern) {
-  if (cVostGuide* g = guide()) g->startGuide(0, pattern);
+  cVostGuide* g = guide();
+  if (g == nullptr) return;
+  g->startGuide(0, pattern);
+  g->setPoint(points());
 }
 void systemWait() {
   if (cVostTopBar* b = topBar()) b->setTopBar_DispSystemWait();

@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "engine/scene/zirn_scene_manager.h"
 #include "engine/system/System.h"
@@ -343,6 +344,7 @@ void seqTAResult::onTick(void*) {
       // The flow log tells a play's driver that the banner is up (the result screen shows no
       // other sign of it until it has faded in).
       logFlowStep("rank-in");
+      logFlowStep(rankInLine(slRankInKind, usOnlineRank, usStoreRank).c_str());
       slRankInEnd = static_cast<int32_t>(static_cast<uint32_t>(gameNow()) + kRankInMs);
       setPhase(kPHASE_RANKIN);
       [[fallthrough]];
@@ -541,6 +543,13 @@ void seqTAResult::onTickRankin() {
   setPhase(kPHASE_RANKIN_CLOSE);
   seqcommon::lampsOff();
   if (pRankIn != nullptr) pRankIn->close();
+}
+
+std::string seqTAResult::rankInLine(int32_t kind, uint16_t online, uint16_t store) {
+  const auto rank = [](uint16_t r) { return r == kNoRank ? std::string("-") : std::to_string(r + 1); };
+  std::string line = "ranks";
+  if (kind == cVostTARankIn::kRANK_TYPE_ONLINE) line += " online " + rank(online);
+  return line + " store " + rank(store);
 }
 
 void seqTAResult::onTickRankinVelostra() {

@@ -19,6 +19,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "engine/math/zirn_vector3d.h"
 #include "engine/scene/zirn_camera.h"
@@ -124,6 +125,9 @@ public:
 
   // The rank text of the banner: rank r + 1 in the rank format, 0xFFFF in the blank one.
   static void rankText(uint16_t rank, bool chinese, char* out, size_t size);
+  // The flow log's line of the ranks the banner shows ("ranks online 5 store 3"; the nationwide
+  // rank only in the banner of both, "-" for none): a play driven from outside reads them there.
+  static std::string rankInLine(int32_t kind, uint16_t online, uint16_t store);
   // The scene of a course section name, rank and rival index; null when the course has no row.
   static const sSceneDef* findScene(const char* courseName, int32_t rank, int32_t rival);
   // What the balloons show while voice line `playing` plays (another answer keeps the lines and

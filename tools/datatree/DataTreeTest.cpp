@@ -3419,8 +3419,7 @@ TEST_F(DataTreeTest, VostScreensLoadFromFoldersAndFromTheArchive) {
       EXPECT_EQ(plain.getTrunkCount(), static_cast<int32_t>(table.trunks.size()));
       EXPECT_EQ(archived.getTrunkCount(), plain.getTrunkCount());
       EXPECT_EQ(plain.getDataInst()->_resourceNum,
-                4u + mkvelostra::resultOwnSlots(table.name).size() + table.extraPack.size() +
-                    mkvelostra::battleOwnSlotCount(table.name))
+                4u + mkvelostra::resultOwnSlots(table.name).size() + table.extraPack.size())
           << "panel, black, camera, texts, and the resource's own slots or entries";
       const int32_t bytes = plain.pLoad->getDataBinary()->getBufferBytes();
       ASSERT_EQ(archived.pLoad->getDataBinary()->getBufferBytes(), bytes);

@@ -898,6 +898,10 @@ const Menu kMenus[] = {
     {"CAR030_color_menu_m", 0, 16, 0},      // the colours
     {"Lnew000_card_input_m_R8", 3, 2, 0},   // the home areas
     {"TUN000_tune_shop_m_R8", 0, 10, 0},    // the shop's list
+    // The continue questions' three choices, the cursor on the first as the question is asked.
+    {"CNT_K010_select3_dialog_m_R8", 0, -1, 1},  // after a won story race
+    {"CNT_K010_select3_dialog_m_R8", 1, -1, 1},  // after a lost one
+    {"CNT_T010_select3_dialog_m_R8", 0, -1, 1},  // after a time attack
 };
 
 // How far beside its row a cursor may stand (a chip or a badge left of the row's name).

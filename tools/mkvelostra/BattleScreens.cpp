@@ -310,12 +310,81 @@ ScreenTable matching() {
 // ---- Continue dialogs ----
 
 // A three-choice dialog: group 0 the frame (list 0 opening, 1 closing), group 1 the choices
-// (lists 1 to 3 the cursor, 4 to 6 decided); key 1 the headline, key 2 the explanation.
+// (lists 1 to 3 the cursor on choice 0 to 2, 4 to 6 that choice decided); key 1 the headline,
+// key 2 the explanation of the choice under the cursor. The three choices stand side by side,
+// as the wheel moves between them, each named by the dialog's own text table; the one under the
+// cursor (and the one decided) shows the cursor's cell. A line under them says how to choose.
 // The continue question is asked with the dialogs' gray-out dimming the result behind it. Its
 // cells are of the sheet's darker rows, under white texts.
-ScreenTrunk choiceDialog(int32_t cell) {
-  return trunkOf(branchOf(0, 900.0f, 300.0f, cell, {{0, upTo(2)}, {1, {0, 1, 2, 3, 4, 5, 6}}},
-                          {{kText, 1, -400.0f, 110.0f}, {kColumn, 2, -400.0f, -100.0f, 1}}, kDialogSortGroup));
+constexpr float kChoiceDialogW = 900.0f;
+constexpr float kChoiceDialogH = 320.0f;
+constexpr float kChoiceY = 30.0f;
+constexpr float kChoiceW = 250.0f;
+constexpr float kChoiceH = 60.0f;
+constexpr float kChoicePitch = 290.0f;
+constexpr int32_t kChoiceCell = 5;
+constexpr int32_t kChoiceCursorCell = 19;
+constexpr int32_t kChoiceDecidedList = 4;
+constexpr uint32_t kChoiceGlyph = 26;
+constexpr uint32_t kChoiceHintGlyph = 20;
+constexpr int32_t kChoiceAlignCentred = 3;
+constexpr int32_t kChoiceFirstLeaf = 350;
+constexpr uint32_t kFontLeafKind = 4;
+constexpr char kChoiceHint[] = "ハンドルで選んで、スタートボタンで決定";
+
+float choiceX(int32_t choice) { return kChoicePitch * static_cast<float>(choice - 1); }
+
+// A dialog's own text table: the hint, then the choices of each of its dialogs three by three.
+velkwriter::TextTable choiceTexts(const char* name, std::initializer_list<const char*> choices) {
+  velkwriter::TextTable table;
+  table.name = name;
+  table.texts.emplace_back(0u, kChoiceHint);
+  for (const char* c : choices) table.texts.emplace_back(static_cast<uint32_t>(table.texts.size()), c);
+  return table;
+}
+
+// A static text of the dialog's table, centred on x, its line's middle at y (the glyphs hang
+// below the leaf's origin), over the choices.
+ScreenLeaf choiceLabel(int32_t& id, int32_t textSlot, int32_t entry, float x, float y, uint32_t glyph) {
+  FitTextParam p;
+  p.staticText = entry;
+  p.width = glyph;
+  p.align = kChoiceAlignCentred;
+  p.sortGroup = kDialogTextSortGroup;
+  ScreenLeaf l;
+  l.leafControlId = id++;
+  l.kind = kFontLeafKind;
+  l.textSlot = textSlot;
+  l.quadDrawn = false;
+  l.width = l.height = 0.0f;
+  l.lists = {screenList(0, {placedAt(x, y + static_cast<float>(glyph) / 2.0f), vostMom(2062, fitDraw2Block(p))})};
+  return l;
+}
+
+// The dialog's choices are entries firstChoice to firstChoice + 2 of the text table at the slot,
+// its hint entry 0.
+ScreenTrunk choiceDialog(int32_t cell, int32_t textSlot, int32_t firstChoice) {
+  ScreenBranch b = branchOf(0, kChoiceDialogW, kChoiceDialogH, cell, {{0, upTo(2)}, {1, {0, 1, 2, 3, 4, 5, 6}}},
+                            {{kText, 1, -400.0f, 120.0f}, {kColumn, 2, -400.0f, -50.0f, 1}}, kDialogSortGroup);
+  int32_t id = kChoiceFirstLeaf;
+  for (int32_t choice = 0; choice < 3; ++choice) {
+    // Lists of group 1 (the cursor's): lit under the cursor and when decided, at rest otherwise.
+    ScreenLeaf button;
+    button.leafControlId = 1;
+    button.width = kChoiceW;
+    button.height = kChoiceH;
+    for (int32_t list = 0; list <= 6; ++list) {
+      const bool lit = list == choice + 1 || list == kChoiceDecidedList + choice;
+      button.lists.push_back(
+          screenList(list, {placedAt(choiceX(choice), kChoiceY), panelCell(lit ? kChoiceCursorCell : kChoiceCell)}));
+    }
+    b.leaves.push_back(std::move(button));
+  }
+  for (int32_t choice = 0; choice < 3; ++choice) {
+    b.leaves.push_back(choiceLabel(id, textSlot, firstChoice + choice, choiceX(choice), kChoiceY, kChoiceGlyph));
+  }
+  b.leaves.push_back(choiceLabel(id, textSlot, 0, 0.0f, -115.0f, kChoiceHintGlyph));
+  return trunkOf(std::move(b));
 }
 
 // The preview: the blurred background (own slot 6 = virtual id 11, list 1 only), the portrait
@@ -350,16 +419,42 @@ ScreenTrunk nextRivalPreview() {
   return trunkOf(std::move(b));
 }
 
+constexpr char kPreviewResource[] = "CNT_K010_select3_dialog_m_R8";
+// The story dialogs' text table follows the preview's three picture slots (slots 4 to 6).
+constexpr int32_t kStoryChoiceTextSlot = kScreenSlotText + 4;
+constexpr int32_t kStoryChoiceTextId = 12;
+constexpr int32_t kTimeAttackChoiceTextSlot = kScreenSlotText + 1;
+constexpr int32_t kTimeAttackChoiceTextId = 5;
+
 ScreenTable continueStory() {
   // The advice, the next rival's preview and the choice come after the gray-out has started.
   ScreenTrunk advice = trunkOf(branchOf(0, 1000.0f, 140.0f, 6, {{0, upTo(2)}},
                                         {{kText, 0, -460.0f, 30.0f}, {kText, 1, -460.0f, -20.0f}}, kDialogSortGroup));
-  return {"JP",
-          "CNT_K010_select3_dialog_m_R8",
-          {choiceDialog(7), choiceDialog(8), nextRivalPreview(), std::move(advice)}};
+  // Trunk 0 after a win (the next rival, another course, the end), trunk 1 after a loss (the
+  // same rival again, another course, the end).
+  ScreenTrunk won = choiceDialog(7, kStoryChoiceTextSlot, 1);
+  ScreenTrunk lost = choiceDialog(8, kStoryChoiceTextSlot, 4);
+  ScreenTable t{"JP", kPreviewResource, {std::move(won), std::move(lost), nextRivalPreview(), std::move(advice)}};
+  // The preview's pictures until it loads the rival's (virtual ids 1, 10 and 11), then the text
+  // table; the shared slots' ids moved up past them.
+  const std::pair<int32_t, uint32_t> own[] = {{1, 0xFF203040u}, {10, 0xFF806040u}, {11, 0xFF304030u}};
+  for (const auto& [id, colour] : own) {
+    const std::string db = "next_rival_slot" + std::to_string(id);
+    _sSerial::_sSceneDatabase* picture = makeVelmSolid(db.c_str(), colour);
+    t.extraPack.push_back({mkscenedb::databaseFile(picture, "zfo"), id});
+    picture->unlink();
+  }
+  t.extraPack.push_back({textTableStream(choiceTexts("continue_story_text", {"次ライバル", "遠征", "終了", "再戦", "遠征", "終了"})),
+                         kStoryChoiceTextId});
+  t.sharedIdShift = kBattleSlotShift;
+  return t;
 }
 
-ScreenTable continueTimeAttack() { return {"JP", "CNT_T010_select3_dialog_m_R8", {choiceDialog(9)}}; }
+ScreenTable continueTimeAttack() {
+  ScreenTable t{"JP", "CNT_T010_select3_dialog_m_R8", {choiceDialog(9, kTimeAttackChoiceTextSlot, 1)}};
+  t.extraPack.push_back({textTableStream(choiceTexts("continue_ta_text", {"リトライ", "コース選択", "終了"})), kTimeAttackChoiceTextId});
+  return t;
+}
 
 ScreenTable waitBonus() {
   return {"JP", "CNT_V010_rival_wait_bonus_m_R8A",
@@ -422,8 +517,6 @@ ScreenTable stampDialog(const char* name, int32_t cell, bool variants) {
   return {"JP", name, {std::move(t)}};
 }
 
-constexpr char kPreviewResource[] = "CNT_K010_select3_dialog_m_R8";
-
 // The name-sheet course parts (one or two course groups each) and the background colours.
 constexpr const char* kNameSheets[] = {"Harrow_Vesper", "Lindmoor_Cobalt", "Sable", "Tallow_Ringwood", "Selector"};
 
@@ -443,23 +536,6 @@ std::vector<ScreenTable> battleScreenTables() {
   t.push_back(stampDialog("Gest010_dialog_n_R8A", 7, false));
   t.push_back(stampDialog("Gest020_dialog_n_R8A", 8, true));
   return t;
-}
-
-size_t battleOwnSlotCount(const std::string& name) { return name == kPreviewResource ? 3 : 0; }
-
-Bytes battlePack(const std::string& name) {
-  if (name != kPreviewResource) return {};
-  VlrsWriter writer = screenPackWriter();
-  for (VlrsEntry& e : writer.entries) e.virtualId += kBattleSlotShift;
-  // Placeholders of the slots the preview fills: the rival name, the portrait, the background.
-  const std::pair<int32_t, uint32_t> own[] = {{1, 0xFF203040u}, {10, 0xFF806040u}, {11, 0xFF304030u}};
-  for (const auto& [id, colour] : own) {
-    const std::string db = "next_rival_slot" + std::to_string(id);
-    _sSerial::_sSceneDatabase* picture = makeVelmSolid(db.c_str(), colour);
-    writer.entries.push_back({mkscenedb::databaseFile(picture, "zfo"), id});
-    picture->unlink();
-  }
-  return writer.write().bytes;
 }
 
 bool writeBattlePictures(const std::string& dataDir) {

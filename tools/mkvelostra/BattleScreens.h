@@ -26,12 +26,10 @@ constexpr int32_t battleListKey(int32_t branchId, int32_t group, int32_t list) {
 }
 
 std::vector<ScreenTable> battleScreenTables();
-// The pack of a resource with picture slots of its own (the preview's): the shared slots'
-// virtual ids moved up by kBattleSlotShift, its own placeholders after them; empty for others.
+// The story's continue resource has picture slots of its own (the preview's, virtual ids 1, 10
+// and 11) and its text table among its pack's own entries: the shared slots' virtual ids move up
+// by kBattleSlotShift.
 inline constexpr int32_t kBattleSlotShift = 20;
-velkwriter::Bytes battlePack(const std::string& name);
-// How many slots of its own that pack adds (0 for the others).
-size_t battleOwnSlotCount(const std::string& name);
 // The preview's pictures under <dataDir>/VELOSTRA/Resource/K020: the rival-name sheets (and
 // their "C_" twins) and the blurred backgrounds of every course group.
 bool writeBattlePictures(const std::string& dataDir);

@@ -47,8 +47,9 @@ struct Layout {
   // The leaf's own quad is drawn only where a module works on it (a UV switch, a scale); the
   // other modules draw themselves (texts, cells, counters, pictures) or only switch the leaf.
   void keyed(uint32_t momId, Block block, int32_t key, float x, float y, uint32_t kind = 8, float w = 48.0f,
-             float h = 48.0f, bool quad = false) {
+             float h = 48.0f, bool quad = false, int32_t textSlot = kScreenSlotText) {
     ScreenLeaf l;
+    l.textSlot = textSlot;
     l.quadDrawn = quad;
     l.leafControlId = nextId++;
     l.x = x;
@@ -64,6 +65,13 @@ struct Layout {
     p.staticText = staticText;
     p.width = width;
     keyed(2062, fitDraw2Block(p), key, x, y, kTextLeaf);
+  }
+  // A label of the result's own text table (keyed when the screen dims it, else -1).
+  void label(int32_t entry, float x, float y, int32_t key = -1, uint32_t width = 24) {
+    FitTextParam p;
+    p.staticText = entry;
+    p.width = width;
+    keyed(2062, fitDraw2Block(p), key, x, y, kTextLeaf, 48.0f, 48.0f, false, kResultTextSlot);
   }
   void layers(int32_t key, int32_t records, int32_t patterns, float x, float y) {
     LayerDrawParam p;
@@ -147,43 +155,113 @@ ScreenTrunk resultStoryTrunk() { return battleTrunk(false); }
 ScreenTrunk resultNetworkTrunk() { return battleTrunk(true); }
 ScreenTrunk resultVersusTrunk() { return battleTrunk(false); }
 
-// The time attack's result on its 900 x 560 panel: the column label, four rows of time,
-// difference and points, the total row below them, and the lower part of the panel kept free
-// for the rank-in banner (trunk 6), which opens over it. Texts hang below their leaf's origin;
-// the columns are as wide as the widest text the result writes there (a time, a signed
-// difference, a point count) at its size.
+// The result's own text table: the time attack's labels and the rank-in banner's.
+enum ResultText : int32_t {
+  kTextTitle,
+  kTextDifference,
+  kTextTotalTime,
+  kTextRunPoint,
+  kTextFinishBonus,
+  kTextRecordBonus,
+  kTextDriverPoints,
+  kTextRow1,
+  kTextRow2,
+  kTextRow3,
+  kTextRow4,
+  kTextRankIn,
+  kTextOnlineRank,
+  kTextStoreRank,
+};
+
+velkwriter::TextTable resultTextTable() {
+  velkwriter::TextTable table;
+  table.name = "result_text";
+  const char* const texts[] = {"タイムアタック リザルト", "自己ベスト差", "合計タイム", "走行ポイント", "完走ボーナス",
+                               "記録更新ボーナス", "ドライバーズポイント", "1", "2", "3", "4", "ランクイン！",
+                               "全国", "店内"};
+  uint32_t n = 0;
+  for (const char* t : texts) table.texts.emplace_back(n++, t);
+  return table;
+}
+
+// The time attack's result on its panel in the window's right part, above the band of the rival's
+// speech balloons and right of the rival, who speaks from the left: the title, the column label
+// with the rows' numbers, four rows of time and difference to the player's best, the total time;
+// below them the points of the run, each beside its name, and the driver's points they go to.
+// Texts hang below their leaf's origin; the columns are as wide as the widest text the result
+// writes there (a time, a signed difference, a point count) at its size.
 ScreenTrunk resultTimeAttackTrunk() {
-  constexpr float kTimeX = -380.0f, kDiffX = -150.0f, kPointX = 150.0f, kLabelX = -430.0f;
-  constexpr float kFirstRow = 210.0f, kRowPitch = 40.0f, kTotalRow = 40.0f;
+  constexpr float kLabelX = kResultPanel.x0 + 20.0f, kTimeX = kLabelX + 80.0f, kDiffX = kTimeX + 210.0f;
+  constexpr float kPointX = kLabelX + 290.0f;
+  constexpr float kTop = kResultPanel.y1 - 12.0f, kPitch = 35.0f;
+  // Rows below the title: 1 the column labels, 2 to 5 the times, 6 the total (a line and a half
+  // of larger glyphs), then the points.
+  const auto row = [&](float n) { return kTop - kPitch * n; };
   Layout l;
-  l.selector(0, {0, 1, 9}, 900.0f, 560.0f, 3);
-  l.text(0, kTimeX, kTotalRow, -1, 32);
-  l.text(1, kTimeX, kFirstRow + kRowPitch);
+  l.selector(0, {0, 1, 9}, kResultPanel.x1 - kResultPanel.x0, kResultPanel.y1 - kResultPanel.y0, kResultPanelCell);
+  l.leaves.back().x = (kResultPanel.x0 + kResultPanel.x1) / 2.0f;
+  l.leaves.back().y = (kResultPanel.y0 + kResultPanel.y1) / 2.0f;
+  l.label(kTextTitle, kLabelX, row(0), -1, 28);
+  l.text(1, kTimeX, row(1.1f));
+  l.label(kTextDifference, kDiffX, row(1.1f));
   const int32_t times[] = {2, 3, 4, 6};
-  auto row = [&](int32_t i) { return kFirstRow - kRowPitch * static_cast<float>(i); };
-  for (int32_t i = 0; i < 4; ++i) l.text(times[i], kTimeX, row(i));
-  l.text(5, kLabelX, row(3));
-  l.visibility(7, kDiffX, kTotalRow - 6.0f);
-  l.text(8, kDiffX, kTotalRow - 6.0f);
   for (int32_t i = 0; i < 4; ++i) {
-    l.visibility(9 + 2 * i, kDiffX, row(i));
-    l.text(10 + 2 * i, kDiffX, row(i));
+    const float y = row(2.1f + static_cast<float>(i));
+    l.text(times[i], kTimeX, y);
+    // The fourth row's number is the label the screen dims when the course has three.
+    if (i < 3) l.label(kTextRow1 + i, kLabelX + 20.0f, y);
+    l.visibility(9 + 2 * i, kDiffX, y);
+    l.text(10 + 2 * i, kDiffX, y);
   }
-  for (int32_t key : {17, 18, 19}) l.text(key, kPointX, row(key - 17));
-  l.text(21, kPointX, kTotalRow, -1, 32);
+  l.label(kTextRow4, kLabelX + 20.0f, row(5.1f), 5);
+  l.label(kTextTotalTime, kLabelX, row(6.4f));
+  l.text(0, kTimeX + 70.0f, row(6.2f), -1, 32);
+  l.visibility(7, kDiffX + 70.0f, row(6.4f));
+  l.text(8, kDiffX + 70.0f, row(6.4f));
+  const ResultText names[] = {kTextRunPoint, kTextFinishBonus, kTextRecordBonus};
+  for (int32_t i = 0; i < 3; ++i) {
+    l.label(names[i], kLabelX, row(7.6f + static_cast<float>(i)));
+    l.text(17 + i, kPointX, row(7.6f + static_cast<float>(i)));
+  }
+  // The driver's points: the screen puts the digits ahead of the figure out of sight, and they
+  // still advance it, so that it stands at the panel's right, clear of its name.
+  l.label(kTextDriverPoints, kLabelX, row(10.9f));
+  l.text(21, kPointX, row(10.7f), -1, 32);
   return ScreenTrunk{{l.branch(0)}};
 }
 
-// The rank-in banner (640 x 160) in the lower part of the time attack's result panel, below
-// its total row: the time above the two ranks.
+// The rank-in banner, opened once the rival has left with his balloons, in their place in the
+// window's lower left: "rank in" and the time above the two ranks, each named (the nationwide
+// one only in the banner of both ranks, types 0 and 2: lists 0, 2, 9 and 11).
 ScreenTrunk resultRankInTrunk() {
-  constexpr float kBannerY = -190.0f;
   Layout l;
-  l.selector(0, {0, 1, 2, 9, 10, 11}, 640.0f, 160.0f, 4);
-  l.leaves.back().y = kBannerY;
-  l.text(0, -280.0f, kBannerY + 60.0f, -1, 32);
-  l.text(1, -280.0f, kBannerY - 10.0f);
-  l.text(2, 40.0f, kBannerY - 10.0f);
+  l.selector(0, {0, 1, 2, 9, 10, 11}, kRankInBanner.x1 - kRankInBanner.x0, kRankInBanner.y1 - kRankInBanner.y0, 4);
+  const float left = kRankInBanner.x0 + 24.0f, top = kRankInBanner.y1 - 18.0f;
+  l.leaves.back().x = (kRankInBanner.x0 + kRankInBanner.x1) / 2.0f;
+  l.leaves.back().y = (kRankInBanner.y0 + kRankInBanner.y1) / 2.0f;
+  l.label(kTextRankIn, left, top - 4.0f);
+  l.text(0, left + 200.0f, top, -1, 32);
+  // The nationwide rank's name switches with the banner's type (the selector's lists).
+  {
+    FitTextParam p;
+    p.staticText = kTextOnlineRank;
+    p.width = 24;
+    ScreenLeaf name;
+    name.leafControlId = 0;
+    name.kind = kTextLeaf;
+    name.textSlot = kResultTextSlot;
+    name.quadDrawn = false;
+    name.x = left;
+    name.y = top - 70.0f;
+    for (int32_t list : {0, 1, 2, 9, 10, 11}) {
+      const bool both = list == 0 || list == 2 || list == 9 || list == 11;
+      name.lists.push_back(both ? screenList(list, {vostMom(2062, fitDraw2Block(p))}) : screenList(list, {}));
+    }
+    l.leaves.push_back(std::move(name));
+  }
+  l.text(1, left + 80.0f, top - 70.0f);
+  l.label(kTextStoreRank, left + 300.0f, top - 70.0f);
+  l.text(2, left + 380.0f, top - 70.0f);
   return ScreenTrunk{{l.branch(0)}};
 }
 

@@ -20,6 +20,22 @@ constexpr int32_t lampListKey(int32_t branchId, int32_t list) { return 1000 + 20
 // The demotion screen's title slots: virtual ids 0 to 3 of its own slots.
 inline constexpr int32_t kTitleSlots = 4;
 
+// The time attack's result panel (x0, y0)-(x1, y1), y up from the window's middle: in the
+// window's right part, above the band of the rival's speech balloons (from 174 pixels below the
+// window's middle down) and right of the rival, who speaks from the left. The rank-in banner
+// opens in the balloons' place once the rival has gone.
+struct ResultRect {
+  float x0, y0, x1, y1;
+};
+inline constexpr ResultRect kResultPanel{-200.0f, -168.0f, 660.0f, 292.0f};
+inline constexpr ResultRect kRankInBanner{-640.0f, -320.0f, 0.0f, -180.0f};
+inline constexpr int32_t kResultPanelCell = 6;
+// The result resource's own text table (the labels of the time attack's result and of the
+// rank-in banner): its pack's first own entry.
+inline constexpr int32_t kResultTextSlot = kScreenSlotText + 1;
+inline constexpr int32_t kResultTextVirtualId = 5;
+velkwriter::TextTable resultTextTable();
+
 ScreenTrunk resultStoryTrunk();
 ScreenTrunk resultTimeAttackTrunk();
 ScreenTrunk resultNetworkTrunk();

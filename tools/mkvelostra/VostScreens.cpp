@@ -245,7 +245,6 @@ bool writeVostScreens(const std::string& dataDir) {
       for (const VlrsEntry& e : table.extraPack) writer.entries.push_back(e);
       pack = writer.write().bytes;
     }
-    if (Bytes preview = battlePack(table.name); !preview.empty()) pack = std::move(preview);
     const std::vector<std::string> languages =
         table.folder == "JP" ? std::vector<std::string>{"JP", "CH"} : std::vector<std::string>{""};
     for (const std::string& language : languages) {

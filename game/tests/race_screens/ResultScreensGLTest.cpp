@@ -13,13 +13,17 @@
 #include "engine/scene/zirn_scene.h"
 #include "engine/tests/TestDisplay.h"
 #include "game/race_screens/VostResult.h"
+#include "game/race_screens/VostResultTA.h"
 #include "game/race_screens/VostResultTABalloon.h"
 #include "game/race_screens/VostResultVODI.h"
 #include "game/renderer/Renderer.h"
+#include "game/screens2d/VostBackAnim.h"
 #include "game/tests/race_screens/ResultScreensFixture.h"
 #include "game/util/Primitive.h"
 #include "game/character/Monologue.h"
 #include "tools/mkdemo/DemoTree.h"
+#include "tools/mkvelostra/ResultScreens.h"
+#include "tools/mkvelostra/VelmDrawBasic.h"
 
 namespace resultscreens_test {
 namespace {
@@ -54,6 +58,12 @@ struct Frame {
 
 bool light(const uint8_t* p) { return p[0] > 0xD0 && p[1] > 0xD0 && p[2] > 0xC0; }
 bool dark(const uint8_t* p) { return p[0] < 0x90 && p[1] < 0x90 && p[2] < 0x90; }
+// The time attack's result panel's cell colour.
+bool resultPanel(const uint8_t* p) {
+  const uint32_t cell = mkvelostra::velmCellColour(static_cast<uint32_t>(mkvelostra::kResultPanelCell));
+  return std::abs(p[0] - static_cast<int>((cell >> 16) & 0xFF)) <= 3 && std::abs(p[1] - static_cast<int>((cell >> 8) & 0xFF)) <= 3 &&
+         std::abs(p[2] - static_cast<int>(cell & 0xFF)) <= 3;
+}
 
 class ResultScreensOnMesa : public ResultScreensFixture {
 protected:
@@ -185,6 +195,54 @@ TEST_F(ResultScreensOnMesa, TheBalloonTextLinesStandInsideThePicture) {
   EXPECT_EQ(lineInk(both, 0), lineInk(first, 0));
   EXPECT_GT(lineInk(both, 1), 100) << "the second line a line step lower";
   balloons.terminate();
+}
+
+// The time attack's result as the rival comments it: the result panel over the animated
+// backdrop of the result, the rival's balloons in the band below it. Every balloon shows its
+// light fill whole, none under the panel or the backdrop, and its line over it; the panel's
+// texts stay clear of the balloons.
+TEST_F(ResultScreensOnMesa, TheTimeAttackResultLeavesTheRivalsBalloonsInSight) {
+  cVostBackAnim back;
+  back.setColorBlue();
+  cVostResultTA result;
+  result.initialize(1);
+  result.start();
+  result.setAsLapTime();
+  for (int32_t i = 0; i < 3; ++i) result.setSectionTime(i, 16233 + 1000 * i);
+  result.setTotalTime(50767);
+  result.setRunPoint(20);
+  result.setFinishBonus(30);
+  result.setRecordBonus(64);
+  result.setTotalPoint(12114);
+  cVostResultTABalloon balloons;
+  balloons.initialize();
+  ASSERT_NE(balloons.pPicture, nullptr);
+  auto step = [&balloons] {
+    balloons.tick();
+    balloons.draw();
+  };
+  for (int32_t n = 0; n < cVostResultTABalloon::kBalloons; ++n) {
+    SCOPED_TRACE(n);
+    balloons.openBalloon(n, nullptr, nullptr);
+    const Frame f = show(12, step);
+    const int x0 = static_cast<int>(balloons.aBalloon[n].x), y0 = static_cast<int>(balloons.aBalloon[n].y);
+    // Inside the rim, the fill whole (the window's edge cuts balloon 1's right end).
+    const int x1 = std::min(x0 + 850, kW - 1);
+    EXPECT_GT(f.count(x0 + 8, y0 + 8, x1, y0 + 91, light), (x1 - x0 - 8) * 83 * 98 / 100);
+  }
+  balloons.openBalloon(0, "見事な走りだ。", "このタイムなら文句はない。");
+  const Frame spoken = show(12, step);
+  const int x0 = static_cast<int>(balloons.aBalloon[0].x), y0 = static_cast<int>(balloons.aBalloon[0].y);
+  EXPECT_GT(spoken.count(x0 + 8, y0 + 8, x0 + 420, y0 + 70, dark), 300) << "the lines over the fill";
+  // Without the backdrop: the result's panel stands above the balloons' band (its top the
+  // highest balloon's, balloon 2's), not in it beside them.
+  back.end();
+  const Frame alone = show(4, step);
+  const int band = static_cast<int>(balloons.aBalloon[2].y);
+  EXPECT_GT(alone.count(0, 0, kW, band, resultPanel), 300000) << "the panel above the band";
+  EXPECT_EQ(alone.count(0, band, kW, kH, resultPanel), 0) << "none of the panel in the balloons' band";
+  balloons.terminate();
+  result.destroy();
 }
 
 // The rival monologue's balloon (the data tree's picture, 512 x 96, light with a dark rim) over

@@ -19,6 +19,7 @@
 #include "game/app/seam/OnlineService.h"
 #include "game/input/Ui.h"
 #include "game/playerdata/Player.h"
+#include "game/screens2d/VostGuide.h"
 #include "game/screens2d/VostManager.h"
 #include "game/story/SeqStoryContinue.h"
 #include "game/story/StoryProgress.h"
@@ -214,6 +215,28 @@ TEST_F(StoryContinue, ACompletedRoundPreviewsTheFirstRivalForItsStandardTime) {
   EXPECT_EQ(session_->rivalKey(), static_cast<int32_t>(first_->ulRivalID)) << "the story starts over with its first rival";
   EXPECT_GE(frames * kFrameMs, 1416);
   EXPECT_LE(frames * kFrameMs, 1416 + 4 * kFrameMs);
+}
+
+// The guide's band under the question shows the points the player's card holds, not the 0 the
+// guide opens on: after a loss and after a win alike.
+TEST_F(StoryContinue, TheChoiceBandShowsThePlayersPoints) {
+  for (const Q mode : {Q::kQUERY_LOST, Q::kQUERY_WON}) {
+    SCOPED_TRACE(static_cast<int>(mode));
+    credit_.setFree(true);
+    session_->pPlayer->playerData.drvPoint = 214;
+    start(mode);
+    for (int f = 0; f < 200 && step() != nullptr && step()->slPhase != P::kPHASE_CHOICE; ++f) frame1();
+    ASSERT_NE(step(), nullptr);
+    frame1();
+    const cVostEffect* e = manager_->getGuide()->getGuideEffect();
+    const unsigned short* t = e != nullptr ? e->getFitText2(4) : nullptr;
+    std::string band;
+    while (t != nullptr && *t != 0) band.push_back(static_cast<char>(*t++));
+    EXPECT_EQ(band, "214");
+    frame1(kStart);
+    for (int f = 0; f < 100 && step() != nullptr; ++f) frame1();
+    seqs_.reset();
+  }
 }
 
 }  // namespace

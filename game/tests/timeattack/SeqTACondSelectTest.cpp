@@ -16,7 +16,9 @@
 #include "game/input/Ui.h"
 #include "game/playerdata/CarDB.h"
 #include "game/playerdata/CourseDB.h"
+#include "game/playerdata/Player.h"
 #include "game/playerdata/TableValue.h"
+#include "game/screens2d/VostGuide.h"
 #include "game/screens2d/VostManager.h"
 #include "game/screens2d/VostMessageDialog.h"
 #include "game/tests/FlowLogCapture.h"
@@ -236,6 +238,23 @@ TEST_F(TACondSelect, TheCourseUnderTheCursorGoesToTheFlowLogByItsName) {
     if (line.rfind("row ", 0) == 0) rows.push_back(line);
   EXPECT_EQ(rows, (std::vector<std::string>{"row Course: course0 TACondSelect", "row Course: course2 TACondSelect",
                                             "row Course: course0 TACondSelect"}));
+}
+
+// The guide's band under the course menu shows the points the player's card holds, not the 0
+// the guide opens on.
+TEST_F(TACondSelect, TheCourseStepsBandShowsThePlayersPoints) {
+  cGameSession session;
+  session.initialize();
+  ASSERT_NE(session.pPlayer, nullptr);
+  session.pPlayer->playerData.drvPoint = 214;
+  seqTACondSelect s(false);
+  ASSERT_TRUE(until(s, seqTACondSelect::kPHASE_COURSE));
+  tick(s);  // the step's first tick
+  const cVostEffect* e = manager_->getGuide()->getGuideEffect();
+  const unsigned short* t = e != nullptr ? e->getFitText2(4) : nullptr;
+  std::string band;
+  while (t != nullptr && *t != 0) band.push_back(static_cast<char>(*t++));
+  EXPECT_EQ(band, "214");
 }
 
 TEST_F(TACondSelect, TheCourseStepRunsOutIntoTheFirstEnabledCourse) {

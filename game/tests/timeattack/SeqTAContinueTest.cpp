@@ -23,6 +23,7 @@
 #include "game/input/Ui.h"
 #include "game/playerdata/Player.h"
 #include "game/race_screens/VostContinueDialog.h"
+#include "game/screens2d/VostGuide.h"
 #include "game/screens2d/VostManager.h"
 #include "game/screens2d/VostMessageDialog.h"
 #include "game/screens2d/VostTopBar.h"
@@ -304,6 +305,29 @@ TEST_F(TAContinue, TheChoiceExpiresOnTheEndItem) {
   ASSERT_TRUE(runToEnd());
   EXPECT_EQ(result_, 0);
   EXPECT_FALSE(paid_) << "free play does not buy an ending";
+}
+
+// The guide's band under the question shows the points the player's card holds, not the 0 the
+// guide opens on, both while the choice is asked and after it was decided.
+TEST_F(TAContinue, TheChoiceBandShowsThePlayersPoints) {
+  credit_.setFree(true);
+  session_->pPlayer->playerData.drvPoint = 12114;
+  const auto band = [this] {
+    const cVostEffect* e = manager_->getGuide()->getGuideEffect();
+    const unsigned short* t = e != nullptr ? e->getFitText2(4) : nullptr;
+    std::string s;
+    while (t != nullptr && *t != 0) s.push_back(static_cast<char>(*t++));
+    return s;
+  };
+  start();
+  frame1();
+  ASSERT_NE(step(), nullptr);
+  EXPECT_EQ(step()->slPhase, seqTAContinue::kPHASE_CHOICE);
+  EXPECT_EQ(band(), "12,114");
+  frame1(kRight);
+  frame1(kStart);
+  EXPECT_EQ(band(), "12,114") << "the band after the decision";
+  ASSERT_TRUE(runToEnd());
 }
 
 TEST(TAContinueName, Name) {

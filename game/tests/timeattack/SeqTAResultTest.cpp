@@ -120,8 +120,8 @@ TEST_F(TAResult, PacedTicksAreNeverCloserThanTheInterval) {
   for (const uint32_t gap : g_pacedTicks) EXPECT_GT(gap, static_cast<uint32_t>(seqTAResult::kPacingMs));
 }
 
-// The banner's opening is logged to the flow log ("rank-in TAResult"), once a result: a play
-// driven from outside waits for it before it reads the banner.
+// The banner's opening is logged to the flow log ("rank-in TAResult"), once a result, and the
+// ranks it shows after it: a play driven from outside waits for it and reads the ranks there.
 TEST_F(TAResult, TheRankInShowsTheNationwideRankOnlyWhileTheServiceIsUsable) {
   const vantortest::FlowLogCapture flow("ta-result-flow-");
   ASSERT_TRUE(flow.made());
@@ -138,6 +138,11 @@ TEST_F(TAResult, TheRankInShowsTheNationwideRankOnlyWhileTheServiceIsUsable) {
     EXPECT_EQ(result_->usStoreRank, 2);
     // Unusable now: the run itself had no nationwide query either.
     EXPECT_EQ(result_->usOnlineRank, usable ? server_.onlineRank : seqTAResult::kNoRank);
+    // The ranks as the banner writes them (rank r as r + 1), the nationwide one only with the
+    // service.
+    const std::string store = " store " + std::to_string(result_->usStoreRank + 1);
+    const std::string ranks = usable ? "ranks online " + std::to_string(server_.onlineRank + 1) + store : "ranks" + store;
+    EXPECT_EQ(flow.count(ranks + " TAResult"), 1) << ranks;
     // START closes the banner; the photo step and the end follow.
     resultFrame(cUi::kBTN_START);
     EXPECT_EQ(result_->slPhase, seqTAResult::kPHASE_RANKIN_CLOSE);
