@@ -618,8 +618,16 @@ void cRace::checkWrongWay() {
   const cCourseProgress& progress = aProgress[slLocalSlot];
   const bool reverse = progress.lapShot.bReverse;
   const float speed = local->pCurrentCarState->speed;
+  // Both counts are of frames in a row: a car that turns back before the warning comes starts
+  // the count afresh when it goes the wrong way again (frames of a turn round, or of a spin,
+  // never add up to a warning long after the car goes the right way again), and a shown warning
+  // goes after that many frames in a row of the right way.
   if (!bWrongWayShown) {
-    if (!reverse) return;
+    if (!reverse) {
+      slWrongWayCounter = -1;
+      fWrongWayStart = 0.0f;
+      return;
+    }
     if (speed < kWrongWaySpeed) {
       slWrongWayCounter = -1;
       fWrongWayStart = 0.0f;
@@ -635,6 +643,7 @@ void cRace::checkWrongWay() {
     return;
   }
   if (reverse) {
+    slRightWayCounter = 0;
     if (speed < kWrongWaySpeed) {
       bWrongWayShown = false;
       slWrongWayCounter = -1;

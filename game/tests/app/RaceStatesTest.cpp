@@ -679,6 +679,40 @@ TEST_F(RaceStates, StoppingWhileTurnedRoundRestartsTheCount) {
   EXPECT_TRUE(race.bWrongWayShown);
 }
 
+// The warning counts frames in a row: legs of wrong-way driving (frames going the wrong way,
+// then frames going the right way, ...) that each stay below the warning's 182 frames never
+// bring it, however many there are; a shown warning needs nine right-way frames in a row to go.
+TEST_F(RaceStates, TheWrongWayWarningCountsFramesInARow) {
+  struct Leg {
+    bool reverse;
+    int frames;
+  };
+  struct Case {
+    const char* what;
+    std::vector<Leg> legs;
+    bool shown;  // after the last leg
+  };
+  const std::vector<Case> cases = {
+      {"a turn round and back, then on the right way", {{true, 150}, {false, 60}, {true, 40}, {false, 600}}, false},
+      {"short wrong-way legs between right-way ones", {{true, 100}, {false, 5}, {true, 100}, {false, 5}, {true, 100}}, false},
+      {"one leg long enough", {{true, 100}, {false, 5}, {true, 182}}, true},
+      {"shown, right way for 8 frames at a time between wrong-way ones",
+       {{true, 182}, {false, 8}, {true, 1}, {false, 8}, {true, 1}, {false, 8}}, true},
+      {"shown, then nine right-way frames in a row", {{true, 182}, {false, 8}, {true, 1}, {false, 9}}, false},
+  };
+  for (const Case& c : cases) {
+    cRace& race = makeRace(cGameSession::kSESSION_MODE_TIME_ATTACK, straightCourse(), {&player_});
+    cLapShot& shot = race.aProgress[0].lapShot;
+    actors_[0]->carState.speed = 30.0f;
+    for (const Leg& leg : c.legs) {
+      shot.bReverse = leg.reverse;
+      for (int i = 0; i < leg.frames; ++i) race.checkWrongWay();
+    }
+    EXPECT_EQ(race.bWrongWayShown, c.shown) << c.what;
+    session_.destroyRace();
+  }
+}
+
 TEST_F(RaceStates, TheMissCueSoundsTwicePer1024Milliseconds) {
   cRace& race = started(cGameSession::kSESSION_MODE_TIME_ATTACK);
   programs_[0]->speed = 40.0f;
