@@ -206,6 +206,7 @@ void cRace::initSlot(int32_t slot) {
   aslLastCrossing[slot] = 0;
   for (int32_t i = 0; i < kSections; ++i) apSectionTime[slot][i] = 0;
   aslSinceCrossing[slot] = 0;
+  aslLapStart[slot] = 0;
 }
 
 void cRace::init(iTextureCombiner* combiner) {

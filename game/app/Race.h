@@ -149,6 +149,11 @@ public:
   void abort(ABORT_REASON reason, RACE_STATE state);
   void raceOver();
   void setSecScore();
+  // The checkpoint notice's caption for the crossing just handled (slPassedSlot...): line 0
+  // what was passed ("LAP 2" or "SECTION 1") with its time, line 1 the time the crossing adds
+  // ("TIME +20"; blank when none). Another car's crossing blanks both.
+  void captionCheckpoint(long checkpoint);
+  static void checkpointCaption(bool lap, int32_t number, int32_t ms, char* out, size_t size);
   int32_t getRivalCharaID() const;
   bool isEventNetBattleRace() const;
   void onSwitchCamera();
@@ -247,6 +252,13 @@ public:
   int32_t slLastSectionScore;
   int32_t slScoreSwitchTime;
   int32_t slScoreHideTime;
+  // The crossing the checkpoint notice names: its slot, whether it ended a lap, and the time
+  // of what it ended (the lap, else the section); set for each crossing before the time
+  // extension is checked. The race time at which each slot's lap began.
+  int32_t slPassedSlot = -1;
+  bool bPassedLap = false;
+  int32_t slPassedTime = 0;
+  int32_t aslLapStart[kSlots] = {0, 0};
 
   // Read and written by the car and battle code.
   bool bBoostEnable;

@@ -44,6 +44,8 @@ constexpr int32_t kSoundCategoryStart = 3;     // rain and the start signal
 constexpr int32_t kSoundCategoryAnnounce = 5;  // checkpoint, time extension, warnings, miss
 constexpr int32_t kWrongWayFrames = 180;
 constexpr int32_t kRightWayFrames = 8;
+// The checkpoint notice's caption lines (a text array of the notice's resource).
+constexpr long kNoticeCaptionKey = 1;
 constexpr float kWrongWaySpeed = 0.1f;
 constexpr uint32_t kLightHoldMs = 1000;
 constexpr int32_t kCountdownShowMs = 5000;
@@ -475,6 +477,14 @@ void cRace::checkSection() {
       if (c >= 0 && c < kSections) apSectionTime[slot][c] = t - aslLastCrossing[slot];
       const int32_t sectionTime = t - aslLastCrossing[slot];
       aslLastCrossing[slot] = t;
+      // What the checkpoint notice names: a lap ends at every (perLap - 1)-th crossing.
+      slPassedSlot = slot;
+      bPassedLap = lap && perLap > 1 && (c + 1) % (perLap - 1) == 0;
+      slPassedTime = sectionTime;
+      if (bPassedLap) {
+        slPassedTime = t - aslLapStart[slot];
+        aslLapStart[slot] = t;
+      }
 
       if (slot == slLocalSlot && isEventNetBattleRace()) {
         int32_t score = 0;
@@ -546,6 +556,7 @@ void cRace::checkTimeExtension(long slot, long checkpoint) {
   const int32_t now = gameTime();
   if (pExtendNotice != nullptr) {
     show(pExtendNotice);
+    captionCheckpoint(checkpoint);
     slNoticeHideTime = now + 3000;
   }
   if (pSectionScore != nullptr && fGap > 0.0f) {
@@ -554,6 +565,30 @@ void cRace::checkTimeExtension(long slot, long checkpoint) {
     slScoreSwitchTime = now + 2000;
     slScoreHideTime = -1;
   }
+}
+
+void cRace::checkpointCaption(bool lap, int32_t number, int32_t ms, char* out, size_t size) {
+  if (out == nullptr || size == 0) return;
+  const uint32_t t = ms > 0 ? static_cast<uint32_t>(ms) : 0u;
+  std::snprintf(out, size, "%s %d  %u'%02u\"%03u", lap ? "LAP" : "SECTION", static_cast<int>(number),
+                static_cast<unsigned>(t / 60000u), static_cast<unsigned>(t / 1000u % 60u), static_cast<unsigned>(t % 1000u));
+}
+
+void cRace::captionCheckpoint(long checkpoint) {
+  if (pExtendNotice == nullptr) return;
+  char passed[48] = "";
+  char added[32] = "";
+  if (slPassedSlot == slLocalSlot && pCourse != nullptr) {
+    // The lap or the section within the course (a lap course numbers its laps, a road its
+    // sections), counted from 1.
+    const int32_t perLap = pCourse->getCheckpointCount() - 1;
+    const int32_t c = static_cast<int32_t>(checkpoint);
+    const int32_t number = bPassedLap ? (c + 1) / perLap : (pCourse->isLapCourse() && perLap > 0 ? c % perLap : c) + 1;
+    checkpointCaption(bPassedLap, number, slPassedTime, passed, sizeof passed);
+    if (slPendingExtension > 0) std::snprintf(added, sizeof added, "TIME +%d", static_cast<int>(slPendingExtension / 1000));
+  }
+  pExtendNotice->setFitTextArray2SJIS(kNoticeCaptionKey, 0, passed);
+  pExtendNotice->setFitTextArray2SJIS(kNoticeCaptionKey, 1, added);
 }
 
 void cRace::checkTimeLeft() {
@@ -618,8 +653,16 @@ void cRace::checkWrongWay() {
   const cCourseProgress& progress = aProgress[slLocalSlot];
   const bool reverse = progress.lapShot.bReverse;
   const float speed = local->pCurrentCarState->speed;
+  // Both counts are of frames in a row: a car that turns back before the warning comes starts
+  // the count afresh when it goes the wrong way again (frames of a turn round, or of a spin,
+  // never add up to a warning long after the car goes the right way again), and a shown warning
+  // goes after that many frames in a row of the right way.
   if (!bWrongWayShown) {
-    if (!reverse) return;
+    if (!reverse) {
+      slWrongWayCounter = -1;
+      fWrongWayStart = 0.0f;
+      return;
+    }
     if (speed < kWrongWaySpeed) {
       slWrongWayCounter = -1;
       fWrongWayStart = 0.0f;
@@ -635,6 +678,7 @@ void cRace::checkWrongWay() {
     return;
   }
   if (reverse) {
+    slRightWayCounter = 0;
     if (speed < kWrongWaySpeed) {
       bWrongWayShown = false;
       slWrongWayCounter = -1;
@@ -886,6 +930,14 @@ void cRace::drawVost2D() {
   const cCourseProgress& progress = aProgress[slLocalSlot];
   int32_t current = progress.slSection;
   if (pCourse != nullptr && pCourse->isLapCourse()) current += (pCourse->getCheckpointCount() - 1) * progress.slLap;
+  if (pCourse != nullptr) {
+    // The lap (or section) the car drives: past the goal it stays on the last.
+    const bool lapCourse = pCourse->isLapCourse();
+    const int32_t count = lapCourse ? pCourse->getLapCount() : pCourse->getCheckpointCount() - 1;
+    const int32_t on = (lapCourse ? progress.slLap : progress.slSection) + 1;
+    pack->slLapCount = count > 0 ? count : 0;
+    pack->slLap = std::clamp<int32_t>(on, 0, pack->slLapCount);
+  }
   const bool event = isEventNetBattleRace();
   for (int32_t k = 0; k < iGamePack::kSections; ++k) {
     const int32_t stored = apSectionTime[slLocalSlot][k];

@@ -151,11 +151,32 @@ void cVost2DLeftBlock::setTimeColor(long seconds, long key) {
   }
 }
 
+void cVost2DLeftBlock::lapOfLapsText(bool lapCourse, int32_t lap, int32_t count, char* out, size_t size) {
+  if (out == nullptr || size == 0) return;
+  if (count <= 0) {
+    out[0] = '\0';
+    return;
+  }
+  std::snprintf(out, size, "%s %d/%d", lapCourse ? "LAP" : "SECTION", static_cast<int>(lap), static_cast<int>(count));
+}
+
+void cVost2DLeftBlock::setLapOfLaps(long key) {
+  if (slLap == slShownLap && slLapCount == slShownLapCount) return;
+  char text[32];
+  lapOfLapsText(bLapCourse, slLap, slLapCount, text, sizeof text);
+  if (!racetext::setFitText2(pEffect, static_cast<int32_t>(key), text, false)) return;
+  slShownLap = slLap;
+  slShownLapCount = slLapCount;
+}
+
 void cVost2DLeftBlock::tick() {
   if (!bStarted) return;
   const int32_t* keys = splitKeys();
   const bool labelled = slMode == 3 || slMode == 4 || slMode == 6 || (slMode == 5 && !bEvent);
-  if (labelled) setLapOrSection(2);
+  if (labelled) {
+    setLapOrSection(2);
+    setLapOfLaps(kLapKey);
+  }
 
   int32_t remainKey = -1;
   if (slMode >= 3 && slMode <= 6) {

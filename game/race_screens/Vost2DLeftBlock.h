@@ -1,13 +1,15 @@
 // cVost2DLeftBlock: the left-hand block of the in-race display: the lap or section label, the
 // race time, the remaining seconds with their warning colour, the time of every split as the
 // race passes it (or, in the event network battle, each split's score with a LEAD or BEHIND
-// line), and by mode the win-streak counter and a mode label; in event races a second effect
+// line), the lap (or section) of how many the car is on, and by mode the win-streak counter and
+// a mode label; in event races a second effect
 // carries the event entry mark. The race writes the values every frame and clears a value's
 // written flag when it changes; the block writes each value once.
 //
 // Main thread only.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 class cVostEffect;
@@ -70,6 +72,18 @@ public:
   bool bModeLabelSet = false;
   bool bLapLabelSet = false;
   bool bSectionSet[kSplits] = {};
+
+  // The lap (or section) of how many the car is on, written by the race every frame; the text
+  // key shows it ("LAP 2/3", "SECTION 1/4") in the modes that label their splits, written when
+  // it changes (the values last written, -1 before).
+  static constexpr int32_t kLapKey = 9;
+  int32_t slLap = 0;
+  int32_t slLapCount = 0;
+  int32_t slShownLap = -1;
+  int32_t slShownLapCount = -1;
+  void setLapOfLaps(long key);
+  // The text of that figure: "" while the count is 0 or less.
+  static void lapOfLapsText(bool lapCourse, int32_t lap, int32_t count, char* out, size_t size);
 
 private:
   const int32_t* splitKeys() const;

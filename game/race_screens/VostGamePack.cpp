@@ -191,7 +191,10 @@ void cVostGamePack::takeRaceValues() {
     if (left.bLapCourse != bLapCourse) {
       left.bLapCourse = bLapCourse;
       left.bLapLabelSet = false;
+      left.slShownLap = -1;
     }
+    left.slLap = slLap;
+    left.slLapCount = slLapCount;
     // A false written by the race (at its start) ends the started display too.
     if (!bStart) left.bStarted = false;
   }

@@ -33,6 +33,8 @@
 
 #include "engine/font/fit/zirn_fit_font_string_parser.h"
 #include "engine/font/zirn_font_def.h"
+#include "game/app/Race.h"
+#include "game/race_screens/Vost2DLeftBlock.h"
 #include "game/race_screens/VostEventStamp.h"
 #include "game/race_screens/VostResultTA.h"
 #include "game/screens2d/VostMessageDialog.h"
@@ -479,6 +481,19 @@ std::vector<WrittenText> writtenTexts(const std::string& dataDir) {
   const std::string rival = longestRivalName(dataDir);
   for (int32_t trunk : {3, 7}) w.push_back({"RAC000_info_LR_block_m_R8", trunk, 2, rival, true});
   for (int32_t trunk : {5, 6}) w.push_back({"RAC000_info_LR_block_m_R8", trunk, 4, rival, true});
+  // The race's left block: the lap (or section) of how many the car is on, at its widest; the
+  // checkpoint notice's lines (what was passed with its time, the time it adds); the finish's
+  // record lines (the table's texts the race pack picks by number).
+  char lap[32];
+  cVost2DLeftBlock::lapOfLapsText(false, 8, 8, lap, sizeof lap);
+  for (int32_t trunk : {0, 1, 2}) w.push_back({"RAC000_info_LR_block_m_R8", trunk, cVost2DLeftBlock::kLapKey, lap, true});
+  char caption[48];
+  cRace::checkpointCaption(false, 8, 599999, caption, sizeof caption);
+  for (const char* line : {static_cast<const char*>(caption), "TIME +99"})
+    w.push_back({"RAC030_notice_time_extended_m_R8", 0, 1, line, false, WrittenText::kLines});
+  for (int32_t key : {2, 3})
+    for (const char* line : {"NEW RECORD", "EVENT RECORD"})
+      w.push_back({"RAC040_finish_msg_m_R8", 0, key, line, true, WrittenText::kLines});
   // The rank-in banner: the time, the online and the store rank.
   char rank[64];
   seqTAResult::rankText(123, false, rank, sizeof rank);

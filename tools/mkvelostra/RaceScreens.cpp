@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <iterator>
 
 #include "engine/database/common/zirn_Scene_database.h"
+#include "game/race_screens/Vost2DLeftBlock.h"
 #include "game/camera/CourseCodeNames.h"
 #include "game/race_screens/VostStart.h"
 #include "game/renderer/Renderer.h"
@@ -184,6 +186,66 @@ ScreenLeaf digitLeaf(int32_t id, float x, float y, const CounterAt& c) {
   return l;
 }
 
+// A font leaf of the race screens' own text table (at `slot` of the resource's pack): the
+// static text `word` at (x, y), `size` units high, outlined in black so that it reads over the
+// race's picture as over a panel. Alignment by column (left, middle, right of the leaf); the
+// leaf stands at the middle of the text's line.
+constexpr uint32_t kFontLeaf = 4;
+constexpr int32_t kAlignLeft = 0;
+constexpr int32_t kAlignMiddle = 3;
+constexpr int32_t kAlignRight = 6;
+
+ScreenLeaf wordLeaf(int32_t id, float x, float y, const char* word, int32_t slot, uint32_t size = 20,
+                    int32_t align = kAlignLeft) {
+  FitTextParam p;
+  p.staticText = raceTextEntry(word);
+  p.width = size;
+  p.align = align;
+  p.outline = 1;
+  p.sortGroup = kScreenTextSortGroup;
+  ScreenLeaf l;
+  l.leafControlId = id;
+  l.x = x;
+  // The glyphs hang below the leaf's origin: it stands above the line's middle.
+  l.y = y + static_cast<float>(size) * 0.6f;
+  l.width = 0.0f;
+  l.height = 0.0f;
+  l.kind = kFontLeaf;
+  l.textSlot = slot;
+  l.quadDrawn = false;
+  l.lists = {screenList(0, {vostMom(2062, fitDraw2Block(p))})};
+  return l;
+}
+
+// A text the game writes, on a font leaf (its static text none), the same way.
+ScreenLeaf writtenLeaf(int32_t id, float x, float y, int32_t key, int32_t slot, uint32_t size = 20,
+                       int32_t align = kAlignLeft) {
+  ScreenLeaf l = wordLeaf(id, x, y, "", slot, size, align);
+  FitTextParam p;
+  p.width = size;
+  p.align = align;
+  p.outline = 1;
+  p.sortGroup = kScreenTextSortGroup;
+  l.lists = {screenList(0, {vostMom(2062, fitDraw2Block(p), key)})};
+  return l;
+}
+
+// Lines the game writes (a text array, line 0 at the top), on a font leaf.
+ScreenLeaf writtenLines(int32_t id, float x, float y, int32_t key, uint32_t lines, int32_t slot, uint32_t size,
+                        int32_t align = kAlignMiddle) {
+  ScreenLeaf l = wordLeaf(id, x, y, "", slot, size, align);
+  FitArrayParam a;
+  a.shared.width = size;
+  a.shared.align = align;
+  a.shared.outline = 1;
+  a.shared.sortGroup = kScreenTextSortGroup;
+  // Each line the pitch below the one before (the module steps down by it).
+  a.yStep = static_cast<int32_t>(size + 12);
+  for (uint32_t i = 0; i < lines; ++i) a.lines.push_back(FitLine{});
+  l.lists = {screenList(0, {vostMom(2071, fitArrayText2Block(a), key)})};
+  return l;
+}
+
 // A counter of the panel sheet's cells (the replay overlays keep their own look).
 Mom panelCounter2(int32_t key, uint32_t digits) {
   CounterDraw2Param c;
@@ -197,6 +259,8 @@ Mom panelCounter2(int32_t key, uint32_t digits) {
   c.digits = std::vector<CounterDigit>(digits);
   return vostMom(2067, counterDraw2Block(c), key);
 }
+
+VlrsEntry raceTextEntryOfPack() { return VlrsEntry{textTableStream(raceTextTable()), 0}; }
 
 VlrsEntry raceDigitEntry() {
   _sSerial::_sSceneDatabase* db = velmTextureDatabase("rac_digits", kRaceDigitSheetWidth, kRaceDigitSheetHeight, raceDigitTexel);
@@ -358,18 +422,35 @@ ScreenLeaf lapLabelLeaf(int32_t id, float x, float y) {
 // are; beside the remaining seconds it would read as a lap number).
 constexpr int32_t kScoreLineStep = 130;
 
-ScreenTrunk leftTrunk(bool scores, bool streak16) {
+// Each figure has its word beside it: the seconds left, the race's total time, the win streak
+// (in the trunks of the modes that count one), and the lap (or section) of how many the car is
+// on, a text the block writes, right of the mode label (not in the event network battle, whose
+// splits are scores).
+ScreenTrunk leftTrunk(bool scores, bool streak16, bool streak) {
   constexpr float kLabelX = kRaceLeftX + 12.0f;
   constexpr float kBesideLabel = kRaceLeftX + 36.0f;
   constexpr float kFirstY = kRaceTimeY + kCounterRowStep;
   constexpr float kThirdY = kRaceTimeY - kCounterRowStep;
+  constexpr float kWordGap = 10.0f;
   ScreenBranch main{0, {}};
   const float splitRight = kRaceLeftX + rowWidth(raceTimeDigits());
+  const float remainRight = kRaceLeftX + rowWidth(plainDigits(2));
+  const float streakRight = kBesideLabel + rowWidth(plainDigits(4));
   main.leaves.push_back(lapLabelLeaf(kDecorId, splitRight + 8.0f, kThirdY - kCounterRowStep));
   main.leaves.push_back(digitLeaf(kDecorId + 1, kRaceLeftX, kFirstY, counter2(0, plainDigits(2), kFromLeft)));
   main.leaves.push_back(digitLeaf(kDecorId + 2, kRaceLeftX, kRaceTimeY, timeCounter(1, kFromLeft)));
   main.leaves.push_back(leafAt(kDecorId + 3, kLabelX, kThirdY, {list2(7, 1)}, 22, 24.0f, 24.0f));
-  main.leaves.push_back(digitLeaf(kDecorId + 4, kBesideLabel, kThirdY, counter2(streak16 ? 16 : 8, plainDigits(4), kFromLeft)));
+  if (streak) {
+    main.leaves.push_back(
+        digitLeaf(kDecorId + 4, kBesideLabel, kThirdY, counter2(streak16 ? 16 : 8, plainDigits(4), kFromLeft)));
+    main.leaves.push_back(wordLeaf(kDecorId + 5, streakRight + kWordGap, kThirdY, "WINS", kRaceTextSlot));
+  }
+  main.leaves.push_back(wordLeaf(kDecorId + 6, remainRight + kWordGap, kFirstY, "TIME LEFT", kRaceTextSlot));
+  main.leaves.push_back(wordLeaf(kDecorId + 7, splitRight + kWordGap, kRaceTimeY, "TOTAL", kRaceTextSlot));
+  if (!scores) {
+    main.leaves.push_back(writtenLeaf(kDecorId + 8, streak ? streakRight + 80.0f : kBesideLabel + 16.0f, kThirdY,
+                                      cVost2DLeftBlock::kLapKey, kRaceTextSlot, 26));
+  }
   ScreenTrunk t{{main}};
   for (int32_t slot = 1; slot <= 5; ++slot) {
     ScreenBranch b{slot, {}};
@@ -410,7 +491,8 @@ ScreenTable infoBlock() {
   };
   for (int32_t k = 0; k < 3; ++k) {  // 0 battles, rival challenge; 1 time attack; 2 story
     gFigures.trunk = k;
-    t.trunks.push_back(leftTrunk(false, false));
+    // Only the battles and the rival challenge count a win streak.
+    t.trunks.push_back(leftTrunk(false, false, k == 0));
   }
   add(rightTrunk, {gapCounter(0), list2(1), nameText2(2), nameText2(3), uvSet(4, 1), primitive2(5), list2(6),
                    nameText2(7), nameText2(8)});  // 3 story, camera test
@@ -423,7 +505,7 @@ ScreenTable infoBlock() {
   add(rightTrunk, {gapCounter(0), list2(1), nameText2(2), nameText2(3), uvSet(4, 1), primitive2(5), list2(6),
                    nameText2(7), nameText2(8)});  // 7 rival challenge
   gFigures.trunk = 8;
-  t.trunks.push_back(leftTrunk(true, true));  // 8 event network battle
+  t.trunks.push_back(leftTrunk(true, true, true));  // 8 event network battle
   return t;
 }
 
@@ -435,6 +517,15 @@ ScreenTable plain(const std::string& name, float x, float y, float w, float h, i
     ScreenLeaf l = leafAt(kDecorId, x, y, {fadeIn()}, pattern + k, w, h);
     t.trunks.push_back(ScreenTrunk{{ScreenBranch{0, {l}}}});
   }
+  return t;
+}
+
+// A plain notice that says what it is: its word in the middle of its panel.
+ScreenTable worded(const std::string& name, float x, float y, float w, float h, int32_t pattern, const char* word,
+                   uint32_t size) {
+  ScreenTable t = plain(name, x, y, w, h, pattern);
+  t.trunks[0].branches[0].leaves.push_back(wordLeaf(kDecorId + 1, x, y, word, kNoticeTextSlot, size, kAlignMiddle));
+  t.extraPack = {raceTextEntryOfPack()};
   return t;
 }
 
@@ -453,6 +544,14 @@ ScreenTable meter() {
     b.leaves.push_back(digitLeaf(kDecorId + 2, kRaceSpeedX, kRaceSpeedY, counter1(1, 3)));
     b.leaves.push_back(digitLeaf(kDecorId + 3, kRaceSpeedX - 40.0f, kGearY, counter1(2, 1)));
     b.leaves.push_back(digitLeaf(kDecorId + 4, kRaceSpeedX + 40.0f, kGearY, counter1(4, 1)));
+    // The figures' words: the engine's revolutions and the speed right of them, the gear left
+    // of its digit, and right of the indicator what it tells (1 with the manual gearbox).
+    constexpr float kGap = 6.0f;
+    b.leaves.push_back(wordLeaf(kDecorId + 5, kRaceSpeedX + 2.0f * kDigitW + kGap, kNeedleY, "rpm", kRaceTextSlot, 18));
+    b.leaves.push_back(wordLeaf(kDecorId + 6, kRaceSpeedX + 1.5f * kDigitW + kGap, kRaceSpeedY, "km/h", kRaceTextSlot, 18));
+    b.leaves.push_back(
+        wordLeaf(kDecorId + 7, kRaceSpeedX - 40.0f - 0.5f * kDigitW - kGap, kGearY, "GEAR", kRaceTextSlot, 18, kAlignRight));
+    b.leaves.push_back(wordLeaf(kDecorId + 8, kRaceSpeedX + 40.0f + 0.5f * kDigitW + kGap, kGearY, "MT", kRaceTextSlot, 18));
     t.trunks.push_back(ScreenTrunk{{b}});
   }
   return t;
@@ -491,10 +590,16 @@ ScreenTable finishMessage() {
   finish.leaves.push_back(switchedLeaf(0, 0.0f, 60.0f, 2, 14));
   finish.leaves[0].width = 400.0f;
   finish.leaves[0].height = 100.0f;
-  finish.leaves.push_back(leafAt(kDecorId, -100.0f, -20.0f, {textArray2(2, 1)}, 15, 24.0f, 24.0f));
-  finish.leaves.push_back(leafAt(kDecorId + 1, -100.0f, -60.0f, {textArray2(3, 1)}, 15, 24.0f, 24.0f));
+  // The word on the panel, and the two record lines under it (the texts the pack picks by
+  // number from the table: 0 none, 2 the personal record, 3 the event record).
+  finish.leaves.push_back(wordLeaf(kDecorId + 2, 0.0f, 60.0f, "FINISH", kNoticeTextSlot, 48, kAlignMiddle));
+  finish.leaves.push_back(writtenLines(kDecorId, 0.0f, -20.0f, 2, 1, kNoticeTextSlot, 28));
+  finish.leaves.push_back(writtenLines(kDecorId + 1, 0.0f, -60.0f, 3, 1, kNoticeTextSlot, 28));
   t.trunks.push_back(ScreenTrunk{{finish}});
-  t.trunks.push_back(ScreenTrunk{{ScreenBranch{0, {leafAt(kDecorId, 0.0f, 60.0f, {}, 16, 400.0f, 100.0f)}}}});
+  t.trunks.push_back(ScreenTrunk{{ScreenBranch{0, {leafAt(kDecorId, 0.0f, 60.0f, {}, 16, 400.0f, 100.0f),
+                                                   wordLeaf(kDecorId + 1, 0.0f, 60.0f, "TIME UP", kNoticeTextSlot, 48,
+                                                            kAlignMiddle)}}}});
+  t.extraPack = {raceTextEntryOfPack()};
   return t;
 }
 
@@ -603,6 +708,20 @@ void startScreens(std::vector<ScreenTable>& out) {
 
 }  // namespace
 
+TextTable raceTextTable() {
+  TextTable table;
+  table.name = "race_text";
+  for (const char* word : kRaceWords) table.texts.emplace_back(static_cast<uint32_t>(table.texts.size()), word);
+  return table;
+}
+
+int32_t raceTextEntry(const std::string& text) {
+  for (size_t i = 0; i < std::size(kRaceWords); ++i) {
+    if (text == kRaceWords[i]) return static_cast<int32_t>(i);
+  }
+  return -1;
+}
+
 bool raceGlyphTexel(int32_t cell, uint32_t x, uint32_t y) {
   if (cell < 0 || cell >= kRaceCells || x < kGlyphLeft || y < kGlyphTop) return false;
   const uint32_t gx = (x - kGlyphLeft) / kGlyphScale;
@@ -676,7 +795,7 @@ std::vector<ScreenTable> raceScreenTables() {
   std::vector<ScreenTable> t;
   // The info block's and the meter's packs hold the digit sheet after the shared entries.
   t.push_back(infoBlock());
-  t.back().extraPack = {raceDigitEntry()};
+  t.back().extraPack = {raceDigitEntry(), raceTextEntryOfPack()};
   {
     ScreenTable entry{"JP", "RAC020_event_entry_m_R8", {}};
     ScreenLeaf mark = switchedLeaf(0, kLeftX + 40.0f, kTopY - 70.0f, 5, 5);
@@ -684,12 +803,12 @@ std::vector<ScreenTable> raceScreenTables() {
     t.push_back(entry);
   }
   t.push_back(meter());
-  t.back().extraPack = {raceDigitEntry()};
+  t.back().extraPack = {raceDigitEntry(), raceTextEntryOfPack()};
   t.push_back(mirrorFrame());
-  t.push_back(plain("RAC030_notice_wrongway_m_R8", 0.0f, 120.0f, 360.0f, 80.0f, 11));
+  t.push_back(worded("RAC030_notice_wrongway_m_R8", 0.0f, 120.0f, 440.0f, 80.0f, 11, "WRONG WAY", 40));
   t.push_back(finishMessage());
-  t.push_back(plain("RAC040_finish_msg_win_n_R8", 0.0f, 60.0f, 480.0f, 120.0f, 7));
-  t.push_back(plain("RAC040_finish_msg_lose_n_R8", 0.0f, 60.0f, 480.0f, 120.0f, 8));
+  t.push_back(worded("RAC040_finish_msg_win_n_R8", 0.0f, 60.0f, 480.0f, 120.0f, 7, "YOU WIN", 56));
+  t.push_back(worded("RAC040_finish_msg_lose_n_R8", 0.0f, 60.0f, 480.0f, 120.0f, 8, "YOU LOSE", 56));
   t.push_back(navimapFrame());
   startScreens(t);
   // The race core's own notices: the start countdown, the time extension, the section score.
@@ -699,7 +818,15 @@ std::vector<ScreenTable> raceScreenTables() {
     start.trunks.push_back(ScreenTrunk{{ScreenBranch{0, {count}}}});
     t.push_back(start);
   }
-  t.push_back(plain("RAC030_notice_time_extended_m_R8", 0.0f, 180.0f, 360.0f, 60.0f, 9));
+  // The checkpoint notice: its word, and the lines the race writes under it (what was passed
+  // with its time, and the time the crossing adds).
+  {
+    ScreenTable notice = worded("RAC030_notice_time_extended_m_R8", 0.0f, 170.0f, 440.0f, 136.0f, 9, "CHECKPOINT", 28);
+    ScreenBranch& b = notice.trunks[0].branches[0];
+    b.leaves.back().y += 42.0f;
+    b.leaves.push_back(writtenLines(kDecorId + 2, 0.0f, 170.0f, 1, 2, kNoticeTextSlot, 24));
+    t.push_back(notice);
+  }
   {
     ScreenTable score{"JP", "RAC_EZ_030_section_socre_m_R8", {}};
     ScreenLeaf panel = switchedLeaf(0, 0.0f, 150.0f, 1, 10);

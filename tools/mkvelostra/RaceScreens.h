@@ -80,6 +80,20 @@ struct RaceFigure {
 // Every counter of the info block and the meter, as laid out.
 std::vector<RaceFigure> raceDisplayFigures();
 
+// The race screens' own words: every resource that shows one holds this table in its pack after
+// its other entries (slot kRaceTextSlot in the info block and the meter, after the digit sheet;
+// kNoticeTextSlot in the notices), its font leaves reading it. Entry 0 is blank and entries 2
+// and 3 the record lines, which the race pack picks by number under the finish.
+inline constexpr const char* kRaceWords[] = {"",        "FINISH",     "NEW RECORD", "EVENT RECORD", "TIME UP",
+                                             "WRONG WAY", "CHECKPOINT", "YOU WIN",    "YOU LOSE",     "TIME LEFT",
+                                             "TOTAL",   "WINS",       "rpm",        "km/h",         "GEAR",
+                                             "MT"};
+inline constexpr int32_t kRaceTextSlot = kRaceDigitSlot + 1;
+inline constexpr int32_t kNoticeTextSlot = kScreenSlotText + 1;
+velkwriter::TextTable raceTextTable();
+// The entry of a word in that table; -1 when it lacks it.
+int32_t raceTextEntry(const std::string& text);
+
 std::vector<ScreenTable> raceScreenTables();
 // The rival pictures below dataDir; false when one cannot be written.
 bool writeRacePictures(const std::string& dataDir);

@@ -8,8 +8,8 @@
 //   four section times, scores and score signs, a restart byte per section, and the new-record
 //   test of updateSectionTime), its meter block (speed, the two car-state values beside it,
 //   the gear-mode bit, two restart bytes), the wrong-way sign, the gap, the other car's
-//   headlight, the lap-course and start flags, and the screen object of its start-camera
-//   presentation (cVostStartCamera);
+//   headlight, the lap-course and start flags, the lap (or section) of how many the car is on,
+//   and the screen object of its start-camera presentation (cVostStartCamera);
 // - iRaceScreens, the 2D layer's services: VOST_GAMEPATH, createPointString and the current
 //   game pack (null when none).
 // The 2D layer implements them and installs iRaceScreens; screen objects come from the screen
@@ -75,6 +75,10 @@ public:
   bool bOtherHeadlight = false;
   bool bLapCourse = false;
   bool bStart = false;
+  // Where the local car is: its lap of slLapCount on a lap course, else its section of
+  // slLapCount (both from 1; 0 of 0 before the race knows its course).
+  int32_t slLap = 0;
+  int32_t slLapCount = 0;
   // The start-camera presentation's screen object; null when it has none.
   iVostEffect* pStartCamera = nullptr;
 };

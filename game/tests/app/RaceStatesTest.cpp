@@ -355,6 +355,46 @@ TEST_F(RaceStates, TheExtensionNoticeShowsForThreeSeconds) {
   EXPECT_FALSE(notice->bVisible);
 }
 
+// The checkpoint notice names what was passed with its time: a section of a road, a lap of a
+// lap course (its time since the lap began), and the time the crossing adds.
+TEST_F(RaceStates, TheCheckpointNoticeNamesTheSectionOrLapPassedWithItsTime) {
+  readSettings(kTimes);
+  struct Case {
+    bool loop;
+    int32_t lap, section;  // before the crossing
+    float p, q;            // the frame's move across it
+    int32_t lastCrossing, lapStart;
+    std::string passed, added;
+  };
+  const std::vector<Case> cases = {
+      {false, 0, 0, 19.5f, 20.5f, 0, 0, "SECTION 1  0'00\"990", "TIME +12"},
+      {false, 0, 1, 29.5f, 30.5f, 400, 0, "SECTION 2  0'00\"590", "TIME +10"},
+      {true, 0, 0, 39.6f, 0.2f, 0, 0, "LAP 1  0'00\"993", "TIME +12"},
+      {true, 1, 0, 39.6f, 0.2f, 500, 500, "LAP 2  0'00\"493", "TIME +10"},
+  };
+  for (const Case& c : cases) {
+    cRace& race = makeRace(cGameSession::kSESSION_MODE_TIME_ATTACK, c.loop ? loopCourse(3) : straightCourse(), {&player_});
+    FakeVostEffect* notice = world_.screen("RAC030_notice_time_extended_m_R8");
+    ASSERT_NE(notice, nullptr);
+    race.slState = cRace::kRACE_STATE_RACING;
+    cCourseProgress& progress = race.aProgress[0];
+    progress.slLap = c.lap;
+    progress.slSection = c.section;
+    progress.fPrevPathIndex = c.p;
+    progress.fPathIndex = c.q;
+    progress.lapShot.bPassed = true;
+    race.aslLastCrossing[0] = c.lastCrossing;
+    race.aslLapStart[0] = c.lapStart;
+    race.slPrevRaceTime = 980;
+    race.slRaceTime = 1000;
+    race.checkSection();
+    EXPECT_TRUE(notice->bVisible) << c.passed;
+    EXPECT_EQ((notice->lines[{1, 0}]), c.passed);
+    EXPECT_EQ((notice->lines[{1, 1}]), c.added) << c.passed;
+    session_.destroyRace();
+  }
+}
+
 TEST_F(RaceStates, TheLastTenSecondsAreAnnouncedThenTheTimeRunsOut) {
   struct Case {
     cGameSession::SESSION_MODE mode;
@@ -677,6 +717,40 @@ TEST_F(RaceStates, StoppingWhileTurnedRoundRestartsTheCount) {
   EXPECT_FALSE(race.bWrongWayShown);
   race.checkWrongWay();
   EXPECT_TRUE(race.bWrongWayShown);
+}
+
+// The warning counts frames in a row: legs of wrong-way driving (frames going the wrong way,
+// then frames going the right way, ...) that each stay below the warning's 182 frames never
+// bring it, however many there are; a shown warning needs nine right-way frames in a row to go.
+TEST_F(RaceStates, TheWrongWayWarningCountsFramesInARow) {
+  struct Leg {
+    bool reverse;
+    int frames;
+  };
+  struct Case {
+    const char* what;
+    std::vector<Leg> legs;
+    bool shown;  // after the last leg
+  };
+  const std::vector<Case> cases = {
+      {"a turn round and back, then on the right way", {{true, 150}, {false, 60}, {true, 40}, {false, 600}}, false},
+      {"short wrong-way legs between right-way ones", {{true, 100}, {false, 5}, {true, 100}, {false, 5}, {true, 100}}, false},
+      {"one leg long enough", {{true, 100}, {false, 5}, {true, 182}}, true},
+      {"shown, right way for 8 frames at a time between wrong-way ones",
+       {{true, 182}, {false, 8}, {true, 1}, {false, 8}, {true, 1}, {false, 8}}, true},
+      {"shown, then nine right-way frames in a row", {{true, 182}, {false, 8}, {true, 1}, {false, 9}}, false},
+  };
+  for (const Case& c : cases) {
+    cRace& race = makeRace(cGameSession::kSESSION_MODE_TIME_ATTACK, straightCourse(), {&player_});
+    cLapShot& shot = race.aProgress[0].lapShot;
+    actors_[0]->carState.speed = 30.0f;
+    for (const Leg& leg : c.legs) {
+      shot.bReverse = leg.reverse;
+      for (int i = 0; i < leg.frames; ++i) race.checkWrongWay();
+    }
+    EXPECT_EQ(race.bWrongWayShown, c.shown) << c.what;
+    session_.destroyRace();
+  }
 }
 
 TEST_F(RaceStates, TheMissCueSoundsTwicePer1024Milliseconds) {

@@ -11,8 +11,10 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <map>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "game/app/Actor.h"
@@ -377,13 +379,18 @@ public:
   void swapMomlist(unsigned long, unsigned long, unsigned long list, long) override {
     log.push_back("swap" + std::to_string(list));
   }
-  void setFitTextArray2SJIS(long, long, const char* t) override { text = t; }
+  void setFitTextArray2SJIS(long key, long line, const char* t) override {
+    text = t;
+    lines[{key, line}] = t;
+  }
   void stop() override { log.push_back("stop"); }
   bool CheckFinish() const override { return finished; }
   std::string path;
   bool finished = false;
   std::vector<std::string> log;
   std::string text;
+  // The last text of each (key, line).
+  std::map<std::pair<long, long>, std::string> lines;
   int steps = 0;
 };
 

@@ -77,6 +77,36 @@ TEST_F(VostLeftBlock, OnlyTheFirstSplitIsWrittenUntilTheNextHasATime) {
   EXPECT_FALSE(b.bSlotOpened[2]) << "a later split opens only after a time";
 }
 
+// The lap (or section) of how many the car is on, on the block's own text key, in every mode
+// that labels its splits; rewritten when the race moves on.
+TEST_F(VostLeftBlock, TheLapOfHowManyIsShownAndFollowsTheRace) {
+  struct Case {
+    cGameSession::SESSION_MODE session;
+    long mode;
+    bool lapCourse;
+    std::string first, second;
+  };
+  const std::vector<Case> cases = {
+      {cGameSession::kSESSION_MODE_TIME_ATTACK, 4, true, "LAP 1/3", "LAP 2/3"},
+      {cGameSession::kSESSION_MODE_TIME_ATTACK, 4, false, "SECTION 1/3", "SECTION 2/3"},
+      {cGameSession::kSESSION_MODE_STORE_BATTLE, 6, true, "LAP 1/3", "LAP 2/3"},
+      {cGameSession::kSESSION_MODE_STORY, 3, false, "SECTION 1/3", "SECTION 2/3"},
+  };
+  for (const Case& c : cases) {
+    cVost2DLeftBlock& b = block(c.session, c.mode);
+    b.bLapCourse = c.lapCourse;
+    b.slLap = 1;
+    b.slLapCount = 3;
+    b.tick();
+    EXPECT_EQ(text2(b.pEffect, cVost2DLeftBlock::kLapKey), c.first) << c.mode;
+    b.slLap = 2;
+    b.tick();
+    EXPECT_EQ(text2(b.pEffect, cVost2DLeftBlock::kLapKey), c.second) << c.mode;
+    left_.reset();
+    session_.destroyRace();
+  }
+}
+
 TEST_F(VostLeftBlock, TheEventBattleShowsScoresAndItsStreakOnKeySixteen) {
   cVost2DLeftBlock& b = block(cGameSession::kSESSION_MODE_NET_BATTLE, 5, 0x08);
   ASSERT_FALSE(b.bShowSections);
