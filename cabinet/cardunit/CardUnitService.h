@@ -11,7 +11,10 @@
 //
 // The slot holds nothing, a card at the entrance (inserted by a player, not yet taken in), or
 // a card in the unit; a card may be inserted the wrong side up. A load waits for a card at the
-// entrance until the game cancels it. Tests drive the same object in-process: scripted answers
+// entrance until the game cancels it. A card whose file cannot be read (damaged, or holding
+// another card) goes in all the same, as a card whose chip the unit cannot read: the load
+// answers a read error, every command that needs the chip answers it too, and nothing is
+// written back to its file. Tests drive the same object in-process: scripted answers
 // for the next commands, a held mailbox, a command taken and never answered, and a hook
 // before each piece of a card write.
 #pragma once
@@ -20,6 +23,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <cstdio>
 #include <deque>
 #include <functional>
 #include <mutex>
@@ -32,6 +36,16 @@ namespace arcade::cardunit {
 class CardUnitService {
 public:
   enum SLOT { kSLOT_EMPTY, kSLOT_ENTRANCE, kSLOT_IN_UNIT };
+  // What an insert did.
+  enum INSERT {
+    kINSERT_DONE,        // the card is at the entrance
+    kINSERT_UNREADABLE,  // at the entrance, a card the unit cannot read
+    kINSERT_SLOT_TAKEN,  // a card is in the slot already
+    kINSERT_UNISSUED,    // no such player's card: an unissued card in the stocker
+    kINSERT_NO_CARD,     // no such card at all
+  };
+  // The unit's answer to a chip it cannot read.
+  static constexpr uint8_t kRetReadError = 0x94;
   // A card write replaces the card file twice (first marked unfinished, then with the new
   // record), four pieces each (AtomicFile): the hook sees pieces 0 to 7.
   static constexpr int kWritePieces = 8;
@@ -70,11 +84,20 @@ public:
 
   // The control FIFO of the program (made in the folder).
   bool openControl(std::string* error);
+  // Reads what the control FIFO holds and carries out each whole line, logging it with its
+  // reply; a line longer than the buffer is thrown away.
+  void pollControl();
   // One control line: "insert <uid> [wrong]", "eject", "stock <n>", "answer <ret> <retsub>",
-  // "hold on|off", "silent", "stop". False for a line it does not know.
+  // "hold on|off", "silent", "stop". False for a line it does not know or cannot carry out.
   bool handleControlLine(const std::string& line, std::string* reply = nullptr);
+  // Where the service's lines go (standard error unless set; null: nowhere).
+  void setLog(FILE* log) { m_Log = log; }
 
   // Operator and player side.
+  // Puts the card of uid from the cards folder at the entrance; why says what went wrong, or
+  // why the card cannot be read.
+  INSERT insert(uint32_t uid, bool wrongSide = false, std::string* why = nullptr);
+  // insert, true when the card went in (readable or not).
   bool insertCard(uint32_t uid, bool wrongSide = false);
   bool takeCardOut();
   int addStock(int count);
@@ -127,7 +150,8 @@ private:
   bool saveCard(const CardFile& card, bool isWrite);
   void writeRecord(uint8_t command, uint32_t parameter);
   bool needCard(bool allowWrongSide);
-  void pollControl();
+  void takeIn();
+  void log(const std::string& line) const;
   uint32_t nextUid() const;
 
   const int m_Key;
@@ -140,6 +164,8 @@ private:
   SLOT m_Slot = kSLOT_EMPTY;
   bool m_WrongSide = false;
   CardFile m_Card;
+  bool m_Unreadable = false;  // the card in the slot cannot be read; m_Card holds its uid only
+  std::string m_UnreadableWhy;
   bool m_Stopped = false;
   bool m_Busy = false;  // a command taken and not yet answered
   bool m_LoadPending = false;
@@ -155,9 +181,12 @@ private:
   std::vector<Seen> m_Seen;
   std::function<void(int)> m_WriteHook;
 
+  FILE* m_Log = stderr;
   int m_ControlFd = -1;
   int m_ControlKeepFd = -1;
   std::string m_ControlBuffer;
+  bool m_ControlOverlong = false;  // the start of a line too long to keep was dropped
+  static constexpr size_t kMaxControlLine = 4096;
 
   std::atomic<bool> m_ThreadStop{false};
   std::thread m_Thread;
