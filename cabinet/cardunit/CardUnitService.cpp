@@ -117,15 +117,30 @@ std::string CardUnitService::stockerPath(uint32_t uid) const {
   return m_Folder + "/stocker/" + CardFile::fileName(uid);
 }
 
+bool CardUnitService::makeFolders(std::string* error) const {
+  if (makeFolder(m_Folder) && makeFolder(m_Folder + "/stocker") && makeFolder(m_Folder + "/cards") &&
+      makeFolder(m_Folder + "/prints"))
+    return true;
+  if (error != nullptr) *error = "cannot make the card folders below " + m_Folder;
+  return false;
+}
+
+void CardUnitService::begin(uint8_t* mailbox) {
+  m_pMailbox = mailbox;
+  std::memset(m_pMailbox, 0, kMailboxSize);
+  m_LastSequence = 0;
+  std::lock_guard<std::mutex> lock(m_Mutex);
+  m_Stopped = false;
+  updateStatus();
+}
+
 bool CardUnitService::open(std::string* error) {
   auto fail = [&](const std::string& text) {
     if (error != nullptr) *error = text;
     return false;
   };
   if (isOpen()) return true;
-  if (!makeFolder(m_Folder) || !makeFolder(m_Folder + "/stocker") || !makeFolder(m_Folder + "/cards") ||
-      !makeFolder(m_Folder + "/prints"))
-    return fail("cannot make the card folders below " + m_Folder);
+  if (!makeFolders(error)) return false;
   // Owner-only: the mailbox carries card data, which no other local user may write.
   int id = ::shmget(static_cast<key_t>(m_Key), kMailboxSize, IPC_CREAT | IPC_EXCL | 0600);
   if (id < 0 && errno == EEXIST) {
@@ -146,21 +161,21 @@ bool CardUnitService::open(std::string* error) {
     return fail("cannot attach the mailbox");
   }
   m_ShmId = id;
-  m_pMailbox = static_cast<uint8_t*>(at);
-  std::memset(m_pMailbox, 0, kMailboxSize);
-  m_LastSequence = 0;
-  {
-    std::lock_guard<std::mutex> lock(m_Mutex);
-    m_Stopped = false;
-    updateStatus();
-  }
+  begin(static_cast<uint8_t*>(at));
+  return true;
+}
+
+bool CardUnitService::openOn(uint8_t* block, std::string* error) {
+  if (isOpen()) return true;
+  if (block == nullptr || !makeFolders(error)) return false;
+  begin(block);
   return true;
 }
 
 void CardUnitService::close() {
   if (m_pMailbox != nullptr) {
     std::atomic_ref<uint8_t>(m_pMailbox[kUnitStatus]).fetch_and(static_cast<uint8_t>(~kStatusAlive));
-    ::shmdt(m_pMailbox);
+    if (m_ShmId >= 0) ::shmdt(m_pMailbox);
     m_pMailbox = nullptr;
   }
   if (m_ShmId >= 0) {

@@ -68,6 +68,9 @@ public:
   // Makes the folders, creates the mailbox (a stale segment of ours, attached by nobody, is
   // replaced) and sets the unit alive. False with a message in error.
   bool open(std::string* error);
+  // As open, on a block of kMailboxSize bytes the caller owns instead of the shared segment
+  // (tests and fuzzers: the block is theirs to fill, and a reach past its end is seen).
+  bool openOn(uint8_t* block, std::string* error = nullptr);
   // Clears unit-alive, detaches and removes the mailbox.
   void close();
   bool isOpen() const { return m_pMailbox != nullptr; }
@@ -142,6 +145,8 @@ private:
     uint8_t command;
   };
 
+  bool makeFolders(std::string* error) const;
+  void begin(uint8_t* mailbox);
   void updateStatus();
   bool waitsOnOutside() const;  // isWaitingOnOutside with the mutex held
   void serve(uint8_t command, uint32_t parameter);
