@@ -104,7 +104,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   other.state = cu::kCARD_DATA;
   other.data.assign(1334, 0x11);
   check(other.save(unit.cardPath(kOtherCard)));
-  unit.addStock(static_cast<int>(in.take(1) % 3));
+  // Cards in the stocker, and how long an ejected card takes to come out.
+  const uint32_t setup = in.take(1);
+  unit.addStock(static_cast<int>(setup % 3));
+  unit.setEjectPolls(static_cast<int>((setup >> 4) % 4));
 
   while (in.at < in.size) {
     switch (in.take(1) % 6) {

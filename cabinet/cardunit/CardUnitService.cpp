@@ -315,6 +315,15 @@ void CardUnitService::writeRecord(uint8_t command, uint32_t parameter) {
   finish(0, 0);
 }
 
+void CardUnitService::ejected() {
+  // A card the unit could not read goes back as it came: nothing of it is known to write.
+  if (m_Slot != kSLOT_EMPTY && !m_Unreadable) saveCard(m_Card, false);
+  m_Slot = kSLOT_EMPTY;
+  m_WrongSide = false;
+  m_Unreadable = false;
+  finish(0, 0);
+}
+
 void CardUnitService::serve(uint8_t command, uint32_t parameter) {
   uint8_t* m = m_pMailbox;
   switch (command) {
@@ -388,12 +397,14 @@ void CardUnitService::serve(uint8_t command, uint32_t parameter) {
       finish(0, 0);
       return;
     case kCMD_EJECT:
-      // A card the unit could not read goes back as it came: nothing of it is known to write.
-      if (m_Slot != kSLOT_EMPTY && !m_Unreadable) saveCard(m_Card, false);
-      m_Slot = kSLOT_EMPTY;
-      m_WrongSide = false;
-      m_Unreadable = false;
-      finish(0, 0);
+      // The card travels out for a while (the game's screens show what they show meanwhile);
+      // an empty slot answers at once.
+      if (m_Slot != kSLOT_EMPTY && m_EjectPolls > 0) {
+        m_EjectPending = true;
+        m_EjectLeft = m_EjectPolls;
+        return;
+      }
+      ejected();
       return;
     case kCMD_DRAWOUT: {
       if (m_Slot != kSLOT_EMPTY) {
@@ -503,6 +514,13 @@ bool CardUnitService::poll() {
       m_Deferred = false;
       serve(m_Command, m_DeferredParameter);
       return !m_Stopped;
+    }
+    if (m_EjectPending) {
+      if (--m_EjectLeft <= 0) {
+        m_EjectPending = false;
+        ejected();
+      }
+      return true;
     }
     if (m_LoadPending) {
       const bool cancelled = (ctl.fetch_and(static_cast<uint8_t>(~kControlCancel)) & kControlCancel) != 0;

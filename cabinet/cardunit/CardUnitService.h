@@ -51,6 +51,9 @@ public:
   static constexpr int kWritePieces = 8;
   // A load waits this many polls (1 ms each in run) for a card before it answers "no card".
   static constexpr int kLoadWaitPolls = 60000;
+  // The polls a card takes to travel out at an eject in the program (a unit's rollers take
+  // about that long); in-process the eject answers at once unless set.
+  static constexpr int kProgramEjectPolls = 1500;
 
   struct Seen {
     uint8_t command;
@@ -113,6 +116,9 @@ public:
   std::string cardPath(uint32_t uid) const;
   std::string stockerPath(uint32_t uid) const;
 
+  // Polls before an eject of a card answers (0: at the poll that takes it).
+  void setEjectPolls(int polls) { m_EjectPolls = polls; }
+
   // Scripting for tests.
   // The next command (of that code, when command is not 0) answers ret and retsub without
   // being carried out.
@@ -155,6 +161,7 @@ private:
   bool saveCard(const CardFile& card, bool isWrite);
   void writeRecord(uint8_t command, uint32_t parameter);
   bool needCard(bool allowWrongSide);
+  void ejected();
   void takeIn();
   void log(const std::string& line) const;
   uint32_t nextUid() const;
@@ -175,6 +182,9 @@ private:
   bool m_Busy = false;  // a command taken and not yet answered
   bool m_LoadPending = false;
   int m_LoadPolls = 0;
+  int m_EjectPolls = 0;
+  bool m_EjectPending = false;  // a card on its way out
+  int m_EjectLeft = 0;
   bool m_Silent = false;
   bool m_SilentNext = false;
   bool m_Hold = false;

@@ -169,6 +169,9 @@ int main(int argc, char** argv) {
   }
 
   arcade::cardunit::CardUnitService service(key, folder);
+  // A card ejected takes its time to come out, as at a cabinet: the screens that show while
+  // it does (a card error among them) stay long enough to be read.
+  service.setEjectPolls(arcade::cardunit::CardUnitService::kProgramEjectPolls);
   std::string error;
   if (!service.open(&error) || !service.openControl(&error)) {
     std::fprintf(stderr, "viderozeruz: %s\n", error.c_str());

@@ -503,6 +503,36 @@ TEST(CardUnitService, AnUnreadableCardAnswersAReadErrorAndKeepsItsFile) {
   EXPECT_EQ(serveOne(unit, cu::kCMD_READ_HEADER).first, 0);
 }
 
+// An ejected card comes out after the polls set for it: meanwhile it is still in the slot and
+// the answer is still to come from the unit (not from the outside); an empty slot answers at
+// once.
+TEST(CardUnitService, AnEjectedCardTakesItsTimeToComeOut) {
+  vantortest::TempDir dir("card-unit-");
+  cu::CardUnitService unit(privateKey(), dir.path());
+  ASSERT_TRUE(unit.open(nullptr));
+  unit.setEjectPolls(3);
+  putCard(unit, 0x5A000001);
+  ASSERT_TRUE(unit.insertCard(0x5A000001));
+  ASSERT_EQ(serveOne(unit, cu::kCMD_LOAD).first, 0);
+  post(unit, cu::kCMD_EJECT);
+  for (int i = 0; i < 3; ++i) {
+    ASSERT_TRUE(unit.poll());
+    EXPECT_NE(cu::control(unit.mailbox()).load() & cu::kControlBusy, 0) << "poll " << i;
+    EXPECT_EQ(unit.slot(), cu::CardUnitService::kSLOT_IN_UNIT) << "poll " << i;
+    EXPECT_TRUE(unit.isAnswering());
+    EXPECT_FALSE(unit.isWaitingOnOutside());
+    EXPECT_FALSE(unit.takeCardOut()) << "not while it travels";
+  }
+  ASSERT_TRUE(unit.poll());
+  EXPECT_EQ(cu::control(unit.mailbox()).load() & cu::kControlBusy, 0);
+  EXPECT_EQ(cu::get8(unit.mailbox(), cu::kRet), 0);
+  EXPECT_EQ(unit.slot(), cu::CardUnitService::kSLOT_EMPTY);
+  EXPECT_EQ(cu::get8(unit.mailbox(), cu::kUnitStatus) & cu::kStatusInserted, 0);
+  post(unit, cu::kCMD_EJECT);
+  ASSERT_TRUE(unit.poll());
+  EXPECT_EQ(cu::control(unit.mailbox()).load() & cu::kControlBusy, 0) << "nothing to carry out";
+}
+
 // Lines through the control FIFO: a burst longer than the line buffer is carried out whole, a
 // line too long to keep is thrown away up to its end without taking the next one with it, and
 // a client's control characters do not reach the log.
