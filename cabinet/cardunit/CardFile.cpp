@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <utility>
 
 namespace arcade::cardunit {
 
@@ -108,6 +109,21 @@ bool CardFile::load(const std::string& path, std::string* error) {
   return decode(bytes.data(), bytes.size(), error);
 }
 
+bool CardFile::loadAs(const std::string& path, uint32_t expected, std::string* error) {
+  CardFile card;
+  if (!card.load(path, error)) return false;
+  if (card.uid != expected) {
+    if (error != nullptr) {
+      char text[64];
+      std::snprintf(text, sizeof text, "the file holds card %08x", static_cast<unsigned>(card.uid));
+      *error = text;
+    }
+    return false;
+  }
+  *this = std::move(card);
+  return true;
+}
+
 bool CardFile::save(const std::string& path, const std::function<void(int piece)>& beforePiece) const {
   const std::vector<uint8_t> bytes = encode();
   return writeFileAtomically(path, bytes.data(), bytes.size(), beforePiece);
@@ -117,6 +133,26 @@ std::string CardFile::fileName(uint32_t uid) {
   char name[32];
   std::snprintf(name, sizeof name, "card-%08x.vcard", static_cast<unsigned>(uid));
   return name;
+}
+
+std::string CardFile::number(uint32_t uid) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%08x", static_cast<unsigned>(uid));
+  return text;
+}
+
+bool CardFile::parseNumber(const std::string& text, uint32_t* uid) {
+  size_t at = text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X') ? 2 : 0;
+  if (text.size() == at || text.size() - at > 8) return false;
+  uint32_t v = 0;
+  for (; at < text.size(); ++at) {
+    const char c = text[at];
+    const int digit = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
+    if (digit < 0) return false;
+    v = (v << 4) | static_cast<uint32_t>(digit);
+  }
+  *uid = v;
+  return true;
 }
 
 }  // namespace arcade::cardunit

@@ -47,11 +47,18 @@ struct CardFile {
   bool decode(const uint8_t* bytes, size_t size, std::string* error = nullptr);
 
   bool load(const std::string& path, std::string* error = nullptr);
+  // load, and the card must be the one of uid (the file's name): a file that holds another
+  // card is not that card.
+  bool loadAs(const std::string& path, uint32_t uid, std::string* error = nullptr);
   // Atomically replaced (AtomicFile); the hook is called before each piece of the write.
   bool save(const std::string& path, const std::function<void(int piece)>& beforePiece = {}) const;
 
   // "card-%08x.vcard"
   static std::string fileName(uint32_t uid);
+  // The card's number as the operator types it: "%08x".
+  static std::string number(uint32_t uid);
+  // A number typed by the operator: one to eight hex digits, "0x" before them allowed.
+  static bool parseNumber(const std::string& text, uint32_t* uid);
 };
 
 }  // namespace arcade::cardunit

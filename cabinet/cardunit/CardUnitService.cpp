@@ -117,15 +117,30 @@ std::string CardUnitService::stockerPath(uint32_t uid) const {
   return m_Folder + "/stocker/" + CardFile::fileName(uid);
 }
 
+bool CardUnitService::makeFolders(std::string* error) const {
+  if (makeFolder(m_Folder) && makeFolder(m_Folder + "/stocker") && makeFolder(m_Folder + "/cards") &&
+      makeFolder(m_Folder + "/prints"))
+    return true;
+  if (error != nullptr) *error = "cannot make the card folders below " + m_Folder;
+  return false;
+}
+
+void CardUnitService::begin(uint8_t* mailbox) {
+  m_pMailbox = mailbox;
+  std::memset(m_pMailbox, 0, kMailboxSize);
+  m_LastSequence = 0;
+  std::lock_guard<std::mutex> lock(m_Mutex);
+  m_Stopped = false;
+  updateStatus();
+}
+
 bool CardUnitService::open(std::string* error) {
   auto fail = [&](const std::string& text) {
     if (error != nullptr) *error = text;
     return false;
   };
   if (isOpen()) return true;
-  if (!makeFolder(m_Folder) || !makeFolder(m_Folder + "/stocker") || !makeFolder(m_Folder + "/cards") ||
-      !makeFolder(m_Folder + "/prints"))
-    return fail("cannot make the card folders below " + m_Folder);
+  if (!makeFolders(error)) return false;
   // Owner-only: the mailbox carries card data, which no other local user may write.
   int id = ::shmget(static_cast<key_t>(m_Key), kMailboxSize, IPC_CREAT | IPC_EXCL | 0600);
   if (id < 0 && errno == EEXIST) {
@@ -146,21 +161,21 @@ bool CardUnitService::open(std::string* error) {
     return fail("cannot attach the mailbox");
   }
   m_ShmId = id;
-  m_pMailbox = static_cast<uint8_t*>(at);
-  std::memset(m_pMailbox, 0, kMailboxSize);
-  m_LastSequence = 0;
-  {
-    std::lock_guard<std::mutex> lock(m_Mutex);
-    m_Stopped = false;
-    updateStatus();
-  }
+  begin(static_cast<uint8_t*>(at));
+  return true;
+}
+
+bool CardUnitService::openOn(uint8_t* block, std::string* error) {
+  if (isOpen()) return true;
+  if (block == nullptr || !makeFolders(error)) return false;
+  begin(block);
   return true;
 }
 
 void CardUnitService::close() {
   if (m_pMailbox != nullptr) {
     std::atomic_ref<uint8_t>(m_pMailbox[kUnitStatus]).fetch_and(static_cast<uint8_t>(~kStatusAlive));
-    ::shmdt(m_pMailbox);
+    if (m_ShmId >= 0) ::shmdt(m_pMailbox);
     m_pMailbox = nullptr;
   }
   if (m_ShmId >= 0) {
@@ -230,7 +245,32 @@ bool CardUnitService::needCard(bool allowWrongSide) {
     finish(kRetWrongSide, 0);
     return false;
   }
+  if (m_Unreadable) {
+    finish(kRetReadError, 0);
+    return false;
+  }
   return true;
+}
+
+// The answer of a load with the card in the unit: the chip's fields, or, for a card it cannot
+// read, none and the read error. A card the wrong side up is taken in as any other: the reads
+// after the load tell its side.
+void CardUnitService::takeIn() {
+  if (m_Unreadable && !m_WrongSide) {
+    fillCardFields(CardFile{});
+    log("card " + CardFile::number(m_Card.uid) + " cannot be read: " + cardPath(m_Card.uid) + ": " +
+        m_UnreadableWhy + "; answered a read error, the card file left as it is");
+    finish(kRetReadError, 1);
+    return;
+  }
+  fillCardFields(m_Card);
+  finish(0, 0);
+}
+
+void CardUnitService::log(const std::string& line) const {
+  if (m_Log == nullptr) return;
+  std::fprintf(m_Log, "viderozeruz: %s\n", line.c_str());
+  std::fflush(m_Log);
 }
 
 // 133, 134, 137: the card buffer's record onto the card, with the mailbox's flag word, stamp
@@ -275,6 +315,15 @@ void CardUnitService::writeRecord(uint8_t command, uint32_t parameter) {
   finish(0, 0);
 }
 
+void CardUnitService::ejected() {
+  // A card the unit could not read goes back as it came: nothing of it is known to write.
+  if (m_Slot != kSLOT_EMPTY && !m_Unreadable) saveCard(m_Card, false);
+  m_Slot = kSLOT_EMPTY;
+  m_WrongSide = false;
+  m_Unreadable = false;
+  finish(0, 0);
+}
+
 void CardUnitService::serve(uint8_t command, uint32_t parameter) {
   uint8_t* m = m_pMailbox;
   switch (command) {
@@ -298,8 +347,7 @@ void CardUnitService::serve(uint8_t command, uint32_t parameter) {
       return;
     case kCMD_LOAD:
       if (m_Slot == kSLOT_IN_UNIT) {
-        fillCardFields(m_Card);
-        finish(0, 0);
+        takeIn();
         return;
       }
       // Waits for a card at the entrance (poll); a cancel ends the wait.
@@ -349,10 +397,14 @@ void CardUnitService::serve(uint8_t command, uint32_t parameter) {
       finish(0, 0);
       return;
     case kCMD_EJECT:
-      if (m_Slot != kSLOT_EMPTY) saveCard(m_Card, false);
-      m_Slot = kSLOT_EMPTY;
-      m_WrongSide = false;
-      finish(0, 0);
+      // The card travels out for a while (the game's screens show what they show meanwhile);
+      // an empty slot answers at once.
+      if (m_Slot != kSLOT_EMPTY && m_EjectPolls > 0) {
+        m_EjectPending = true;
+        m_EjectLeft = m_EjectPolls;
+        return;
+      }
+      ejected();
       return;
     case kCMD_DRAWOUT: {
       if (m_Slot != kSLOT_EMPTY) {
@@ -379,6 +431,7 @@ void CardUnitService::serve(uint8_t command, uint32_t parameter) {
       m_Card = card;
       m_Slot = kSLOT_IN_UNIT;
       m_WrongSide = false;
+      m_Unreadable = false;
       fillCardFields(m_Card);
       finish(card.state == kCARD_NEW ? kRetNewCard : card.state == kCARD_INTERIM ? kRetInterim : 0, 0);
       return;
@@ -462,13 +515,19 @@ bool CardUnitService::poll() {
       serve(m_Command, m_DeferredParameter);
       return !m_Stopped;
     }
+    if (m_EjectPending) {
+      if (--m_EjectLeft <= 0) {
+        m_EjectPending = false;
+        ejected();
+      }
+      return true;
+    }
     if (m_LoadPending) {
       const bool cancelled = (ctl.fetch_and(static_cast<uint8_t>(~kControlCancel)) & kControlCancel) != 0;
       if (m_Slot == kSLOT_ENTRANCE) {
         m_LoadPending = false;
         m_Slot = kSLOT_IN_UNIT;
-        fillCardFields(m_Card);
-        finish(0, 0);
+        takeIn();
       } else if (cancelled || ++m_LoadPolls >= kLoadWaitPolls) {
         m_LoadPending = false;
         finish(kRetNoCard, 0);
@@ -569,16 +628,32 @@ void CardUnitService::pollControl() {
     const ssize_t n = ::read(m_ControlFd, buffer, sizeof buffer);
     if (n <= 0) break;
     m_ControlBuffer.append(buffer, static_cast<size_t>(n));
-    // A client that never ends its line cannot grow the buffer without bound.
-    if (m_ControlBuffer.size() > 4096) m_ControlBuffer.clear();
-  }
-  size_t nl;
-  while ((nl = m_ControlBuffer.find('\n')) != std::string::npos) {
-    const std::string line = m_ControlBuffer.substr(0, nl);
-    m_ControlBuffer.erase(0, nl + 1);
-    std::string reply;
-    const bool ok = handleControlLine(line, &reply);
-    std::fprintf(stderr, "viderozeruz: %s: %s\n", line.c_str(), ok ? reply.c_str() : "not understood");
+    // Each whole line as it comes, so that a burst of lines is never thrown away with an
+    // unfinished one.
+    size_t nl;
+    while ((nl = m_ControlBuffer.find('\n')) != std::string::npos) {
+      std::string line = m_ControlBuffer.substr(0, nl);
+      m_ControlBuffer.erase(0, nl + 1);
+      if (m_ControlOverlong) {
+        // The end of a line too long to keep: none of it is carried out.
+        m_ControlOverlong = false;
+        log("a control line longer than " + std::to_string(kMaxControlLine) + " bytes: thrown away");
+        continue;
+      }
+      std::string reply;
+      handleControlLine(line, &reply);
+      // The log is a terminal's: no control characters of a client reach it.
+      for (char& c : line) {
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
+      }
+      log(line + ": " + reply);
+    }
+    // A client that never ends its line cannot grow the buffer without bound: what came of
+    // it is dropped, and the rest of it up to its end.
+    if (m_ControlBuffer.size() > kMaxControlLine) {
+      m_ControlBuffer.clear();
+      m_ControlOverlong = true;
+    }
   }
 }
 
@@ -591,10 +666,16 @@ bool CardUnitService::handleControlLine(const std::string& line, std::string* re
   if (word == "insert") {
     std::string id, side;
     in >> id >> side;
-    char* end = nullptr;
-    const unsigned long uid = std::strtoul(id.c_str(), &end, 16);
-    ok = !id.empty() && *end == '\0' && uid <= 0xFFFFFFFFul && insertCard(static_cast<uint32_t>(uid), side == "wrong");
-    text = ok ? "card inserted" : "no such card, or the slot is not empty";
+    uint32_t uid = 0;
+    if (!CardFile::parseNumber(id, &uid) || (!side.empty() && side != "wrong")) {
+      ok = false;
+      text = "not understood: insert <card number> [wrong]";
+    } else {
+      std::string why;
+      const INSERT result = insert(uid, side == "wrong", &why);
+      ok = result == kINSERT_DONE || result == kINSERT_UNREADABLE;
+      text = result == kINSERT_DONE ? "card inserted" : result == kINSERT_UNREADABLE ? "card inserted; " + why : why;
+    }
   } else if (word == "eject") {
     ok = takeCardOut();
     text = ok ? "card taken out" : "no card in the slot";
@@ -618,20 +699,45 @@ bool CardUnitService::handleControlLine(const std::string& line, std::string* re
   } else {
     ok = false;
   }
-  if (reply != nullptr) *reply = text.empty() ? "ok" : text;
+  if (text.empty()) text = ok ? "ok" : "not understood";
+  if (reply != nullptr) *reply = text;
   return ok;
 }
 
-bool CardUnitService::insertCard(uint32_t uid, bool wrongSide) {
+CardUnitService::INSERT CardUnitService::insert(uint32_t uid, bool wrongSide, std::string* why) {
+  auto say = [&](INSERT result, const std::string& text) {
+    if (why != nullptr) *why = text;
+    return result;
+  };
+  const std::string number = CardFile::number(uid);
   std::lock_guard<std::mutex> lock(m_Mutex);
-  if (m_Slot != kSLOT_EMPTY) return false;
+  if (m_Slot != kSLOT_EMPTY) return say(kINSERT_SLOT_TAKEN, "the slot is not empty: take the card out first");
+  const std::string path = cardPath(uid);
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) {
+    if (::stat(stockerPath(uid).c_str(), &st) == 0)
+      return say(kINSERT_UNISSUED, "card " + number + " is an unissued card in the stocker, not a player's card");
+    return say(kINSERT_NO_CARD, "no card " + number + " in " + m_Folder + "/cards");
+  }
   CardFile card;
-  if (!card.load(cardPath(uid))) return false;
+  std::string error;
+  m_Unreadable = !card.loadAs(path, uid, &error);
+  if (m_Unreadable) {
+    // In it goes all the same: the unit finds out when it reads the chip.
+    card = CardFile{};
+    card.uid = uid;
+    m_UnreadableWhy = error;
+  }
   m_Card = card;
   m_Slot = kSLOT_ENTRANCE;
   m_WrongSide = wrongSide;
   updateStatus();
-  return true;
+  return m_Unreadable ? say(kINSERT_UNREADABLE, "the unit cannot read it (" + error + ")") : say(kINSERT_DONE, "");
+}
+
+bool CardUnitService::insertCard(uint32_t uid, bool wrongSide) {
+  const INSERT result = insert(uid, wrongSide);
+  return result == kINSERT_DONE || result == kINSERT_UNREADABLE;
 }
 
 bool CardUnitService::takeCardOut() {
@@ -639,6 +745,7 @@ bool CardUnitService::takeCardOut() {
   if (m_Slot == kSLOT_EMPTY || m_Busy) return false;
   m_Slot = kSLOT_EMPTY;
   m_WrongSide = false;
+  m_Unreadable = false;
   updateStatus();
   return true;
 }

@@ -11,7 +11,10 @@
 //
 // The slot holds nothing, a card at the entrance (inserted by a player, not yet taken in), or
 // a card in the unit; a card may be inserted the wrong side up. A load waits for a card at the
-// entrance until the game cancels it. Tests drive the same object in-process: scripted answers
+// entrance until the game cancels it. A card whose file cannot be read (damaged, or holding
+// another card) goes in all the same, as a card whose chip the unit cannot read: the load
+// answers a read error, every command that needs the chip answers it too, and nothing is
+// written back to its file. Tests drive the same object in-process: scripted answers
 // for the next commands, a held mailbox, a command taken and never answered, and a hook
 // before each piece of a card write.
 #pragma once
@@ -20,6 +23,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <cstdio>
 #include <deque>
 #include <functional>
 #include <mutex>
@@ -32,11 +36,24 @@ namespace arcade::cardunit {
 class CardUnitService {
 public:
   enum SLOT { kSLOT_EMPTY, kSLOT_ENTRANCE, kSLOT_IN_UNIT };
+  // What an insert did.
+  enum INSERT {
+    kINSERT_DONE,        // the card is at the entrance
+    kINSERT_UNREADABLE,  // at the entrance, a card the unit cannot read
+    kINSERT_SLOT_TAKEN,  // a card is in the slot already
+    kINSERT_UNISSUED,    // no such player's card: an unissued card in the stocker
+    kINSERT_NO_CARD,     // no such card at all
+  };
+  // The unit's answer to a chip it cannot read.
+  static constexpr uint8_t kRetReadError = 0x94;
   // A card write replaces the card file twice (first marked unfinished, then with the new
   // record), four pieces each (AtomicFile): the hook sees pieces 0 to 7.
   static constexpr int kWritePieces = 8;
   // A load waits this many polls (1 ms each in run) for a card before it answers "no card".
   static constexpr int kLoadWaitPolls = 60000;
+  // The polls a card takes to travel out at an eject in the program (a unit's rollers take
+  // about that long); in-process the eject answers at once unless set.
+  static constexpr int kProgramEjectPolls = 1500;
 
   struct Seen {
     uint8_t command;
@@ -54,6 +71,9 @@ public:
   // Makes the folders, creates the mailbox (a stale segment of ours, attached by nobody, is
   // replaced) and sets the unit alive. False with a message in error.
   bool open(std::string* error);
+  // As open, on a block of kMailboxSize bytes the caller owns instead of the shared segment
+  // (tests and fuzzers: the block is theirs to fill, and a reach past its end is seen).
+  bool openOn(uint8_t* block, std::string* error = nullptr);
   // Clears unit-alive, detaches and removes the mailbox.
   void close();
   bool isOpen() const { return m_pMailbox != nullptr; }
@@ -70,11 +90,20 @@ public:
 
   // The control FIFO of the program (made in the folder).
   bool openControl(std::string* error);
+  // Reads what the control FIFO holds and carries out each whole line, logging it with its
+  // reply; a line longer than the buffer is thrown away.
+  void pollControl();
   // One control line: "insert <uid> [wrong]", "eject", "stock <n>", "answer <ret> <retsub>",
-  // "hold on|off", "silent", "stop". False for a line it does not know.
+  // "hold on|off", "silent", "stop". False for a line it does not know or cannot carry out.
   bool handleControlLine(const std::string& line, std::string* reply = nullptr);
+  // Where the service's lines go (standard error unless set; null: nowhere).
+  void setLog(FILE* log) { m_Log = log; }
 
   // Operator and player side.
+  // Puts the card of uid from the cards folder at the entrance; why says what went wrong, or
+  // why the card cannot be read.
+  INSERT insert(uint32_t uid, bool wrongSide = false, std::string* why = nullptr);
+  // insert, true when the card went in (readable or not).
   bool insertCard(uint32_t uid, bool wrongSide = false);
   bool takeCardOut();
   int addStock(int count);
@@ -86,6 +115,9 @@ public:
   bool readCard(uint32_t uid, CardFile* out) const;
   std::string cardPath(uint32_t uid) const;
   std::string stockerPath(uint32_t uid) const;
+
+  // Polls before an eject of a card answers (0: at the poll that takes it).
+  void setEjectPolls(int polls) { m_EjectPolls = polls; }
 
   // Scripting for tests.
   // The next command (of that code, when command is not 0) answers ret and retsub without
@@ -119,6 +151,8 @@ private:
     uint8_t command;
   };
 
+  bool makeFolders(std::string* error) const;
+  void begin(uint8_t* mailbox);
   void updateStatus();
   bool waitsOnOutside() const;  // isWaitingOnOutside with the mutex held
   void serve(uint8_t command, uint32_t parameter);
@@ -127,7 +161,9 @@ private:
   bool saveCard(const CardFile& card, bool isWrite);
   void writeRecord(uint8_t command, uint32_t parameter);
   bool needCard(bool allowWrongSide);
-  void pollControl();
+  void ejected();
+  void takeIn();
+  void log(const std::string& line) const;
   uint32_t nextUid() const;
 
   const int m_Key;
@@ -140,10 +176,15 @@ private:
   SLOT m_Slot = kSLOT_EMPTY;
   bool m_WrongSide = false;
   CardFile m_Card;
+  bool m_Unreadable = false;  // the card in the slot cannot be read; m_Card holds its uid only
+  std::string m_UnreadableWhy;
   bool m_Stopped = false;
   bool m_Busy = false;  // a command taken and not yet answered
   bool m_LoadPending = false;
   int m_LoadPolls = 0;
+  int m_EjectPolls = 0;
+  bool m_EjectPending = false;  // a card on its way out
+  int m_EjectLeft = 0;
   bool m_Silent = false;
   bool m_SilentNext = false;
   bool m_Hold = false;
@@ -155,9 +196,12 @@ private:
   std::vector<Seen> m_Seen;
   std::function<void(int)> m_WriteHook;
 
+  FILE* m_Log = stderr;
   int m_ControlFd = -1;
   int m_ControlKeepFd = -1;
   std::string m_ControlBuffer;
+  bool m_ControlOverlong = false;  // the start of a line too long to keep was dropped
+  static constexpr size_t kMaxControlLine = 4096;
 
   std::atomic<bool> m_ThreadStop{false};
   std::thread m_Thread;

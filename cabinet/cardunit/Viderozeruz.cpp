@@ -3,11 +3,13 @@
 //
 //   viderozeruz [--dir D] [--key K]            serve the mailbox until stopped (SIGTERM, SIGINT,
 //                                              the game's stop command or "stop")
-//   viderozeruz [--dir D] insert <uid> [wrong]  put a card at the slot (wrong: upside down)
+//   viderozeruz [--dir D] insert <uid> [wrong]  put a player's card (one in D/cards) at the slot
+//                                              (wrong: upside down); any other number is refused
 //   viderozeruz [--dir D] eject                 take the card out of the slot
 //   viderozeruz [--dir D] stock <n>             add n unissued cards to the stocker
 //   viderozeruz [--dir D] stop                  end the service
-//   viderozeruz [--dir D] list                  the cards and the stocker (read from the files)
+//   viderozeruz [--dir D] list                  the players' cards by number, and the stocker
+//                                              (read from the files)
 //
 // D defaults to <VANTOR_CABINET_DIR>/cardunit, K to VANTOR_CARDUNIT_KEY (1330). The client
 // commands go through the control FIFO D/control; "stock" writes the cards itself when no
@@ -17,8 +19,10 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <csignal>
 #include <cstdio>
@@ -49,33 +53,79 @@ bool sendLine(const std::string& folder, const std::string& line) {
   return ok;
 }
 
-void list(const std::string& folder) {
-  using arcade::cardunit::CardFile;
-  for (const char* sub : {"cards", "stocker"}) {
-    const std::string dir = folder + "/" + sub;
-    DIR* d = ::opendir(dir.c_str());
-    if (d == nullptr) continue;
-    std::vector<std::string> names;
-    while (const dirent* e = ::readdir(d)) {
-      const std::string name = e->d_name;
-      if (name.size() > 6 && name.compare(name.size() - 6, 6, ".vcard") == 0) names.push_back(name);
-    }
-    ::closedir(d);
-    if (std::strcmp(sub, "stocker") == 0) {
-      std::printf("stocker: %zu unissued cards\n", names.size());
-      continue;
-    }
-    static const char* const kStates[] = {"new", "data", "interim", "used up", "unfinished write"};
-    for (const std::string& name : names) {
-      CardFile card;
-      std::string error;
-      if (card.load(dir + "/" + name, &error))
-        std::printf("%08x  %-16s plays left %d\n", card.uid, kStates[card.state],
-                    card.counters[3] > CardFile::kPlaysBase ? card.counters[3] - CardFile::kPlaysBase : 0);
-      else
-        std::printf("%s: %s\n", name.c_str(), error.c_str());
-    }
+using arcade::cardunit::CardFile;
+
+// The card numbers of the card files in a folder, in order.
+std::vector<uint32_t> cardsIn(const std::string& dir) {
+  std::vector<uint32_t> uids;
+  DIR* d = ::opendir(dir.c_str());
+  if (d == nullptr) return uids;
+  while (const dirent* e = ::readdir(d)) {
+    const std::string name = e->d_name;
+    uint32_t uid = 0;
+    if (name.size() == 19 && name.compare(0, 5, "card-") == 0 && name.compare(13, 6, ".vcard") == 0 &&
+        CardFile::parseNumber(name.substr(5, 8), &uid) && CardFile::fileName(uid) == name)
+      uids.push_back(uid);
   }
+  ::closedir(d);
+  std::sort(uids.begin(), uids.end());
+  return uids;
+}
+
+bool exists(const std::string& path) {
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0;
+}
+
+// The players' cards by number, each with its state and plays left (or why its file cannot be
+// read), then the stocker's unissued cards.
+void list(const std::string& folder) {
+  static const char* const kStates[] = {"new", "data", "interim", "used up", "unfinished write"};
+  const std::vector<uint32_t> cards = cardsIn(folder + "/cards");
+  std::printf("cards (%s/cards): %zu\n", folder.c_str(), cards.size());
+  for (const uint32_t uid : cards) {
+    CardFile card;
+    std::string error;
+    if (card.loadAs(folder + "/cards/" + CardFile::fileName(uid), uid, &error))
+      std::printf("  %s  %-16s plays left %d\n", CardFile::number(uid).c_str(), kStates[card.state],
+                  card.counters[3] > CardFile::kPlaysBase ? card.counters[3] - CardFile::kPlaysBase : 0);
+    else
+      std::printf("  %s  cannot be read: %s\n", CardFile::number(uid).c_str(), error.c_str());
+  }
+  const std::vector<uint32_t> stock = cardsIn(folder + "/stocker");
+  if (stock.empty())
+    std::printf("stocker: no unissued cards\n");
+  else
+    std::printf("stocker: %zu unissued cards, %s to %s\n", stock.size(), CardFile::number(stock.front()).c_str(),
+                CardFile::number(stock.back()).c_str());
+}
+
+// insert <number> [wrong]: only a player's card in the cards folder goes to the slot; one
+// whose file cannot be read goes in as a card the unit cannot read. The line sent names the
+// card by its number as the service files it.
+int insert(const std::string& folder, int argc, char** argv, int at, std::string* line) {
+  uint32_t uid = 0;
+  const bool wrong = at + 1 < argc && std::strcmp(argv[at + 1], "wrong") == 0;
+  if (at >= argc || !CardFile::parseNumber(argv[at], &uid) || at + (wrong ? 2 : 1) != argc) return usage();
+  const std::string number = CardFile::number(uid);
+  if (!exists(folder + "/cards/" + CardFile::fileName(uid))) {
+    if (exists(folder + "/stocker/" + CardFile::fileName(uid)))
+      std::fprintf(stderr,
+                   "viderozeruz: %s is an unissued card in the stocker, not a player's card: only the cards in "
+                   "%s/cards go to the slot (viderozeruz list names them)\n",
+                   number.c_str(), folder.c_str());
+    else
+      std::fprintf(stderr, "viderozeruz: no card %s in %s/cards (viderozeruz list names the cards)\n", number.c_str(),
+                   folder.c_str());
+    return 1;
+  }
+  CardFile card;
+  std::string error;
+  if (!card.loadAs(folder + "/cards/" + CardFile::fileName(uid), uid, &error))
+    std::fprintf(stderr, "viderozeruz: card %s cannot be read (%s): it goes in as a card the unit cannot read\n",
+                 number.c_str(), error.c_str());
+  *line = "insert " + number + (wrong ? " wrong" : "");
+  return 0;
 }
 
 }  // namespace
@@ -104,6 +154,10 @@ int main(int argc, char** argv) {
       return 0;
     }
     if (command != "insert" && command != "eject" && command != "stock" && command != "stop") return usage();
+    if (command == "insert") {
+      const int status = insert(folder, argc, argv, i + 1, &line);
+      if (status != 0) return status;
+    }
     if (sendLine(folder, line)) return 0;
     if (command == "stock" && i + 1 < argc) {
       arcade::cardunit::CardUnitService offline(key, folder);
@@ -115,6 +169,9 @@ int main(int argc, char** argv) {
   }
 
   arcade::cardunit::CardUnitService service(key, folder);
+  // A card ejected takes its time to come out, as at a cabinet: the screens that show while
+  // it does (a card error among them) stay long enough to be read.
+  service.setEjectPolls(arcade::cardunit::CardUnitService::kProgramEjectPolls);
   std::string error;
   if (!service.open(&error) || !service.openControl(&error)) {
     std::fprintf(stderr, "viderozeruz: %s\n", error.c_str());

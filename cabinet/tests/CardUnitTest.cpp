@@ -15,16 +15,20 @@
 #include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <csignal>
 
 #include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -337,6 +341,238 @@ TEST(CardUnitService, ItTellsWhenAnAnswerIsToCome) {
   EXPECT_FALSE(unit.isAnswering()) << "an answer left out";
 }
 
+// ---- cards that do not go in, cards the unit cannot read --------------------------------------
+
+std::string fileBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// A data card of uid in the folder's cards, with a record.
+void putCard(const cu::CardUnitService& unit, uint32_t uid) {
+  cu::CardFile c = cu::CardFile::makeNew(uid);
+  c.state = cu::kCARD_DATA;
+  c.data.assign(1334, 0x5A);
+  ASSERT_TRUE(c.save(unit.cardPath(uid)));
+}
+
+// One byte of the file's record inverted: its checksum no longer holds.
+void garble(const std::string& path) {
+  std::string bytes = fileBytes(path);
+  ASSERT_GT(bytes.size(), 100u);
+  bytes[100] = static_cast<char>(bytes[100] ^ 0xFF);
+  std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+// The command posted as the game does and served by the unit stepped by hand (a load takes a
+// card at the entrance in at the step after): its ret and retsub.
+std::pair<int, int> serveOne(cu::CardUnitService& unit, uint8_t command, uint32_t parameter = 0) {
+  post(unit, command);
+  cu::set32(unit.mailbox(), cu::kParameter, parameter);
+  for (int step = 0; step < 2 && (step == 0 || unit.isAnswering()); ++step) EXPECT_TRUE(unit.poll());
+  EXPECT_EQ(cu::control(unit.mailbox()).load() & cu::kControlBusy, 0) << "answered";
+  return {cu::get8(unit.mailbox(), cu::kRet), cu::get8(unit.mailbox(), cu::kRetSub)};
+}
+
+// What the unit's lines said (setLog into a memory stream).
+struct LogCapture {
+  char* text = nullptr;
+  size_t size = 0;
+  FILE* stream = open_memstream(&text, &size);
+  ~LogCapture() {
+    if (stream != nullptr) std::fclose(stream);
+    std::free(text);
+  }
+  std::string said() {
+    std::fflush(stream);
+    return std::string(text, size);
+  }
+};
+
+// Only a player's card from the cards folder goes in; a card whose file cannot be read (damaged,
+// or holding another card) goes in as one the unit cannot read; anything else stays out, and
+// the reply says why.
+TEST(CardUnitService, InsertTellsWhyACardDoesNotGoIn) {
+  vantortest::TempDir dir("card-unit-");
+  cu::CardUnitService unit(privateKey(), dir.path());
+  ASSERT_TRUE(unit.open(nullptr));
+  ASSERT_EQ(unit.addStock(1), 1);  // 3a000001
+  putCard(unit, 0x5A000001);
+  putCard(unit, 0x5A000002);
+  garble(unit.cardPath(0x5A000002));
+  ASSERT_TRUE(std::filesystem::copy_file(unit.cardPath(0x5A000001), unit.cardPath(0x5A000003)));
+  struct Case {
+    const char* line;
+    cu::CardUnitService::INSERT result;
+    std::string reply;
+  };
+  const Case cases[] = {
+      {"insert 5a000001", cu::CardUnitService::kINSERT_DONE, "card inserted"},
+      {"insert 5A000001 wrong", cu::CardUnitService::kINSERT_DONE, "card inserted"},
+      {"insert 5a000002", cu::CardUnitService::kINSERT_UNREADABLE,
+       "card inserted; the unit cannot read it (card file checksum mismatch)"},
+      {"insert 5a000003", cu::CardUnitService::kINSERT_UNREADABLE,
+       "card inserted; the unit cannot read it (the file holds card 5a000001)"},
+      {"insert 3a000001", cu::CardUnitService::kINSERT_UNISSUED,
+       "card 3a000001 is an unissued card in the stocker, not a player's card"},
+      {"insert 0x77", cu::CardUnitService::kINSERT_NO_CARD, "no card 00000077 in " + dir.path() + "/cards"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    const bool in = c.result == cu::CardUnitService::kINSERT_DONE || c.result == cu::CardUnitService::kINSERT_UNREADABLE;
+    std::string reply;
+    EXPECT_EQ(unit.handleControlLine(c.line, &reply), in);
+    EXPECT_EQ(reply, c.reply);
+    EXPECT_EQ(unit.slot(), in ? cu::CardUnitService::kSLOT_ENTRANCE : cu::CardUnitService::kSLOT_EMPTY);
+    if (in) {
+      // With a card in the slot no other goes in.
+      std::string why;
+      EXPECT_EQ(unit.insert(0, false, &why), cu::CardUnitService::kINSERT_SLOT_TAKEN);
+      EXPECT_EQ(why, "the slot is not empty: take the card out first");
+      ASSERT_TRUE(unit.takeCardOut());
+    }
+  }
+  EXPECT_EQ(unit.insert(0x3A000001), cu::CardUnitService::kINSERT_UNISSUED);
+  EXPECT_EQ(unit.insert(0x5A000002), cu::CardUnitService::kINSERT_UNREADABLE);
+  for (const char* line : {"insert", "insert 5a000001 upside", "insert 123456789", "insert -1", "insert 5a00000g"}) {
+    std::string reply;
+    EXPECT_FALSE(unit.handleControlLine(line, &reply)) << line;
+    EXPECT_EQ(reply, "not understood: insert <card number> [wrong]") << line;
+  }
+}
+
+// A card the unit cannot read is taken in and answers the read error (0x94) to the load and to
+// every command that needs its chip; the unit's line names its file, and nothing is written to
+// that file, not even by the eject. The wrong side up, it is a card the wrong side up. The next
+// card is read as ever.
+TEST(CardUnitService, AnUnreadableCardAnswersAReadErrorAndKeepsItsFile) {
+  vantortest::TempDir dir("card-unit-");
+  cu::CardUnitService unit(privateKey(), dir.path());
+  ASSERT_TRUE(unit.open(nullptr));
+  LogCapture log;
+  unit.setLog(log.stream);
+  putCard(unit, 0x5A000001);
+  putCard(unit, 0x5A000002);
+  const std::string path = unit.cardPath(0x5A000002);
+  garble(path);
+  const std::string before = fileBytes(path);
+  // What the last card left in the chip's fields is not taken for this one's.
+  ASSERT_TRUE(unit.insertCard(0x5A000001));
+  ASSERT_EQ(serveOne(unit, cu::kCMD_LOAD), std::make_pair(0, 0));
+  ASSERT_EQ(cu::get32(unit.mailbox(), cu::kChipUid), 0x5A000001u);
+  ASSERT_EQ(serveOne(unit, cu::kCMD_EJECT), std::make_pair(0, 0));
+
+  ASSERT_TRUE(unit.insertCard(0x5A000002));
+  EXPECT_EQ(serveOne(unit, cu::kCMD_LOAD), std::make_pair(0x94, 1));
+  EXPECT_EQ(unit.slot(), cu::CardUnitService::kSLOT_IN_UNIT) << "taken in, for the game to eject";
+  EXPECT_EQ(cu::get32(unit.mailbox(), cu::kChipUid), 0u);
+  EXPECT_EQ(cu::get16(unit.mailbox(), cu::kCounters + 6), 0u);
+  EXPECT_EQ(cu::get8(unit.mailbox(), cu::kUnitStatus) & cu::kStatusInserted, cu::kStatusInserted);
+  EXPECT_NE(log.said().find("viderozeruz: card 5a000002 cannot be read: " + path + ": card file checksum mismatch"),
+            std::string::npos)
+      << log.said();
+  struct Case {
+    uint8_t command;
+    uint32_t parameter;
+    int ret;
+  };
+  const Case cases[] = {
+      {cu::kCMD_READ_HEADER, 0, 0x94}, {cu::kCMD_READ_DATA, 1, 0x94},    {cu::kCMD_READ_DATA, 0x3FFE, 0x94},
+      {cu::kCMD_WRITE, 0xE20000, 0x94}, {cu::kCMD_REWRITE, 0, 0x94},     {cu::kCMD_INHERIT, 0, 0x94},
+      {cu::kCMD_VOID, 0, 0x94},         {cu::kCMD_STEP_COUNTER, 3, 0x94}, {cu::kCMD_WRITE_FLAG, 0, 0x94},
+      {cu::kCMD_INTERIM, 0, 0x94},      {cu::kCMD_LOAD, 0, 0x94},         {cu::kCMD_PRINT_WHOLE, 0, 0},
+      {cu::kCMD_DRAWOUT, 0, 0x8A},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(serveOne(unit, c.command, c.parameter).first, c.ret) << int(c.command);
+    EXPECT_EQ(fileBytes(path), before) << int(c.command);
+  }
+  EXPECT_EQ(serveOne(unit, cu::kCMD_EJECT), std::make_pair(0, 0));
+  EXPECT_EQ(unit.slot(), cu::CardUnitService::kSLOT_EMPTY);
+  EXPECT_EQ(fileBytes(path), before) << "the eject writes nothing back";
+
+  ASSERT_TRUE(unit.insertCard(0x5A000002, true));
+  EXPECT_EQ(serveOne(unit, cu::kCMD_LOAD), std::make_pair(0, 0)) << "the wrong side up";
+  EXPECT_EQ(serveOne(unit, cu::kCMD_READ_HEADER).first, 0x85);
+  EXPECT_EQ(serveOne(unit, cu::kCMD_EJECT).first, 0);
+  EXPECT_EQ(fileBytes(path), before);
+
+  ASSERT_TRUE(unit.insertCard(0x5A000001));
+  EXPECT_EQ(serveOne(unit, cu::kCMD_LOAD), std::make_pair(0, 0));
+  EXPECT_EQ(cu::get32(unit.mailbox(), cu::kChipUid), 0x5A000001u);
+  EXPECT_EQ(serveOne(unit, cu::kCMD_READ_HEADER).first, 0);
+}
+
+// An ejected card comes out after the polls set for it: meanwhile it is still in the slot and
+// the answer is still to come from the unit (not from the outside); an empty slot answers at
+// once.
+TEST(CardUnitService, AnEjectedCardTakesItsTimeToComeOut) {
+  vantortest::TempDir dir("card-unit-");
+  cu::CardUnitService unit(privateKey(), dir.path());
+  ASSERT_TRUE(unit.open(nullptr));
+  unit.setEjectPolls(3);
+  putCard(unit, 0x5A000001);
+  ASSERT_TRUE(unit.insertCard(0x5A000001));
+  ASSERT_EQ(serveOne(unit, cu::kCMD_LOAD).first, 0);
+  post(unit, cu::kCMD_EJECT);
+  for (int i = 0; i < 3; ++i) {
+    ASSERT_TRUE(unit.poll());
+    EXPECT_NE(cu::control(unit.mailbox()).load() & cu::kControlBusy, 0) << "poll " << i;
+    EXPECT_EQ(unit.slot(), cu::CardUnitService::kSLOT_IN_UNIT) << "poll " << i;
+    EXPECT_TRUE(unit.isAnswering());
+    EXPECT_FALSE(unit.isWaitingOnOutside());
+    EXPECT_FALSE(unit.takeCardOut()) << "not while it travels";
+  }
+  ASSERT_TRUE(unit.poll());
+  EXPECT_EQ(cu::control(unit.mailbox()).load() & cu::kControlBusy, 0);
+  EXPECT_EQ(cu::get8(unit.mailbox(), cu::kRet), 0);
+  EXPECT_EQ(unit.slot(), cu::CardUnitService::kSLOT_EMPTY);
+  EXPECT_EQ(cu::get8(unit.mailbox(), cu::kUnitStatus) & cu::kStatusInserted, 0);
+  post(unit, cu::kCMD_EJECT);
+  ASSERT_TRUE(unit.poll());
+  EXPECT_EQ(cu::control(unit.mailbox()).load() & cu::kControlBusy, 0) << "nothing to carry out";
+}
+
+// Lines through the control FIFO: a burst longer than the line buffer is carried out whole, a
+// line too long to keep is thrown away up to its end without taking the next one with it, and
+// a client's control characters do not reach the log.
+TEST(CardUnitService, ControlLinesComeWholeWhateverTheirBurst) {
+  vantortest::TempDir dir("card-unit-");
+  cu::CardUnitService unit(privateKey(), dir.path());
+  ASSERT_TRUE(unit.open(nullptr));
+  std::string error;
+  ASSERT_TRUE(unit.openControl(&error)) << error;
+  LogCapture log;
+  unit.setLog(log.stream);
+  putCard(unit, 0x5A000001);
+  const int fd = ::open((dir.path() + "/control").c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+  ASSERT_GE(fd, 0);
+  auto send = [&](const std::string& text) {
+    ASSERT_EQ(::write(fd, text.data(), text.size()), static_cast<ssize_t>(text.size()));
+  };
+  std::string burst;
+  for (int i = 0; i < 600; ++i) burst += "hold off\n";
+  burst += "insert 5a000001\n";
+  send(burst);
+  unit.pollControl();
+  const std::string said = log.said();
+  size_t lines = 0;
+  for (size_t at = 0; (at = said.find("viderozeruz: hold off: ok\n", at)) != std::string::npos; ++at) ++lines;
+  EXPECT_EQ(lines, 600u);
+  EXPECT_EQ(unit.slot(), cu::CardUnitService::kSLOT_ENTRANCE) << "the burst's last line";
+  send(std::string(3000, 'x'));
+  unit.pollControl();
+  send(std::string(3000, 'y') + "\neject\ninsert \x1b[2J\n");
+  unit.pollControl();
+  ::close(fd);
+  const std::string after = log.said().substr(said.size());
+  EXPECT_EQ(after,
+            "viderozeruz: a control line longer than 4096 bytes: thrown away\n"
+            "viderozeruz: eject: card taken out\n"
+            "viderozeruz: insert ?[2J: not understood: insert <card number> [wrong]\n");
+  EXPECT_EQ(unit.slot(), cu::CardUnitService::kSLOT_EMPTY);
+}
+
 // ./run.sh's start of the service (tools/cardunit-service.sh), with the FIFO an earlier run left
 // in the folder: under a free key it returns once the mailbox is served; under a key another
 // cabinet's service holds it returns 1 and says so, so that no game is started on the other
@@ -407,6 +643,84 @@ TEST(CardUnitService, RunShStartsTheGameOnlyOnAUnitOfItsOwn) {
     EXPECT_EQ(::waitpid(pid, nullptr, 0), pid);
   }
   ::prctl(PR_SET_CHILD_SUBREAPER, 0);
+}
+
+// The program's client side against a service of this process reading the control FIFO: insert
+// names only a player's card of the cards folder (a card in the stocker or an unknown number
+// is refused with the reason and status 1, a malformed line with the usage and status 2); a
+// card whose file cannot be read is sent all the same, with a word that it is; list names each
+// player's card by its number, and the stocker's.
+ScriptRun runClient(const std::string& folder, const std::string& arguments) {
+  const std::string command = std::string("'") + CABINET_CARDUNIT_SERVICE + "' --dir '" + folder + "' " + arguments +
+                              " >'" + folder + "/out' 2>'" + folder + "/err' </dev/null";
+  ScriptRun run;
+  const int raw = std::system(command.c_str());
+  run.status = raw != -1 && WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  run.out = fileBytes(folder + "/out");
+  run.err = fileBytes(folder + "/err");
+  return run;
+}
+
+TEST(Viderozeruz, InsertNamesOnlyAPlayersCardAndListNamesThemAll) {
+  vantortest::TempDir dir("card-client-");
+  const std::string folder = dir.path();
+  cu::CardUnitService unit(privateKey(), folder);
+  ASSERT_EQ(unit.addStock(2), 2);  // 3a000001, 3a000002
+  putCard(unit, 0x5A000001);
+  putCard(unit, 0x5A000002);
+  garble(unit.cardPath(0x5A000002));
+  std::string error;
+  ASSERT_TRUE(unit.openControl(&error)) << error;
+  LogCapture log;
+  unit.setLog(log.stream);
+  struct Case {
+    const char* arguments;
+    int status;
+    std::string err;
+    bool inserted;
+  };
+  const Case cases[] = {
+      {"insert 3a000001", 1,
+       "viderozeruz: 3a000001 is an unissued card in the stocker, not a player's card: only the cards in " + folder +
+           "/cards go to the slot (viderozeruz list names them)\n",
+       false},
+      {"insert 5a0000ff", 1, "viderozeruz: no card 5a0000ff in " + folder + "/cards (viderozeruz list names the cards)\n",
+       false},
+      {"insert zz", 2, "usage:", false},
+      {"insert 5a000001 upside", 2, "usage:", false},
+      {"insert", 2, "usage:", false},
+      {"insert 5a000002", 0,
+       "viderozeruz: card 5a000002 cannot be read (card file checksum mismatch): it goes in as a card the unit "
+       "cannot read\n",
+       true},
+      {"insert 0x5A000001 wrong", 0, "", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.arguments);
+    const ScriptRun run = runClient(folder, c.arguments);
+    EXPECT_EQ(run.status, c.status) << run.err;
+    if (c.err == "usage:") {
+      EXPECT_EQ(run.err.rfind("usage: viderozeruz", 0), 0u) << run.err;
+    } else {
+      EXPECT_EQ(run.err, c.err);
+    }
+    unit.pollControl();
+    EXPECT_EQ(unit.slot(), c.inserted ? cu::CardUnitService::kSLOT_ENTRANCE : cu::CardUnitService::kSLOT_EMPTY);
+    if (c.inserted) {
+      ASSERT_TRUE(unit.takeCardOut());
+    }
+  }
+  // The service heard the two inserts only, each by the card's number.
+  EXPECT_EQ(log.said(),
+            "viderozeruz: insert 5a000002: card inserted; the unit cannot read it (card file checksum mismatch)\n"
+            "viderozeruz: insert 5a000001 wrong: card inserted\n");
+
+  const ScriptRun list = runClient(folder, "list");
+  EXPECT_EQ(list.status, 0) << list.err;
+  EXPECT_EQ(list.out, "cards (" + folder + "/cards): 2\n"
+                      "  5a000001  data             plays left 50\n"
+                      "  5a000002  cannot be read: card file checksum mismatch\n"
+                      "stocker: 2 unissued cards, 3a000001 to 3a000002\n");
 }
 
 TEST(CabinetSettings, CardUnitKey) {

@@ -81,6 +81,14 @@ bool sBrisaLib::open(int key) {
   return true;
 }
 
+bool sBrisaLib::openOn(uint8_t* block) {
+  close();
+  if (block == nullptr) return false;
+  m_pMailbox = block;
+  m_Sequence = sequence(m_pMailbox).load(std::memory_order_acquire);
+  return true;
+}
+
 void sBrisaLib::close() {
   delete m_pShared;
   m_pShared = nullptr;
@@ -244,7 +252,9 @@ bool sBrisaLib::setcardbuffer(const void* source, int offset, int length) {
   // A negative length is refused, not stretched to the rest of the buffer: the caller's source
   // is not known to be that long.
   if (length <= 0) return false;
-  if (offset + length > static_cast<int>(kCardBufferSize) - 1) length = static_cast<int>(kCardBufferSize) - offset;
+  // Cut at the buffer's end; compared without the sum, which a length near the int's top
+  // would overflow.
+  if (length > static_cast<int>(kCardBufferSize) - 1 - offset) length = static_cast<int>(kCardBufferSize) - offset;
   if (!lock()) return false;
   uint8_t* to = m_pMailbox + kCardBuffer + offset;
   std::memcpy(to, source, static_cast<size_t>(length));
@@ -283,7 +293,8 @@ bool sBrisaLib::setimagearea(int x, int y, int width, int height, bool rotate) {
   uint16_t v[4] = {static_cast<uint16_t>(x), static_cast<uint16_t>(y), static_cast<uint16_t>(width),
                    static_cast<uint16_t>(height)};
   if (rotate) {
-    v[0] = static_cast<uint16_t>(399 - y - height);
+    // The 16-bit field's wrap of the difference, reckoned without an int overflow.
+    v[0] = static_cast<uint16_t>(399u - static_cast<uint32_t>(y) - static_cast<uint32_t>(height));
     v[1] = static_cast<uint16_t>(x);
     v[2] = static_cast<uint16_t>(height);
     v[3] = static_cast<uint16_t>(width);

@@ -54,6 +54,8 @@ public:
   // Attaches the mailbox under the cabinet's card-unit key (arcade::CabinetSettings).
   bool open();
   bool open(int key);
+  // As open, on a block of kMailboxSize bytes the caller owns (tests and fuzzers).
+  bool openOn(uint8_t* block);
   void close();
   bool isOpen() const { return m_pMailbox != nullptr; }
 

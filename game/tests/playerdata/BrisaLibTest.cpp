@@ -17,6 +17,7 @@
 #include <atomic>
 #include <chrono>
 #include <functional>
+#include <limits>
 #include <regex>
 #include <sstream>
 #include <thread>
@@ -182,6 +183,14 @@ TEST_F(ForkedUnit, CardBufferBoundsAndLog) {
   EXPECT_FALSE(lib_.setcardbuffer(d.data(), 1968, 1));
   EXPECT_FALSE(lib_.setsendbuffer(d.data(), -1));
   EXPECT_EQ(d[68], 0xEE);
+  // A length near the int's top is cut at the buffer's end as any other.
+  testing::internal::CaptureStderr();
+  ASSERT_TRUE(lib_.setcardbuffer(pattern.data() + 1, 10, std::numeric_limits<int>::max()));
+  testing::internal::GetCapturedStderr();
+  std::vector<uint8_t> whole(1968, 0);
+  ASSERT_TRUE(lib_.getcardbuffer(whole.data(), 0, 1968));
+  EXPECT_TRUE(std::equal(whole.begin() + 10, whole.end(), pattern.begin() + 1));
+  EXPECT_TRUE(std::equal(whole.begin(), whole.begin() + 10, pattern.begin()));
 
   // The whole record: 1,334 bytes, eight to a line.
   testing::internal::CaptureStderr();
@@ -220,6 +229,11 @@ TEST_F(ForkedUnit, ImageAreaRotated) {
   EXPECT_EQ(cu::get16(m, 62), 88);
   EXPECT_EQ(cu::get16(m, 64), 40);
   EXPECT_EQ(cu::get16(m, 66), 232);
+  // The field keeps the low 16 bits of the difference, however far the arguments reach.
+  ASSERT_TRUE(lib_.setimagearea(0, std::numeric_limits<int>::max(), 1, 1, true));
+  EXPECT_EQ(cu::get16(m, 60), 399);
+  ASSERT_TRUE(lib_.setimagearea(0, std::numeric_limits<int>::min(), 1, -1, true));
+  EXPECT_EQ(cu::get16(m, 60), 400);
   ASSERT_TRUE(lib_.setimagearea(88, 16, 232, 40, false));
   EXPECT_EQ(cu::get16(m, 60), 88);
   EXPECT_EQ(cu::get16(m, 62), 16);

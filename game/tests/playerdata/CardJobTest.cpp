@@ -30,7 +30,9 @@ using arcade::cardunit::CardUnitService;
 namespace cu = arcade::cardunit;
 
 // How the slot is before the request.
-enum SETUP { kNO_CARD, kLOADED, kLOADED_WRONG_SIDE, kEMPTY_STOCKER, kONE_IN_STOCKER };
+// kGARBLED: a card whose file is damaged at the slot; kGARBLED_TAKEN_IN: the same, its load
+// answered (with the read error).
+enum SETUP { kNO_CARD, kLOADED, kLOADED_WRONG_SIDE, kEMPTY_STOCKER, kONE_IN_STOCKER, kGARBLED, kGARBLED_TAKEN_IN };
 
 struct JobCase {
   const char* name;
@@ -80,6 +82,11 @@ const JobCase kCases[] = {
     {"LoadOtherFault", kNO_CARD, cu::kCARD_DATA,
      [](cRealCardIF& c, cJobDesc& j, std::vector<uint8_t>&) { c.reqLoad(&j); }, {{128, 0x90, 0}}, true, 0x7FFE0000,
      2, 0, 406, 0x809000, {128}, {0}},
+    {"LoadOfAnUnreadableCard", kGARBLED, cu::kCARD_DATA, nullptr, {}, true, 0x7FFE0000, 2, 0, 401, 0x809401, {128},
+     {0}},
+    {"EjectOfAnUnreadableCard", kGARBLED_TAKEN_IN, cu::kCARD_DATA,
+     [](cRealCardIF& c, cJobDesc& j, std::vector<uint8_t>&) { c.reqEject(&j); }, {}, true, 0, 1, 0, 0, 0x8A0000,
+     {138}, {0}},
     {"HeaderRegion2WrongSide", kLOADED_WRONG_SIDE, cu::kCARD_DATA,
      [](cRealCardIF& c, cJobDesc& j, std::vector<uint8_t>& b) { readRegion(c, j, b, kDAR_HEADER_SIDE_CHECK); }, {},
      true, 0x7FFE0003, 2, 2, 409, 0x828500, {130}, {0}},
@@ -222,6 +229,19 @@ TEST_P(CardJobTable, ResultStateAndCommands) {
     insertAndLoad(makeCard(c.cardState, makeRecord(1)), c.setup == kLOADED_WRONG_SIDE);
   if (c.setup == kNO_CARD && c.request == nullptr) {
     ASSERT_TRUE(service_->insertCard(makeCard(c.cardState)));
+  }
+  if (c.setup == kGARBLED || c.setup == kGARBLED_TAKEN_IN) {
+    const uint32_t uid = makeCard(c.cardState, makeRecord(1));
+    garbleCard(uid);
+    ASSERT_TRUE(service_->insertCard(uid));
+  }
+  if (c.setup == kGARBLED_TAKEN_IN) {
+    job_.reset();
+    card_->reqLoad(&job_);
+    ASSERT_TRUE(waitDone(job_));
+    ASSERT_EQ(card_->_error_code, 401);
+    card_->_status = cCardIF::kSTATUS_DONE;
+    service_->clearSeen();
   }
   for (const auto& s : c.script) service_->scriptAnswer(s[1], s[2], s[0]);
   card_->_error_code = 0;

@@ -8,6 +8,8 @@
 
 #include <atomic>
 #include <chrono>
+#include <fstream>
+#include <iterator>
 #include <thread>
 
 namespace card_test {
@@ -83,6 +85,18 @@ uint32_t CardUnitFixture::makeCard(uint16_t state, const std::vector<uint8_t>& d
   c.generation = 3;
   EXPECT_TRUE(c.save(service_->cardPath(c.uid)));
   return c.uid;
+}
+
+void CardUnitFixture::garbleCard(uint32_t uid) {
+  const std::string path = service_->cardPath(uid);
+  std::string bytes;
+  {
+    std::ifstream in(path, std::ios::binary);
+    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  ASSERT_GT(bytes.size(), 40u);
+  bytes[bytes.size() / 2] = static_cast<char>(bytes[bytes.size() / 2] ^ 0xFF);
+  std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
 }
 
 void CardUnitFixture::insertAndLoad(uint32_t uid, bool wrongSide) {

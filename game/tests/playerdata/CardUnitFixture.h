@@ -33,6 +33,8 @@ protected:
   void startCardIF();
   // Puts a card of the given state into the cards folder and returns its uid.
   uint32_t makeCard(uint16_t state, const std::vector<uint8_t>& data = {}, uint32_t uid = 0);
+  // Damages the card's file (one byte of its record inverted): the unit cannot read it.
+  void garbleCard(uint32_t uid);
   // Inserts it at the slot and loads it (job 128), so that _card_state is 1.
   void insertAndLoad(uint32_t uid, bool wrongSide = false);
 

@@ -3,6 +3,10 @@
 // server answers, the notices, the offline registration, the error screens and the exit.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+#include <string>
+
 #include "cabinet/CardUnitMailbox.h"
 #include "game/app/EventInfo.h"
 #include "game/app/EventManager.h"
@@ -154,13 +158,27 @@ struct CardErrorCase {
   uint16_t state;
   bool wrongSide;
   int32_t code;
+  bool garbled = false;  // its file damaged: a card the unit cannot read
 };
+
+std::string fileBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
 
 class CardEntryCardErrors : public EntryFixture, public ::testing::WithParamInterface<CardErrorCase> {};
 
 TEST_P(CardEntryCardErrors, EjectedAtOnceAndTheEntryStartsAgain) {
   const CardErrorCase& c = GetParam();
-  const uint32_t uid = makeCard(0x51000200 + c.state, 0, c.state);
+  const uint32_t uid = makeCard(0x51000200 + c.state + (c.garbled ? 0x10 : 0), 0, c.state);
+  const std::string path = service_->cardPath(uid);
+  if (c.garbled) {
+    std::string bytes = fileBytes(path);
+    ASSERT_GT(bytes.size(), 100u);
+    bytes[100] = static_cast<char>(bytes[100] ^ 0xFF);
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+  }
+  const std::string before = fileBytes(path);
   start();
   insert(uid, c.wrongSide);
   ASSERT_TRUE(runUntilPhase(128)) << c.name;
@@ -170,6 +188,8 @@ TEST_P(CardEntryCardErrors, EjectedAtOnceAndTheEntryStartsAgain) {
   EXPECT_EQ(entry()->pErrorDialog->slCode, c.code);
   phases_.clear();
   ASSERT_TRUE(runUntilPhase(1)) << "back to the insert prompt";
+  EXPECT_EQ(service_->slot(), arcade::cardunit::CardUnitService::kSLOT_EMPTY) << "the card is ejected";
+  EXPECT_EQ(fileBytes(path), before) << "the card file is left as it was";
   ASSERT_TRUE(runUntilPhase(4));
   EXPECT_EQ(manager_->getTopBar()->getLeftTime(), seqUserEntry::kInsertSeconds) << "a new countdown of 30 seconds";
   EXPECT_GE(sound_.count("miss"), 1);
@@ -179,7 +199,8 @@ INSTANTIATE_TEST_SUITE_P(Cards, CardEntryCardErrors,
                          ::testing::Values(CardErrorCase{"blank", arcade::cardunit::kCARD_NEW, false, 414},
                                            CardErrorCase{"wrong way", arcade::cardunit::kCARD_DATA, true, 409},
                                            CardErrorCase{"interim", arcade::cardunit::kCARD_INTERIM, false, 413},
-                                           CardErrorCase{"used up", arcade::cardunit::kCARD_USED_UP, false, 408}));
+                                           CardErrorCase{"used up", arcade::cardunit::kCARD_USED_UP, false, 408},
+                                           CardErrorCase{"unreadable", arcade::cardunit::kCARD_DATA, false, 401, true}));
 
 class CardEntryDamaged : public EntryFixture, public ::testing::WithParamInterface<bool> {};
 
