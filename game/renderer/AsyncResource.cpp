@@ -8,6 +8,7 @@
 #include "engine/database/common/zirn_Scene_database.h"
 #include "engine/scene/zirn_scene.h"
 #include "files/File.h"
+#include "files/FileManager.h"
 #include "game/renderer/Renderer.h"
 #include "game/renderer/ShaderDriverManager.h"
 #include "game/renderer/seam/VelkDataInstSeam.h"
@@ -371,6 +372,21 @@ void cAsyncVelkDataInst::updateLoadingState() {
 
 void cAsyncVelkDataInst::onLoadedResource(void*, int32_t) { state = kSTATE_POSTPROCESS; }
 
+std::string cAsyncVelkDataInst::screenFile(const cAsyncResource* file) const {
+  const char* name = pszFileName != nullptr ? pszFileName : "";
+  for (const char* p = name; *p != '\0'; ++p) {
+    if (*p == '/' || *p == ':') name = p + 1;
+  }
+  const char* path = file != nullptr && file->getFileName() != nullptr ? file->getFileName() : "";
+  char where[2 * kPathSize];
+  if (gorlan::FileManager* files = gorlan::FileManager::_pInstance) {
+    files->describePath(path, where, sizeof where);
+  } else {
+    std::snprintf(where, sizeof where, "%s", path);
+  }
+  return std::string("2D screen ") + name + ": " + where;
+}
+
 void cAsyncVelkDataInst::onPostProcess() {
   const sVelkDataInstTable& kit = g_VelkDataInstTable;
   if (!kit.isComplete() || pData == nullptr) {
@@ -382,12 +398,12 @@ void cAsyncVelkDataInst::onPostProcess() {
       state = kSTATE_FAILED_TO_READ;
       return;
     }
-    pInstance = kit.pfnCreate(pData->getBuffer(), pData->getBufferBytes(), true);
+    pInstance = kit.pfnCreate(pData->getBuffer(), pData->getBufferBytes(), true, screenFile(pData).c_str());
     if (pInstance == nullptr) {
       state = kSTATE_FAILED_TO_READ;
       return;
     }
-    kit.pfnAttachResource(pInstance, pPack->getBuffer(), pPack->getBufferBytes(), 0);
+    kit.pfnAttachResource(pInstance, pPack->getBuffer(), pPack->getBufferBytes(), 0, screenFile(pPack).c_str());
     return;
   }
   if (kit.pfnHasLoad(pInstance) && !kit.pfnIsLoadFinished(pInstance)) return;

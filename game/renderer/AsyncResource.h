@@ -11,6 +11,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <string>
 
 #include "game/util/JobDesc.h"
 
@@ -186,6 +187,10 @@ public:
   static const char* selectShaderName(uint32_t shaderDesc, int32_t textures);
 
 private:
+  // What the kit's line names when it refuses one of the two files: "2D screen <name>: <the
+  // file as the file manager finds it>" (an archive's file and the path inside it).
+  std::string screenFile(const cAsyncResource* file) const;
+
   cAsyncBinary* pData = nullptr;  // "%s.velq"
   cAsyncBinary* pPack = nullptr;  // "%s.velx"
   VelkDataInst* pInstance = nullptr;
