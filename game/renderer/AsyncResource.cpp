@@ -313,6 +313,7 @@ cAsyncVelkDataInst::~cAsyncVelkDataInst() { destroy(); }
 
 void cAsyncVelkDataInst::initialize(const char* fileName) {
   destroy();
+  bUnreadReported = false;
   if (fileName == nullptr) fileName = "";
   const size_t length = std::strlen(fileName) + 1;
   pszFileName = new char[length];
@@ -337,6 +338,7 @@ void cAsyncVelkDataInst::initialize(const char* fileName) {
 bool cAsyncVelkDataInst::load(bool block) {
   if (pData == nullptr || pPack == nullptr || !pData->load(block) || !pPack->load(block)) {
     state = kSTATE_FAILED_TO_READ;
+    reportUnread();
     return false;
   }
   if (!block) {
@@ -345,6 +347,7 @@ bool cAsyncVelkDataInst::load(bool block) {
   }
   if (pData->getState() != kSTATE_COMPLETE || pPack->getState() != kSTATE_COMPLETE) {
     state = kSTATE_FAILED_TO_READ;
+    reportUnread();
     return false;
   }
   onLoadedResource(nullptr, 0);
@@ -362,6 +365,7 @@ void cAsyncVelkDataInst::updateLoadingState() {
     pPack->updateLoadingState();
     if (pData->getState() == kSTATE_FAILED_TO_READ || pPack->getState() == kSTATE_FAILED_TO_READ) {
       state = kSTATE_FAILED_TO_READ;
+      reportUnread();
     } else if (pData->getState() == kSTATE_COMPLETE && pPack->getState() == kSTATE_COMPLETE) {
       onLoadedResource(nullptr, 0);
     }
@@ -371,6 +375,16 @@ void cAsyncVelkDataInst::updateLoadingState() {
 }
 
 void cAsyncVelkDataInst::onLoadedResource(void*, int32_t) { state = kSTATE_POSTPROCESS; }
+
+void cAsyncVelkDataInst::reportUnread() {
+  if (bUnreadReported) return;
+  for (const cAsyncBinary* file : {pData, pPack}) {
+    if (file == nullptr || file->getState() != kSTATE_FAILED_TO_READ) continue;
+    std::fprintf(stderr, "ERROR: %s cannot be read; the screen shows nothing\n", screenFile(file).c_str());
+    bUnreadReported = true;
+    return;
+  }
+}
 
 std::string cAsyncVelkDataInst::screenFile(const cAsyncResource* file) const {
   const char* name = pszFileName != nullptr ? pszFileName : "";

@@ -366,12 +366,23 @@ TEST_F(AsyncResourceKitTest, BothReadsAttachWaitAndRegister) {
 }
 
 TEST_F(AsyncResourceKitTest, FailuresOfTheKitData) {
+  // A file that cannot be read is named once, with the screen it was for.
   _dir.write("half.velq", {1, 2});
   cAsyncVelkDataInst half;
   half.initialize(_dir.file("half").c_str());
+  ::testing::internal::CaptureStderr();
   if (half.load(false)) run(half);
+  for (int i = 0; i < 3; ++i) half.updateLoadingState();
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+            "ERROR: 2D screen half: " + _dir.file("half") + ".velx cannot be read; the screen shows nothing\n");
   EXPECT_EQ(half.getState(), cAsyncResource::kSTATE_FAILED_TO_READ);
   EXPECT_EQ(_kit.created, 0);
+  cAsyncVelkDataInst gone;
+  gone.initialize(_dir.file("gone").c_str());
+  ::testing::internal::CaptureStderr();
+  EXPECT_FALSE(gone.load(true));
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+            "ERROR: 2D screen gone: " + _dir.file("gone") + ".velq cannot be read; the screen shows nothing\n");
 
   // A name whose suffixed path would be cut fails instead of naming another file.
   const std::string longName(cAsyncVelkDataInst::kPathSize - 4, 'a');
