@@ -123,9 +123,9 @@ void cCourse::create(unsigned long id, bool modelFlag) {
 
   pLight = new cCourseLight;
   pLight->initialize();
-  if (pData != nullptr && pData->szLightSetting[0] != '\0' && !pLight->deserialize(pData->szLightSetting)) {
-    std::fprintf(stderr, "WARNING: course %s: the lights file %s cannot be read; the course has no lights\n",
-                 pData->szIdentifier, pData->szLightSetting);
+  if (pData != nullptr && pData->szLightSetting[0] != '\0' && !pLight->deserialize(pData->szLightSetting, &why)) {
+    std::fprintf(stderr, "WARNING: course %s: the lights file %s cannot be used: %s; the course has no lights\n",
+                 nameOf(pData), pData->szLightSetting, why.c_str());
   }
 }
 

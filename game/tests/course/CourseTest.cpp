@@ -347,8 +347,8 @@ TEST_F(Course, MissingFilesGiveAnEmptyRoadAndPathAndNeutralAnswers) {
 
 // A file the race is run on that cannot be used (the road collision, the centre path, the
 // record path: missing or refused by its reader) makes the course unraceable, and says so in
-// one ERROR line naming the course, the file and why; a side path only marks the guard rails
-// and leaves the course raceable with a WARNING naming it.
+// one ERROR line naming the course, the file and why; a side path (it only marks the guard
+// rails) or the lights leave the course raceable with a WARNING naming the file.
 TEST_F(Course, AFileTheRaceNeedsThatCannotBeUsedIsNamedOnceAndTheCourseIsNotRaceable) {
   const std::string dir = "data/COURSE/Loop/";
   struct Case {
@@ -369,6 +369,7 @@ TEST_F(Course, AFileTheRaceNeedsThatCannotBeUsedIsNamedOnceAndTheCourseIsNotRace
       {"the centre path cut", "center.path", cut, cCourse::kUnusableCentrePath, "its records reach beyond the end of the file"},
       {"the record path garbled", "record.path", garbled, cCourse::kUnusableRecordPath, "it is not a \"Path\" file"},
       {"a side path missing", "side_l.path", nullptr, nullptr, kMissing},
+      {"the lights missing", "light.bin", nullptr, nullptr, kMissing},
   };
   for (const Case& c : cases) {
     const std::string path = dir + c.file;
@@ -395,8 +396,11 @@ TEST_F(Course, AFileTheRaceNeedsThatCannotBeUsedIsNamedOnceAndTheCourseIsNotRace
       EXPECT_TRUE(course->isRaceable()) << c.name << ": " << course->getUnusablePart();
       EXPECT_EQ(err.find("ERROR"), std::string::npos) << c.name << ":\n" << err;
       if (damaged != whole) {
+        const std::string warning = std::string(c.file) == "light.bin"
+                                        ? "WARNING: course Loop: the lights file " + named + " cannot be used: " + c.why
+                                        : "WARNING: side path " + named + " cannot be read: " + c.why;
         EXPECT_EQ(lines, 1u) << c.name << ":\n" << err;
-        EXPECT_EQ(err.rfind("WARNING: side path " + named + " cannot be read: " + c.why, 0), 0u) << c.name << ":\n" << err;
+        EXPECT_EQ(err.rfind(warning, 0), 0u) << c.name << ":\n" << err;
       } else {
         EXPECT_EQ(err, "") << c.name;
       }
