@@ -256,6 +256,20 @@ bool FileManager::splitPath(const char* path, char* volume, char* rest, int32_t 
   return split(path, volume, rest, volumeSize, restSize) == Split::kNamed;
 }
 
+void FileManager::describePath(const char* path, char* out, int32_t size) {
+  if (out == nullptr || size <= 0) return;
+  if (path == nullptr) path = "";
+  char volume[kVolumeNameSize + 1] = {};
+  char rest[kRestSize + 1] = {};
+  const VolumeEntry* entry =
+      split(path, volume, rest, kVolumeNameSize, kRestSize) == Split::kNamed ? searchVolume(volume) : nullptr;
+  if (entry == nullptr || entry->pVolume == nullptr || entry->pVolume->_szPath[0] == '\0') {
+    std::snprintf(out, static_cast<size_t>(size), "%s", path);
+    return;
+  }
+  std::snprintf(out, static_cast<size_t>(size), "%s:%s", entry->pVolume->_szPath, rest);
+}
+
 bool FileManager::resolve(const char* path, Resolved* out) {
   if (path == nullptr) return false;
   out->name[0] = '\0';

@@ -59,6 +59,11 @@ public:
   bool setDefaultVolume(const char* name);
   VolumeEntry* searchVolume(const char* name);
   bool splitPath(const char* path, char* volume, char* rest, int32_t volumeSize, int32_t restSize);
+  // The file a path names as an operator finds it, for messages: a path on a registered volume
+  // that has a file of its own (an archive) as that file and the path inside it
+  // ("VELOSTRA:VELOSTRA/JP/a.velx" as "./data/VELOSTRA.xaf:VELOSTRA/JP/a.velx"); any other path
+  // as it is. size includes the terminator; the text is cut to fit.
+  void describePath(const char* path, char* out, int32_t size);
   void fixFilePath(char* path, int32_t size);
   static bool enableCache(const char* source, const char* cacheDirectory, uint32_t size);
   static void disableCache();

@@ -1,6 +1,6 @@
 # kit2d: the kit core's units (runtime and base object, trunk data format, sprites and draw
 # attributes, camera resource, text table, module server, the engine binding, the resource pack,
-# the data instance, the light server).
+# the data instance, the light server, the refusal lines).
 list(APPEND KIT2D_SOURCES
   velk_base.cpp
   velk_data_format.cpp
@@ -13,6 +13,7 @@ list(APPEND KIT2D_SOURCES
   ZuvoVelostraSystem_text.cpp
   ZuvoVelostraSystem_performance.cpp
   velk_resource.cpp
+  velk_report.cpp
   velk_data_instance.cpp
   velk_data_instance_load.cpp
   velk_data_instance_resource.cpp

@@ -77,7 +77,7 @@ private:
   uint32_t _uBytes = 0;
 
   friend class _velqRecord;
-  friend _velqHeader VelkSolveChunkVLDA(QetChunk* chunk, uint32_t bytes, const VelkMomServer* blocks);
+  friend _velqHeader VelkSolveChunkVLDA(QetChunk* chunk, uint32_t bytes, const VelkMomServer* blocks, const char* source);
 };
 
 // What every record view is: the image and where the record lies in it.
@@ -373,12 +373,14 @@ public:
 // Checks the VLDA image of `bytes` bytes at chunk, as its header says (tag, data type and
 // endian tag, version, POF0 table), and walks its record graph; sets the relocated flag.
 // An image that carries the flag already skips the header's checks but not the walk. Gives
-// the image, or a null header after its "[Velk][Err]" lines on standard output.
+// the image, or a null header after its "[Velk][Err]" lines on standard output (one ERROR
+// line naming source instead, when the caller gives one: velk_report.h).
 // Each module record's parameter block is bounded by the block size that the default module
 // server registered for its id (the second form: the size that `blocks` registered), never by
 // its paramNum; an id without a registration has no block to bound.
 _velqHeader VelkSolveChunkVLDA(QetChunk* chunk, uint32_t bytes);
-_velqHeader VelkSolveChunkVLDA(QetChunk* chunk, uint32_t bytes, const VelkMomServer* blocks);
+_velqHeader VelkSolveChunkVLDA(QetChunk* chunk, uint32_t bytes, const VelkMomServer* blocks,
+                               const char* source = nullptr);
 // 1 when chunk is given, holds the 20 header bytes, its tag is "VLDA" and its version is
 // 2004083102.
 int VelkVersionCheckVLDA(const QetChunk* chunk, uint32_t bytes);

@@ -10,12 +10,10 @@
 
 #include "kit2d/velk_data_format.h"
 #include "kit2d/velk_mom_lib.h"
-#include "platform/Platform.h"
+#include "kit2d/velk_report.h"
 
 namespace {
 
-constexpr uint32_t kDateOfFormat = 20040831;
-constexpr uint32_t kRevisionOfFormat = 2;
 constexpr uint16_t kEndianLE = 0x454C;  // "LE"
 constexpr uint16_t kEndianBE = 0x4542;  // "BE"
 
@@ -24,8 +22,8 @@ enum Kind { kTrunkRecord, kBranch, kLeafControl, kMomList, kKinds };
 
 class GraphWalk {
 public:
-  GraphWalk(const uint8_t* image, uint32_t bytes, const VelkMomServer* blocks)
-      : _p(image), _bytes(bytes), _blocks(blocks) {
+  GraphWalk(const uint8_t* image, uint32_t bytes, const VelkMomServer* blocks, const char* source)
+      : _p(image), _bytes(bytes), _blocks(blocks), _source(source) {
     for (auto& marks : _seen) marks.assign(bytes / 4 / 64 + 1, 0);
   }
 
@@ -48,11 +46,11 @@ private:
   uint32_t word(uint64_t at) const { return QetLoadU32(_p + at); }
   bool inside(uint64_t at, uint64_t n) const { return at <= _bytes && n <= _bytes - at; }
 
-  static bool fail(const char* what, const char* how) {
-    zuvo::Platform::printf("[Velk][Err]VLDA %s %s.\n", what, how);
+  bool fail(const char* what, const char* how) const {
+    VelkReport(_source, "[Velk][Err]VLDA %s %s.", what, how);
     return false;
   }
-  static bool outside(const char* what) { return fail(what, "lies outside the data"); }
+  bool outside(const char* what) const { return fail(what, "lies outside the data"); }
 
   // The `size` bytes of a record at `at`: named, on a word boundary, inside the image.
   bool record(uint32_t at, uint64_t size, const char* what) const {
@@ -76,9 +74,9 @@ private:
     return fresh;
   }
 
-  static bool names(uint32_t index, uint32_t count, const char* what, const char* record) {
+  bool names(uint32_t index, uint32_t count, const char* what, const char* record) const {
     if (index < count) return true;
-    zuvo::Platform::printf("[Velk][Err]VLDA %s %u names no %s.\n", what, index, record);
+    VelkReport(_source, "[Velk][Err]VLDA %s %u names no %s.", what, index, record);
     return false;
   }
 
@@ -171,39 +169,36 @@ private:
   const uint8_t* _p;
   uint32_t _bytes;
   const VelkMomServer* _blocks;
+  const char* _source;
   std::vector<uint64_t> _seen[kKinds];
 };
 
 // The checks of a chunk that does not carry the relocated flag: data type and endian tag,
 // version, the POF0 table.
-bool checkHeader(QetChunk* chunk, uint32_t bytes, const uint8_t* p) {
+bool checkHeader(QetChunk* chunk, uint32_t bytes, const uint8_t* p, const char* source) {
   const uint8_t dataType = p[28];
   const uint16_t endian = static_cast<uint16_t>(p[29] | p[30] << 8);
   if (dataType == '2' && endian != kEndianLE && endian != kEndianBE) {
-    zuvo::Platform::printf("[Velk][Err]VLDA(Velostra Native Data) Unknown Endian.\n");
+    VelkReport(source, "[Velk][Err]VLDA(Velostra Native Data) Unknown Endian.");
     return false;
   }
   if (dataType == 'd') {
-    zuvo::Platform::printf("[Velk][Err]VLDA(Velostra Native Data) Data Type is incorrect (must be 32-bit data).\n");
+    VelkReport(source, "[Velk][Err]VLDA(Velostra Native Data) Data Type is incorrect (must be 32-bit data).");
     return false;
   }
   const uint32_t version = QetLoadU32(p + kQetChunkVersionAt);
   if (version != _velqHeader::kVersion) {
-    zuvo::Platform::printf("[Velk][Err]VLDA(Velostra Native Data) Version is incorrect.\n");
-    zuvo::Platform::printf("[Velk][Err] -> Morvine : Ver%8d R%d.\n", static_cast<int>(kDateOfFormat),
-                           static_cast<int>(kRevisionOfFormat));
-    zuvo::Platform::printf("[Velk][Err] -> VLDA    : Ver%8d R%d.\n", static_cast<int>(version / 100),
-                           static_cast<int>(version % 100));
+    VelkReportVersion(source, "VLDA", "Velostra Native Data", version);
     return false;
   }
   QetChunk* table = nullptr;
   if (!QetChunkFindPOF0(chunk, bytes, &table)) {
-    zuvo::Platform::printf("[Velk][Err]Not found POF0.\n");
+    VelkReport(source, "[Velk][Err]Not found POF0.");
     return false;
   }
   // The stored words are read in the machine's order whatever the endian tag says.
   if (QetPOF0_ManualInitialize(chunk, table, 0, bytes) == 0) {
-    zuvo::Platform::printf("[Velk][Err]VLDA POF0 table is broken.\n");
+    VelkReport(source, "[Velk][Err]VLDA POF0 table is broken.");
     return false;
   }
   return true;
@@ -215,24 +210,24 @@ _velqHeader VelkSolveChunkVLDA(QetChunk* chunk, uint32_t bytes) {
   return VelkSolveChunkVLDA(chunk, bytes, _velkGetDefaultMomentumServer());
 }
 
-_velqHeader VelkSolveChunkVLDA(QetChunk* chunk, uint32_t bytes, const VelkMomServer* blocks) {
+_velqHeader VelkSolveChunkVLDA(QetChunk* chunk, uint32_t bytes, const VelkMomServer* blocks, const char* source) {
   if (chunk == nullptr) {
-    zuvo::Platform::printf("[Velk][Err]VLDA chunk is NULL.\n");
+    VelkReport(source, "[Velk][Err]VLDA chunk is NULL.");
     return _velqHeader();
   }
   uint8_t* p = QetChunkBytes(chunk);
   if (bytes < 4 || QetLoadU32(p) != _velqHeader::kTag) {
-    zuvo::Platform::printf("[Velk][Err]VLDA is wrong.\n");
+    VelkReport(source, "[Velk][Err]VLDA is wrong.");
     return _velqHeader();
   }
   if (bytes < _velqHeader::kSize) {
-    zuvo::Platform::printf("[Velk][Err]VLDA header lies outside the data.\n");
+    VelkReport(source, "[Velk][Err]VLDA header lies outside the data.");
     return _velqHeader();
   }
   // A chunk solved before passes without its header's checks; its graph is walked again,
   // which changes nothing.
   const bool solved = (p[13] & 1) != 0;
-  if (!solved && !checkHeader(chunk, bytes, p)) return _velqHeader();
+  if (!solved && !checkHeader(chunk, bytes, p, source)) return _velqHeader();
   // The flag is set before the walk, so that the walk sees the bytes the readers will see
   // (a table may lie over the flags word), and taken back when the walk refuses.
   const uint8_t flags[2] = {p[12], p[13]};
@@ -240,7 +235,7 @@ _velqHeader VelkSolveChunkVLDA(QetChunk* chunk, uint32_t bytes, const VelkMomSer
     p[12] = 0x00;
     p[13] = 0x01;
   }
-  if (!GraphWalk(p, bytes, blocks).walk()) {
+  if (!GraphWalk(p, bytes, blocks, source).walk()) {
     p[12] = flags[0];
     p[13] = flags[1];
     return _velqHeader();

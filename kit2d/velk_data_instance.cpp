@@ -4,6 +4,8 @@
 
 #include <cstdlib>
 
+#include "kit2d/velk_mom_lib.h"
+
 bool VelkDataInst::_bAutoAttachCamera = true;
 
 namespace {
@@ -12,8 +14,8 @@ constexpr uint32_t kFirstList = 0xFFFFFFFFu;
 
 }  // namespace
 
-VelkDataInst::VelkDataInst(QetChunk* trunkData, uint32_t bytes, bool asyncLoad) {
-  _pHeader = VelkSolveChunkVLDA(trunkData, bytes);
+VelkDataInst::VelkDataInst(QetChunk* trunkData, uint32_t bytes, bool asyncLoad, const char* source) {
+  _pHeader = VelkSolveChunkVLDA(trunkData, bytes, _velkGetDefaultMomentumServer(), source);
   _pTrunkData = VelkGetTrunkData(&_pHeader, 0);
   _state = kStateAttaching;
   _flags = 0;

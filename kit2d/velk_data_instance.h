@@ -103,8 +103,9 @@ public:
 
   // Solves the trunk data (a refused image leaves the instance without trunk data, error clear)
   // and puts the trunk cursor on trunk 0. asyncLoad: the scene and animation databases of a
-  // pack are read on the worker pool.
-  VelkDataInst(QetChunk* trunkData, uint32_t bytes, bool asyncLoad);
+  // pack are read on the worker pool. source: what the caller reads the image for and from
+  // which file, for the refusal's line (velk_report.h); null, the kit's plain lines.
+  VelkDataInst(QetChunk* trunkData, uint32_t bytes, bool asyncLoad, const char* source = nullptr);
   // Releases the objects the slots hold (also when the instance is in error), the slot tables
   // and the load object.
   ~VelkDataInst() override;
@@ -141,7 +142,8 @@ public:
   // there are none yet, and builds every entry into its slot that is still empty (a pack with
   // more entries than the slots attaches the first _resourceNum). With background loading
   // the scene and animation databases are queued instead. The attach number, 0 without a pack.
-  unsigned long AttachResource(QetChunk* pack, uint32_t bytes, unsigned long user);
+  // source: as for the constructor, for a refused pack's line.
+  unsigned long AttachResource(QetChunk* pack, uint32_t bytes, unsigned long user, const char* source = nullptr);
   // Builds one entry (the stream at image, within `bytes` bytes) into the slot. `user` is not
   // used.
   virtual void _attachResource(QetChunk* image, uint32_t bytes, unsigned long slot, unsigned long user);

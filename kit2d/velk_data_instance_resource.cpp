@@ -95,7 +95,7 @@ uint32_t VelkDataInst::_slotOf(unsigned long slot) const {
 
 // ---- Attaching ----
 
-unsigned long VelkDataInst::AttachResource(QetChunk* pack, uint32_t bytes, unsigned long user) {
+unsigned long VelkDataInst::AttachResource(QetChunk* pack, uint32_t bytes, unsigned long user, const char* source) {
   _flags &= ~kVelkFlagError;
   _state = kStateAttaching;
   if (pack == nullptr) {
@@ -103,7 +103,7 @@ unsigned long VelkDataInst::AttachResource(QetChunk* pack, uint32_t bytes, unsig
     _state = kStateNoPack;
     return 0;
   }
-  const _velxHeader header = VelkSolveChunkVLRS(pack, bytes);
+  const _velxHeader header = VelkSolveChunkVLRS(pack, bytes, source);
   const uint32_t n = VelkGetResourceNum(&header);
   if (_ppResource == nullptr) {
     // One entry at least, so that a pack of no entries still leaves tables behind and a later

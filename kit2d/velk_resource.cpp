@@ -1,20 +1,18 @@
 // The resource pack's checks and readers.
 #include "kit2d/velk_resource.h"
 
-#include "platform/Platform.h"
+#include "kit2d/velk_report.h"
 
 namespace {
 
 constexpr uint32_t kStreamMagic = 0x58524F4B;         // "KORX" as a little-endian word
 constexpr uint32_t kStreamMagicSwapped = 0x4B4F5258;  // "XROK"
 constexpr uint32_t kStreamHeader = 16;
-constexpr uint32_t kDateOfFormat = 20040831;
-constexpr uint32_t kRevisionOfFormat = 2;
 
 uint32_t swap32(uint32_t v) { return (v >> 24) | ((v >> 8) & 0xFF00u) | ((v << 8) & 0xFF0000u) | (v << 24); }
 
-bool refuse(const char* line) {
-  zuvo::Platform::printf("%s\n", line);
+bool refuse(const char* line, const char* source) {
+  VelkReport(source, "%s", line);
   return false;
 }
 
@@ -50,31 +48,27 @@ uint32_t VelkGetStreamLength(const uint8_t* stream, uint32_t available) {
   return static_cast<uint32_t>(length);
 }
 
-_velxHeader VelkSolveChunkVLRS(QetChunk* chunk, uint32_t bytes) {
+_velxHeader VelkSolveChunkVLRS(QetChunk* chunk, uint32_t bytes, const char* source) {
   if (chunk == nullptr) {
-    refuse("[Velk][Err]VLRS chunk is NULL.");
+    refuse("[Velk][Err]VLRS chunk is NULL.", source);
     return _velxHeader();
   }
   uint8_t* p = QetChunkBytes(chunk);
   if (bytes < 4 || QetLoadU32(p) != _velxHeader::kTag || bytes < _velxHeader::kSize || !entriesInside(p, bytes)) {
-    refuse("[Velk][Err]VLRS is wrong.");
+    refuse("[Velk][Err]VLRS is wrong.", source);
     return _velxHeader();
   }
   const uint32_t flags = QetLoadU32(p + kQetChunkFlagsAt);
   if ((flags & kQetChunkFlagRelocated) != 0) return _velxHeader(p, bytes);
   const uint32_t version = QetLoadU32(p + kQetChunkVersionAt);
   if (version != _velxHeader::kVersion) {
-    refuse("[Velk][Err]VLRS(Velostra Resource Data) Version is incorrect.");
-    zuvo::Platform::printf("[Velk][Err] -> Morvine : Ver%8d R%d.\n", static_cast<int>(kDateOfFormat),
-                           static_cast<int>(kRevisionOfFormat));
-    zuvo::Platform::printf("[Velk][Err] -> VLRS    : Ver%8d R%d.\n", static_cast<int>(version / 100),
-                           static_cast<int>(version % 100));
+    VelkReportVersion(source, "VLRS", "Velostra Resource Data", version);
     return _velxHeader();
   }
   QetChunk* table = nullptr;
   if (!QetChunkFindPOF0(chunk, bytes, &table) || table == nullptr ||
       QetPOF0_ManualInitialize(chunk, table, 0, bytes) == 0) {
-    refuse("[Velk][Err]Not found POF0.");
+    refuse("[Velk][Err]Not found POF0.", source);
     return _velxHeader();
   }
   QetStoreU32(p + kQetChunkFlagsAt, flags | kQetChunkFlagRelocated);

@@ -54,7 +54,7 @@ private:
   uint8_t* _pBase = nullptr;
   uint32_t _uBytes = 0;
 
-  friend _velxHeader VelkSolveChunkVLRS(QetChunk* chunk, uint32_t bytes);
+  friend _velxHeader VelkSolveChunkVLRS(QetChunk* chunk, uint32_t bytes, const char* source);
 };
 
 // The length of the object stream at `stream` as its header gives it; 0 when fewer than
@@ -66,8 +66,9 @@ uint32_t VelkGetStreamLength(const uint8_t* stream, uint32_t available);
 // entry's stream, inside the image ("[Velk][Err]VLRS is wrong."); with the relocated flag set
 // nothing more is checked; the version ("[Velk][Err]VLRS(Velostra Resource Data) Version is
 // incorrect." and the two version lines); the POF0 block and its table ("[Velk][Err]Not found
-// POF0."). Then the flag is set. Gives the pack, or a null header after its message.
-_velxHeader VelkSolveChunkVLRS(QetChunk* chunk, uint32_t bytes);
+// POF0."). Then the flag is set. Gives the pack, or a null header after its message (one
+// ERROR line naming source instead, when the caller gives one: velk_report.h).
+_velxHeader VelkSolveChunkVLRS(QetChunk* chunk, uint32_t bytes, const char* source = nullptr);
 // True when the chunk holds the 20 header bytes, its tag is "VLRS" and its version 2004083102.
 bool VelkVersionCheckVLRS(const QetChunk* chunk, uint32_t bytes);
 // n; 0 for no pack or a wrong tag.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 
 #include "files/File.h"
 #include "files/FileManager.h"
@@ -164,6 +165,41 @@ TEST_F(FileManagerTest, ResolvingPaths) {
   EXPECT_FALSE(fm_->resolve("x", &r));
   fm_->unregisterVolume("COURSE");
   fm_->unregisterVolume("FIFTEEN_CHARS_X");
+}
+
+// A path as the messages name it: on an archive's volume, the archive's file and the path
+// inside it; on a volume without a file of its own, or unnamed, as it was given.
+TEST_F(FileManagerTest, DescribingPathsNamesTheArchiveTheyLieIn) {
+  XafBuilder b;
+  b.file(b.directory(-1, "JP"), "menu.velx", patternBytes(100, 3));
+  const std::string archive = b.writeTo(dir_, "SCREENS.xaf");
+  VolumeXAF screens;
+  ASSERT_TRUE(screens.open(archive.c_str(), 2048));
+  ASSERT_TRUE(fm_->registerVolume(&screens, "SCREENS"));
+  VolumeISO plain;
+  ASSERT_TRUE(plain.open("", 2048));
+  ASSERT_TRUE(fm_->registerVolume(&plain, "PLAIN"));
+  const struct {
+    const char* path;
+    std::string described;
+  } cases[] = {
+      {"SCREENS:JP/menu.velx", archive + ":JP/menu.velx"},
+      {"SCREENS:JP/none.velx", archive + ":JP/none.velx"},  // what is looked for, found or not
+      {"PLAIN:a/b.bin", "PLAIN:a/b.bin"},
+      {"NOPE:a/b.bin", "NOPE:a/b.bin"},
+      {"./data/GAME/a.ini", "./data/GAME/a.ini"},
+      {"", ""},
+  };
+  char out[512];
+  for (const auto& c : cases) {
+    fm_->describePath(c.path, out, sizeof out);
+    EXPECT_EQ(std::string(out), c.described) << c.path;
+  }
+  char small[8];
+  fm_->describePath("./data/GAME/a.ini", small, sizeof small);
+  EXPECT_STREQ(small, "./data/") << "cut to the buffer";
+  fm_->unregisterVolume("SCREENS");
+  fm_->unregisterVolume("PLAIN");
 }
 
 TEST_F(FileManagerTest, UnregisteringTheDefaultMakesPlainPathsFail) {

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <string>
 
 #include "game/course/CourseCollision.h"
 #include "game/course/CourseLight.h"
@@ -26,16 +27,18 @@ _sVector3d horizontalUnit(const _sVector3d& v) {
   return {v.x / length, 0.0f, v.z / length};
 }
 
-const char* nameOf(const cCourseData* record) { return record != nullptr ? record->szIdentifier : "(none)"; }
+// The course as its messages name it: the record's name, or its identifier when it has none.
+const char* nameOf(const cCourseData* record) {
+  if (record == nullptr) return "(none)";
+  return record->szName[0] != '\0' ? record->szName : record->szIdentifier;
+}
 
-// Loads a path the record names; an ERROR names a file that cannot be read.
-cPathUtil* loadPath(const char* file, const char* what, const cCourseData* record) {
-  auto* path = new cPathUtil;
-  if (!path->load(file)) {
-    std::fprintf(stderr, "ERROR: course %s: the %s %s cannot be read; the path is empty\n", nameOf(record), what,
-                 file != nullptr && file[0] != '\0' ? file : "(no file named)");
-  }
-  return path;
+const char* fileOrNone(const char* file) { return file != nullptr && file[0] != '\0' ? file : "(no file named)"; }
+
+// The one line of a file the course needs to be raced and cannot use.
+void reportUnusable(const cCourseData* record, const char* what, const char* file, const std::string& why) {
+  std::fprintf(stderr, "ERROR: course %s: the %s %s cannot be used: %s; the course cannot be raced\n", nameOf(record),
+               what, fileOrNone(file), why.c_str());
 }
 
 }  // namespace
@@ -78,17 +81,36 @@ void cCourse::create(unsigned long id, bool modelFlag) {
   }
   reportRecord();
 
-  // The direction code follows the load, which resets it.
+  // The direction code follows the load, which resets it. The road, the centre path and the
+  // record path are what a race is run on: the first of them that cannot be used is kept, and
+  // the race modes refuse the course (isRaceable).
+  pszUnusable = pData == nullptr ? kUnusableRecord : nullptr;
   pCollision = new cCourseCollision;
+  std::string why;
   if (pData != nullptr) {
-    pCollision->load(pData->szCollision, pData->szSidePathL, pData->szSidePathR);
+    if (!pCollision->load(pData->szCollision, pData->szSidePathL, pData->szSidePathR, &why)) {
+      reportUnusable(pData, kUnusableRoad, pData->szCollision, why);
+      pszUnusable = kUnusableRoad;
+    }
   } else {
     cClearCurrentRoad();
   }
   pCollision->setRoadDirection(static_cast<long>(direction(ulID)));
 
-  pCenterPath = pData != nullptr ? loadPath(pData->szCenterPath, "centre path", pData) : new cPathUtil;
-  pRecordPath = pData != nullptr ? loadPath(pData->szRecordPath, "record path", pData) : new cPathUtil;
+  pCenterPath = new cPathUtil;
+  pRecordPath = new cPathUtil;
+  if (pData != nullptr) {
+    const struct {
+      cPathUtil* path;
+      const char* file;
+      const char* what;
+    } paths[] = {{pCenterPath, pData->szCenterPath, kUnusableCentrePath}, {pRecordPath, pData->szRecordPath, kUnusableRecordPath}};
+    for (const auto& p : paths) {
+      if (p.path->load(p.file, &why)) continue;
+      reportUnusable(pData, p.what, p.file, why);
+      if (pszUnusable == nullptr) pszUnusable = p.what;
+    }
+  }
 
   if (iCourseModel::Maker make = iCourseModel::getMaker()) {
     pModel = make();
@@ -101,9 +123,9 @@ void cCourse::create(unsigned long id, bool modelFlag) {
 
   pLight = new cCourseLight;
   pLight->initialize();
-  if (pData != nullptr && pData->szLightSetting[0] != '\0' && !pLight->deserialize(pData->szLightSetting)) {
-    std::fprintf(stderr, "WARNING: course %s: the lights file %s cannot be read; the course has no lights\n",
-                 pData->szIdentifier, pData->szLightSetting);
+  if (pData != nullptr && pData->szLightSetting[0] != '\0' && !pLight->deserialize(pData->szLightSetting, &why)) {
+    std::fprintf(stderr, "WARNING: course %s: the lights file %s cannot be used: %s; the course has no lights\n",
+                 nameOf(pData), pData->szLightSetting, why.c_str());
   }
 }
 

@@ -16,9 +16,12 @@
 //
 // A record the course cannot count with is still run, with an ERROR or WARNING: a lap course
 // with more laps than the trip counter's boundary table holds is run with 7 laps; without a
-// checkpoint to divide by (none, or one on a lap course) every checkpoint lies at 0; a missing
-// collision or path file leaves an empty road or path, and the start places and progress are
-// then neutral (zero pose, no share covered) instead of reads of points that are not there.
+// checkpoint to divide by (none, or one on a lap course) every checkpoint lies at 0. A road
+// collision, centre path or record path file that is missing or refused by its reader leaves
+// an empty road or path, with one ERROR line naming the course, the file and why; the start
+// places and progress are then neutral (zero pose, no share covered) instead of reads of points
+// that are not there, and the course is not raceable: the race modes refuse it rather than run
+// a race on an empty road.
 #pragma once
 
 #include <cstdint>
@@ -80,6 +83,15 @@ public:
   cCourseCollision* getCollision() const { return pCollision; }
   cCourseLight* getLight() const { return pLight; }
   const cCourseData* getData() const { return pData; }
+  // Whether the road, the centre path and the record path were all taken (and the course is in
+  // the course table); otherwise getUnusablePart names the first that was not, as its ERROR
+  // line did: one of the kUnusable texts.
+  bool isRaceable() const { return pszUnusable == nullptr; }
+  const char* getUnusablePart() const { return pszUnusable; }
+  static constexpr const char* kUnusableRecord = "course record";
+  static constexpr const char* kUnusableRoad = "road collision";
+  static constexpr const char* kUnusableCentrePath = "centre path";
+  static constexpr const char* kUnusableRecordPath = "record path";
 
   uint32_t ulID;
   const cCourseData* pData;  // in the course table
@@ -89,6 +101,7 @@ public:
   iCourseModel* pModel;
   cCourseLight* pLight;
   bool bModelReady;
+  const char* pszUnusable = kUnusableRecord;  // until create has taken the course's files
 
 private:
   void release();

@@ -2,8 +2,11 @@
 // queries.
 #include "game/course/CourseCollision.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <new>
+#include <string>
 
 #include "game/course/RoadCollision.h"
 #include "game/util/PathUtil.h"
@@ -18,17 +21,26 @@ float squaredDistance(const _sSerial::_sVector3d& a, const cVector& b) {
   return dx * dx + dy * dy + dz * dz;
 }
 
-// The whole file, or false (nothing kept) when it cannot be opened, measured or read.
-bool readWhole(const char* path, std::unique_ptr<uint8_t[]>& buffer, size_t& size) {
+// The whole file, or false (nothing kept, *why saying what failed) when it cannot be opened,
+// measured or read.
+bool readWhole(const char* path, std::unique_ptr<uint8_t[]>& buffer, size_t& size, std::string& why) {
   // The road's offsets and counts are 32-bit: a longer file is no road file.
   uint64_t length = 0;
+  errno = 0;
   FILE* f = zuvo::openRegularFile(path, "road file", zuvo::kLargestWholeRead, &length, zuvo::MissingFile::kQuiet);
-  if (f == nullptr) return false;
+  if (f == nullptr) {
+    // An open that failed sets errno; a file refused after its open (a folder, a device, too
+    // long) leaves it clear, and the opener has said why.
+    why = errno != 0 ? std::string("it cannot be opened (") + std::strerror(errno) + ")" : "it is no regular file of a road's size";
+    return false;
+  }
   bool ok = length > 0;
+  if (!ok) why = "it is empty";
   if (ok) {
     buffer.reset(new (std::nothrow) uint8_t[static_cast<size_t>(length)]);
     size = static_cast<size_t>(length);
     ok = buffer != nullptr && std::fread(buffer.get(), 1, size, f) == size;
+    if (!ok) why = buffer == nullptr ? "there is no memory for it" : "it cannot be read to its end";
   }
   std::fclose(f);
   if (!ok) {
@@ -66,25 +78,35 @@ void cCourseCollision::releaseSidePaths() {
   bSidePath = false;
 }
 
-bool cCourseCollision::load(const char* file, const char* sidePathL, const char* sidePathR) {
+bool cCourseCollision::load(const char* file, const char* sidePathL, const char* sidePathR, std::string* why) {
   releaseBuffer();
   bool taken = false;
-  if (!readWhole(file, pRoadBuffer, ulRoadBufferSize)) {
-    std::fprintf(stderr, "ERROR: road collision file %s cannot be read; the road is empty\n",
-                 file != nullptr ? file : "(none)");
+  std::string reason;
+  if (!readWhole(file, pRoadBuffer, ulRoadBufferSize, reason)) {
+    if (why != nullptr) {
+      *why = reason;
+    } else {
+      std::fprintf(stderr, "ERROR: road collision file %s cannot be read: %s; the road is empty\n",
+                   file != nullptr ? file : "(none)", reason.c_str());
+    }
     cClearCurrentRoad();
   } else {
-    // A refused file leaves an empty current road and says why.
-    taken = cSetCurrentRoad(pRoadBuffer.get(), ulRoadBufferSize) == 1;
+    // A refused file leaves an empty current road and says why (to the caller, when asked).
+    taken = cSetCurrentRoad(pRoadBuffer.get(), ulRoadBufferSize, why) == 1;
   }
 
   if (sidePathL == nullptr || sidePathR == nullptr || sidePathL[0] == '\0' || sidePathR[0] == '\0') return taken;
   releaseSidePaths();
   pSidePath[0] = new cPathUtil;
   pSidePath[1] = new cPathUtil;
-  if (pSidePath[0]->load(sidePathL) && pSidePath[1]->load(sidePathR)) {
+  // The side paths only mark the guard rails of a wall hit: without them the walls still hold.
+  std::string sideWhy;
+  const char* failed = !pSidePath[0]->load(sidePathL, &sideWhy) ? sidePathL : !pSidePath[1]->load(sidePathR, &sideWhy) ? sidePathR : nullptr;
+  if (failed == nullptr) {
     bSidePath = true;
   } else {
+    std::fprintf(stderr, "WARNING: side path %s cannot be read: %s; the walls have no guard-rail marks\n", failed,
+                 sideWhy.c_str());
     releaseSidePaths();
   }
   return taken;

@@ -14,6 +14,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "engine/math/zirn_vector3d.h"
 #include "game/course/CrsColliResult.h"
@@ -35,9 +36,12 @@ public:
   cCourseCollision& operator=(const cCourseCollision&) = delete;
 
   // Reads the collision file and makes it the current road (a bad file gives an empty road);
-  // then, when both side-path names are given, loads both side paths. A file that cannot be
-  // read gives an ERROR naming it and an empty road. True when the road was taken.
-  bool load(const char* file, const char* sidePathL, const char* sidePathR);
+  // then, when both side-path names are given, loads both side paths. A road file that cannot
+  // be read or is refused gives an empty road and an ERROR naming it, or, when why is given,
+  // the reason in *why and no line (the caller's message names the file and its use); a side
+  // path that cannot be read, a WARNING naming it (the walls then have no guard-rail marks).
+  // True when the road was taken.
+  bool load(const char* file, const char* sidePathL, const char* sidePathR, std::string* why = nullptr);
   // The road direction code: 0 gives 0x40, 1 gives 0x50, anything else 0x8000 (nothing
   // blocks). It must follow load, which resets the code to 0.
   void setRoadDirection(long direction);

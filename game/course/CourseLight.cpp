@@ -1,8 +1,10 @@
 // The course lights: the sorted list, its searches and edits, and the lights file.
 #include "game/course/CourseLight.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "game/util/FileUtil.h"
@@ -156,27 +158,34 @@ bool cCourseLight::serialize(const char* name) const {
   return std::fclose(f) == 0 && written;
 }
 
-bool cCourseLight::deserialize(const char* name) {
+bool cCourseLight::deserialize(const char* name, std::string* why) {
   FILE* f = name != nullptr ? cFileUtil::fopen(name, "rb") : nullptr;
-  if (f == nullptr) return false;
+  if (f == nullptr) {
+    if (why != nullptr) *why = std::string("it cannot be opened (") + std::strerror(errno) + ")";
+    return false;
+  }
   std::vector<uint8_t> bytes;
   uint8_t chunk[4096];
   size_t n = 0;
   while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0) bytes.insert(bytes.end(), chunk, chunk + n);
   std::fclose(f);
-  return deserializeFromMemory(bytes.data(), bytes.size());
+  return deserializeFromMemory(bytes.data(), bytes.size(), why);
 }
 
-bool cCourseLight::deserializeFromMemory(const uint8_t* data, size_t size) {
-  if (data == nullptr || size < kHeaderSize) {
-    std::fprintf(stderr, "ERROR: course lights: %zu bytes are shorter than the header; the lights are kept\n", size);
+bool cCourseLight::deserializeFromMemory(const uint8_t* data, size_t size, std::string* why) {
+  // The words of a refusal go to the caller that asked for them, else into an ERROR line.
+  const auto refuse = [why](const std::string& reason) {
+    if (why != nullptr) {
+      *why = reason;
+    } else {
+      std::fprintf(stderr, "ERROR: course lights: %s; the lights are kept\n", reason.c_str());
+    }
     return false;
-  }
+  };
+  if (data == nullptr || size < kHeaderSize) return refuse(std::to_string(size) + " bytes are shorter than the header");
   const uint32_t count = le::get32(data + 8);
   if (uint64_t{count} * kRecordSize > size - kHeaderSize) {
-    std::fprintf(stderr, "ERROR: course lights: %u lights do not fit in %zu bytes; the lights are kept\n",
-                 static_cast<unsigned>(count), size);
-    return false;
+    return refuse(std::to_string(count) + " lights do not fit in " + std::to_string(size) + " bytes");
   }
   std::unique_ptr<sLight[]> lights;
   if (count != 0) {

@@ -13,6 +13,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "engine/math/zirn_vector3d.h"
 
@@ -60,10 +61,11 @@ public:
 
   bool serialize(const char* name) const;
   // Reads the file and takes its list; false (the list kept) when it cannot be opened or
-  // holds fewer bytes than its count asks.
-  bool deserialize(const char* name);
+  // holds fewer bytes than its count asks. A refusal prints an ERROR line, or, when why is
+  // given, puts its reason in *why instead (the caller's message names the file and its use).
+  bool deserialize(const char* name, std::string* why = nullptr);
   // The one reader of the format, over size bytes of a whole file.
-  bool deserializeFromMemory(const uint8_t* data, size_t size);
+  bool deserializeFromMemory(const uint8_t* data, size_t size, std::string* why = nullptr);
 
   // Frees the list; count 0.
   void destroy();

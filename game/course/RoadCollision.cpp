@@ -32,8 +32,13 @@ void empty() {
   g_pOwnedSurfaces.reset();
 }
 
-int refuse(const char* why) {
-  std::fprintf(stderr, "ERROR: road collision: %s; the road is empty\n", why);
+// The words of a failed check go to the caller that asked for them, else into an ERROR line.
+int refuse(const char* reason, std::string* why) {
+  if (why != nullptr) {
+    *why = reason;
+  } else {
+    std::fprintf(stderr, "ERROR: road collision: %s; the road is empty\n", reason);
+  }
   empty();
   return 0;
 }
@@ -63,11 +68,11 @@ const char* checkIndices(const _cRoadCollision& r) {
 
 const _cRoadCollision& roadcollision::road() { return *g_pCurrent; }
 
-int cSetCurrentRoad(const void* buffer, size_t size) {
+int cSetCurrentRoad(const void* buffer, size_t size, std::string* why) {
   const auto* bytes = static_cast<const uint8_t*>(buffer);
-  if (bytes == nullptr || size < _cRoadCollision::kHeaderSize) return refuse("the file is shorter than its header");
-  if (u32(bytes) != _cRoadCollision::kMagic) return refuse("the file is not a \"2LCR\" file");
-  if (u32(bytes + 4) > _cRoadCollision::kMaxVersion) return refuse("the file's version is above 2");
+  if (bytes == nullptr || size < _cRoadCollision::kHeaderSize) return refuse("the file is shorter than its header", why);
+  if (u32(bytes) != _cRoadCollision::kMagic) return refuse("the file is not a \"2LCR\" file", why);
+  if (u32(bytes + 4) > _cRoadCollision::kMaxVersion) return refuse("the file's version is above 2", why);
 
   _cRoadCollision r{};
   r.ulMagic = u32(bytes);
@@ -75,20 +80,20 @@ int cSetCurrentRoad(const void* buffer, size_t size) {
   for (int32_t t = 0; t < _cRoadCollision::kTables; ++t) {
     const uint32_t count = u32(bytes + 8 + 8 * t);
     const uint32_t offset = u32(bytes + 12 + 8 * t);
-    if (count > static_cast<uint32_t>(std::numeric_limits<int32_t>::max())) return refuse("a table's count is too large");
+    if (count > static_cast<uint32_t>(std::numeric_limits<int32_t>::max())) return refuse("a table's count is too large", why);
     const uint64_t end = uint64_t{offset} + uint64_t{count} * _cRoadCollision::kRecordSize[t];
-    if (count != 0 && end > size) return refuse("a table reaches beyond the end of the file");
+    if (count != 0 && end > size) return refuse("a table reaches beyond the end of the file", why);
     r.aTable[t].ulCount = count;
     r.aTable[t].pAddress = count != 0 ? bytes + offset : nullptr;
   }
   if (r.count(_cRoadCollision::kTABLE_SURFACE) != r.count(_cRoadCollision::kTABLE_TRIANGLE)) {
-    return refuse("the surface table does not hold one record per triangle");
+    return refuse("the surface table does not hold one record per triangle", why);
   }
   const uint32_t marks = r.count(_cRoadCollision::kTABLE_VERTEX_MARK);
   if (marks != 0 && marks != r.count(_cRoadCollision::kTABLE_VERTEX)) {
-    return refuse("the vertex marks do not hold one mark per vertex");
+    return refuse("the vertex marks do not hold one mark per vertex", why);
   }
-  if (const char* why = checkIndices(r)) return refuse(why);
+  if (const char* check = checkIndices(r)) return refuse(check, why);
 
   g_pOwnedSurfaces.reset();
   g_road = r;

@@ -32,6 +32,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 #include "game/course/CrsColliResult.h"
 
@@ -113,9 +114,11 @@ extern const uint8_t* pSurfaceBuffer;
 extern const uint8_t* pVertexAttr;
 
 // Checks size bytes of a road collision file and makes them the current road: 1 on success;
-// 0, an empty current road and an ERROR line when the file fails a check. The buffer stays the
-// caller's and must outlive its use; it is never written.
-int cSetCurrentRoad(const void* buffer, size_t size);
+// 0 and an empty current road when the file fails a check, with an ERROR line saying which, or,
+// when why is given, the check's words in *why and no line (the caller's message names the
+// file and what it was for). The buffer stays the caller's and must outlive its use; it is
+// never written.
+int cSetCurrentRoad(const void* buffer, size_t size, std::string* why = nullptr);
 // The current road; the empty road before any file was made current.
 const _cRoadCollision* cGetCurrentRoad();
 // Empties the current road (as a refused file does), without a message: the owner of the

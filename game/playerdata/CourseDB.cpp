@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "files/FileManager.h"
 #include "game/playerdata/TableValue.h"
@@ -264,9 +265,18 @@ void cCourseDB_Dynamic::prepare() {
   slCourseCount = 0;
   slCourseCountPositive = 0;
   cSettingFile file;
-  if (!file.load(kTablePath)) return;
+  std::string why;
+  if (!file.load(kTablePath, &why)) {
+    std::fprintf(stderr, "ERROR: course table %s cannot be read: %s; the game has no course to race\n", kTablePath,
+                 why.c_str());
+    return;
+  }
   std::unique_ptr<SETTING_ENTRY> order(file.openList("CourseOrder"));
-  if (order == nullptr) return;
+  if (order == nullptr) {
+    std::fprintf(stderr, "ERROR: course table %s has no [ CourseOrder ] list; the game has no course to race\n",
+                 kTablePath);
+    return;
+  }
   const int32_t n = order->count;
   pCourses.reset(new cCourseData[static_cast<size_t>(n)]);
   slCourseCount = n;
@@ -285,7 +295,12 @@ void cCourseDB_Dynamic::prepare() {
   pDisplayOrder.reset(new int32_t[static_cast<size_t>(n)]);
   for (int32_t i = 0; i < n; ++i) pDisplayOrder[static_cast<size_t>(i)] = -1;
   cSettingFile local;
-  if (!local.load(chineseText() ? kLocalTableCN : kLocalTableJP)) return;
+  const char* localTable = chineseText() ? kLocalTableCN : kLocalTableJP;
+  if (!local.load(localTable, &why)) {
+    std::fprintf(stderr, "ERROR: course names table %s cannot be read: %s; the courses have no local names and no display order\n",
+                 localTable, why.c_str());
+    return;
+  }
   if (std::unique_ptr<SETTING_ENTRY> list{local.openList("CourseOrder")}) {
     k = 0;
     for (const settingKeyData* e = list->first; e != list->end && k < n; ++e, ++k) {

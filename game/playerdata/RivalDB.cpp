@@ -1,7 +1,9 @@
 // The rival database: the rival table, the rivals' car records and the localized names.
 #include "game/playerdata/RivalDB.h"
 
+#include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "game/playerdata/CarDB.h"
 #include "game/playerdata/CourseDB.h"
@@ -137,9 +139,16 @@ void cRivalDB_Dynamic::prepare() {
   slRivalCount = 0;
   slCourseCount = 0;
   cSettingFile file;
-  if (!file.load(kTablePath)) return;
+  std::string why;
+  if (!file.load(kTablePath, &why)) {
+    std::fprintf(stderr, "ERROR: rival table %s cannot be read: %s; the story has no rival\n", kTablePath, why.c_str());
+    return;
+  }
   std::unique_ptr<SETTING_ENTRY> order(file.openList("RivalOrder"));
-  if (order == nullptr) return;
+  if (order == nullptr) {
+    std::fprintf(stderr, "ERROR: rival table %s has no [ RivalOrder ] list; the story has no rival\n", kTablePath);
+    return;
+  }
   int32_t n = order->count;
   if (n > kRivalsMax) {
     zuvo::Platform::diagnosis(zuvo::WARNING, "rival database: %d rivals listed, the first %d kept\n", n, kRivalsMax);
@@ -155,7 +164,12 @@ void cRivalDB_Dynamic::prepare() {
   const cCarDB* cars = cCarDB::_pInstance;
   const bool japanese = isLanguageJapanese();
   cSettingFile specFile;
-  if (specFile.load(kSpecPath)) pSpecFile_ = &specFile;
+  if (specFile.load(kSpecPath, &why)) {
+    pSpecFile_ = &specFile;
+  } else {
+    std::fprintf(stderr, "ERROR: rival car table %s cannot be read: %s; the rivals' cars are left untuned\n",
+                 kSpecPath, why.c_str());
+  }
 
   int32_t i = 0;
   for (const settingKeyData* e = order->first; e != order->end && i < n; ++e, ++i) {
@@ -224,7 +238,12 @@ void cRivalDB_Dynamic::prepare() {
   }
 
   cSettingFile local;
-  if (!local.load(chineseText() ? kLocalTableCN : kLocalTableJP)) return;
+  const char* localTable = chineseText() ? kLocalTableCN : kLocalTableJP;
+  if (!local.load(localTable, &why)) {
+    std::fprintf(stderr, "ERROR: rival names table %s cannot be read: %s; the rivals have no local names\n", localTable,
+                 why.c_str());
+    return;
+  }
   std::unique_ptr<SETTING_ENTRY> list(local.openList("RivalOrder"));
   if (list == nullptr) return;
   i = 0;

@@ -8,6 +8,7 @@
 #include "engine/database/common/zirn_Scene_database.h"
 #include "engine/scene/zirn_scene.h"
 #include "files/File.h"
+#include "files/FileManager.h"
 #include "game/renderer/Renderer.h"
 #include "game/renderer/ShaderDriverManager.h"
 #include "game/renderer/seam/VelkDataInstSeam.h"
@@ -312,6 +313,7 @@ cAsyncVelkDataInst::~cAsyncVelkDataInst() { destroy(); }
 
 void cAsyncVelkDataInst::initialize(const char* fileName) {
   destroy();
+  bUnreadReported = false;
   if (fileName == nullptr) fileName = "";
   const size_t length = std::strlen(fileName) + 1;
   pszFileName = new char[length];
@@ -336,6 +338,7 @@ void cAsyncVelkDataInst::initialize(const char* fileName) {
 bool cAsyncVelkDataInst::load(bool block) {
   if (pData == nullptr || pPack == nullptr || !pData->load(block) || !pPack->load(block)) {
     state = kSTATE_FAILED_TO_READ;
+    reportUnread();
     return false;
   }
   if (!block) {
@@ -344,6 +347,7 @@ bool cAsyncVelkDataInst::load(bool block) {
   }
   if (pData->getState() != kSTATE_COMPLETE || pPack->getState() != kSTATE_COMPLETE) {
     state = kSTATE_FAILED_TO_READ;
+    reportUnread();
     return false;
   }
   onLoadedResource(nullptr, 0);
@@ -361,6 +365,7 @@ void cAsyncVelkDataInst::updateLoadingState() {
     pPack->updateLoadingState();
     if (pData->getState() == kSTATE_FAILED_TO_READ || pPack->getState() == kSTATE_FAILED_TO_READ) {
       state = kSTATE_FAILED_TO_READ;
+      reportUnread();
     } else if (pData->getState() == kSTATE_COMPLETE && pPack->getState() == kSTATE_COMPLETE) {
       onLoadedResource(nullptr, 0);
     }
@@ -370,6 +375,31 @@ void cAsyncVelkDataInst::updateLoadingState() {
 }
 
 void cAsyncVelkDataInst::onLoadedResource(void*, int32_t) { state = kSTATE_POSTPROCESS; }
+
+void cAsyncVelkDataInst::reportUnread() {
+  if (bUnreadReported) return;
+  for (const cAsyncBinary* file : {pData, pPack}) {
+    if (file == nullptr || file->getState() != kSTATE_FAILED_TO_READ) continue;
+    std::fprintf(stderr, "ERROR: %s cannot be read; the screen shows nothing\n", screenFile(file).c_str());
+    bUnreadReported = true;
+    return;
+  }
+}
+
+std::string cAsyncVelkDataInst::screenFile(const cAsyncResource* file) const {
+  const char* name = pszFileName != nullptr ? pszFileName : "";
+  for (const char* p = name; *p != '\0'; ++p) {
+    if (*p == '/' || *p == ':') name = p + 1;
+  }
+  const char* path = file != nullptr && file->getFileName() != nullptr ? file->getFileName() : "";
+  char where[2 * kPathSize];
+  if (gorlan::FileManager* files = gorlan::FileManager::_pInstance) {
+    files->describePath(path, where, sizeof where);
+  } else {
+    std::snprintf(where, sizeof where, "%s", path);
+  }
+  return std::string("2D screen ") + name + ": " + where;
+}
 
 void cAsyncVelkDataInst::onPostProcess() {
   const sVelkDataInstTable& kit = g_VelkDataInstTable;
@@ -382,12 +412,12 @@ void cAsyncVelkDataInst::onPostProcess() {
       state = kSTATE_FAILED_TO_READ;
       return;
     }
-    pInstance = kit.pfnCreate(pData->getBuffer(), pData->getBufferBytes(), true);
+    pInstance = kit.pfnCreate(pData->getBuffer(), pData->getBufferBytes(), true, screenFile(pData).c_str());
     if (pInstance == nullptr) {
       state = kSTATE_FAILED_TO_READ;
       return;
     }
-    kit.pfnAttachResource(pInstance, pPack->getBuffer(), pPack->getBufferBytes(), 0);
+    kit.pfnAttachResource(pInstance, pPack->getBuffer(), pPack->getBufferBytes(), 0, screenFile(pPack).c_str());
     return;
   }
   if (kit.pfnHasLoad(pInstance) && !kit.pfnIsLoadFinished(pInstance)) return;

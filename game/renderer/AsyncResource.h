@@ -11,6 +11,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <string>
 
 #include "game/util/JobDesc.h"
 
@@ -186,7 +187,14 @@ public:
   static const char* selectShaderName(uint32_t shaderDesc, int32_t textures);
 
 private:
+  // What the kit's line names when it refuses one of the two files: "2D screen <name>: <the
+  // file as the file manager finds it>" (an archive's file and the path inside it).
+  std::string screenFile(const cAsyncResource* file) const;
+  // The one ERROR line of the first of the two files that could not be read, once.
+  void reportUnread();
+
   cAsyncBinary* pData = nullptr;  // "%s.velq"
   cAsyncBinary* pPack = nullptr;  // "%s.velx"
   VelkDataInst* pInstance = nullptr;
+  bool bUnreadReported = false;
 };

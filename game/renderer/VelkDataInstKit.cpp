@@ -12,12 +12,13 @@ namespace {
 
 uint32_t lengthOf(int32_t bytes) { return bytes > 0 ? static_cast<uint32_t>(bytes) : 0; }
 
-VelkDataInst* create(void* data, int32_t bytes, bool) {
-  return new VelkDataInst(QetChunkOf(data), lengthOf(bytes), true);
+VelkDataInst* create(void* data, int32_t bytes, bool, const char* source) {
+  return new VelkDataInst(QetChunkOf(data), lengthOf(bytes), true, source);
 }
 
-void attachResource(VelkDataInst* inst, void* data, int32_t bytes, int32_t flags) {
-  inst->AttachResource(QetChunkOf(data), lengthOf(bytes), static_cast<unsigned long>(static_cast<uint32_t>(flags)));
+void attachResource(VelkDataInst* inst, void* data, int32_t bytes, int32_t flags, const char* source) {
+  inst->AttachResource(QetChunkOf(data), lengthOf(bytes), static_cast<unsigned long>(static_cast<uint32_t>(flags)),
+                       source);
 }
 
 bool hasLoad(VelkDataInst* inst) { return inst->_bAsyncLoad; }

@@ -7,7 +7,8 @@
 // by passing it.
 //
 // A sheet whose file is missing or whose root object is no CAudio::CACueSheet loads nothing:
-// load gives 0, takes no handles, and every play on it does nothing.
+// load gives 0, takes no handles, and every play on it does nothing; an ERROR line names the
+// file and why (and, for an ADX sheet, the stream archive that did not load).
 #pragma once
 
 #include <cstdint>

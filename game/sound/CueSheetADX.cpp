@@ -85,6 +85,8 @@ int caCueSheetADX::load(const char* path, int adxHandles, int ahxHandles) {
     if (status == ADXF_STATUS_DONE) break;
     const auto waited = std::chrono::steady_clock::now() - start;
     if (status == ADXF_STATUS_FAILED || status == ADXF_STATUS_UNUSED || waited > bound) {
+      std::fprintf(stderr, "ERROR: sound bank %s: its stream archive %s cannot be used; the game plays on without its music and voices\n",
+                   path, _archivePath);
       _slPartitionID = -1;
       return 0;
     }

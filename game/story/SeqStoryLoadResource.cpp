@@ -2,6 +2,7 @@
 #include "game/story/SeqStoryLoadResource.h"
 
 #include <cstring>
+#include <string>
 
 #include "game/app/Actor.h"
 #include "game/app/GameDB.h"
@@ -20,6 +21,7 @@
 #include "game/screens2d/VostManager.h"
 #include "game/sequence/SeqCommon.h"
 #include "game/story/StoryProgress.h"
+#include "game/timeattack/CourseRefusal.h"
 #include "game/util/System.h"
 
 namespace {
@@ -36,6 +38,8 @@ bool modelReady(cRace& race, int32_t slot) {
 }
 
 }  // namespace
+
+seqStoryLoadResource::~seqStoryLoadResource() { delete pRefusal; }
 
 void seqStoryLoadResource::makeName() {
   setName("StoryLoadResource");
@@ -76,7 +80,7 @@ bool seqStoryLoadResource::pollLoaded(cRace& race) {
 void seqStoryLoadResource::onTick(void*) {
   cGameSession* s = session();
   // The challenger's phase becomes current at the next tick; nothing more is built meanwhile.
-  if (s != nullptr && s->isIncomingMatch() && slPhase != kPHASE_CHALLENGER) {
+  if (s != nullptr && s->isIncomingMatch() && slPhase != kPHASE_CHALLENGER && slPhase != kPHASE_COURSE_REFUSED) {
     setPhase(kPHASE_CHALLENGER);
     return;
   }
@@ -90,6 +94,16 @@ void seqStoryLoadResource::onTick(void*) {
     case kPHASE_WAIT:
       if (race != nullptr) {
         if (!pollLoaded(*race)) return;
+        // A course whose road or paths could not be used is not raced: the player is told which.
+        if (const cCourse* refused = cCourseRefusal::refusedCourse(*race)) {
+          story::stopLoadingScreen();
+          if (cVostManager* m = cVostManager::g_pVostManager) m->FadeReset();
+          pRefusal = new cCourseRefusal;
+          pRefusal->start(*refused);
+          logFlowStep(("refused Course: " + cCourseRefusal::courseName(*refused)).c_str());
+          setPhase(kPHASE_COURSE_REFUSED);
+          return;
+        }
         race->combineTexture();
         race->combineCarObject();
         race->initEffect(false);
@@ -98,6 +112,13 @@ void seqStoryLoadResource::onTick(void*) {
       kill();
       return;
     case kPHASE_CHALLENGER: tickChallenger(); return;
+    case kPHASE_COURSE_REFUSED:
+      if (pRefusal != nullptr && !pRefusal->tick()) return;
+      delete pRefusal;
+      pRefusal = nullptr;
+      slResult = kRESULT_COURSE_REFUSED;
+      kill();
+      return;
     default: return;
   }
 }

@@ -220,6 +220,11 @@ void seqStoryMode::childTerminationHandler(long, long childResult) {
       return;
     case kPHASE_LOADING:
       if (result == -1) return end(-1);
+      // A course that cannot be raced ends the play; its loading screen is already gone.
+      if (result == seqStoryLoadResource::kRESULT_COURSE_REFUSED) {
+        bLoadingShown = false;
+        return end(-1);
+      }
       startTalk(seqRivalTalk::kTALK_BEFORE, slEntryKind == kENTRY_DIRECT ? kPHASE_TALK_NEXT : kPHASE_TALK_SELECTED);
       return;
     case kPHASE_TALK_SELECTED:

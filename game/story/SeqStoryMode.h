@@ -8,8 +8,8 @@
 // entered from a battle (in-store, network, event network battle), bit 7 is passed on from the
 // in-store battle. The flags go to every createRace of the mode.
 //
-// Result: -1 aborted (a child gave -1, chiefly for an incoming challenger), 0 the story ended,
-// 1 the ending was played.
+// Result: -1 aborted (a child gave -1, chiefly for an incoming challenger, or the load refused
+// a course that cannot be raced), 0 the story ended, 1 the ending was played.
 //
 // Main thread only.
 #pragma once

@@ -15,6 +15,7 @@
 #include "game/app/RecordData.h"
 #include "game/app/seam/OnlineService.h"
 #include "game/attract/SeqUpdateRankTable.h"
+#include "game/course/Course.h"
 #include "game/course/CourseCondition.h"
 #include "game/course/CourseSelectModel.h"
 #include "game/effect/TimeRecord.h"
@@ -33,6 +34,7 @@
 #include "game/screens2d/VostTopBar.h"
 #include "game/screens2d/messages/DialogMessages.h"
 #include "game/sequence/SeqCommon.h"
+#include "game/timeattack/CourseRefusal.h"
 #include "game/timeattack/TALoading.h"
 #include "game/util/Backup.h"
 #include "game/util/Config.h"
@@ -178,6 +180,7 @@ seqTACondSelect::~seqTACondSelect() {
   delete pTimes;
   if (pScreen != nullptr) pScreen->destroy();
   delete pScreen;
+  delete pRefusal;
 }
 
 void seqTACondSelect::makeName() {
@@ -397,6 +400,7 @@ void seqTACondSelect::tickPhase() {
     case kPHASE_LOAD_RESOURCE: tickLoadResource(); break;
     case kPHASE_WAIT_LOAD: tickWaitLoad(); break;
     case kPHASE_CHALLENGER: tickChallenger(); break;
+    case kPHASE_COURSE_REFUSED: tickCourseRefused(); break;
     case kPHASE_END: kill(); break;
     default: break;
   }
@@ -537,12 +541,30 @@ void seqTACondSelect::tickLoadResource() {
 void seqTACondSelect::tickWaitLoad() {
   cRace* r = race();
   if (r != nullptr && !taloading::pollLoaded(*r)) return;
+  // A course whose road or paths could not be used is not raced: the player is told which.
+  if (const cCourse* refused = r != nullptr ? cCourseRefusal::refusedCourse(*r) : nullptr) {
+    taloading::stopLoadingScreen();
+    if (cVostManager* m = vost()) m->FadeReset();
+    pRefusal = new cCourseRefusal;
+    pRefusal->start(*refused);
+    logFlowStep(("refused Course: " + cCourseRefusal::courseName(*refused)).c_str());
+    setPhase(kPHASE_COURSE_REFUSED);
+    return;
+  }
   if (r != nullptr) {
     taloading::finishLoading(*r);
   } else {
     taloading::stopLoadingScreen();
   }
   slResult = 0;
+  setPhase(kPHASE_END);
+}
+
+void seqTACondSelect::tickCourseRefused() {
+  if (pRefusal != nullptr && !pRefusal->tick()) return;
+  delete pRefusal;
+  pRefusal = nullptr;
+  slResult = kRESULT_COURSE_REFUSED;
   setPhase(kPHASE_END);
 }
 
@@ -571,6 +593,8 @@ void seqTACondSelect::tickChallenger() {
 
 void seqTACondSelect::onExit(void*) {
   lamps(0, 0);
+  delete pRefusal;
+  pRefusal = nullptr;
   if (cRace* r = race(); r != nullptr && pMusic != nullptr) r->slBGMIndex = pMusic->getBGMIndex();
   delete pMusic;
   pMusic = nullptr;

@@ -2,7 +2,9 @@
 // tables, lets the player choose course, direction, weather and time of day, each under a
 // countdown, shows the records of the choice, then builds the race (course, player car and
 // actor) and waits until it is loaded. Result 0 when the race is ready, -1 when a challenger
-// came in while it ran.
+// came in while it ran, kRESULT_COURSE_REFUSED when the loaded course cannot be raced (its
+// road, centre path or record path could not be used): then it has shown the course refusal's
+// error dialog instead (cCourseRefusal).
 //
 // The choice is a course code: bits 0-7 the course record's number, 16-19 the low four bits of
 // its "CourseType", 20-23 time, 24-27 weather, 28-31 direction. Records and rankings use its
@@ -20,6 +22,7 @@
 class cCarDB;
 class cCourseData;
 class cCourseDB;
+class cCourseRefusal;
 class cEasyCourseSelectModel;
 class cVostBGMSelect;
 class cVostCourseModel;
@@ -69,6 +72,7 @@ public:
     kPHASE_WEATHER_END = 11,
     kPHASE_TIME_END = 12,
     kPHASE_END = 13,
+    kPHASE_COURSE_REFUSED = 14,
   };
   static constexpr int32_t kRankingMinMs = 2000;
   static constexpr int32_t kCourseMs = 20000;
@@ -77,6 +81,7 @@ public:
   static constexpr int32_t kChallengerMs = 3000;
   static constexpr int32_t kWarningCount = 6;
   static constexpr uint32_t kCodeNone = 0xFFFF00FFu;
+  static constexpr int32_t kRESULT_COURSE_REFUSED = -2;
 
   explicit seqTACondSelect(bool reEntry);
   ~seqTACondSelect() override;
@@ -115,6 +120,7 @@ public:
   int32_t slDeadline = 0;
   int32_t slDecideLock = 0;
   int32_t slCountdown = 0;
+  cCourseRefusal* pRefusal = nullptr;  // while a course that cannot be raced is refused
 
 private:
   // The four choice steps' common tick: the move (true when the cursor moved), else the
@@ -132,4 +138,5 @@ private:
   void tickDecided();
   void tickLoadResource();
   void tickWaitLoad();
+  void tickCourseRefused();
 };

@@ -2,13 +2,16 @@
 #include "game/timeattack/SeqTAEventPrepare.h"
 
 #include <cstring>
+#include <string>
 
 #include "game/app/EventInfo.h"
 #include "game/app/EventManager.h"
 #include "game/app/GameSession.h"
 #include "game/app/Race.h"
 #include "game/attract/SeqUpdateRankTable.h"
+#include "game/course/Course.h"
 #include "game/screens2d/VostManager.h"
+#include "game/timeattack/CourseRefusal.h"
 #include "game/timeattack/SeqTimeAttackMode.h"
 #include "game/timeattack/TALoading.h"
 
@@ -17,6 +20,8 @@ namespace {
 cRace* race() { return cGameSession::_pInstance != nullptr ? cGameSession::_pInstance->pRace : nullptr; }
 
 }  // namespace
+
+seqTAEventPrepare::~seqTAEventPrepare() { delete pRefusal; }
 
 void seqTAEventPrepare::makeName() {
   setName("TAEventPrepare");
@@ -65,6 +70,16 @@ void seqTAEventPrepare::onTick(void*) {
       cRace* r = race();
       const bool loaded = r == nullptr || taloading::pollLoaded(*r);
       if (!loaded || bWaitingForRankings) break;
+      // A course whose road or paths could not be used is not raced: the player is told which.
+      if (const cCourse* refused = r != nullptr ? cCourseRefusal::refusedCourse(*r) : nullptr) {
+        taloading::stopLoadingScreen();
+        if (cVostManager* v = cVostManager::g_pVostManager) v->FadeReset();
+        pRefusal = new cCourseRefusal;
+        pRefusal->start(*refused);
+        logFlowStep(("refused Course: " + cCourseRefusal::courseName(*refused)).c_str());
+        setPhase(kPHASE_COURSE_REFUSED);
+        break;
+      }
       if (r != nullptr) {
         taloading::finishLoading(*r);
       } else {
@@ -74,6 +89,13 @@ void seqTAEventPrepare::onTick(void*) {
       setPhase(kPHASE_END);
       break;
     }
+    case kPHASE_COURSE_REFUSED:
+      if (pRefusal != nullptr && !pRefusal->tick()) break;
+      delete pRefusal;
+      pRefusal = nullptr;
+      bRefused = true;
+      setPhase(kPHASE_END);
+      break;
     case kPHASE_END:
       kill();
       break;
@@ -83,6 +105,12 @@ void seqTAEventPrepare::onTick(void*) {
 }
 
 void seqTAEventPrepare::onExit(void*) {
+  delete pRefusal;
+  pRefusal = nullptr;
+  if (bRefused) {
+    slResult = kRESULT_COURSE_REFUSED;
+    return;
+  }
   seqTimeAttackMode::drawRandomMusic(race());
   slResult = 0;
 }

@@ -81,13 +81,19 @@ void seqTimeAttackMode::onExit(void*) {
 void seqTimeAttackMode::childTerminationHandler(long, long result) {
   switch (slPhase) {
     case kPHASE_COND_SELECT:
-      if (result == -1) {
+      // A challenger's arrival, or a course that cannot be raced: the play ends here.
+      if (result == -1 || result == seqTACondSelect::kRESULT_COURSE_REFUSED) {
         slResult = -1;
         kill();
         return;
       }
       [[fallthrough]];
     case kPHASE_EVENT_PREPARE:
+      if (result == seqTAEventPrepare::kRESULT_COURSE_REFUSED) {
+        slResult = -1;
+        kill();
+        return;
+      }
       start(pick(s_makers.race, realRace)(), kPHASE_RACE);
       return;
     case kPHASE_RACE:

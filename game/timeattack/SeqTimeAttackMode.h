@@ -9,7 +9,9 @@
 // entered from a battle, (flags & 7) != 0, ends after its first result. The flags go unchanged
 // to cGameSession::createRace.
 //
-// Result: -1 when a challenger came in during the condition select or the race, else 0.
+// Result: -1 when a challenger came in during the condition select or the race, or the course
+// it loaded could not be raced (the condition select or the event preparation refused it),
+// else 0.
 //
 // Main thread only.
 #pragma once

@@ -3,6 +3,7 @@
 #include "game/util/PathUtil.h"
 
 #include <bit>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -47,31 +48,44 @@ void cPathUtil::unload() {
   std::memset(aHeader, 0, sizeof(aHeader));
 }
 
-bool cPathUtil::load(const char* path) {
+bool cPathUtil::load(const char* path, std::string* why) {
   unload();
   FILE* file = cFileUtil::fopen(path, "rb");
-  if (file == nullptr) return false;
+  if (file == nullptr) {
+    if (why != nullptr) *why = std::string("it cannot be opened (") + std::strerror(errno) + ")";
+    return false;
+  }
   std::vector<uint8_t> bytes;
   uint8_t block[65536];
   size_t got = 0;
   while ((got = std::fread(block, 1, sizeof(block), file)) > 0) bytes.insert(bytes.end(), block, block + got);
+  const bool readError = std::ferror(file) != 0;
   std::fclose(file);
-  return loadFromMemory(bytes.data(), bytes.size());
+  if (readError) {
+    if (why != nullptr) *why = "it cannot be read to its end";
+    return false;
+  }
+  return loadFromMemory(bytes.data(), bytes.size(), why);
 }
 
-bool cPathUtil::loadFromMemory(const uint8_t* data, size_t size) {
+bool cPathUtil::loadFromMemory(const uint8_t* data, size_t size, std::string* why) {
   unload();
-  if (data == nullptr || size < kHeaderSize) return false;
-  if (std::memcmp(data, "Path", 4) != 0) return false;
+  const auto refuse = [why](const char* reason) {
+    if (why != nullptr) *why = reason;
+    return false;
+  };
+  if (data == nullptr || size < kHeaderSize) return refuse("it is shorter than a path file's header");
+  if (std::memcmp(data, "Path", 4) != 0) return refuse("it is not a \"Path\" file");
   const uint8_t type = data[4];
-  if (type != kRecordPoint && type != kRecordVertex) return false;
+  if (type != kRecordPoint && type != kRecordVertex) return refuse("its record type is neither 'P' nor 'V'");
   const uint32_t recordSize = type == kRecordPoint ? kPointRecordSize : kVertexRecordSize;
   const uint64_t dataLength = readU32(data + 8);
   const uint64_t count = readU32(data + 12);
   // In 64 bits: a count of 0x10000001 records of 16 bytes must not pass as 16 bytes.
-  if (count > static_cast<uint64_t>(std::numeric_limits<int32_t>::max())) return false;
-  if (dataLength != count * recordSize) return false;
-  if (dataLength > size - kHeaderSize) return false;  // a short file: its records are not all there
+  if (count > static_cast<uint64_t>(std::numeric_limits<int32_t>::max())) return refuse("its record count is too large");
+  if (dataLength != count * recordSize) return refuse("its data length is not its record count times the record size");
+  // A short file: its records are not all there.
+  if (dataLength > size - kHeaderSize) return refuse("its records reach beyond the end of the file");
 
   const uint32_t floats = recordSize / 4;
   aRecords.resize(static_cast<size_t>(count) * floats);

@@ -18,6 +18,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "engine/math/zirn_matrix34.h"
@@ -49,11 +50,12 @@ public:
   cPathUtil& operator=(const cPathUtil&) = delete;
 
   // Reads the file (opened with cFileUtil::fopen, "rb") and decodes it with loadFromMemory.
-  // False, and the path left empty, when it does not open or is malformed or short.
-  bool load(const char* path);
+  // False, and the path left empty, when it does not open or is malformed or short; then *why
+  // (when given) says which, for the caller's message naming the file and its use.
+  bool load(const char* path, std::string* why = nullptr);
   // The one decoder of the format, over size bytes of a whole file. An already loaded path is
   // unloaded first.
-  bool loadFromMemory(const uint8_t* data, size_t size);
+  bool loadFromMemory(const uint8_t* data, size_t size, std::string* why = nullptr);
   // Frees the records; count, total length, closed flag and header zero.
   void unload();
 

@@ -19,6 +19,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 // One entry: three texts of at most 255 characters each (longer texts are cut).
 struct settingKeyData {
@@ -51,8 +52,9 @@ public:
   cSettingFile(const cSettingFile&) = delete;
   cSettingFile& operator=(const cSettingFile&) = delete;
 
-  // Replaces every entry with the file's; false (entries unchanged) when it cannot be opened.
-  bool load(const char* path);
+  // Replaces every entry with the file's; false (entries unchanged) when it cannot be opened,
+  // and then *why (when given) says why, for the caller's message naming the file and its use.
+  bool load(const char* path, std::string* why = nullptr);
   // Replaces every entry with the block's; the block needs no terminator and is never read past
   // its length. Always true.
   bool loadFromMemory(const void* data, size_t size);

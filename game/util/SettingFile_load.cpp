@@ -1,10 +1,12 @@
 // The two readers of the settings format: load (a file, line by line in pieces of 510
 // characters) and loadFromMemory (a block that needs no terminator). Their rules differ on
 // purpose (see SettingFile.h); neither looks past the piece or the block it was given.
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <memory>
 #include <new>
+#include <string>
 
 #include "game/util/SettingFile.h"
 #include "game/util/SettingFile_local.h"
@@ -88,12 +90,21 @@ private:
 
 }  // namespace
 
-bool cSettingFile::load(const char* path) {
+bool cSettingFile::load(const char* path, std::string* why) {
   // The entries keep 32-bit offsets into the texts: a longer file is no settings file (and a
   // device or a FIFO would be read for ever, or wait for ever).
   uint64_t bytes = 0;
+  errno = 0;
   FILE* file = zuvo::openRegularFile(path, "settings file", zuvo::kLargestWholeRead, &bytes, zuvo::MissingFile::kQuiet);
-  if (file == nullptr) return false;
+  if (file == nullptr) {
+    // An open that failed sets errno; a file refused after its open leaves it clear (the
+    // opener has said why).
+    if (why != nullptr) {
+      *why = errno != 0 ? std::string("it cannot be opened (") + std::strerror(errno) + ")"
+                        : "it is no regular file of a settings file's size";
+    }
+    return false;
+  }
   cSettingFileBuilder builder;
   if (bytes > 0) builder.expect(static_cast<size_t>(bytes));
   PieceReader pieces(file);

@@ -129,6 +129,40 @@ TEST(VldaFormatSolve, RefusesHeadersWithTheirExactLines) {
   EXPECT_FALSE(solve(none).header);
 }
 
+// With a source (the caller's "what for: which file"), a refusal is one ERROR line on the
+// standard error stream naming it, the kit's words inside it, and nothing on the standard output.
+TEST(VldaFormatSolve, ARefusalWithASourceIsOneErrorLineNamingIt) {
+  const Bytes good = sampleWriter().write().bytes;
+  const Places p = placesOf(good);
+  constexpr const char* kSource = "2D screen menu: ./data/menu.velq";
+  struct Case {
+    const char* what;
+    std::function<void(Bytes&)> edit;
+    std::string words;
+  };
+  const Case cases[] = {
+      {"wrong tag", [](Bytes& b) { b[3] = 'B'; }, "[Velk][Err]VLDA is wrong."},
+      {"version one below", [](Bytes& b) { setWord(b, 16, 2004083101); },
+       "[Velk][Err]VLDA(Velostra Native Data) Version is incorrect. [Velk][Err] -> Morvine : Ver20040831 R2. "
+       "[Velk][Err] -> VLDA    : Ver20040831 R1."},
+      {"a chain target beyond the branches", [p](Bytes& b) { setWord(b, p.chain0 + 8, 2); },
+       "[Velk][Err]VLDA chain target 2 names no branch."},
+  };
+  for (const Case& c : cases) {
+    Bytes bytes = good;
+    c.edit(bytes);
+    testing::internal::CaptureStderr();
+    testing::internal::CaptureStdout();
+    const _velqHeader h = VelkSolveChunkVLDA(QetChunkOf(bytes.data()), static_cast<uint32_t>(bytes.size()),
+                                             sampleBlocks(), kSource);
+    const std::string out = testing::internal::GetCapturedStdout();
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_FALSE(h) << c.what;
+    EXPECT_EQ(out, "") << c.what;
+    EXPECT_EQ(err, std::string("ERROR: ") + kSource + " cannot be used: " + c.words + "\n") << c.what;
+  }
+}
+
 TEST(VldaFormatSolve, PassesOtherDataTypesAndBigEndianTagsAndReadsThemNatively) {
   for (const char* tag : {"BE", "LE"}) {
     Bytes bytes = sampleWriter().write().bytes;

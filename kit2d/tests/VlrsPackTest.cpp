@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "kit2d/tests/KitPackSupport.h"
+#include "kit2d/velk_data_instance.h"
 #include "kit2d/velk_resource.h"
 
 namespace {
@@ -115,6 +116,47 @@ TEST(VlrsPack, RefusalsPrintTheirLines) {
   _velxHeader none;
   EXPECT_EQ(printed([&] { none = VelkSolveChunkVLRS(nullptr, 100); }), "[Velk][Err]VLRS chunk is NULL.\n");
   EXPECT_FALSE(none);
+}
+
+// With a source (the caller's "what for: which file"), a refusal is one ERROR line on the
+// standard error stream naming it, and nothing on the standard output; the data instance
+// passes its caller's source on.
+TEST(VlrsPack, ARefusalWithASourceIsOneErrorLineNamingIt) {
+  constexpr const char* kSource = "2D screen menu: ./data/VELOSTRA.xaf:VELOSTRA/JP/menu.velx";
+  const Bytes good = packOf({{korx(64), 7}});
+  struct Case {
+    const char* what;
+    std::function<void(Bytes&)> edit;
+    std::string words;
+  };
+  const Case cases[] = {
+      {"a wrong tag", [](Bytes& b) { b[0] = 'X'; }, "[Velk][Err]VLRS is wrong."},
+      {"a wrong version", [](Bytes& b) { QetStoreU32(b.data() + 16, 2004083099); },
+       "[Velk][Err]VLRS(Velostra Resource Data) Version is incorrect. [Velk][Err] -> Morvine : Ver20040831 R2. "
+       "[Velk][Err] -> VLRS    : Ver20040830 R99."},
+  };
+  for (const Case& c : cases) {
+    Bytes b = good;
+    c.edit(b);
+    testing::internal::CaptureStderr();
+    _velxHeader h;
+    const std::string out = printed([&] { h = VelkSolveChunkVLRS(chunk(b), size(b), kSource); });
+    EXPECT_FALSE(h) << c.what;
+    EXPECT_EQ(out, "") << c.what;
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), std::string("ERROR: ") + kSource + " cannot be used: " + c.words + "\n")
+        << c.what;
+  }
+  Bytes wrong = good;
+  wrong[0] = 'X';
+  constexpr const char* kTrunks = "2D screen menu: ./data/VELOSTRA.xaf:VELOSTRA/JP/menu.velq";
+  testing::internal::CaptureStderr();
+  VelkDataInst inst(nullptr, 0, false, kTrunks);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            std::string("ERROR: ") + kTrunks + " cannot be used: [Velk][Err]VLDA chunk is NULL.\n");
+  testing::internal::CaptureStderr();
+  inst.AttachResource(chunk(wrong), size(wrong), 0, kSource);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            std::string("ERROR: ") + kSource + " cannot be used: [Velk][Err]VLRS is wrong.\n");
 }
 
 TEST(VlrsPack, AcceptedPacksAndTheirEntries) {

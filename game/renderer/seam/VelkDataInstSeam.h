@@ -13,9 +13,11 @@ class VelkDataInst;
 
 struct sVelkDataInstTable {
   // Builds an instance on the data file's bytes; `keep` tells it that the bytes outlive it.
-  VelkDataInst* (*pfnCreate)(void* data, int32_t bytes, bool keep);
-  // Hands the resource pack's bytes to the instance, which starts its own loads.
-  void (*pfnAttachResource)(VelkDataInst* inst, void* data, int32_t bytes, int32_t flags);
+  // source (null: none) names the file and its use in the kit's line when it refuses them.
+  VelkDataInst* (*pfnCreate)(void* data, int32_t bytes, bool keep, const char* source);
+  // Hands the resource pack's bytes to the instance, which starts its own loads; source as for
+  // pfnCreate.
+  void (*pfnAttachResource)(VelkDataInst* inst, void* data, int32_t bytes, int32_t flags, const char* source);
   // True while the instance has a load object of its own.
   bool (*pfnHasLoad)(VelkDataInst* inst);
   // That load object's isFinished.

@@ -327,7 +327,7 @@ const Seam kSeams[] = {
     {"g_VelkDataInstTable",
      [] {
        if (!g_VelkDataInstTable.isComplete()) return std::string();
-       VelkDataInst* inst = g_VelkDataInstTable.pfnCreate(nullptr, 0, true);
+       VelkDataInst* inst = g_VelkDataInstTable.pfnCreate(nullptr, 0, true, nullptr);
        const std::string name = classOf(inst);
        if (inst != nullptr) g_VelkDataInstTable.pfnDelete(inst);
        return name;

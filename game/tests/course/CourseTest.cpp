@@ -7,6 +7,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -340,6 +343,80 @@ TEST_F(Course, MissingFilesGiveAnEmptyRoadAndPathAndNeutralAnswers) {
   EXPECT_NE(err.find("ERROR"), std::string::npos) << "a course beyond the table";
   EXPECT_EQ(none->getCheckpointCount(), 0);
   EXPECT_EQ(none->getCheckpoint(2), 0.0f);
+}
+
+// A file the race is run on that cannot be used (the road collision, the centre path, the
+// record path: missing or refused by its reader) makes the course unraceable, and says so in
+// one ERROR line naming the course, the file and why; a side path (it only marks the guard
+// rails) or the lights leave the course raceable with a WARNING naming the file.
+TEST_F(Course, AFileTheRaceNeedsThatCannotBeUsedIsNamedOnceAndTheCourseIsNotRaceable) {
+  const std::string dir = "data/COURSE/Loop/";
+  struct Case {
+    const char* name;
+    const char* file;            // in the Loop course's folder; damaged, then put back
+    void (*spoil)(std::string&);  // null: the file removed
+    const char* part;            // the part the course names as unusable; null: raceable
+    const char* why;             // the reason its line gives
+  };
+  const auto cut = [](std::string& b) { b.resize(b.size() / 2); };
+  const auto garbled = [](std::string& b) { b.replace(0, 4, "Pith"); };
+  const auto kept = [](std::string&) {};
+  constexpr const char* kMissing = "it cannot be opened (No such file or directory)";
+  const Case cases[] = {
+      {"every file whole", "collision.bin", kept, nullptr, ""},
+      {"the road cut to half", "collision.bin", cut, cCourse::kUnusableRoad, "a table reaches beyond the end of the file"},
+      {"the road missing", "collision.bin", nullptr, cCourse::kUnusableRoad, kMissing},
+      {"the centre path cut", "center.path", cut, cCourse::kUnusableCentrePath, "its records reach beyond the end of the file"},
+      {"the record path garbled", "record.path", garbled, cCourse::kUnusableRecordPath, "it is not a \"Path\" file"},
+      {"a side path missing", "side_l.path", nullptr, nullptr, kMissing},
+      {"the lights missing", "light.bin", nullptr, nullptr, kMissing},
+  };
+  for (const Case& c : cases) {
+    const std::string path = dir + c.file;
+    std::string whole;
+    {
+      std::ifstream in(path, std::ios::binary);
+      whole.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    ASSERT_FALSE(whole.empty()) << path;
+    std::string damaged = whole;
+    if (c.spoil != nullptr) {
+      c.spoil(damaged);
+      write(path, damaged);
+    } else {
+      ASSERT_EQ(std::remove(path.c_str()), 0) << path;
+      damaged.clear();
+    }
+    std::string err;
+    const auto course = make(kLoop, &err);
+    write(path, whole);
+    const std::string named = "./" + path;
+    const size_t lines = static_cast<size_t>(std::count(err.begin(), err.end(), '\n'));
+    if (c.part == nullptr) {
+      EXPECT_TRUE(course->isRaceable()) << c.name << ": " << course->getUnusablePart();
+      EXPECT_EQ(err.find("ERROR"), std::string::npos) << c.name << ":\n" << err;
+      if (damaged != whole) {
+        const std::string warning = std::string(c.file) == "light.bin"
+                                        ? "WARNING: course Loop: the lights file " + named + " cannot be used: " + c.why
+                                        : "WARNING: side path " + named + " cannot be read: " + c.why;
+        EXPECT_EQ(lines, 1u) << c.name << ":\n" << err;
+        EXPECT_EQ(err.rfind(warning, 0), 0u) << c.name << ":\n" << err;
+      } else {
+        EXPECT_EQ(err, "") << c.name;
+      }
+      continue;
+    }
+    EXPECT_FALSE(course->isRaceable()) << c.name;
+    EXPECT_STREQ(course->getUnusablePart(), c.part) << c.name;
+    EXPECT_EQ(lines, 1u) << c.name << ": one line for the one file:\n" << err;
+    EXPECT_EQ(err, std::string("ERROR: course Loop: the ") + c.part + " " + named + " cannot be used: " + c.why +
+                       "; the course cannot be raced\n")
+        << c.name;
+  }
+  // A course beyond the table is no course to race.
+  std::string err;
+  EXPECT_FALSE(make(0x77u, &err)->isRaceable());
+  EXPECT_STREQ(make(kLost, &err)->getUnusablePart(), cCourse::kUnusableRoad) << "its first missing file";
 }
 
 TEST_F(Course, AStartLineAtTheEndOfThePointRangeGivesAStartPlace) {

@@ -73,7 +73,7 @@ inline constexpr int kSlowBuild = 1;
 inline const std::string kRaceFrameRate = std::to_string(static_cast<int>(roaddrive::kDriveFrameRate));
 // The card the card play inserts: a current card with its data (the data tree's first sample).
 inline constexpr const char* kSampleCard = "5a000001";
-// VANTOR_FAULT_FULL=1: the fault legs run all their cases and points, not only CI's few.
+// VANTOR_FAULT_FULL=1: the kill legs run all their points, not only CI's few.
 inline bool faultFull() {
   const char* full = std::getenv("VANTOR_FAULT_FULL");
   return full != nullptr && std::strcmp(full, "1") == 0;

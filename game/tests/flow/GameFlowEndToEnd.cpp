@@ -17,6 +17,7 @@
 #include <functional>
 #include <iterator>
 #include <random>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -28,6 +29,7 @@
 #include "game/util/Backup.h"
 #include "game/util/Ranker.h"
 #include "game/util/SettingFile.h"
+#include "tools/xafwriter/XafWriter.h"
 
 using namespace gameflowtest;
 
@@ -515,115 +517,322 @@ TEST_F(GameFlowTimeAttackCard, ACardTimeAttackDrivenToTheGoalShowsItsRankInAndWr
 
 namespace {
 
-// One file of the run folder the program reads at start, and how it is damaged: cut to half
-// its length, or one byte at a seeded offset inverted.
+// How a case damages its file.
+enum class Damage {
+  kCut,      // cut to half its length
+  kFlip,     // one byte at a seeded offset inverted
+  kMissing,  // removed
+  kGarble,   // its bytes replaced by as many seeded random ones
+  // A member of the 2D screens' archive garbled so: the folder's file, then the archive packed
+  // again from the folder (as tools/mkdata.sh packs it), its table sound.
+  kGarbleInArchive,
+};
+// How far the program is played: to the attract loop; a guest time attack on `course` up to
+// its race; a guest story up to its race; a guest play to the mode select and its choice; the
+// sample card inserted at the card entry.
+enum class Play { kBoot, kTimeAttack, kStory, kModeSelect, kCard };
+
+// One file of the run folder (below it), how it is damaged and how far the program is played.
 struct DamageCase {
-  const char* file;
-  bool truncate;
-  bool inCI;   // the rest run with VANTOR_FAULT_FULL=1 (each boots the program, half a minute)
-  bool named;  // its reader sees the damage: the output names the file even when the program goes on
+  const char* file;  // null: the sample card's file in the card unit
+  Damage damage;
+  Play play;
+  // The output names the file (its reader sees the damage) even when the program goes on; with
+  // `line`, in exactly one line that begins so.
+  bool named;
+  const char* line = nullptr;
+  const char* course = nullptr;  // the course refused (kTimeAttack, kStory), as its menu names it
 };
 
-void PrintTo(const DamageCase& c, std::ostream* out) { *out << c.file << (c.truncate ? " cut" : " flipped"); }
+const char* damageName(Damage d) {
+  switch (d) {
+    case Damage::kCut: return "cut";
+    case Damage::kFlip: return "flipped";
+    case Damage::kMissing: return "missing";
+    case Damage::kGarble: return "garbled";
+    case Damage::kGarbleInArchive: return "garbled_in_archive";
+  }
+  return "";
+}
+const char* playName(Play p) {
+  switch (p) {
+    case Play::kBoot: return "";
+    case Play::kTimeAttack: return "_time_attack";
+    case Play::kStory: return "_story";
+    case Play::kModeSelect: return "_mode_select";
+    case Play::kCard: return "_card_entry";
+  }
+  return "";
+}
+
+// The sample card's file, below the run folder.
+std::string sampleCardFile() {
+  return std::string("cabinet-state/cardunit/cards/") +
+         arcade::cardunit::CardFile::fileName(static_cast<uint32_t>(std::strtoul(kSampleCard, nullptr, 16)));
+}
+std::string fileOf(const DamageCase& c) { return c.file != nullptr ? c.file : sampleCardFile(); }
+
+void PrintTo(const DamageCase& c, std::ostream* out) {
+  *out << fileOf(c) << " " << damageName(c.damage) << playName(c.play);
+}
 
 const DamageCase kDamageCases[] = {
-    {"data/VELOSTRA.xaf", true, true, true},
-    {"vantor.ini", true, false, false},
-    {"renderer.ini", false, false, false},
-    {"data/GAME/GAME_SETTING_EXP.ini", true, false, false},
-    {"data/GAME/RIVAL_DATA.ini", false, false, false},
-    {"data/GAME/NGWORD_FULL.txt", true, false, false},
-    {"data/GAME/EVENT_NAME_TABLE.ini", false, false, false},
-    {"data/FONT/TORVGOTHIC.22.FON", true, false, false},
-    {"data/FONT/fix_pc_k.dfz", false, false, true},
-    {"data/RENDERER/cube.zfo", true, false, false},
-    {"data/SOUND/vynt5.afs", true, false, false},
-    {"data/SOUND/vynt5.kbo", false, false, false},
-    {"data/CAR.xaf", false, false, false},
-    {"data/COURSE.xaf", true, false, true},
-    {"data/CHARACTER.xaf", true, false, true},
+    {"data/VELOSTRA.xaf", Damage::kCut, Play::kBoot, true},
+    {"vantor.ini", Damage::kCut, Play::kBoot, false},
+    {"renderer.ini", Damage::kFlip, Play::kBoot, false},
+    {"data/GAME/GAME_SETTING_EXP.ini", Damage::kCut, Play::kBoot, false},
+    {"data/GAME/RIVAL_DATA.ini", Damage::kFlip, Play::kBoot, false},
+    {"data/GAME/NGWORD_FULL.txt", Damage::kCut, Play::kBoot, false},
+    {"data/GAME/EVENT_NAME_TABLE.ini", Damage::kFlip, Play::kBoot, false},
+    {"data/FONT/TORVGOTHIC.22.FON", Damage::kCut, Play::kBoot, false},
+    {"data/FONT/fix_pc_k.dfz", Damage::kFlip, Play::kBoot, true},
+    {"data/RENDERER/cube.zfo", Damage::kCut, Play::kBoot, false},
+    {"data/SOUND/vynt5.afs", Damage::kCut, Play::kBoot, false},
+    {"data/SOUND/vynt5.kbo", Damage::kFlip, Play::kBoot, false},
+    {"data/CAR.xaf", Damage::kFlip, Play::kBoot, false},
+    {"data/COURSE.xaf", Damage::kCut, Play::kBoot, true},
+    {"data/CHARACTER.xaf", Damage::kCut, Play::kBoot, true},
+    // A course's road cut: the race is refused (the player is told which course), never run on
+    // an empty road, and the game goes on.
+    {"data/COURSE/Harrow/collision.bin", Damage::kCut, Play::kTimeAttack, true,
+     "ERROR: course Harrow Pass: the road collision ./data/COURSE/Harrow/collision.bin cannot be used: ", "Harrow Pass"},
+    // (The story's rival select starts on the circuit's rival.)
+    {"data/COURSE/Ringwood/collision.bin", Damage::kCut, Play::kStory, true,
+     "ERROR: course Ringwood Circuit: the road collision ./data/COURSE/Ringwood/collision.bin cannot be used: ",
+     "Ringwood Circuit"},
+    // The mode select's screen garbled inside its archive: named, the mode select still takes
+    // its choice.
+    {"data/VELOSTRA/JP/M010_mode_base_m_R8A.velx", Damage::kGarbleInArchive, Play::kModeSelect, true,
+     "ERROR: 2D screen M010_mode_base_m_R8A: ./data/VELOSTRA.xaf:VELOSTRA/JP/M010_mode_base_m_R8A.velx cannot be used: "},
+    // The effects' sound bank missing: named at the start, the game plays on without it.
+    {"data/SOUND/kvz/se.kbo", Damage::kMissing, Play::kBoot, true,
+     "ERROR: sound bank ./data/SOUND/kvz/se.kbo cannot be used: it cannot be opened (No such file or directory)"},
+    // A player's card garbled: the card error names the card's file; the card is not read as
+    // a player's and its file is left as it was.
+    {nullptr, Damage::kGarble, Play::kCard, true},
 };
+
+// The course refusal's dialog (its heading and the three lines naming the course and what of it
+// cannot be used) over the darkened screen.
+constexpr Rect kCourseRefusedTexts{220, 224, 1140, 420};
 
 class DamagedDataTree : public GameFlowEndToEnd, public ::testing::WithParamInterface<DamageCase> {
 protected:
-  void SetUp() override {
-    if (!GetParam().inCI && !faultFull()) GTEST_SKIP() << "VANTOR_FAULT_FULL=1 runs it";
-    GameFlowEndToEnd::SetUp();
-  }
   void prepareRun() override {
     const DamageCase& c = GetParam();
-    const fs::path file = fs::path(run_) / c.file;
+    const fs::path file = fs::path(run_) / fileOf(c);
     ASSERT_TRUE(fs::is_regular_file(file)) << file;
-    std::string bytes;
-    {
-      std::ifstream in(file, std::ios::binary);
-      bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
+    std::string bytes = fileBytes(file.string());
     ASSERT_GT(bytes.size(), 1u);
-    if (c.truncate) {
-      bytes.resize(bytes.size() / 2);
-    } else {
-      std::mt19937 random(static_cast<uint32_t>(std::hash<std::string>()(c.file)));
-      bytes[random() % bytes.size()] ^= static_cast<char>(0xFF);
+    std::mt19937 random(static_cast<uint32_t>(std::hash<std::string>()(fileOf(c))));
+    switch (c.damage) {
+      case Damage::kCut: bytes.resize(bytes.size() / 2); break;
+      case Damage::kFlip: bytes[random() % bytes.size()] ^= static_cast<char>(0xFF); break;
+      case Damage::kMissing: break;
+      case Damage::kGarble:
+      case Damage::kGarbleInArchive:
+        for (char& b : bytes) b = static_cast<char>(random());
+        break;
     }
     // A new file in the link's place: writing through it would damage the made tree's pack.
     fs::remove(file);
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    ASSERT_TRUE(out.good()) << file;
+    original_ = bytes;
+    if (c.damage == Damage::kMissing) return;
+    {
+      std::ofstream out(file, std::ios::binary | std::ios::trunc);
+      out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+      ASSERT_TRUE(out.good()) << file;
+    }
+    if (c.damage == Damage::kGarbleInArchive) packVelostraAgain();
   }
+
+  // data/VELOSTRA.xaf written anew from the run's data/VELOSTRA folder (its files links to the
+  // made tree's, the damaged one a file of its own), as tools/mkxaf packs it: the folder as the
+  // one top-level directory, the entries in name order.
+  void packVelostraAgain() {
+    const fs::path folder = fs::path(run_) / "data" / "VELOSTRA";
+    xafwriter::XafWriter xaf;
+    std::function<bool(int, const fs::path&)> add = [&](int parent, const fs::path& dir) {
+      std::vector<fs::path> entries;
+      for (const fs::directory_entry& e : fs::directory_iterator(dir)) entries.push_back(e.path());
+      std::sort(entries.begin(), entries.end());
+      for (const fs::path& p : entries) {
+        const std::string name = p.filename().string();
+        if (name.empty() || name[0] == '.') continue;
+        if (fs::is_directory(p)) {
+          if (!add(xaf.directory(parent, name), p)) return false;
+          continue;
+        }
+        const std::string content = fileBytes(p.string());
+        xaf.file(parent, name, xafwriter::Bytes(content.begin(), content.end()));
+      }
+      return true;
+    };
+    ASSERT_TRUE(add(xaf.directory(-1, "VELOSTRA"), folder));
+    const fs::path archive = fs::path(run_) / "data" / "VELOSTRA.xaf";
+    fs::remove(archive);  // the link to the made tree's archive
+    ASSERT_TRUE(xaf.writeFile(archive.string())) << archive;
+  }
+
+  // The whole output (output() keeps only its end for failure messages).
+  std::string wholeOutput() const { return fileBytes(run_ + "/vantor.txt"); }
+  // The lines of the output that begin with `prefix`.
+  std::vector<std::string> outputLines(const std::string& prefix) const {
+    std::vector<std::string> found;
+    std::istringstream in(wholeOutput());
+    for (std::string line; std::getline(in, line);) {
+      if (line.rfind(prefix, 0) == 0) found.push_back(line);
+    }
+    return found;
+  }
+  // Whether the output names the file: its name, and `line` when the case gives one.
+  void expectNamed(const DamageCase& c, const std::string& text) {
+    const std::string name = fs::path(fileOf(c)).filename().string();
+    EXPECT_NE(text.find(name), std::string::npos) << "the damage is seen but " << name << " is not named:\n" << output();
+    if (c.line == nullptr) return;
+    EXPECT_EQ(outputLines(c.line).size(), 1u) << "not one line beginning \"" << c.line << "\":\n" << output();
+  }
+
+  // The boot to the attract loop, the operator prompts of a fresh cabinet answered as the boot
+  // leg does; false when the program ended (or never got there in 180 s).
+  bool bootWithDamage() {
+    int answers = 0;
+    auto next = Clock::now();
+    const auto until = Clock::now() + std::chrono::seconds(180);
+    while (Clock::now() < until && running()) {
+      if (const long at = findInOrder(log(), {"end Initialize 1"}, 0, nullptr); at >= 0) {
+        from_ = static_cast<size_t>(at);
+        return true;
+      }
+      if (window == 0) window = gametest::findWindow(display, DefaultRootWindow(display), "Vantor");
+      if (window != 0 && Clock::now() >= next) {
+        tap((answers++ % 2) == 0 ? XK_Return : XK_Shift_L);
+        next = Clock::now() + std::chrono::milliseconds(1500);
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return false;
+  }
+
+  // A guest play from the attract loop to the mode select taking buttons: the card declined,
+  // the car shown first.
+  bool guestToTheModeSelect() {
+    payAPlay();
+    if (HasFatalFailure()) return false;
+    if (!await({"regist CreateCard", "end UserEntry 2"}, 60, [&] { tap(XK_Return); })) return false;
+    if (!await({"regist CarSelect", "end CreateCard 1"}, 60, [&] { tap(XK_Return); })) return false;
+    if (!await({"end CarSelect 0", "regist GameModeSelect", "end GameEntry 0"}, 60, [&] {
+          if (!logged("regist GameModeSelect")) tap(XK_Return);
+        })) {
+      return false;
+    }
+    return await({"input GameModeSelect"}, 120);
+  }
+
+  // The refused course: the load ends in the refusal's dialog naming the course (its golden
+  // frame at `point`), the race never starts, and the play ends into the after-game steps and
+  // the attract loop. `mode` is the mode's root, `select` the step whose load refused it.
+  void expectTheCourseRefused(const DamageCase& c, const std::string& mode, const std::string& select,
+                              const std::string& point) {
+    const std::string refused = std::string("refused Course: ") + c.course + " " + select;
+    ASSERT_TRUE(await({refused}, 240, [&] {
+      if (!logged(refused)) tap(XK_Return);
+    })) << "the course was not refused";
+    expectGoldenFrame(display, window, point, {}, {kCourseRefusedTexts}, true,
+                      [&] { return logged("end " + select + " -2"); });
+    ASSERT_TRUE(await({"end " + select + " -2", "end " + mode + " -1", "end GameAfter 0", "end Game 1"}, 120))
+        << "the play did not end after the refusal";
+    for (const char* race : {"regist TARace", "regist StoryRace", "regist RivalTalk"}) {
+      EXPECT_LT(findInOrder(log(), {race}, 0, nullptr), 0) << "a race on the refused course began (" << race
+                                                           << "); flow log:\n" << logText();
+    }
+    ASSERT_TRUE(await({"regist TorvLogo"}, 120)) << "no attract loop after the play";
+  }
+
+  std::string original_;  // the damaged file's bytes as the run begins
 };
 
 }  // namespace
 
-// The program either reaches the attract loop or ends by itself with a status and a message
-// that names the file; it never dies of a signal or a sanitizer's report.
+// The program either goes on (reaches the attract loop, and plays on to where the case takes
+// it, its refusal or its error shown) or ends by itself with a status and a message that names
+// the file; it never dies of a signal or a sanitizer's report, and never races on an empty road.
 TEST_P(DamagedDataTree, TheProgramGoesOnOrStopsCleanlyNamingTheFile) {
   const DamageCase& c = GetParam();
-  const std::string name = fs::path(c.file).filename().string();
-  int answers = 0;
-  auto next = Clock::now();
-  const auto until = Clock::now() + std::chrono::seconds(180);
-  bool attract = false;
-  while (Clock::now() < until && running()) {
-    attract = findInOrder(log(), {"end Initialize 1"}, 0, nullptr) >= 0;
-    if (attract) break;
-    if (window == 0) window = gametest::findWindow(display, DefaultRootWindow(display), "Vantor");
-    // The operator prompts of a fresh cabinet, answered as the boot leg does.
-    if (window != 0 && Clock::now() >= next) {
-      tap((answers++ % 2) == 0 ? XK_Return : XK_Shift_L);
-      next = Clock::now() + std::chrono::milliseconds(1500);
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  }
-  // The whole output (output() keeps only its end for failure messages).
-  std::string text;
-  {
-    std::ifstream in(run_ + "/vantor.txt");
-    text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  }
-  EXPECT_EQ(text.find("Sanitizer"), std::string::npos) << output();
-  if (attract) {  // it went on
-    if (c.named) {
-      EXPECT_NE(text.find(name), std::string::npos) << "the damage is seen but " << name << " is not named:\n" << output();
-    }
-    std::printf("%s %s: went on, %s\n", c.file, c.truncate ? "cut" : "flipped",
-                text.find(name) != std::string::npos ? "naming the file" : "without a message naming it");
+  const std::string name = fs::path(fileOf(c)).filename().string();
+  const bool attract = bootWithDamage();
+  EXPECT_EQ(wholeOutput().find("Sanitizer"), std::string::npos) << output();
+  if (!attract) {
+    ASSERT_FALSE(running()) << "neither the attract loop nor an end in 180 s; flow log:\n" << logText();
+    EXPECT_LT(status_, 128) << "the program died of signal " << status_ - 128 << "; output:\n" << output();
+    EXPECT_NE(status_, 0) << "a stop with a damaged file must not look like success";
+    EXPECT_NE(wholeOutput().find(name), std::string::npos) << "the message does not name " << name << ":\n" << output();
+    EXPECT_EQ(c.play, Play::kBoot) << "the program stopped before the play the case needs";
     return;
   }
-  ASSERT_FALSE(running()) << "neither the attract loop nor an end in 180 s; flow log:\n" << logText();
-  EXPECT_LT(status_, 128) << "the program died of signal " << status_ - 128 << "; output:\n" << output();
-  EXPECT_NE(status_, 0) << "a stop with a damaged file must not look like success";
-  EXPECT_NE(text.find(name), std::string::npos) << "the message does not name " << name << ":\n" << output();
+  switch (c.play) {
+    case Play::kBoot: break;
+    case Play::kTimeAttack:
+      ASSERT_TRUE(guestToTheModeSelect()) << "no mode select; flow log:\n" << logText();
+      // The cursor starts on the story: Down once, then START.
+      tap(XK_Down);
+      ASSERT_TRUE(await({"regist TimeAttackMode", "end GameModeSelect 2", "regist TACondSelect"}, 60,
+                        [&] { tap(XK_Return); }));
+      ASSERT_TRUE(cursorTo("TACondSelect", "Course", c.course, XK_Down, 16));
+      expectTheCourseRefused(c, "TimeAttackMode", "TACondSelect", "course-refused");
+      break;
+    case Play::kStory:
+      ASSERT_TRUE(guestToTheModeSelect()) << "no mode select; flow log:\n" << logText();
+      // START takes the story, the rival select's first rival, whose course it loads.
+      ASSERT_TRUE(await({"regist StoryMode", "end GameModeSelect 3", "regist RivalSelect"}, 60, [&] { tap(XK_Return); }));
+      ASSERT_TRUE(await({"regist StoryLoadResource"}, 120, [&] { tap(XK_Return); }));
+      expectTheCourseRefused(c, "StoryMode", "StoryLoadResource", "course-refused-story");
+      break;
+    case Play::kModeSelect:
+      ASSERT_TRUE(guestToTheModeSelect()) << "no mode select; flow log:\n" << logText();
+      // Its screen shows nothing, but the mode select still takes START (the story).
+      ASSERT_TRUE(await({"regist StoryMode", "end GameModeSelect 3"}, 60, [&] { tap(XK_Return); }))
+          << "the mode select took no choice; flow log:\n" << logText();
+      break;
+    case Play::kCard: {
+      payAPlay();
+      if (HasFatalFailure()) return;
+      ASSERT_EQ(cardUnit(std::string("insert ") + kSampleCard), 0);
+      // The card error names the card's file (below the run folder) in a line of its own.
+      const std::string folder = "cabinet-state/cardunit/cards/";
+      const auto namesTheCard = [&] {
+        std::istringstream in(wholeOutput());
+        for (std::string line; std::getline(in, line);) {
+          if (line.find(folder) != std::string::npos && line.find(kSampleCard) != std::string::npos) return true;
+        }
+        return false;
+      };
+      const auto until = Clock::now() + std::chrono::seconds(120 * kSlowBuild);
+      while (!namesTheCard() && running() && Clock::now() < until) std::this_thread::sleep_for(std::chrono::milliseconds(200));
+      EXPECT_TRUE(namesTheCard()) << "no line names the card's file " << folder << "...; output:\n" << output();
+      EXPECT_FALSE(logged("regist StartMenu")) << "the garbled card was read as a player's";
+      EXPECT_EQ(fileBytes(run_ + "/" + fileOf(c)), original_) << "the card's file was changed";
+      break;
+    }
+  }
+  EXPECT_TRUE(running()) << "the program ended; flow log:\n" << logText() << "output:\n" << output();
+  EXPECT_EQ(wholeOutput().find("Sanitizer"), std::string::npos) << output();
+  const std::string text = wholeOutput();
+  if (c.named) expectNamed(c, text);
+  std::printf("%s %s%s: went on, %s\n", fileOf(c).c_str(), damageName(c.damage), playName(c.play),
+              text.find(name) != std::string::npos ? "naming the file" : "without a message naming it");
+  for (const std::string& line : outputLines("ERROR")) {
+    if (line.find(name) != std::string::npos) std::printf("  %s\n", line.c_str());
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, DamagedDataTree, ::testing::ValuesIn(kDamageCases),
                          [](const ::testing::TestParamInfo<DamageCase>& info) {
-                           std::string name = fs::path(info.param.file).filename().string();
+                           std::string name = fs::path(fileOf(info.param)).filename().string();
                            for (char& ch : name) {
                              if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
                            }
-                           return name + (info.param.truncate ? "_cut" : "_flipped");
+                           return name + "_" + damageName(info.param.damage) + playName(info.param.play);
                          });
 
 // The attract loop cycling its screens: after the first cycle its resident memory stays within

@@ -143,10 +143,19 @@ TEST_F(CourseDBTest, EnglishCabinetReadsTheEnglishNames) {
   EXPECT_EQ(db.getDisplayOrder(0), -1) << "no localized file: every position -1";
 }
 
+// Each names the table and why in one ERROR line.
 TEST_F(CourseDBTest, MissingTableOrListGivesAnEmptyDatabase) {
+  ::testing::internal::CaptureStderr();
   EXPECT_EQ(loadCourses().getCourseCount(), 0);
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+            "ERROR: course table ./data/COURSE/COURSE_DATA.ini cannot be read: it cannot be opened (No such file or "
+            "directory); the game has no course to race\n");
   write("data/COURSE/COURSE_DATA.ini", "[ Other ]\nA = B\n");
+  ::testing::internal::CaptureStderr();
   EXPECT_EQ(loadCourses().getCourseCount(), 0);
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+            "ERROR: course table ./data/COURSE/COURSE_DATA.ini has no [ CourseOrder ] list; the game has no course to "
+            "race\n");
   EXPECT_EQ(courses_->getCourse(0), nullptr);
   EXPECT_EQ(courses_->getDisplayOrder(0), -1);
 }

@@ -252,7 +252,12 @@ TEST_F(RivalDBTest, CarRecordKeysMasksAndPlate) {
 }
 
 TEST_F(RivalDBTest, EnglishNamesEmptyDatabaseAndTheLimit) {
+  ::testing::internal::CaptureStderr();
   EXPECT_EQ(loadRivals().get("Alpha"), nullptr);
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+            "ERROR: rival table ./data/GAME/RIVAL_DATA.ini cannot be read: it cannot be opened (No such file or "
+            "directory); the story has no rival\n")
+      << "the missing table named once";
   EXPECT_EQ(rivals_->getRivalCount(), 0);
   tables();
   cSystem system;

@@ -281,15 +281,18 @@ struct FakeKit {
   int32_t dataBytes = -1, packBytes = -1;
   bool finished = false;
   std::vector<unsigned char> packSeen;
+  std::string dataSource, packSource;  // what the kit's refusal line would name
 
-  static VelkDataInst* create(void*, int32_t bytes, bool) {
+  static VelkDataInst* create(void*, int32_t bytes, bool, const char* source) {
     ++current->created;
     current->dataBytes = bytes;
+    current->dataSource = source != nullptr ? source : "(null)";
     return reinterpret_cast<VelkDataInst*>(current);
   }
-  static void attach(VelkDataInst*, void* data, int32_t bytes, int32_t) {
+  static void attach(VelkDataInst*, void* data, int32_t bytes, int32_t, const char* source) {
     ++current->attached;
     current->packBytes = bytes;
+    current->packSource = source != nullptr ? source : "(null)";
     const auto* b = static_cast<const unsigned char*>(data);
     current->packSeen.assign(b, b + bytes);
   }
@@ -339,6 +342,9 @@ TEST_F(AsyncResourceKitTest, BothReadsAttachWaitAndRegister) {
   ASSERT_EQ(_kit.created, 1);
   EXPECT_EQ(_kit.dataBytes, 5);
   EXPECT_EQ(_kit.packSeen, (std::vector<unsigned char>{9, 8, 7}));
+  // A refusal of either file would name the screen and that file.
+  EXPECT_EQ(_kit.dataSource, "2D screen menu: " + name + ".velq");
+  EXPECT_EQ(_kit.packSource, "2D screen menu: " + name + ".velx");
   // The kit's own loads still run: nothing is registered however often it is stepped.
   for (int i = 0; i < 5; ++i) resource.updateLoadingState();
   EXPECT_EQ(_kit.registered, 0);
@@ -360,12 +366,23 @@ TEST_F(AsyncResourceKitTest, BothReadsAttachWaitAndRegister) {
 }
 
 TEST_F(AsyncResourceKitTest, FailuresOfTheKitData) {
+  // A file that cannot be read is named once, with the screen it was for.
   _dir.write("half.velq", {1, 2});
   cAsyncVelkDataInst half;
   half.initialize(_dir.file("half").c_str());
+  ::testing::internal::CaptureStderr();
   if (half.load(false)) run(half);
+  for (int i = 0; i < 3; ++i) half.updateLoadingState();
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+            "ERROR: 2D screen half: " + _dir.file("half") + ".velx cannot be read; the screen shows nothing\n");
   EXPECT_EQ(half.getState(), cAsyncResource::kSTATE_FAILED_TO_READ);
   EXPECT_EQ(_kit.created, 0);
+  cAsyncVelkDataInst gone;
+  gone.initialize(_dir.file("gone").c_str());
+  ::testing::internal::CaptureStderr();
+  EXPECT_FALSE(gone.load(true));
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+            "ERROR: 2D screen gone: " + _dir.file("gone") + ".velq cannot be read; the screen shows nothing\n");
 
   // A name whose suffixed path would be cut fails instead of naming another file.
   const std::string longName(cAsyncVelkDataInst::kPathSize - 4, 'a');

@@ -256,8 +256,8 @@ struct PostLoadKit {
   static inline _sSceneDatabase* textures = nullptr;
   static inline _sSceneDatabase* model = nullptr;
   static inline uint32_t firstKind = cAsyncVelkDataInst::kKindTexture;
-  static VelkDataInst* create(void*, int32_t, bool) { return nullptr; }
-  static void attach(VelkDataInst*, void*, int32_t, int32_t) {}
+  static VelkDataInst* create(void*, int32_t, bool, const char*) { return nullptr; }
+  static void attach(VelkDataInst*, void*, int32_t, int32_t, const char*) {}
   static bool hasLoad(VelkDataInst*) { return false; }
   static bool isFinished(VelkDataInst*) { return true; }
   static void regist(VelkDataInst*) {}

@@ -141,16 +141,28 @@ TEST_F(CueSheetTest, AMissingOrForeignFileLoadsNothingAndPlaysNothing) {
     ASSERT_TRUE(writer.serialize(glyph, foreign.c_str(), "glyph", nullptr));
     glyph->unlink();
   }
-  for (const std::string& path : {file("missing.kbo"), foreign}) {
+  // Each load names the file and why in one ERROR line.
+  const struct {
+    std::string path;
+    const char* why;
+  } banks[] = {{file("missing.kbo"), "it cannot be opened (No such file or directory)"},
+               {foreign, "it holds another kind of object than a sound bank"}};
+  for (const auto& [path, why] : banks) {
+    const std::string line =
+        "ERROR: sound bank " + path + " cannot be used: " + why + "; the game plays on without its sounds\n";
     caCueSheetAudio audio(&manager());
+    ::testing::internal::CaptureStderr();
     EXPECT_EQ(audio.load(path.c_str(), 4), 0) << path;
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), line);
     EXPECT_EQ(audio.getSheet(), nullptr);
     media::clearCallLog();
     EXPECT_EQ(audio.play("check_point"), nullptr);
     EXPECT_EQ(audio.play(0ul), nullptr);
     EXPECT_TRUE(calls("criAuPly_PlayCue").empty());
     caCueSheetADX adx(&manager());
+    ::testing::internal::CaptureStderr();
     EXPECT_EQ(adx.load(path.c_str(), 1, 1), 0);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), line);
     EXPECT_EQ(adx.getPartitionID(), -1);
     EXPECT_EQ(adx.play(0ul, false), nullptr);
   }
@@ -242,7 +254,11 @@ TEST_F(CueSheetTest, AnArchivePathTooLongOrAMissingArchiveLoadsNothing) {
   missing.cues = {{0, "SONG"}};
   ASSERT_TRUE(mksound::writeSheet(file("missing.kbo"), missing));
   caCueSheetADX sheet(&manager());
+  ::testing::internal::CaptureStderr();
   EXPECT_EQ(sheet.load(file("missing.kbo").c_str(), 1, 1), 0);
+  const std::string err = ::testing::internal::GetCapturedStderr();
+  EXPECT_NE(err.find("ERROR: sound bank " + file("missing.kbo") + ": its stream archive "), std::string::npos) << err;
+  EXPECT_NE(err.find("nothing.afs cannot be used"), std::string::npos) << err;
   EXPECT_EQ(sheet.getPartitionID(), -1);
   EXPECT_EQ(sheet.play(0ul, false), nullptr);
   caPlaySFD movie(&sheet);

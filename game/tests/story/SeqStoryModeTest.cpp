@@ -15,6 +15,7 @@
 #include "game/app/Sequence.h"
 #include "game/playerdata/Player.h"
 #include "game/sequence/seam/RaceModes.h"
+#include "game/story/SeqStoryLoadResource.h"
 #include "game/story/SeqStoryMode.h"
 #include "game/story/StoryMaker.h"
 #include "game/story/StoryProgress.h"
@@ -233,6 +234,8 @@ TEST_F(StoryMode, StepsByChildResults) {
        0},
       {"challenger in the select", 0, {{"select", {-1}}}, {}, {}, "select", -1},
       {"challenger in the loading", 0, {{"select", {rk}}, {"load", {-1}}}, {}, {}, "select load:0", -1},
+      {"a course the loading refused ends the story", 0,
+       {{"select", {rk}}, {"load", {seqStoryLoadResource::kRESULT_COURSE_REFUSED}}}, {}, {}, "select load:0", -1},
       {"challenger in the talk", 0, {{"select", {rk}}, {"talk0", {-1}}}, {}, {}, "select load:0 talk0", -1},
       {"challenger in the race", 0, {{"select", {rk}}, {"race", {-1}}}, {}, {}, "select load:0 talk0 race", -1},
       {"a key the rival table lacks ends the story", 0, {{"select", {static_cast<int32_t>(0xFF000007u)}}}, {}, {}, "select",

@@ -14,6 +14,8 @@
 #include "game/app/Sequence.h"
 #include "game/screens2d/VostBGMSelect.h"
 #include "game/tests/app/RaceFixture.h"
+#include "game/timeattack/SeqTACondSelect.h"
+#include "game/timeattack/SeqTAEventPrepare.h"
 #include "game/timeattack/SeqTimeAttackMode.h"
 #include "game/timeattack/TimeAttackMaker.h"
 
@@ -136,6 +138,9 @@ TEST_F(TimeAttackMode, StepsByFlagsAndContinueResults) {
       {"closing time", 0, {{"continue", {-1}}}, "select race result continue", 0},
       {"challenger in the select", 1, {{"select", {-1}}}, "select", -1},
       {"challenger in the race", 1, {{"race", {-1}}}, "select race", -1},
+      {"a course the select refused", 0, {{"select", {seqTACondSelect::kRESULT_COURSE_REFUSED}}}, "select", -1},
+      {"a course the event preparation refused", 8, {{"prepare", {seqTAEventPrepare::kRESULT_COURSE_REFUSED}}}, "prepare",
+       -1},
   };
   for (const Case& c : cases) {
     script_ = Script{};

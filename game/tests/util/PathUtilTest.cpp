@@ -48,45 +48,49 @@ protected:
 };
 
 TEST_F(GameUtilPath, RefusesMalformedAndShortFiles) {
+  constexpr const char* kLengthNotCount = "its data length is not its record count times the record size";
+  constexpr const char* kPastTheEnd = "its records reach beyond the end of the file";
   const Bytes good = coursewriter::pointPath(straight(4));
+  // Each refusal with the words the caller's message gives as its reason.
   struct Case {
     const char* name;
     Bytes bytes;
+    const char* why;
   };
   std::vector<Case> cases;
   Bytes magic = good;
   magic[0] = 'p';
-  cases.push_back({"bad magic", magic});
+  cases.push_back({"bad magic", magic, "it is not a \"Path\" file"});
   Bytes type = good;
   type[4] = 'Q';
-  cases.push_back({"bad record type", type});
+  cases.push_back({"bad record type", type, "its record type is neither 'P' nor 'V'"});
   coursewriter::PathHeader oneShort;
   oneShort.count = 4;
   oneShort.dataLength = 3 * 16;
   Bytes shortLength = coursewriter::pathHeader(oneShort);
   shortLength.insert(shortLength.end(), good.begin() + 32, good.end());
-  cases.push_back({"data length one record short", shortLength});
-  cases.push_back({"file shorter than its data length", Bytes(good.begin(), good.end() - 1)});
-  cases.push_back({"header only", Bytes(good.begin(), good.begin() + 32)});
-  cases.push_back({"short header", Bytes(good.begin(), good.begin() + 31)});
+  cases.push_back({"data length one record short", shortLength, kLengthNotCount});
+  cases.push_back({"file shorter than its data length", Bytes(good.begin(), good.end() - 1), kPastTheEnd});
+  cases.push_back({"header only", Bytes(good.begin(), good.begin() + 32), kPastTheEnd});
+  cases.push_back({"short header", Bytes(good.begin(), good.begin() + 31), "it is shorter than a path file's header"});
   // 0x10000001 x 16 wraps to 16 in 32 bits.
   coursewriter::PathHeader wrapping;
   wrapping.count = 0x10000001u;
   wrapping.dataLength = 16;
   Bytes wraps = coursewriter::pathHeader(wrapping);
   wraps.insert(wraps.end(), 16, 0);
-  cases.push_back({"wrapping count", wraps});
+  cases.push_back({"wrapping count", wraps, kLengthNotCount});
   coursewriter::PathHeader huge;
   huge.count = 0x80000000u;
   huge.dataLength = 0;
-  cases.push_back({"count above INT32_MAX", coursewriter::pathHeader(huge)});
+  cases.push_back({"count above INT32_MAX", coursewriter::pathHeader(huge), "its record count is too large"});
   coursewriter::PathHeader vertexAsPoints;
   vertexAsPoints.recordType = 'V';
   vertexAsPoints.count = 4;
   vertexAsPoints.dataLength = 4 * 16;
   Bytes wrongSize = coursewriter::pathHeader(vertexAsPoints);
   wrongSize.insert(wrongSize.end(), good.begin() + 32, good.end());
-  cases.push_back({"vertex records of point size", wrongSize});
+  cases.push_back({"vertex records of point size", wrongSize, kLengthNotCount});
 
   for (const Case& c : cases) {
     loadPoints(straight(3));  // a loaded path first: a refused load leaves it empty
@@ -95,8 +99,14 @@ TEST_F(GameUtilPath, RefusesMalformedAndShortFiles) {
     EXPECT_EQ(path.getTotalLength(), 0.0f) << c.name;
     EXPECT_FALSE(path.isClosed()) << c.name;
     EXPECT_FALSE(path.loadFromMemory(c.bytes.data(), c.bytes.size())) << c.name;
+    std::string why;
+    EXPECT_FALSE(path.load(dir.write("path.bin", c.bytes).c_str(), &why)) << c.name;
+    EXPECT_EQ(why, c.why) << c.name;
   }
   EXPECT_FALSE(path.load(dir.file("missing.bin").c_str()));
+  std::string why;
+  EXPECT_FALSE(path.load(dir.file("missing.bin").c_str(), &why));
+  EXPECT_EQ(why, "it cannot be opened (No such file or directory)");
   EXPECT_FALSE(path.loadFromMemory(nullptr, 0));
   // Bytes after the records are not part of the path.
   Bytes longer = good;

@@ -1,0 +1,47 @@
+// cCourseRefusal: what the race modes show when the course they built cannot be raced (its road,
+// centre path or record path could not be used: cCourse::isRaceable). The loading has ended,
+// and instead of the race the error dialog says which course cannot be raced and that the staff
+// is needed; after kShownMs of game time it closes, and the mode ends its play rather than run
+// a race on an empty road. The course's own ERROR line has named the file.
+//
+// Main thread only.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+class cCourse;
+class cRace;
+class cVostErrorDialog;
+
+class cCourseRefusal {
+public:
+  static constexpr int32_t kShownMs = 6000;
+  static constexpr const char* kHeading = "COURSE DATA ERROR";
+
+  cCourseRefusal() = default;
+  ~cCourseRefusal();
+  cCourseRefusal(const cCourseRefusal&) = delete;
+  cCourseRefusal& operator=(const cCourseRefusal&) = delete;
+
+  // The race's course when it cannot be raced; null when it can, and for a course that is not
+  // the game's own (the tests' stand-ins).
+  static const cCourse* refusedCourse(const cRace& race);
+  // The course's name as the dialog shows it.
+  static std::string courseName(const cCourse& course);
+
+  // Shows the dialog for the course: its heading and the lines naming the course and what of
+  // it could not be used.
+  void start(const cCourse& course);
+  // True once the dialog has been shown kShownMs and has closed.
+  bool tick();
+  bool isStarted() const { return pDialog != nullptr; }
+  // The dialog's texts (heading, then the five lines), as written.
+  const std::string& text(int32_t n) const { return astrText[n]; }
+
+private:
+  cVostErrorDialog* pDialog = nullptr;
+  std::string astrText[6];  // the dialog keeps pointers into them
+  int32_t slCloseAt = 0;
+  bool bClosing = false;
+};
