@@ -798,10 +798,11 @@ TEST_P(DamagedDataTree, TheProgramGoesOnOrStopsCleanlyNamingTheFile) {
       payAPlay();
       if (HasFatalFailure()) return;
       ASSERT_EQ(cardUnit(std::string("insert ") + kSampleCard), 0);
-      // The card error names the card's file (below the run folder) in a line of its own.
+      // The card error names the card's file (below the run folder) in a line of its own: the
+      // card unit's service, which keeps the cards, says it on its console.
       const std::string folder = "cabinet-state/cardunit/cards/";
       const auto namesTheCard = [&] {
-        std::istringstream in(wholeOutput());
+        std::istringstream in(wholeOutput() + fileBytes(run_ + "/cardunit.txt"));
         for (std::string line; std::getline(in, line);) {
           if (line.find(folder) != std::string::npos && line.find(kSampleCard) != std::string::npos) return true;
         }
@@ -817,7 +818,8 @@ TEST_P(DamagedDataTree, TheProgramGoesOnOrStopsCleanlyNamingTheFile) {
   }
   EXPECT_TRUE(running()) << "the program ended; flow log:\n" << logText() << "output:\n" << output();
   EXPECT_EQ(wholeOutput().find("Sanitizer"), std::string::npos) << output();
-  const std::string text = wholeOutput();
+  // A card's file is the card unit's: its service names it.
+  const std::string text = wholeOutput() + (c.play == Play::kCard ? fileBytes(run_ + "/cardunit.txt") : std::string());
   if (c.named) expectNamed(c, text);
   std::printf("%s %s%s: went on, %s\n", fileOf(c).c_str(), damageName(c.damage), playName(c.play),
               text.find(name) != std::string::npos ? "naming the file" : "without a message naming it");
