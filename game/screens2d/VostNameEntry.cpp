@@ -24,6 +24,7 @@ constexpr uint32_t kCancel = 0x20 | 0x2;
 
 constexpr int32_t kPictureKey = 1;
 constexpr int32_t kCursorKey = 2;
+constexpr int32_t kTableKey = 3;
 constexpr int32_t kFirstSlotKey = 4;
 constexpr int32_t kMessageMs = 3000;
 constexpr int32_t kCloseMs = 2000;
@@ -152,6 +153,12 @@ uint16_t cVostNameEntry::semiVoicedForm(uint16_t code) {
 
 const char* cVostNameEntry::defaultName() { return tables().defaultName.c_str(); }
 
+int32_t cVostNameEntry::pageKeyTarget(int32_t page, int32_t column, int32_t row) {
+  if (page < 0 || page >= 3 || column != kColumns - 1 || row < 0 || row > 1) return -1;
+  static constexpr int32_t kNext[3][2] = {{1, 2}, {0, 2}, {0, 1}};
+  return kNext[page][row];
+}
+
 // ---- Life ----
 
 cVostNameEntry::cVostNameEntry() : pDefaultName(defaultName()) { reset(); }
@@ -173,6 +180,7 @@ void cVostNameEntry::reset() {
   bPause = false;
   slDeadline = -1;
   slState = kSTATE_START;
+  slTablePage = -1;
 }
 
 bool cVostNameEntry::initialize(VelkDataInst* inst, unsigned long trunkNo, float speed) {
@@ -361,9 +369,9 @@ void cVostNameEntry::decideCell(char kind) {
     return;
   }
   if (kind == kCELL_PAGE) {
-    if (slCursorX != kColumns - 1 || slCursorY > 1) return;
-    static constexpr int32_t kNext[3][2] = {{1, 2}, {0, 2}, {0, 1}};
-    slPage = kNext[slPage][slCursorY];
+    const int32_t next = pageKeyTarget(slPage, slCursorX, slCursorY);
+    if (next < 0) return;
+    slPage = next;
     vostPlayCue("select_b");
   }
 }
@@ -402,6 +410,28 @@ bool cVostNameEntry::entryStep(uint32_t pressed) {
   return false;
 }
 
+// The page's cells, one line of the table a cell, row after row; a blank cell shows nothing.
+// Written when the page changes (a line lays itself out again on every text it is given).
+void cVostNameEntry::showTable() {
+  if (slTablePage == slPage) return;
+  slTablePage = slPage;
+  const uint16_t blank = codeOf(tables().blank, 0);
+  for (int32_t row = 0; row < kRows; ++row) {
+    for (int32_t column = 0; column < kColumns; ++column) {
+      uint16_t code = cellCode(slPage, column, row);
+      // A page key shows the page it leads to (the letters' keys lead back to the hiragana
+      // from row 0 and to the katakana from row 1).
+      if (const int32_t next = pageKeyTarget(slPage, column, row); next >= 0) code = codeOf(tables().class8, static_cast<size_t>(next));
+      char text[3] = {' ', '\0', '\0'};
+      if (code != 0 && code != blank) {
+        text[0] = static_cast<char>(code >> 8);
+        text[1] = static_cast<char>(code & 0xFF);
+      }
+      setFitTextArray2SJIS(kTableKey, row * kColumns + column, text);
+    }
+  }
+}
+
 void cVostNameEntry::refreshDisplay() {
   for (int32_t slot = 0; slot < kMaxCharacters; ++slot) {
     if (slot < slShownLength) {
@@ -413,6 +443,7 @@ void cVostNameEntry::refreshDisplay() {
   setTransMatrixSoftCol(kCursorKey, slCursorX);
   setTransMatrixSoftRow(kCursorKey, slCursorY);
   setPatternListDraw2(kPictureKey, 0, slPage, true);
+  showTable();
   const int32_t list = std::min(slShownLength, 5);
   if (list != slLastList) {
     swapMomlist(0, 0, static_cast<unsigned long>(list + 1), 1);

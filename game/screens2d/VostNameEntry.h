@@ -10,6 +10,10 @@
 // set), polls execNameEntry and takes the name when it reports 3. Inputs are the pressed edges
 // of the player input word: left 0x80, right 0x100, up 0x2000, down 0x4000, decide 0x10 or
 // 0x1, cancel 0x20 or 0x2.
+//
+// Keys of its resource: 1 the page's picture (pattern = page), 2 the cursor over the 13 x 5
+// cells, 3 the letter table (a line a cell, row after row, written for the page shown), 4 to 9
+// the six character slots.
 #pragma once
 
 #include <cstdint>
@@ -73,6 +77,8 @@ public:
   static uint16_t voicedForm(uint16_t code);
   static uint16_t semiVoicedForm(uint16_t code);
   static const char* defaultName();
+  // The page a page key leads to (its rows 0 and 1 of the last column), -1 for any other cell.
+  static int32_t pageKeyTarget(int32_t page, int32_t column, int32_t row);
 
   // ---- Fields, in order ----
   const char* pDefaultName;
@@ -90,6 +96,8 @@ public:
   bool bPause = false;
   int32_t slDeadline = -1;
   int32_t slState = kSTATE_START;
+  // The page the letter table (key 3) shows; -1 until it is written.
+  int32_t slTablePage = -1;
 
 private:
   // Every field but the time-up flag back to its construction value.
@@ -102,6 +110,7 @@ private:
   void cancelLast();
   void setDefaultName();
   void refreshDisplay();
+  void showTable();
   uint16_t lastCharacter() const;
   void putCode(char* text, int32_t slot, uint16_t code) const;
   uint16_t codeAt(const char* text, int32_t slot) const;

@@ -40,6 +40,8 @@
 #include "game/screens2d/VostMessageDialog.h"
 #include "game/screens2d/VostObject.h"
 #include "game/screens2d/messages/MessageTables.h"
+#include "game/screens2d/messages/VostMessages.h"
+#include "game/sequence/aftergame/SeqUserExit.h"
 #include "game/timeattack/SeqTAResult.h"
 #include "game/vostmodules/VostCounter.h"
 #include "game/vostmodules/VostFitText.h"
@@ -420,6 +422,8 @@ const Together kTogether[] = {
     // The attract loop's card notices and online notices, open at once when both have something
     // to say (a cabinet whose card unit and network are both down).
     {"A150_message_windows_m", {0, 2}},
+    // The name entry and the privacy notice under it.
+    {"Lnew000_card_input_m_R8", {1, 2}},
 };
 
 // Trunks of two resources the game shows on the same frame.
@@ -435,6 +439,10 @@ const TogetherWith kTogetherWith[] = {
     // The attract loop's notice windows beside its news window in the top band.
     {"A150_message_windows_m", 0, "A160_plevo_news_window_m", 0},
     {"A150_message_windows_m", 2, "A160_plevo_news_window_m", 0},
+    // The card write's line under the tips that the user exit shows while the card is written.
+    {"G_005_net_msg_n_R8", 0, "G_005_tips_msg_m_R8", 0},
+    // The print's line and bar under the same tips.
+    {"DIA000_progress_bar_m_R8", 0, "G_005_tips_msg_m_R8", 0},
 };
 
 namespace {
@@ -530,8 +538,17 @@ std::vector<WrittenText> writtenTexts(const std::string& dataDir) {
   w.push_back({"L040_start_m_R8A", 0, 5, points + "pts.", true});
   w.push_back({"L040_start_m_R8A", 0, 7, "99プレイ ", true});
   w.push_back({"L040_start_m_R8A", 1, 0, "チューニングショップがオープン中！ ", true});
-  // The name entry's six slots: a character each.
+  // The name entry's six slots: a character each; its letter table a character a cell; the
+  // privacy notice under it, in both languages.
   for (int32_t key = 4; key <= 9; ++key) w.push_back({"Lnew000_card_input_m_R8", 2, key, "Ｗ", true});
+  w.push_back({"Lnew000_card_input_m_R8", 2, 3, "Ｗ", true, WrittenText::kLines});
+  // The card write's line under the user exit's dialogs, in both languages.
+  w.push_back({"G_005_net_msg_n_R8", 0, seqUserExit::kNetMessageLineKey, seqUserExit::kCardWritingLine.japanese, true});
+  w.push_back({"G_005_net_msg_n_R8", 0, seqUserExit::kNetMessageLineKey, seqUserExit::kCardWritingLine.chinese, true});
+  // The avatar select's question: the screen writes its own table's first text there.
+  w.push_back({"Lnew000_card_input_m_R8", 0, 1, "キャラクターを選んでください", true, WrittenText::kLines});
+  w.push_back({"Lnew000_card_input_m_R8", 1, 0, rscMessagesUTF8::nscVostPrivacyPolicy::policy.japanese, true});
+  w.push_back({"Lnew000_card_input_m_R8", 1, 0, rscMessagesUTF8::nscVostPrivacyPolicy::policy.chinese, true});
   // The exchanged card's number: a digit under each of keys 10 to 12.
   for (int32_t key = 10; key <= 12; ++key) w.push_back({"Gest010_change_n_R8A", 0, key, "8"});
   // The error dialog's code line.
@@ -912,6 +929,8 @@ const Menu kMenus[] = {
     {"Cnew020_cartype_m_R8", 0, 7, 0},      // the cars
     {"CAR030_color_menu_m", 0, 16, 0},      // the colours
     {"Lnew000_card_input_m_R8", 3, 2, 0},   // the home areas
+    {"Lnew000_card_input_m_R8", 2, 2, 0},   // the name entry's letters
+    {"Lnew000_card_input_m_R8", 0, -1, 0},  // the avatar's two choices, opening on the first
     {"TUN000_tune_shop_m_R8", 0, 10, 0},    // the shop's list
     // The continue questions' three choices, the cursor on the first as the question is asked.
     {"CNT_K010_select3_dialog_m_R8", 0, -1, 1},  // after a won story race

@@ -279,29 +279,234 @@ ScreenLeaf homeAreaText(ScreenLeaf leaf) {
 
 Block bandLines(int32_t n, float height, uint32_t glyph, int32_t align);
 
+// The card input's own words (texts of its second table, slot kFirstOwnSlot + 1): the avatar
+// select's question, its hint and the two choices' names; the name entry's title, its hints,
+// and what the end of the countdown keeps.
+constexpr int32_t kCardInputTextVirtualId = 6;
+constexpr int32_t kCardInputTextSlot = kFirstOwnSlot + 1;
+constexpr int32_t kNamePageVirtualId = 7;
+constexpr int32_t kNamePageSlot = kFirstOwnSlot + 2;
+enum : int32_t {
+  kAvatarAskText = 0,
+  kAvatarHintText,
+  kAvatarMaleText,
+  kAvatarFemaleText,
+  kNameTitleText,
+  kNameMoveText,
+  kNameEndText,
+  kNameTimeUpText,
+};
+
+TextTable cardInputTexts() {
+  TextTable table;
+  table.name = "card_input_text";
+  const char* const texts[] = {
+      "キャラクターを選んでください",
+      "ハンドルで選んでスタートボタンで決定",
+      "男性",
+      "女性",
+      "ドライバー名を入力してください（全角６文字まで）",
+      "ハンドルとシフトレバーで文字を選び、スタートボタンで入力",
+      "ビューチェンジボタンで１文字消す　「終」を選んで入力を終える",
+      "時間切れのときは入力済みの名前で決定（未入力なら「ＰＬＡＹＥＲ」）",
+  };
+  uint32_t n = 0;
+  for (const char* t : texts) table.texts.emplace_back(n++, t);
+  return table;
+}
+
+// A line of the card input's own table, centred at (x, y), white on a black outline; it stands
+// in the text group on the lists given, which fade it in (9: out).
+ScreenLeaf cardInputLine(int32_t entry, float x, float y, uint32_t glyph, std::initializer_list<int32_t> lists) {
+  FitTextParam p;
+  p.staticText = entry;
+  p.align = kAlignMiddle;
+  p.sortGroup = kScreenTextSortGroup;
+  p.width = glyph;
+  p.outline = 1;
+  ScreenLeaf leaf;
+  leaf.kind = kFontLeaf;
+  leaf.textSlot = kCardInputTextSlot;
+  leaf.x = x;
+  leaf.y = y;
+  leaf.width = 1000.0f;
+  leaf.height = static_cast<float>(glyph) * 2.0f;
+  leaf.quadDrawn = false;
+  for (int32_t list : lists) {
+    leaf.lists.push_back(screenList(list, {vostMom(kFadeSoftId, fadeSoftBlock(list == 9 ? 1 : 0, 10.0f, 10.0f, false)),
+                                           vostMom(kFiTDraw2, fitDraw2Block(p))}));
+  }
+  placeAtCentre(leaf);
+  return leaf;
+}
+
+// ---- The avatar select (trunk 0) ----
+// The question above the two pictures (key 1, a text array of one line: the screen writes its
+// authored text 0 there), the hint below them, and under each picture its name on a band that
+// is lit while the cursor is on it: list 0 opens on the male choice, 1 and 2 put the cursor on
+// the male and the female, 3 and 4 decide them.
+constexpr float kAvatarX = 200.0f;
+constexpr float kAvatarY = 20.0f;
+constexpr float kAvatarSide = 256.0f;
+constexpr float kAvatarNameY = kAvatarY - kAvatarSide / 2.0f - 36.0f;
+constexpr float kAvatarNameW = 256.0f;
+constexpr float kAvatarNameH = 48.0f;
+constexpr int32_t kAvatarRestCell = 0;
+constexpr int32_t kAvatarCursorCell = 19;
+
+ScreenLeaf avatarNameBand(bool female) {
+  ScreenLeaf leaf;
+  leaf.x = female ? kAvatarX : -kAvatarX;
+  leaf.y = kAvatarNameY;
+  leaf.width = kAvatarNameW;
+  leaf.height = kAvatarNameH;
+  for (int32_t list = 0; list <= 4; ++list) {
+    const bool onFemale = list == 2 || list == 4;
+    const Mom fade = vostMom(kFadeSoftId, fadeSoftBlock(0, list == 0 ? 10.0f : 4.0f, 4.0f, list != 0));
+    leaf.lists.push_back(screenList(list, {fade, panelCell(onFemale == female ? kAvatarCursorCell : kAvatarRestCell)}));
+  }
+  return leaf;
+}
+
+ScreenTrunk avatarTrunk() {
+  FitArrayParam ask;
+  ask.shared.align = kAlignMiddle;
+  ask.shared.width = 30;
+  ask.shared.outline = 1;
+  ask.shared.sortGroup = kScreenTextSortGroup;
+  ask.lines = {FitLine{}};
+  ScreenLeaf question = panel(1, 0.0f, 250.0f, 700.0f, 64.0f, 0, vostMom(kFiTArrayText2, fitArrayText2Block(ask), 1));
+  question.kind = kFontLeaf;
+  question.textSlot = kCardInputTextSlot;
+  question.quadDrawn = false;
+  placeAtCentre(question);
+  return trunkOf({controller({0, 1, 2, 3, 4}), std::move(question),
+                  panel(2, -kAvatarX, kAvatarY, kAvatarSide, kAvatarSide, 1, vostMom(kPrimitiveDraw2, picture(), 2)),
+                  panel(3, kAvatarX, kAvatarY, kAvatarSide, kAvatarSide, 4, vostMom(kPrimitiveDraw2, picture(), 3)),
+                  avatarNameBand(false), avatarNameBand(true),
+                  cardInputLine(kAvatarMaleText, -kAvatarX, kAvatarNameY, 28, {0, 1, 2, 3, 4}),
+                  cardInputLine(kAvatarFemaleText, kAvatarX, kAvatarNameY, 28, {0, 1, 2, 3, 4}),
+                  cardInputLine(kAvatarHintText, 0.0f, kAvatarNameY - 60.0f, 24, {0, 1, 2, 3, 4})});
+}
+
+// ---- The name entry (trunk 2) ----
+// The title, the six character slots (keys 4 to 9) with a bar under the slot being written
+// (lists 1 to 6: the slot of the shown length, at most the last), the page's name (key 1, a cell
+// of the page sheet: pattern = page), the letter table on its plate (key 3: 65 lines, one a
+// cell, row after row, written by the screen for its page) with the cursor box over its cell
+// (key 2, 13 x 5 cells of the table's pitch), and below the table the keys' hints and what the
+// end of the countdown keeps. List 9 closes.
+constexpr float kNameTitleY = 280.0f;
+constexpr float kNameSlotY = 212.0f;
+constexpr float kNameSlotPitch = 64.0f;
+constexpr float kNameSlotSide = 56.0f;
+constexpr float kNameGridY = 20.0f;  // the table's middle (its third row)
+constexpr float kNamePitch = 64.0f;
+constexpr int32_t kNameColumns = 13;
+constexpr int32_t kNameRows = 5;
+constexpr uint32_t kNameLetterGlyph = 32;
+constexpr int32_t kNamePlateCell = 7;
+constexpr int32_t kNameCursorCell = 5;
+constexpr int32_t kNameSlotCell = 6;
+constexpr int32_t kNameMarkerCell = 19;
+constexpr int32_t kNameLists[] = {0, 1, 2, 3, 4, 5, 6, 9};
+constexpr float kNamePageCellW = 160.0f;
+constexpr float kNamePageCellH = 24.0f;
+
+float nameSlotX(int32_t slot) { return -160.0f + kNameSlotPitch * static_cast<float>(slot); }
+float nameCellX(int32_t column) { return kNamePitch * static_cast<float>(column - kNameColumns / 2); }
+float nameCellY(int32_t row) { return kNameGridY + kNamePitch * static_cast<float>(kNameRows / 2 - row); }
+
+// The bar under the slot being written: list n (1 to 6) under slot n - 1, list 0 under the
+// first, list 9 fading out where it stands.
+ScreenLeaf nameSlotMarker() {
+  ScreenLeaf leaf;
+  leaf.width = kNameSlotSide;
+  leaf.height = 8.0f;
+  for (int32_t list : kNameLists) {
+    const int32_t slot = list == 0 || list == 9 ? 0 : list - 1;
+    const Mom fade = vostMom(kFadeSoftId, fadeSoftBlock(list == 9 ? 1 : 0, list == 0 ? 10.0f : 1.0f, 10.0f, list != 0 && list != 9));
+    leaf.lists.push_back(screenList(list, {placedAt(nameSlotX(slot), kNameSlotY - kNameSlotSide / 2.0f - 8.0f), fade,
+                                           panelCell(kNameMarkerCell)}));
+  }
+  return leaf;
+}
+
+ScreenLeaf nameLetterTable() {
+  FitArrayParam p;
+  p.shared.align = kAlignMiddle;
+  p.shared.width = kNameLetterGlyph;
+  p.shared.sortGroup = kScreenTextSortGroup;
+  for (int32_t row = 0; row < kNameRows; ++row) {
+    for (int32_t column = 0; column < kNameColumns; ++column) {
+      FitLine line;
+      line.x = static_cast<int32_t>(nameCellX(column));
+      line.y = static_cast<int32_t>(nameCellY(row) - kNameGridY);
+      p.lines.push_back(line);
+    }
+  }
+  ScreenLeaf leaf = panel(4, 0.0f, kNameGridY, 0.0f, 0.0f, 0, vostMom(kFiTArrayText2, fitArrayText2Block(p), 3));
+  leaf.quadDrawn = false;
+  leaf.lists[0].moms.insert(leaf.lists[0].moms.begin(), placedAt(0.0f, kNameGridY));
+  return leaf;
+}
+
+// A plain panel of one cell under what stands on it.
+ScreenLeaf platePanel(int32_t leafControl, float x, float y, float w, float h, int32_t cell) {
+  ScreenLeaf leaf;
+  leaf.leafControlId = leafControl;
+  leaf.x = x;
+  leaf.y = y;
+  leaf.width = w;
+  leaf.height = h;
+  leaf.lists = {screenList(0, {panelCell(cell)})};
+  return leaf;
+}
+
+_sSerial::_sSceneDatabase* namePageSheet() {
+  return velmWordSheet("name_entry_pages", static_cast<uint32_t>(kNamePageCellW), static_cast<uint32_t>(kNamePageCellH), 2,
+                       {"HIRAGANA", "KATAKANA", "ABC 123"});
+}
+
+ScreenTrunk nameEntryTrunk() {
+  const float plateW = kNamePitch * static_cast<float>(kNameColumns) + 16.0f;
+  const float plateH = kNamePitch * static_cast<float>(kNameRows) + 16.0f;
+  std::vector<ScreenLeaf> leaves = {
+      controller({0, 1, 2, 3, 4, 5, 6, 9}),
+      cardInputLine(kNameTitleText, 0.0f, kNameTitleY, 26, {0, 1, 2, 3, 4, 5, 6, 9}),
+      sheetCell(1, kNamePageSlot, nameSlotX(5) + 200.0f, kNameSlotY, kNamePageCellW, kNamePageCellH, 1.0f, 1),
+      platePanel(2, 0.0f, kNameGridY, plateW, plateH, kNamePlateCell),
+      panel(3, nameCellX(0), nameCellY(0), kNamePitch, kNamePitch, kNameCursorCell,
+            vostMom(kTransMatrixSoft, grid(kNameColumns, kNameRows, static_cast<int32_t>(kNamePitch), -static_cast<int32_t>(kNamePitch)), 2)),
+      nameLetterTable(),
+      nameSlotMarker()};
+  for (int32_t slot = 0; slot < 6; ++slot) {
+    leaves.push_back(panel(5 + slot, nameSlotX(slot), kNameSlotY, kNameSlotSide, kNameSlotSide, kNameSlotCell,
+                           vostMom(kFiTDraw2, text(), 4 + slot)));
+  }
+  const float hintY = nameCellY(kNameRows - 1) - kNamePitch / 2.0f - 24.0f;
+  leaves.push_back(cardInputLine(kNameMoveText, 0.0f, hintY, 22, {0, 1, 2, 3, 4, 5, 6, 9}));
+  leaves.push_back(cardInputLine(kNameEndText, 0.0f, hintY - 30.0f, 22, {0, 1, 2, 3, 4, 5, 6, 9}));
+  leaves.push_back(cardInputLine(kNameTimeUpText, 0.0f, hintY - 60.0f, 22, {0, 1, 2, 3, 4, 5, 6, 9}));
+  return trunkOf(std::move(leaves));
+}
+
 ScreenTable cardInput() {
   ScreenTable t{"JP", "Lnew000_card_input_m_R8", {}};
-  // 0: the avatar select: key 1 the caption lines, keys 2 and 3 the two pictures.
-  t.trunks.push_back(trunkOf({controller({0, 1, 2, 3, 4}),
-                              panel(1, 0.0f, 300.0f, 600.0f, 80.0f, 0, vostMom(kFiTArrayText2, bandLines(2, 80.0f, 24, kAlignCentred), 1)),
-                              panel(2, -200.0f, 0.0f, 256.0f, 256.0f, 1, vostMom(kPrimitiveDraw2, picture(), 2)),
-                              panel(3, 200.0f, 0.0f, 256.0f, 256.0f, 2, vostMom(kPrimitiveDraw2, picture(), 3))}));
-  // 1: the privacy notice: key 0 its text; list 10 closes it.
-  t.trunks.push_back(trunkOf({controller({0, 10}, 10),
-                              panel(1, 0.0f, -250.0f, 1200.0f, 120.0f, 3, vostMom(kFiTDraw2, text(), 0))}));
-  // 2: the name entry: key 1 the page picture, key 2 the cursor over 13 x 5 cells, keys 4 to 9
-  // the six character slots; lists 1 to 6 by the shown length, 9 closes.
+  // 0: the avatar select.
+  t.trunks.push_back(avatarTrunk());
+  // 1: the privacy notice: key 0 its text, in narrow glyphs so that the whole sentence stands
+  // on one line inside its band; list 10 closes it.
   {
-    std::vector<ScreenLeaf> leaves = {controller({0, 1, 2, 3, 4, 5, 6, 9}),
-                                      turningCell(1, 0.0f, 0.0f, 13.0f * 64.0f, 5.0f * 64.0f, 1),
-                                      panel(2, -384.0f, 128.0f, 64.0f, 64.0f, 5,
-                                            vostMom(kTransMatrixSoft, grid(13, 5, 64, -64), 2))};
-    for (int32_t slot = 0; slot < 6; ++slot) {
-      leaves.push_back(panel(3 + slot, -160.0f + 64.0f * static_cast<float>(slot), 250.0f, 56.0f, 56.0f, 6,
-                             vostMom(kFiTDraw2, text(), 4 + slot)));
-    }
-    t.trunks.push_back(trunkOf(std::move(leaves)));
+    FitTextParam policy;
+    policy.align = kAlignMiddle;
+    policy.width = 15;
+    policy.height = 22;
+    t.trunks.push_back(trunkOf({controller({0, 10}, 10),
+                                panel(1, 0.0f, -297.0f, 1300.0f, 50.0f, 3, vostMom(kFiTDraw2, fitDraw2Block(policy), 0))}));
   }
+  // 2: the name entry.
+  t.trunks.push_back(nameEntryTrunk());
   // 3: the home menu: key 1 thirteen lines of area names, one in each row the highlight (key 2)
   // moves over, the first row's middle at the highlight's place. A font leaf is not placed by
   // its rectangle: the names' leaf is held at the rows' middle.
@@ -330,7 +535,11 @@ ScreenTable cardInput() {
                                 panel(3, -300.0f, 0.0f, 64.0f, 64.0f, 11, vostMom(kUVSet, uv, 2)),
                                 homeAreaText(panel(4, -300.0f, -250.0f, 300.0f, 40.0f, 12, vostMom(kFiTDraw2, text(), 3)))}));
   }
-  t.extraPack = {VlrsEntry{textTableStream(homeAreaTexts()), kHomeTextVirtualId}};
+  _sSerial::_sSceneDatabase* pages = namePageSheet();
+  t.extraPack = {VlrsEntry{textTableStream(homeAreaTexts()), kHomeTextVirtualId},
+                 VlrsEntry{textTableStream(cardInputTexts()), kCardInputTextVirtualId},
+                 VlrsEntry{mkscenedb::databaseFile(pages, "zfo"), kNamePageVirtualId}};
+  pages->unlink();
   return t;
 }
 
@@ -356,6 +565,11 @@ TextTable promptTexts() {
   table.name = "card_prompt_text";
   table.texts.emplace_back(0u, "INSERT YOUR CARD");
   table.texts.emplace_back(1u, "or press START to play without a card");
+  // The card eject screen's lines: the card-out prompt, the label of the plays-left figure,
+  // and the last-play mark (no plays left on the card).
+  table.texts.emplace_back(2u, "免許証をお取りください");
+  table.texts.emplace_back(3u, "残りプレイ回数");
+  table.texts.emplace_back(4u, "この免許証で遊べる回数は残っていません");
   return table;
 }
 
@@ -384,28 +598,81 @@ ScreenTrunk insertPrompt() {
   return trunkOf({controller({0, 1, 2}), promptLine(0, 60.0f, 48), promptLine(1, -40.0f, 28)});
 }
 
-// The card prompt (trunk 0) and the card eject screen (trunk 1: branch 0 the card-out prompt
-// and the card-taken lists, the card picture under UV key 0 with the panel sheet and the black
-// texture as its textures 0 and 1, the plays-left digit under counter key 1; branch 1 the
-// count's lists 1 to 4, list 0 showing none).
+// The card picture of the eject screen: a light card with a dark rim, its chip on the left and a
+// band along its top, 256 x 160 texels at the top of a 256 x 256 texture (clear below). Its
+// middle and its corners inside the rim are of the card's one ground colour.
+constexpr uint32_t kCardPictureW = 256;
+constexpr uint32_t kCardPictureH = 160;
+_sSerial::_sSceneDatabase* cardPicture() {
+  return velmTextureDatabase("card_picture", 256, 256, [](uint32_t x, uint32_t y) -> uint32_t {
+    if (y >= kCardPictureH) return 0u;
+    constexpr uint32_t kRim = 5;
+    if (x < kRim || y < kRim || x >= kCardPictureW - kRim || y >= kCardPictureH - kRim) return 0xFF303848u;
+    if (y >= 14 && y < 30) return 0xFF3C64B4u;                               // the band
+    if (x >= 26 && x < 70 && y >= 62 && y < 96) return 0xFFC8A040u;         // the chip
+    if (x >= 30 && x < 66 && (y == 72 || y == 86)) return 0xFF806020u;      // its contacts
+    return 0xFFE8ECF0u;
+  });
+}
+
+constexpr int32_t kCardPictureVirtualId = 6;
+constexpr int32_t kPromptTextSlot = kFirstOwnSlot;
+constexpr int32_t kCardPictureSlot = kFirstOwnSlot + 1;
+constexpr int32_t kEjectTakeText = 2;
+constexpr int32_t kEjectLeftText = 3;
+constexpr int32_t kEjectLastText = 4;
+
+// A line of the prompt's table on the eject screen's lists: shown (faded in) on those of
+// `shown`, faded out at once on the others of 0 to `last`.
+ScreenLeaf ejectLine(int32_t entry, float x, float y, uint32_t glyph, int32_t align, std::initializer_list<int32_t> shown,
+                     int32_t last) {
+  FitTextParam p;
+  p.staticText = entry;
+  p.align = align;
+  p.sortGroup = kPromptTextSortGroup;
+  p.width = glyph;
+  p.outline = 1;
+  ScreenLeaf leaf;
+  leaf.kind = kFontLeaf;
+  leaf.textSlot = kPromptTextSlot;
+  leaf.x = x;
+  leaf.y = y;
+  leaf.width = 800.0f;
+  leaf.height = static_cast<float>(glyph) * 2.0f;
+  leaf.quadDrawn = false;
+  for (int32_t list = 0; list <= last; ++list) {
+    const bool on = std::find(shown.begin(), shown.end(), list) != shown.end();
+    leaf.lists.push_back(screenList(list, {vostMom(kFadeSoftId, on ? fadeSoftBlock(0, 10.0f, 10.0f, false) : fadeSoftBlock(1, 1.0f, 1.0f, false)),
+                                           vostMom(kFiTDraw2, fitDraw2Block(p))}));
+  }
+  placeAtCentre(leaf);
+  return leaf;
+}
+
+// The card prompt (trunk 0) and the card eject screen (trunk 1). Branch 0: the card-out prompt
+// (list 0) and the card-taken list 1: the card picture under UV key 0, with the card picture and
+// the black texture as its textures 0 and 1, and the line asking to take the card. Branch 1, the plays left: lists 1 and 3 show the figure under counter key 1 with its
+// label, lists 2 and 4 the last-play mark; list 0 shows none.
 ScreenTable cardPrompt() {
   ScreenTable t{"JP", "L000_inout_license_m_R8A", {insertPrompt()}};
-  // The UV module sizes the sprite by its rectangle (texels) and draws it about the leaf origin:
-  // the rectangle is the card's 320 x 200, and the coordinate scales shrink it onto cell 18 of
-  // the panel sheet (texture 0; the black texture 1 is black wherever it is read).
+  // The UV module sizes the sprite by its rectangle (design units) and reads the texture at the
+  // rectangle times its scales: the card's 320 x 200 over the picture's 256 x 160 texels (the
+  // black texture 1 is black wherever it is read).
   constexpr float kCardW = 320.0f;
   constexpr float kCardH = 200.0f;
-  constexpr float kCell = 48.0f;
-  constexpr int32_t kCardCell = 18;
+  constexpr float kCardY = 40.0f;
   UVSetParam uv;
-  uv.scaleU = kCell / kCardW;
-  uv.scaleV = kCell / kCardH;
-  uv.rects = {UVRect{kCell * static_cast<float>(kCardCell % 5) / uv.scaleU, kCell * static_cast<float>(kCardCell / 5) / uv.scaleV, kCardW,
-                     kCardH, 0, 0}};
+  uv.scaleU = static_cast<float>(kCardPictureW) / kCardW;
+  uv.scaleV = static_cast<float>(kCardPictureH) / kCardH;
+  uv.rects = {UVRect{0.0f, 0.0f, kCardW, kCardH, 0, 0}};
   uv.keys = {UVKey{}};
-  ScreenLeaf card = panel(1, 0.0f, 40.0f, kCardW, kCardH, kCardCell, vostMom(kUVSet, uvSetBlock(uv), cVostCardEjectKeys::kUV));
+  ScreenLeaf card = panel(1, 0.0f, kCardY, kCardW, kCardH, 0, vostMom(kUVSet, uvSetBlock(uv), cVostCardEjectKeys::kUV));
+  card.slot = kCardPictureSlot;
   card.moreSlots = {kScreenSlotBlack};
   placeAtCentre(card);
+  constexpr int32_t kCountLists = 4;
+  const float belowCard = kCardY - kCardH / 2.0f;
+  ScreenLeaf take = ejectLine(kEjectTakeText, 0.0f, belowCard - 44.0f, 32, kAlignMiddle, {0, 1}, 1);
   CounterDraw2Param digit;
   digit.cellWidth = 48.0f;
   digit.cellHeight = 48.0f;
@@ -414,12 +681,32 @@ ScreenTable cardPrompt() {
   digit.digits = std::vector<CounterDigit>(1);
   // The digit's middle on its cell, whose middle the leaf stands at.
   digit.anchor = 4;
-  ScreenLeaf count = panel(2, 200.0f, -60.0f, 64.0f, 64.0f, 19,
-                           vostMom(kCounterDraw2, counterDraw2Block(digit), cVostCardEjectKeys::kCounter));
-  ScreenTrunk eject = trunkOf({controller({0, 1}, 1), std::move(card), std::move(count)});
-  eject.branches.push_back(ScreenBranch{1, {controller({0, 1, 2, 3, 4}, -1, 1, 0)}});
+  constexpr float kCountY = -150.0f;
+  constexpr float kCountX = 120.0f;
+  ScreenLeaf count;
+  count.x = kCountX;
+  count.y = kCountY;
+  count.width = 64.0f;
+  count.height = 64.0f;
+  for (int32_t list = 0; list <= kCountLists; ++list) {
+    const bool on = list == 1 || list == 3;
+    std::vector<Mom> chain = {vostMom(kFadeSoftId, on ? fadeSoftBlock(0, 10.0f, 10.0f, false) : fadeSoftBlock(1, 1.0f, 1.0f, false)),
+                              panelCell(19)};
+    if (on) chain.push_back(vostMom(kCounterDraw2, counterDraw2Block(digit), cVostCardEjectKeys::kCounter));
+    count.lists.push_back(screenList(list, std::move(chain)));
+  }
+  placeAtCentre(count);
+  // The label ends just left of the figure's cell.
+  constexpr int32_t kAlignRightMiddle = 7;
+  ScreenLeaf left = ejectLine(kEjectLeftText, kCountX - 48.0f, kCountY, 28, kAlignRightMiddle, {1, 3}, kCountLists);
+  ScreenLeaf last = ejectLine(kEjectLastText, 0.0f, kCountY - 50.0f, 28, kAlignMiddle, {2, 4}, kCountLists);
+  ScreenTrunk eject = trunkOf({controller({0, 1}, 1), std::move(card), std::move(take)});
+  eject.branches.push_back(ScreenBranch{1, {controller({0, 1, 2, 3, 4}, -1, 1, 0), std::move(count), std::move(left), std::move(last)}});
   t.trunks.push_back(std::move(eject));
-  t.extraPack = {VlrsEntry{textTableStream(promptTexts()), kPromptTextVirtualId}};
+  _sSerial::_sSceneDatabase* picture = cardPicture();
+  t.extraPack = {VlrsEntry{textTableStream(promptTexts()), kPromptTextVirtualId},
+                 VlrsEntry{mkscenedb::databaseFile(picture, "zfo"), kCardPictureVirtualId}};
+  picture->unlink();
   return t;
 }
 
@@ -429,16 +716,53 @@ ScreenTable urlAndQr() {
           {trunkOf({controller({0, 9}), panel(1, 480.0f, 0.0f, 240.0f, 240.0f, 20, vostMom(kPrimitiveDraw2, picture(), -1))})}};
 }
 
-// The progress bar: lists 0 and 9 open and close it; its bar carries scale key 1 (the rate)
-// and layer key 1 (enabled by the owner).
+// The progress bar of the card's print: lists 0 and 9 open and close it, its bar (scale key 1,
+// the rate, and layer key 1, enabled by the owner) and the line over it saying what goes on.
+constexpr int32_t kProgressTextVirtualId = 5;
+TextTable progressTexts() {
+  TextTable table;
+  table.name = "progress_text";
+  table.texts.emplace_back(0u, "免許証に印刷しています　免許証を抜かないでください");
+  return table;
+}
+
 ScreenTable progressBar() {
   LayerDrawParam layer;
   layer.cellWidth = 64.0f;
   layer.cellHeight = 16.0f;
   layer.layers.push_back(LayerRecord{});
-  ScreenLeaf bar = panel(1, 0.0f, -200.0f, 600.0f, 24.0f, 21, vostMom(kScaleNormal2, scaleNormal2Block(Vec3{1.0f, 1.0f, 1.0f}), 1));
-  bar.lists[0].moms.push_back(vostMom(kLayerDraw2, layerDraw2Block(layer), 1));
-  return {"JP", "DIA000_progress_bar_m_R8", {trunkOf({controller({0, 9}), std::move(bar)})}};
+  constexpr float kBarY = -200.0f;
+  ScreenLeaf bar;
+  bar.y = kBarY;
+  bar.width = 600.0f;
+  bar.height = 24.0f;
+  for (int32_t list : {0, 9}) {
+    bar.lists.push_back(screenList(list, {vostMom(kFadeSoftId, fadeSoftBlock(list == 9 ? 1 : 0, 10.0f, 10.0f, false)), panelCell(21),
+                                          vostMom(kScaleNormal2, scaleNormal2Block(Vec3{1.0f, 1.0f, 1.0f}), 1),
+                                          vostMom(kLayerDraw2, layerDraw2Block(layer), 1)}));
+  }
+  placeAtCentre(bar);
+  FitTextParam p;
+  p.staticText = 0;
+  p.align = kAlignMiddle;
+  p.sortGroup = kScreenTextSortGroup;
+  p.width = 26;
+  p.outline = 1;
+  ScreenLeaf line;
+  line.kind = kFontLeaf;
+  line.textSlot = kFirstOwnSlot;
+  line.y = kBarY + 44.0f;
+  line.width = 900.0f;
+  line.height = 52.0f;
+  line.quadDrawn = false;
+  for (int32_t list : {0, 9}) {
+    line.lists.push_back(screenList(list, {vostMom(kFadeSoftId, fadeSoftBlock(list == 9 ? 1 : 0, 10.0f, 10.0f, false)),
+                                           vostMom(kFiTDraw2, fitDraw2Block(p))}));
+  }
+  placeAtCentre(line);
+  ScreenTable t{"JP", "DIA000_progress_bar_m_R8", {trunkOf({controller({0, 9}), std::move(bar), std::move(line)})}};
+  t.extraPack = {VlrsEntry{textTableStream(progressTexts()), kProgressTextVirtualId}};
+  return t;
 }
 // An offer panel: lists 0 to 4 (open, the two choices, accept, refuse) and the price line
 // under text key 1.
@@ -594,12 +918,34 @@ ScreenTable gameOver() {
           {trunkOf({controller({0, 9}), panel(1, 0.0f, 0.0f, 800.0f, 200.0f, 3, vostMom(kFiTDraw2, text(), 1))})}};
 }
 
-// The network message under the user exit's dialogs: lists (0, 1, 0) and (0, 1, 1) show its
-// Japanese and Chinese line, (0, 0, 9) closes it.
+// The network message under the user exit's dialogs, from the server update to the eject: its
+// band and its line (text key 2, written by the sequence in the cabinet's language) open with
+// list (0, 0, 0) and close with (0, 0, 9); lists (0, 1, 0) and (0, 1, 1), the Japanese and
+// the Chinese edition, change nothing here. The band lies at the foot of the window, below the
+// tips' panel.
 ScreenTable netMessage() {
-  return {"JP", "G_005_net_msg_n_R8",
-          {trunkOf({controller({0, 9}), controller({0, 1}, -1, 0, 1),
-                    panel(2, 0.0f, -300.0f, 900.0f, 40.0f, 3, vostMom(kFiTDraw2, text(), 2))})}};
+  constexpr float kLineY = -318.0f;
+  ScreenLeaf band;
+  band.y = kLineY;
+  band.width = 1100.0f;
+  band.height = 44.0f;
+  FitTextParam p;
+  p.align = kAlignMiddle;
+  p.sortGroup = kScreenTextSortGroup;
+  p.width = 22;
+  p.outline = 1;
+  ScreenLeaf line;
+  line.y = kLineY;
+  line.width = 1100.0f;
+  line.height = 44.0f;
+  line.quadDrawn = false;
+  for (int32_t list : {0, 9}) {
+    const Mom fade = vostMom(kFadeSoftId, fadeSoftBlock(list == 9 ? 1 : 0, 10.0f, 10.0f, false));
+    band.lists.push_back(screenList(list, {fade, panelCell(3)}));
+    line.lists.push_back(screenList(list, {fade, vostMom(kFiTDraw2, fitDraw2Block(p), 2)}));
+  }
+  placeAtCentre(line);
+  return {"JP", "G_005_net_msg_n_R8", {trunkOf({controller({0, 9}), controller({0, 1}, -1, 0, 1), std::move(band), std::move(line)})}};
 }
 
 Block layerRows(int32_t entries) {

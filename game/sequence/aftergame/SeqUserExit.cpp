@@ -37,6 +37,9 @@ void endAndDelete(T*& effect) {
 
 }  // namespace
 
+const sMsgOne seqUserExit::kCardWritingLine = {"免許証に今回のプレイを記録しています。終わるまで免許証を抜かないでください。",
+                                              "正在将本次游戏记录写入驾照。完成前请勿取出驾照。"};
+
 seqUserExit::seqUserExit(cJobDesc* cardJob) : pCardJob(cardJob) {}
 
 seqUserExit::~seqUserExit() {
@@ -209,6 +212,7 @@ void seqUserExit::showNetMessage() {
   if (pNetMessage == nullptr) return;
   pNetMessage->bVisible = true;
   pNetMessage->swapMomlist(0, 1, vostIsChinese() ? 1 : 0, 1);
+  pNetMessage->setFitText2Bilingual(kNetMessageLineKey, kCardWritingLine, true);
 }
 
 void seqUserExit::makeTips() {

@@ -17,6 +17,7 @@
 #include <cstdint>
 
 #include "game/app/Sequence.h"
+#include "game/screens2d/VostMsg.h"
 #include "game/util/JobDesc.h"
 
 class cVostCardEject;
@@ -66,6 +67,10 @@ public:
   // The bell of the eject: a cue of the menu sound class.
   static constexpr const char* kBellCue = "card_eject_bell";
   static constexpr const char* kGameOverResource = "GOV020_gameover_n_R8";
+  // The network message screen's line (its text key), from the server update to the eject:
+  // the card is being written and must stay in the unit.
+  static constexpr int32_t kNetMessageLineKey = 2;
+  static const sMsgOne kCardWritingLine;
   static constexpr const char* kNetMessageResource = "G_005_net_msg_n_R8";
   static constexpr const char* kGameOverSong = "SONG:GAME_OVER";
   // The volume settings (the application's extra volume bytes) of the songs.

@@ -5,11 +5,15 @@
 #include <algorithm>
 #include <cstring>
 #include <fstream>
+#include <set>
+#include <tuple>
+#include <utility>
 
 #include "game/screens2d/VostMessageDialog.h"
 #include "game/screens2d/VostNameEntry.h"
 #include "game/screens2d/VostSjis.h"
 #include "game/tests/screens2d/VostScreenFixture.h"
+#include "text/CodeUtils.h"
 
 namespace vostlayer_test {
 namespace {
@@ -89,6 +93,91 @@ TEST_F(VostNameEntryTest, TablesAreTwoBytesACellAndTheGridOpensOnLetters) {
   EXPECT_EQ(cVostNameEntry::cellKind(2, 7, 3), '0') << "page 2 has no mark keys";
   EXPECT_EQ(cVostNameEntry::cellKind(0, 7, 3), cVostNameEntry::kCELL_VOICED);
   EXPECT_TRUE(listInForce(entry_, 0)) << "the open list runs at the start";
+}
+
+// The letter table (key 3) shows the page the keys act on, a line a cell, row after row: the
+// page keys of the last column switch it, and a blank cell shows nothing.
+struct TableCase {
+  const char* name;
+  std::vector<uint32_t> keys;
+  int32_t page;
+  // Landmark cells (column, row) and what they show.
+  std::vector<std::tuple<int32_t, int32_t, const char16_t*>> cells;
+};
+const TableCase kTables[] = {
+    {"opens_on_letters", {}, 2, {{0, 0, u"Ａ"}, {12, 0, u"平"}, {12, 1, u"片"}, {0, 2, u"Ｙ"}, {12, 3, u" "}, {12, 4, u"終"}}},
+    {"page_key_of_row_0_to_hiragana", {L, OK}, 0, {{0, 0, u"あ"}, {12, 0, u"片"}, {12, 1, u"英"}, {7, 3, u"゛"}, {12, 3, u" "}}},
+    {"then_to_katakana", {L, OK, OK}, 1, {{0, 0, u"ア"}, {12, 0, u"平"}, {12, 1, u"英"}, {2, 2, u"ス"}, {7, 4, u"゜"}, {12, 4, u"終"}}},
+};
+class VostNameEntryTables : public VostNameEntryTest, public ::testing::WithParamInterface<TableCase> {};
+
+TEST_P(VostNameEntryTables, ShowThePageTheKeysActOn) {
+  const TableCase& c = GetParam();
+  run(c.keys);
+  run({0});
+  ASSERT_EQ(entry_.slPage, c.page);
+  const std::string blank = vostSjis("■");
+  for (int32_t row = 0; row < cVostNameEntry::kRows; ++row) {
+    for (int32_t column = 0; column < cVostNameEntry::kColumns; ++column) {
+      if (cVostNameEntry::pageKeyTarget(c.page, column, row) >= 0) continue;  // the case below
+      const uint16_t code = cVostNameEntry::cellCode(c.page, column, row);
+      const char sjis[3] = {static_cast<char>(code >> 8), static_cast<char>(code & 0xFF), '\0'};
+      unsigned short ucs[2] = {};
+      dastel::CodeUtils::convertStrSJIStoUCS2(ucs, sjis, 2);
+      const std::u16string expected = blank == sjis ? u" " : std::u16string(1, static_cast<char16_t>(ucs[0]));
+      EXPECT_EQ(lineOf(entry_, 3, row * cVostNameEntry::kColumns + column), expected) << column << ", " << row;
+    }
+  }
+  for (const auto& [column, row, text] : c.cells) {
+    EXPECT_EQ(lineOf(entry_, 3, row * cVostNameEntry::kColumns + column), text) << column << ", " << row;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Pages, VostNameEntryTables, ::testing::ValuesIn(kTables),
+                         [](const ::testing::TestParamInfo<TableCase>& i) { return std::string(i.param.name); });
+
+// Each page key names the page that deciding it opens ("平" the hiragana, "片" the katakana,
+// "英" the letters and signs), on every page.
+TEST_F(VostNameEntryTest, EachPageKeyNamesThePageItOpens) {
+  const std::u16string names[3] = {u"平", u"片", u"英"};
+  // From the letters: row 0's key and row 1's; then the same from the page each one opened.
+  const std::vector<std::vector<uint32_t>> walks = {{L}, {L, D}, {L, OK}, {L, OK, D}, {L, D, OK}, {L, D, OK, U}};
+  std::set<std::pair<int32_t, int32_t>> seen;
+  for (const std::vector<uint32_t>& walk : walks) {
+    cVostNameEntry e;
+    ASSERT_TRUE(e.initialize(inst_, 2, 1.0f));
+    for (uint32_t w : walk) press(e, w);
+    ASSERT_EQ(e.slCursorX, cVostNameEntry::kColumns - 1);
+    const int32_t from = e.slPage;
+    const std::u16string label = lineOf(e, 3, e.slCursorY * cVostNameEntry::kColumns + e.slCursorX);
+    press(e, OK);
+    ASSERT_GE(e.slPage, 0);
+    ASSERT_LT(e.slPage, 3);
+    EXPECT_NE(e.slPage, from) << "a page key opens another page";
+    EXPECT_EQ(label, names[e.slPage]) << "the key of row " << e.slCursorY << " on page " << from;
+    seen.insert({from, e.slCursorY});
+    e.destroy();
+  }
+  EXPECT_EQ(seen.size(), 6u) << "both keys of every page";
+}
+
+// Wherever the keys take the cursor, its box stands on the table's cell whose letter the slot
+// being written shows.
+TEST_F(VostNameEntryTest, TheCursorBoxStandsOnTheLetterTheSlotShows) {
+  const std::vector<std::vector<uint32_t>> walks = {{R}, {R, D}, {U}, {D, D, R}, {L, OK, R, R, D}, {OK, R, R, R}};
+  for (const std::vector<uint32_t>& walk : walks) {
+    cVostNameEntry e;
+    ASSERT_TRUE(e.initialize(inst_, 2, 1.0f));
+    for (uint32_t w : walk) press(e, w);
+    const int32_t column = blockOf(e, 2).s32(0);
+    const int32_t row = blockOf(e, 2).s32(4);
+    EXPECT_EQ(column, e.slCursorX);
+    EXPECT_EQ(row, e.slCursorY);
+    const std::u16string cell = lineOf(e, 3, row * cVostNameEntry::kColumns + column);
+    EXPECT_EQ(textOf(e, 4 + e.slEnteredLength), cell) << "after " << walk.size() << " keys";
+    EXPECT_NE(cell, u" ");
+    e.destroy();
+  }
 }
 
 TEST_F(VostNameEntryTest, WalksOverBlanks) {

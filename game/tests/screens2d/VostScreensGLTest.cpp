@@ -1,6 +1,6 @@
 // The entry and selection screens on the tests' Mesa under Xvfb, in a window of the screen's
 // size (one design unit one pixel, origin at the centre, y up), read back before the swap:
-// the name entry's cursor cell over its letter grid, the course menu's highlighted row and the
+// the name entry's cursor cell over its letter table and the table following the page, the course menu's highlighted row and the
 // roulette's cells turning and then standing.
 // gtest before Xlib, whose macros collide with its names.
 #include <gtest/gtest.h>
@@ -105,43 +105,55 @@ protected:
   cSystem system_;
 };
 
+// The letter table's rows: 64 design units high, row 0's middle at y 148, row 4's at -108.
+constexpr float kRow0Bottom = 116.0f;
+constexpr float kRow4Bottom = -140.0f;
+
 TEST_F(VostScreensOnMesa, TheNameEntrysCursorCellMovesOverTheGrid) {
   cVostNameEntry entry;
   ASSERT_TRUE(entry.initialize(load("Lnew000_card_input_m_R8"), 2, 1.0f));
   const Frame before = show();
-  EXPECT_NE(before.at(0.0f, 0.0f), (Pixel{kGrey, kGrey, kGrey})) << "the letter grid is drawn";
+  EXPECT_NE(before.at(0.0f, 20.0f), (Pixel{kGrey, kGrey, kGrey})) << "the letter grid is drawn";
   for (int i = 0; i < 3; ++i) press(entry, 0x100);
   const Frame after = show(12);
   // The cursor cell left column 0 and went along row 0; the other rows of the grid are as
   // they were.
-  EXPECT_GT(after.diff(before, -416.0f, 96.0f, 416.0f, 160.0f), 64 * 32) << "row 0 changed";
-  EXPECT_EQ(after.diff(before, -416.0f, -160.0f, 416.0f, 80.0f), 0) << "rows 1 to 4 did not";
-  EXPECT_GT(after.diff(before, -416.0f, 96.0f, -352.0f, 160.0f), 0) << "column 0 lost the cursor";
-  EXPECT_GT(after.diff(before, -224.0f, 96.0f, -160.0f, 160.0f), 0) << "column 3 has it";
+  EXPECT_GT(after.diff(before, -416.0f, kRow0Bottom, 416.0f, kRow0Bottom + 64.0f), 64 * 32) << "row 0 changed";
+  EXPECT_EQ(after.diff(before, -416.0f, kRow4Bottom, 416.0f, kRow0Bottom), 0) << "rows 1 to 4 did not";
+  EXPECT_GT(after.diff(before, -416.0f, kRow0Bottom, -352.0f, kRow0Bottom + 64.0f), 0) << "column 0 lost the cursor";
+  EXPECT_GT(after.diff(before, -224.0f, kRow0Bottom, -160.0f, kRow0Bottom + 64.0f), 0) << "column 3 has it";
   entry.destroy();
 }
 
-// The page picture covers the letter grid's box in the page's own cell and follows the page.
-TEST_F(VostScreensOnMesa, TheNameEntrysPagePictureCoversTheGrid) {
+// The letter table is drawn on its plate, a letter in each cell, and shows the page the keys act
+// on; the page's name beside the slots follows the page, and the plate draws nothing beyond
+// its box.
+TEST_F(VostScreensOnMesa, TheNameEntrysTableAndPageNameFollowThePage) {
   cVostNameEntry entry;
   ASSERT_TRUE(entry.initialize(load("Lnew000_card_input_m_R8"), 2, 1.0f));
-  // Points of rows 1 to 4 away from the cursor and from the cell's number at the centre.
-  const float points[][2] = {{-400.0f, -150.0f}, {400.0f, -150.0f}, {-400.0f, 60.0f}, {400.0f, 60.0f}, {0.0f, -150.0f}};
-  const auto expectCell = [&](const Frame& f, uint32_t cell) {
-    const uint32_t argb = mkvelostra::velmCellColour(cell);
-    for (const auto& p : points) {
-      const Pixel px = f.at(p[0], p[1]);
-      const int want[3] = {static_cast<int>((argb >> 16) & 0xFF), static_cast<int>((argb >> 8) & 0xFF), static_cast<int>(argb & 0xFF)};
-      for (int c = 0; c < 3; ++c) EXPECT_NEAR(px[c], want[c], 4) << "cell " << cell << " at " << p[0] << ", " << p[1];
+  const Frame letters = show(12);
+  // Cell (2, 2), "１" of the letters and signs: ink off the plate's colour inside the cell.
+  const uint32_t plate = mkvelostra::velmCellColour(7);
+  const int want[3] = {static_cast<int>((plate >> 16) & 0xFF), static_cast<int>((plate >> 8) & 0xFF), static_cast<int>(plate & 0xFF)};
+  int ink = 0, ground = 0;
+  for (float y = -12.0f; y < 52.0f; y += 1.0f) {
+    for (float x = -288.0f; x < -224.0f; x += 1.0f) {
+      const Pixel px = letters.at(x, y);
+      const bool onPlate = std::abs(px[0] - want[0]) <= 4 && std::abs(px[1] - want[1]) <= 4 && std::abs(px[2] - want[2]) <= 4;
+      (onPlate ? ground : ink) += 1;
     }
-  };
-  const int32_t first = entry.slPage;
-  expectCell(show(12), static_cast<uint32_t>(first));
-  entry.slPage = (first + 1) % 3;
-  press(entry, 0);
-  expectCell(show(4), static_cast<uint32_t>(entry.slPage));
-  // Outside the box the picture draws nothing.
-  EXPECT_EQ(show(1).at(-440.0f, 0.0f), (Pixel{kGrey, kGrey, kGrey}));
+  }
+  EXPECT_GT(ink, 40) << "the cell shows its letter";
+  EXPECT_GT(ground, 64 * 32) << "on the plate";
+  press(entry, 0x80);  // to the page key of row 0
+  const Frame before = show(12);
+  press(entry, 0x10);  // to the hiragana
+  ASSERT_EQ(entry.slPage, 0);
+  const Frame after = show(12);
+  EXPECT_GT(after.diff(before, -416.0f, kRow4Bottom, 416.0f, kRow0Bottom), 2000) << "rows 1 to 4 show the new page";
+  EXPECT_GT(after.diff(before, 280.0f, 200.0f, 440.0f, 224.0f), 0) << "the page's name changed";
+  EXPECT_EQ(after.diff(before, -300.0f, 266.0f, 300.0f, 294.0f), 0) << "the title did not";
+  EXPECT_EQ(after.at(-440.0f, 20.0f), (Pixel{kGrey, kGrey, kGrey})) << "nothing beyond the plate";
   entry.destroy();
 }
 

@@ -1,6 +1,6 @@
 // What the player sees of the card sequences' screens, on the tests' Mesa under Xvfb: the eject
 // screen's card picture and the URL/QR panel draw their authored quads into the 2D pass (scene
-// manager 3); hidden, they draw nothing.
+// manager 3); hidden, they draw nothing. The eject screen's and the progress bar's words.
 // gtest before Xlib, whose macros collide with its names.
 #include <gtest/gtest.h>
 
@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "engine/scene/zirn_scene.h"
@@ -15,6 +16,7 @@
 #include "game/renderer/Renderer.h"
 #include "game/screens2d/VostErrorDialog.h"
 #include "game/sequence/VostCardEject.h"
+#include "game/sequence/VostProgressBar.h"
 #include "game/sequence/VostURLQR.h"
 #include "game/tests/screens2d/VostScreenFixture.h"
 #include "game/tests/sequence/EntryFixture.h"
@@ -37,6 +39,14 @@ struct Frame {
     const int py = kH / 2 + static_cast<int>(y);
     const uint8_t* p = &rgba[(static_cast<size_t>(py) * kW + px) * 4];
     return {p[0], p[1], p[2]};
+  }
+  // Pixels of the design box [x0, x1) x [y0, y1) that are not of the colour.
+  int unlike(const Pixel& colour, float x0, float y0, float x1, float y1) const {
+    int n = 0;
+    for (float y = y0; y < y1; y += 1.0f) {
+      for (float x = x0; x < x1; x += 1.0f) n += at(x, y) != colour ? 1 : 0;
+    }
+    return n;
   }
 };
 
@@ -104,6 +114,68 @@ TEST_F(CardScreensOnMesa, TheEjectScreenDrawsTheCardAndTheUrlPanelItsPicture) {
   EXPECT_EQ(shown.at(-400.0f, -300.0f), grey) << "nothing elsewhere";
 
   cVostCardEject::release(eject);
+}
+
+// The eject screen's words, drawn with the 2D layer's faces: under the card the line asking to
+// take it, and by the count the sequence gives the plays-left figure with its label, or the
+// last-play mark; the progress bar's line over its bar, closing with it.
+class CardScreenTextsOnMesa : public CardScreensOnMesa {
+protected:
+  void SetUp() override {
+    withFonts_ = true;
+    CardScreensOnMesa::SetUp();
+  }
+};
+
+struct EjectWords {
+  int32_t count;
+  bool label;  // the plays-left figure and its label
+  bool last;   // the last-play mark
+};
+
+class EjectWordsOnMesa : public CardScreenTextsOnMesa, public ::testing::WithParamInterface<EjectWords> {};
+
+TEST_P(EjectWordsOnMesa, TheEjectScreenAsksToTakeTheCardAndNamesThePlaysLeft) {
+  const EjectWords& c = GetParam();
+  const Pixel grey{kGrey, kGrey, kGrey};
+  cVostCardEject* eject = nullptr;
+  cVostCardEject::replace(eject);
+  eject->startEject(c.count);
+  const Frame out = show(20);
+  // The line below the card (the card spans y -60 to 140).
+  EXPECT_GT(out.unlike(grey, -170.0f, -120.0f, 170.0f, -88.0f), 200) << "the line asking to take the card";
+  // The label left of the figure, whose cell stands at (120, -150); the mark below them.
+  const int label = out.unlike(grey, -130.0f, -164.0f, 72.0f, -136.0f);
+  const int figure = out.unlike(grey, 96.0f, -174.0f, 144.0f, -126.0f);
+  const int mark = out.unlike(grey, -300.0f, -216.0f, 300.0f, -184.0f);
+  EXPECT_EQ(label > 200, c.label) << label;
+  EXPECT_EQ(figure > 200, c.label) << figure;
+  EXPECT_EQ(mark > 200, c.last) << mark;
+  // Taken: the line stays until the screen goes; the count's words as they were.
+  eject->ejected(0);
+  const Frame taken = show(20);
+  EXPECT_GT(taken.unlike(grey, -170.0f, -120.0f, 170.0f, -88.0f), 200);
+  EXPECT_EQ(taken.unlike(grey, -130.0f, -164.0f, 72.0f, -136.0f) > 200, c.label);
+  EXPECT_EQ(taken.unlike(grey, -300.0f, -216.0f, 300.0f, -184.0f) > 200, c.last);
+  cVostCardEject::release(eject);
+}
+
+INSTANTIATE_TEST_SUITE_P(Counts, EjectWordsOnMesa,
+                         ::testing::Values(EjectWords{5, true, false}, EjectWords{0, false, true}, EjectWords{50, false, false}),
+                         [](const ::testing::TestParamInfo<EjectWords>& i) { return "left" + std::to_string(i.param.count); });
+
+TEST_F(CardScreenTextsOnMesa, TheProgressBarSaysWhatItShowsAndClosesWithIt) {
+  const Pixel grey{kGrey, kGrey, kGrey};
+  cVostProgressBar bar;
+  bar.open();
+  bar.setRate(1.0f);
+  const Frame open = show(20);
+  EXPECT_GT(open.unlike(grey, -400.0f, -172.0f, 400.0f, -140.0f), 200) << "the line over the bar";
+  EXPECT_GT(open.unlike(grey, -300.0f, -210.0f, 300.0f, -190.0f), 300 * 10) << "the bar";
+  bar.close();
+  const Frame closed = show(30);
+  EXPECT_EQ(closed.unlike(grey, -400.0f, -172.0f, 400.0f, -140.0f), 0) << "the line closed with the bar";
+  EXPECT_EQ(closed.unlike(grey, -300.0f, -210.0f, 300.0f, -190.0f), 0) << "the bar closed";
 }
 
 }  // namespace

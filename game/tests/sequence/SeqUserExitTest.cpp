@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <string>
 #include <thread>
 
 #include "cabinet/CardUnitMailbox.h"
@@ -16,6 +17,9 @@
 #include "game/sequence/aftergame/SeqUserExit.h"
 #include "game/tests/sequence/EntryFixture.h"
 #include "game/util/System.h"
+#include "game/vostmodules/VostFitText.h"
+#include "tools/mkvelostra/VostEntryScreens.h"
+#include "game/vostmodules/velm_fit_draw2.h"
 
 namespace entry_test {
 namespace {
@@ -143,6 +147,35 @@ TEST_F(UserExit, OfflineNoticeForFiveSecondsMarksTheCardAndTakesTheStickerBack) 
   EXPECT_EQ(car->EvStickerID[0], before) << "the sticker is taken back";
   for (int32_t p : {3}) EXPECT_EQ(std::count(seen_.begin(), seen_.end(), p), 0);
 }
+
+// From the server update (or the offline notice) to the eject, the screen under the dialogs
+// says that the card is being written and must stay in the unit, online and offline alike; the
+// line closes with the screen as the card comes out.
+class UserExitNotice : public UserExit, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(UserExitNotice, TheCardWriteSaysNotToTakeTheCardOut) {
+  const bool online = GetParam();
+  enter(online ? 0x52000020 : 0x52000021, 20);
+  network_.link = online;
+  startExit();
+  ASSERT_TRUE(runExitUntil([](const seqUserExit& e) { return e.slPhase == seqUserExit::kPHASE_WRITE; }));
+  const cVostEffect* net = exitSeq()->pNetMessage;
+  ASSERT_NE(net, nullptr);
+  EXPECT_TRUE(net->bVisible);
+  const auto* line = dynamic_cast<const _velmFiTDraw2*>(net->getMom(seqUserExit::kNetMessageLineKey));
+  ASSERT_NE(line, nullptr) << "the screen's line";
+  unsigned short expected[kVostFitTextUnits] = {};
+  vostToUCS2(_sFontDef::kENCODING_UTF8, expected, seqUserExit::kCardWritingLine.japanese, kVostFitTextUnits);
+  EXPECT_EQ(std::u16string(reinterpret_cast<const char16_t*>(line->line.usText)),
+            std::u16string(reinterpret_cast<const char16_t*>(expected)));
+  ASSERT_TRUE(runExitUntil([](const seqUserExit& e) { return e.slPhase == seqUserExit::kPHASE_EJECT; }));
+  step();
+  EXPECT_NE(net->getMom(mkvelostra::screenListMarker(0, 0, 9)), nullptr) << "the screen closes as the card comes out";
+  ASSERT_TRUE(runExitToEnd());
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, UserExitNotice, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& i) { return std::string(i.param ? "online" : "offline"); });
 
 TEST_F(UserExit, ServerFailingTwiceThenAcceptedCountsTwoNetworkErrors) {
   enter(0x52000003, 5);
