@@ -41,8 +41,8 @@ int g_nItemIndexAddress = -1;
 int g_nItemIndexMask = -1;
 
 // The copy as the page last loaded it: leaving writes the record back only after an edit, so
-// a value the page shows other than it is stored (a server mode above 7) is not written by
-// merely opening and closing the page.
+// that a stored value the page shows otherwise (a server mode above 7, shown as 0) is not
+// rewritten by merely opening and closing the page.
 uint8_t g_loadedDebug[kDebugAssignBytes] = {};
 
 void loadDebug() {
