@@ -2,7 +2,7 @@
 // swap: a quad of each drawn vertex format through _sPrimitive on a manager (centre pixel and
 // a golden hash of the frame, pinned to Mesa 22.3.6), the additive preset, a billboard pair
 // from two camera positions, _sRender's overloads with a null texture and with two textures,
-// and "quad_lit" drawn through the tree of its skeleton.
+// the textured draws by pixels (their UV sets, scales and offsets), and "quad_lit" drawn through the tree of its skeleton.
 // gtest before Xlib, whose macros (None, Bool) collide with its names.
 #include <gtest/gtest.h>
 
@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -255,6 +256,152 @@ TEST_F(PrimitiveOnMesa, OverloadsBindTextureUnitsAndRestoreUVSets) {
   EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
   second->glTexture = 0;
   second->unlink();
+}
+
+// A 2 x 2 RGBA texture of the given texels (row 0 first), sampled nearest, wrapped in a
+// texture record; the caller deletes the GL name.
+_sSerial::_sTexture* texelTexture(const uint8_t (&texels)[4][4]) {
+  GLuint name = 0;
+  glGenTextures(1, &name);
+  glBindTexture(GL_TEXTURE_2D, name);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 2, 2, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+  glBindTexture(GL_TEXTURE_2D, 0);
+  auto* t = schema_test::make<_sSerial::_sTexture>();
+  t->glTexture = name;
+  t->glTarget = GL_TEXTURE_2D;
+  t->minFilter = t->magFilter = 0;  // nearest, as the binding sets it
+  t->mipFilter = 3;
+  return t;
+}
+
+// The two-texture draws by pixels: the first texture varies by column and is read through UV
+// set 0, which runs across the quad; the second varies by row and is read through set 1,
+// which runs down it. Each quarter of the quad shows the product of its two texels (and of
+// the vertex colour in the coloured layout); a wrong program, a swapped or shared UV set or a
+// misread colour word shows in some quarter.
+TEST_F(PrimitiveOnMesa, TwoTextureDrawsMultiplyBothTexturesThroughTheirOwnSets) {
+  // Columns yellow, magenta; rows cyan, white.
+  const uint8_t columns[4][4] = {{255, 255, 0, 255}, {255, 0, 255, 255}, {255, 255, 0, 255}, {255, 0, 255, 255}};
+  const uint8_t rows[4][4] = {{0, 255, 255, 255}, {0, 255, 255, 255}, {255, 255, 255, 255}, {255, 255, 255, 255}};
+  _sSerial::_sTexture* first = texelTexture(columns);
+  _sSerial::_sTexture* second = texelTexture(rows);
+  first->uvSetIndex = 1;  // the draw reads set 0 for the first texture whatever it holds
+  second->uvSetIndex = 0;
+  glViewport(0, 0, kWidth, kHeight);
+  _sRender::setRenderTarget(nullptr, true, true);
+  _sRender::set2DScreenMatrix();
+  _sRender::setEnableAlphaBlend(false);
+  _sRender::applyCullMode(_sScene::kCULLMODE_NONE);
+  _sRender::setDepthMode(static_cast<_sScene::DEPTHBUFFER_KIND>(0), _sScene::kCMPKIND_ALWAYS, false);
+
+  // The quad from (16, 16) to (48, 48) on the screen (y down); set 0 (x, 0.25), set 1 (0.25, y).
+  const float corners[4][2] = {{16, 16}, {48, 16}, {48, 48}, {16, 48}};
+  auto across = [](float x) { return (x - 16) / 32; };
+  const uint32_t colour = 0xFFC08040u;  // red 0xC0, green 0x80, blue 0x40
+  _sPolyVertexPT2 plain[4];
+  _sPolyVertexPCT2 coloured[4];
+  for (int i = 0; i < 4; ++i) {
+    const float x = corners[i][0], y = corners[i][1];
+    plain[i] = {x, y, 0.5f, across(x), 0.25f, 0.25f, across(y)};
+    coloured[i] = {x, y, 0.5f, colour, across(x), 0.25f, 0.25f, across(y)};
+  }
+  _sSerial::_sTexture* pair[2] = {first, second};
+  const struct {
+    const char* what;
+    bool withColour;
+    std::function<void()> draw;
+  } cases[] = {
+      {"positions and two sets, two textures",
+       false, [&] { _sRender::drawPrimitive(_sScene::kPRIMITIVETYPE_QUADS, 4, plain, first, second); }},
+      {"positions and two sets, a texture list",
+       false, [&] { _sRender::drawPrimitive(_sScene::kPRIMITIVETYPE_QUADS, 4, plain, pair); }},
+      {"with a colour, two textures",
+       true, [&] { _sRender::drawPrimitive(_sScene::kPRIMITIVETYPE_QUADS, 4, coloured, first, second); }},
+      {"with a colour, a texture list",
+       true, [&] { _sRender::drawPrimitive(_sScene::kPRIMITIVETYPE_QUADS, 4, coloured, pair); }},
+  };
+  const int vertexColour[3] = {0xC0, 0x80, 0x40};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    c.draw();
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    EXPECT_EQ(first->uvSetIndex, 1) << "the texture's own set back";
+    EXPECT_EQ(second->uvSetIndex, 0);
+    for (int row = 0; row < 2; ++row) {
+      for (int column = 0; column < 2; ++column) {
+        // The quarter's centre on the screen; GL reads from the bottom.
+        const int x = 24 + 16 * column, y = 24 + 16 * row;
+        const Rgba got = readPixel(x, kHeight - 1 - y);
+        const uint8_t* a = columns[column];
+        const uint8_t* b = rows[2 * row];
+        for (int k = 0; k < 3; ++k) {
+          int want = a[k] * b[k] / 255;
+          if (c.withColour) want = want * vertexColour[k] / 255;
+          const int channel = k == 0 ? got.r : (k == 1 ? got.g : got.b);
+          EXPECT_NEAR(channel, want, 2) << "quarter " << column << "," << row << " channel " << k;
+        }
+      }
+    }
+    EXPECT_EQ(readPixel(4, 4).r + readPixel(4, 4).g + readPixel(4, 4).b, 0) << "nothing outside the quad";
+  }
+  for (_sSerial::_sTexture* t : {first, second}) {
+    const GLuint name = t->glTexture;
+    glDeleteTextures(1, &name);
+    t->glTexture = 0;
+    t->unlink();
+  }
+}
+
+// The one-texture draws take the texture's own UV scale and offset: a texture that shows only
+// its right column (scale 0.5, offset 0.5 across) draws magenta over the whole quad.
+TEST_F(PrimitiveOnMesa, OneTextureDrawsTakeTheTexturesUVScaleAndOffset) {
+  const uint8_t columns[4][4] = {{255, 255, 0, 255}, {255, 0, 255, 255}, {255, 255, 0, 255}, {255, 0, 255, 255}};
+  _sSerial::_sTexture* texture = texelTexture(columns);
+  texture->uvScale = {0.5f, 1.0f};
+  texture->uvOffset = {0.5f, 0.0f};
+  glViewport(0, 0, kWidth, kHeight);
+  _sRender::setRenderTarget(nullptr, true, true);
+  _sRender::set2DScreenMatrix();
+  _sRender::setEnableAlphaBlend(false);
+  _sRender::applyCullMode(_sScene::kCULLMODE_NONE);
+  _sRender::setDepthMode(static_cast<_sScene::DEPTHBUFFER_KIND>(0), _sScene::kCMPKIND_ALWAYS, false);
+  const float corners[4][2] = {{16, 16}, {48, 16}, {48, 48}, {16, 48}};
+  _sPolyVertexPT plain[4];
+  _sPolyVertexPCT coloured[4];
+  for (int i = 0; i < 4; ++i) {
+    const float x = corners[i][0], y = corners[i][1], u = (x - 16) / 32, v = (y - 16) / 32;
+    plain[i] = {x, y, 0.5f, u, v};
+    coloured[i] = {x, y, 0.5f, 0xFFFFFFFFu, u, v};
+  }
+  const struct {
+    const char* what;
+    std::function<void()> draw;
+  } cases[] = {
+      {"positions and a set", [&] { _sRender::drawPrimitive(_sScene::kPRIMITIVETYPE_QUADS, 4, plain, texture); }},
+      {"with a colour", [&] { _sRender::drawPrimitive(_sScene::kPRIMITIVETYPE_QUADS, 4, coloured, texture); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    c.draw();
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    for (int x : {20, 28, 36, 44}) {
+      const Rgba got = readPixel(x, kHeight / 2);
+      EXPECT_EQ(got.r, columns[1][0]) << "at x " << x;
+      EXPECT_EQ(got.g, columns[1][1]) << "at x " << x;
+      EXPECT_EQ(got.b, columns[1][2]) << "at x " << x;
+    }
+  }
+  const GLuint name = texture->glTexture;
+  glDeleteTextures(1, &name);
+  texture->glTexture = 0;
+  texture->unlink();
 }
 
 TEST_F(PrimitiveOnMesa, TheLitQuadDrawnThroughItsTree) {

@@ -1,14 +1,17 @@
-// The renderer entry's default, which stands in until the game renderer installs itself: it
-// makes the 2D scene manager 3 and the main scene manager 10 (clearing colour and depth with
-// its own background colour before it draws), so that 2D primitives, sprites and the main
-// manager's clear have their managers; it begins the packet lists of managers 1, 3 and 10 at
-// the start of each frame's update, makes texture images through the scene and draws vertices
-// from memory with _sRender::drawVerticesUP for every format.
+// The renderer entry's default, which a new set of module entries holds. The game renderer's
+// installer replaces it in the set the program uses, so it runs for a set that a test builds
+// itself (an application without the game renderer), and its seam is what iAppRenderer::get
+// gives while no game renderer exists. It makes the 2D scene manager 3 and the main scene
+// manager 10 (clearing colour and depth with its own background colour before it draws), so
+// that 2D primitives, sprites and the main manager's clear have their managers; it begins the
+// packet lists of managers 1, 3 and 10 at the start of each frame's update, makes texture
+// images through the scene and draws vertices from memory with _sRender::drawVerticesUP for
+// every format.
 //
-// The game's 2D drawing (the credit line, later the screens) is laid out on the 1360 x 768
-// design screen that the game renderer draws and stretches over the window. The stand-in shows
-// that screen whole through manager 3's ortho scaling: scaled to fit the window, centred across
-// and from the top; at 1360 x 768 it is drawn one to one.
+// The game's 2D drawing (the credit line, the screens) is laid out on the 1360 x 768 design
+// screen, which the game renderer draws and stretches over the window. The default shows that
+// screen whole through manager 3's ortho scaling: scaled to fit the window, centred across and
+// from the top; at 1360 x 768 it is drawn one to one.
 #include "engine/scene/opengl/zirn_render_gl.h"
 #include "engine/scene/zirn_scene.h"
 #include "engine/scene/zirn_scene_manager.h"

@@ -1,7 +1,8 @@
 // The installed set of module entries and its installer.
 #include "game/app/AppModules.h"
 
-// The renderer entry's default, until the game renderer installs itself.
+// The renderer entry's default (game/app/AppDefaultRenderer.cpp), which the game renderer's
+// installer replaces in the installed set.
 void sAppDefaultRenderer_fill(tAppModule<iAppRenderer>& entry);
 iAppRenderer* sAppDefaultRenderer_get();
 

@@ -5,14 +5,16 @@
 // the request objects of the player, event and screenshot databases, the rival table, the
 // rival scenes, the 2D layer, the demo database, the animation library and the application's
 // ghost record. An entry holds its
-// create and destroy steps and a pointer to the seam through which the frame (and later the
-// race) calls the provider.
+// create and destroy steps and a pointer to the seam through which the frame, the sequences
+// and the race call the provider.
 //
 // A provider fills its entry from a static installer in its own unit (cAppModuleInstaller,
 // as the scene installs the engine's scene seam). An empty entry skips its steps and its
-// frame calls; everything else keeps its order. Until the game renderer installs itself the
-// renderer entry holds a default (game/app/AppDefaultRenderer.cpp). The race's creators are
-// one further member (race).
+// frame calls; everything else keeps its order. A new set's renderer entry holds a default
+// (game/app/AppDefaultRenderer.cpp); the game renderer's installer replaces it in the installed
+// set (game/renderer/RendererSeam.cpp), so the default draws only for a set a test builds
+// itself, and iAppRenderer::get falls back to it while no game renderer exists. The race's
+// creators are one further member (race).
 #pragma once
 
 #include "game/app/RaceModules.h"
@@ -46,7 +48,7 @@ public:
   tAppModule<iAppExecute> networkStatus;     // cNetStatMonitor
   tAppModule<iAppSound> sound;               // the sound kit (the application sets it up)
   tAppModule<iAppResources> resources;       // resource storages and factory
-  tAppModule<iAppRenderer> renderer;         // cRenderer, which installs itself; else a default
+  tAppModule<iAppRenderer> renderer;         // cRenderer (installed by the game renderer); a new set's default
   tAppModule<iAppCameras> cameras;           // cCameraInterface
   tAppModule<iAppNoSeam> tables;             // course and car tables
   tAppModule<iAppNoSeam> requests;           // cPlayerDB_C, cScreenshotDB_C
@@ -59,7 +61,7 @@ public:
   tAppModule<iAppNoSeam> ghost;              // the application's ghost record (cGhostResource)
   cRaceModules race;                         // the race's creators (game/app/RaceModules.h)
 
-  // Every entry empty but the renderer's default.
+  // Every entry empty but the renderer's, which holds the default.
   cAppModules();
   // Every entry empty, the renderer's too (tests).
   void clear();

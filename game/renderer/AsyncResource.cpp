@@ -109,6 +109,14 @@ void cAsyncResource::_onLoadedResource(void* data, int32_t bytes, void* user) {
 
 const char* const cAsyncSceneDatabase::s_szDummySceneDatabase = "dummySDB";
 
+namespace {
+std::atomic<cAsyncSceneDatabase::DeserializeFunction> g_deserialize{&_sSceneDatabase::deserializeFromMemory};
+}
+
+void cAsyncSceneDatabase::setDeserializeFunction(DeserializeFunction deserialize) {
+  g_deserialize.store(deserialize != nullptr ? deserialize : &_sSceneDatabase::deserializeFromMemory);
+}
+
 cAsyncSceneDatabase::cAsyncSceneDatabase() : cAsyncResource(kTYPE_SCENE_DATABASE) {}
 
 cAsyncSceneDatabase::~cAsyncSceneDatabase() { destroy(); }
@@ -194,8 +202,8 @@ int32_t cAsyncSceneDatabase::_onDeserialize(cJobDesc* j) {
 void cAsyncSceneDatabase::onDeserialize() {
   kormelin::Serializer* serializer = new kormelin::Serializer;
   _sSceneDatabase* database = nullptr;
-  _sSceneDatabase::deserializeFromMemory(&database, serializer, static_cast<unsigned char*>(pData),
-                                         static_cast<uint32_t>(slBytes), 1, ulSlot);
+  g_deserialize.load()(&database, serializer, static_cast<unsigned char*>(pData), static_cast<uint32_t>(slBytes), 1,
+                       ulSlot);
   // Without a database nobody holds the serializer.
   if (database == nullptr) delete serializer;
   pSceneDatabase = database;

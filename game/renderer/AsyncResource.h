@@ -18,6 +18,9 @@
 namespace gorlan {
 class File;
 }
+namespace kormelin {
+class Serializer;
+}
 namespace _sSerial {
 class _sSceneDatabase;
 }
@@ -111,6 +114,14 @@ public:
 
   static int32_t _onDeserialize(cJobDesc* job);
   void onDeserialize();
+
+  // The scene database's deserialisation from memory that the job calls (the engine's own by
+  // default); tests put their own in front of it to hold the job at a known point. Null: the
+  // engine's again.
+  using DeserializeFunction = uint32_t (*)(_sSerial::_sSceneDatabase** out, kormelin::Serializer* serializer,
+                                           unsigned char* data, unsigned long size, unsigned long bank,
+                                           unsigned long id);
+  static void setDeserializeFunction(DeserializeFunction deserialize);
 
 private:
   // Takes the placeholder out of the slot when the slot still holds that very placeholder.

@@ -40,6 +40,11 @@ int g_nItemIndexServerBox = -1;
 int g_nItemIndexAddress = -1;
 int g_nItemIndexMask = -1;
 
+// The copy as the page last loaded it: leaving writes the record back only after an edit, so
+// that a stored value the page shows otherwise (a server mode above 7, shown as 0) is not
+// rewritten by merely opening and closing the page.
+uint8_t g_loadedDebug[kDebugAssignBytes] = {};
+
 void loadDebug() {
   std::memset(debug_assign_orvo, 0, sizeof debug_assign_orvo);
   g_bServerBox = false;
@@ -51,6 +56,7 @@ void loadDebug() {
   if (debug_assign_orvo[24] > 7) debug_assign_orvo[24] = 0;
   std::memcpy(&g_storeAddress, debug_assign_orvo + 28, 4);
   std::memcpy(&g_storeMask, debug_assign_orvo + 32, 4);
+  std::memcpy(g_loadedDebug, debug_assign_orvo, sizeof g_loadedDebug);
 }
 
 // ---- Password ----
@@ -139,7 +145,8 @@ void TCL_MENU_DEBUG_ASSIGNMENTS_ORVO::OnExit() {
   std::memcpy(debug_assign_orvo + 32, &g_storeMask, 4);
   if (g_pBackup_eeprom != nullptr) {
     uint8_t* record = g_pBackup_eeprom->getRecord() + kBlock;
-    if (std::memcmp(record, debug_assign_orvo, sizeof debug_assign_orvo) != 0) {
+    const bool edited = std::memcmp(g_loadedDebug, debug_assign_orvo, sizeof debug_assign_orvo) != 0;
+    if (edited && std::memcmp(record, debug_assign_orvo, sizeof debug_assign_orvo) != 0) {
       std::memcpy(record, debug_assign_orvo, sizeof debug_assign_orvo);
       g_pBackup_eeprom->update();
     }

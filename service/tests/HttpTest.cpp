@@ -5,6 +5,7 @@
 #include "service/tests/NetNamespace.h"
 
 #include <arpa/inet.h>
+#include <cstdint>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
@@ -110,6 +111,9 @@ struct ReplyCase {
   const char* body;
   int32_t version;
   int32_t error;  // nError for -100
+  // The body record's current chunk size after the exchange; kAnyChunk: not looked at.
+  int32_t chunk = kAnyChunk;
+  static constexpr int32_t kAnyChunk = INT32_MIN;
 };
 
 TEST_F(HttpTest, RepliesAsOneTable) {
@@ -120,12 +124,16 @@ TEST_F(HttpTest, RepliesAsOneTable) {
       {"until close", {httpReply("HTTP/1.0 200 OK", {"Server: fake"}, "all of it")}, 0, "all of it", 10, 0},
       {"chunked 5 and 3",
        {httpReply("HTTP/1.1 200 OK", {"Transfer-Encoding: chunked"}, "5\r\nabcde\r\n3\r\nfgh\r\n0\r\n\r\n")},
-       0, "abcdefgh", 11, 0},
+       0, "abcdefgh", 11, 0, 3},
       {"chunk extension",
-       {httpReply("HTTP/1.1 200 OK", {"Transfer-Encoding: chunked"}, "5;x=1\r\nabcde\r\n0\r\n\r\n")}, -301, "", 11, 0},
+       {httpReply("HTTP/1.1 200 OK", {"Transfer-Encoding: chunked"}, "5;x=1\r\nabcde\r\n0\r\n\r\n")}, -301, "", 11, 0,
+       -1},
+      {"empty chunk line",
+       {httpReply("HTTP/1.1 200 OK", {"Transfer-Encoding: chunked"}, "\r\n5\r\nabcde\r\n0\r\n\r\n")}, -301, "", 11,
+       0, -1},
       {"chunk size too long",
        {httpReply("HTTP/1.1 200 OK", {"Transfer-Encoding: chunked"}, "fffffffffff\r\nab\r\n0\r\n\r\n")}, -301, "", 11,
-        0},
+        0, -1},
       {"chunk beyond the buffer",
        {httpReply("HTTP/1.1 200 OK", {"Transfer-Encoding: chunked"}, "1000\r\nab\r\n0\r\n\r\n")}, -301, "", 11, 0},
       {"other transfer coding", {httpReply("HTTP/1.1 200 OK", {"Transfer-Encoding: gzip"}, "x")}, -300, "", 11, 0},
@@ -152,7 +160,11 @@ TEST_F(HttpTest, RepliesAsOneTable) {
     serve([pieces](const std::string&) { return ScriptedReply{pieces}; });
     status_ = {};
     body_ = {};
+    body_.nChunkSize = 12345;  // what a bad chunk line must overwrite
     EXPECT_EQ(exchange(), c.result);
+    if (c.chunk != ReplyCase::kAnyChunk) {
+      EXPECT_EQ(body_.nChunkSize, c.chunk);
+    }
     if (c.result == 0) {
       EXPECT_EQ(body(), c.body);
       EXPECT_EQ(status_.nVersion, c.version);

@@ -331,8 +331,9 @@ public:
                     uint32_t stencilValue);
 
   // ---- Immediate drawing (zirn_render_gl_immediate.cpp) ----
-  // Each overload binds the default shader of its layout and its textures, then sends the
-  // vertices; a null texture unbinds unit 0. The two-texture forms need both textures.
+  // Each overload binds its textures, then the default shader of its layout (whose constants
+  // carry the textures' UV sets, scales and offsets), then sends the vertices; a null texture
+  // unbinds unit 0. The two-texture forms need both textures.
   static void drawPrimitive(_sScene::PRIMITIVE_TYPE type, uint32_t count, const _sPolyVertexP* vertices);
   static void drawPrimitive(_sScene::PRIMITIVE_TYPE type, uint32_t count, const _sPolyVertexPC* vertices);
   static void drawPrimitive(_sScene::PRIMITIVE_TYPE type, uint32_t count, const _sPolyVertexPT* vertices,

@@ -113,10 +113,13 @@ void _sRender::drawVerticesUP(_sScene::PRIMITIVE_TYPE type, uint32_t count, cons
   }
 }
 
-// ---- drawPrimitive: default shader, textures, then the vertices ----
+// ---- drawPrimitive: textures, default shader, then the vertices ----
 
 namespace {
 
+// The program's constants go up when it is made current, the textures' UV constants (set,
+// scale, offset) among them: the textures are bound first, so that this draw samples through
+// its own sets and not through those of the draw before.
 void loadDefaultShader(uint32_t key) {
   _sShaderManagerBase* manager = _sScene::pShaderManager;
   if (manager == nullptr) return;
@@ -131,11 +134,12 @@ void unbindUnit0() { _sRender::loadTexture(0, nullptr); }
 template <bool kColour>
 void drawTwoTextures(_sScene::PRIMITIVE_TYPE type, uint32_t count, const void* vertices, _sSerial::_sTexture* first,
                      _sSerial::_sTexture* second) {
-  loadDefaultShader(kColour ? 0x20402 : 0x20002);
+  const uint32_t key = kColour ? 0x20402 : 0x20002;
   if (first == nullptr || second == nullptr) {
     // Both are needed; without them the layout still draws, untextured on the missing unit.
     _sRender::loadTexture(0, first);
     _sRender::loadTexture(1, second);
+    loadDefaultShader(key);
     drawLayout<kColour, 2>(type, count, vertices);
     return;
   }
@@ -145,6 +149,7 @@ void drawTwoTextures(_sScene::PRIMITIVE_TYPE type, uint32_t count, const void* v
   second->uvSetIndex = 1;
   _sRender::loadTexture(0, first);
   _sRender::loadTexture(1, second);
+  loadDefaultShader(key);
   drawLayout<kColour, 2>(type, count, vertices);
   first->uvSetIndex = firstSet;
   second->uvSetIndex = secondSet;
@@ -166,15 +171,15 @@ void _sRender::drawPrimitive(_sScene::PRIMITIVE_TYPE type, uint32_t count, const
 
 void _sRender::drawPrimitive(_sScene::PRIMITIVE_TYPE type, uint32_t count, const _sPolyVertexPT* vertices,
                              const _sSerial::_sTexture* texture) {
-  loadDefaultShader(0x10002);
   loadTexture(0, texture);
+  loadDefaultShader(0x10002);
   drawLayout<false, 1>(type, count, vertices);
 }
 
 void _sRender::drawPrimitive(_sScene::PRIMITIVE_TYPE type, uint32_t count, const _sPolyVertexPCT* vertices,
                              const _sSerial::_sTexture* texture) {
-  loadDefaultShader(0x10402);
   loadTexture(0, texture);
+  loadDefaultShader(0x10402);
   drawLayout<true, 1>(type, count, vertices);
 }
 

@@ -14,7 +14,9 @@
 
 #include "game/carmodel/CarState.h"
 #include "game/carsim/NetKelmCarReceiver.h"
+#include "game/course/RoadCollision.h"
 #include "game/tests/carsim/GoldenTrace.h"
+#include "game/tests/carsim/GridRoad.h"
 
 namespace {
 
@@ -227,6 +229,45 @@ TEST(NetReceiver, ATyreOffTheRoadSnapsBackToTheReportedPosition) {
   EXPECT_EQ(car.fLateralX, 0.0f);
   car.changeCondition(5);
   EXPECT_TRUE(car.bFinished);
+}
+
+// A shallow wall hit: the opponent's contact moves it out by the push once the race has
+// started and leaves it where it was reported before; the race's end does not take the push
+// away again.
+TEST(NetReceiver, AfterTheStartAShallowWallHitPushesTheCarOut) {
+  gridroad::TestRoad road("vantor-receiverwall-");
+  ASSERT_TRUE(road.dir.made());
+  // A wall below x = 10, road beyond it.
+  ASSERT_TRUE(road.make(30, 40, gridroad::flat,
+                        [](int c, int) { return c < 10 ? gridroad::kWall : gridroad::kRoad; }));
+  const struct {
+    const char* what;
+    std::vector<long> conditions;
+    float x;  // after the contact, from 10.5
+  } cases[] = {
+      {"before the start", {}, 10.5f},
+      {"the engines started only", {3}, 10.5f},
+      {"started", {4}, 11.3f},
+      {"started and finished", {4, 5}, 11.3f},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScriptedReceiver car;
+    car.pRoad = &road.collision;
+    // Half tracks 0.4 keep the tyres on the road beside the wall; axles 1.25 from the centre.
+    static constexpr float kSoft[11] = {0.4f, 0.4f, 1.25f, 1.25f, 0.9f, 0.9f, 2.2f, 2.2f, 0.3f, 0.3f, 0.1f};
+    std::copy(std::begin(kSoft), std::end(kSoft), car.softOwn);
+    for (long condition : c.conditions) car.changeCondition(condition);
+    car.pWork->v3Pos = {10.5f, 0.5f, 20.0f};
+    car.state.position = {12.0f, 0.5f, 20.0f};
+    car.execOtherCar();
+    // The left corners 0.4 beyond the wall: a push of 0.8, under the snap.
+    EXPECT_NEAR(car.pWork->fWallPushX, 0.8f, 2e-3f);
+    EXPECT_FALSE(car.bSnap);
+    EXPECT_NEAR(car.pWork->v3Pos.x, c.x, 2e-3f);
+    EXPECT_NEAR(car.pWork->v3Pos.z, 20.0f, 1e-4f);
+  }
+  cClearCurrentRoad();
 }
 
 // On the data tree's circuit (its road and forward reference path), messages every sixth frame

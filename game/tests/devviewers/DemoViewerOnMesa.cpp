@@ -1,7 +1,9 @@
 // The demo viewer's time bar on the tests' Mesa, read back by pixels: the white outline along
 // the bar's top and bottom, the thumb filled at the current frame, nothing between the edges
-// elsewhere, and no bar while the course is still being built.
+// elsewhere, and no bar while the course is still being built; and the anti-aliasing the
+// viewer asks for while it lives.
 #include <GL/gl.h>
+#include <GL/glext.h>
 
 #include <cstdint>
 #include <cstdlib>
@@ -101,21 +103,49 @@ void drawSlantedTriangle() {
   cPrimitive::end(_sSceneManager::get(cRenderer::kSCENE_MANAGER_ID_MAIN));
 }
 
+// The viewer asks the renderer for anti-aliasing while it lives and takes it back when it goes;
+// the renderer's targets follow the request with their multisampled twins (asked for with 4
+// samples, as many as GL gives up to that). Where the twins have at least two samples the
+// smoothed edges are read back; where GL gives fewer, or none at all, the request and the
+// targets' state are what is checked.
 TEST_F(DemoViewerOnMesa, ItsFramesAreDrawnWithAntiAliasingAndTheNextOnesWithout) {
   ASSERT_TRUE(made_);
   _sSceneManager::get(cRenderer::kSCENE_MANAGER_ID_MAIN)->setBackgroundColor(_sSerial::_sColor8::fromARGB(255, 0, 0, 0));
-  cFrameBuffer* main = renderer_->pMainFrameBuffer;
-  ASSERT_NE(main, nullptr);
-  if (!main->isSupportAA() || main->getAASampleCount() < 2) GTEST_SKIP() << "Mesa gives no multisampling";
+  cFrameBuffer* targets[] = {renderer_->pMainFrameBuffer, renderer_->pBlendFrameBuffer};
+  for (cFrameBuffer* target : targets) ASSERT_NE(target, nullptr);
+  cFrameBuffer* main = targets[0];
+  // What the twins were asked for: 4 samples, bounded by what GL gives.
+  GLint most = 0;
+  glGetIntegerv(GL_MAX_SAMPLES, &most);
+  const uint32_t asked = most > 0 && most < 4 ? static_cast<uint32_t>(most) : 4u;
+  const bool twins = main->isSupportAA();
+  for (cFrameBuffer* target : targets) {
+    EXPECT_EQ(target->getAASampleCount(), twins ? asked : 0u);
+    EXPECT_EQ(target->getAAFrameBuffer() != 0, twins);
+  }
+  const bool pictures = twins && main->getAASampleCount() >= 2;
+
   const int before = blendedEdgePixels(mainPassFrame(drawSlantedTriangle));
+  EXPECT_FALSE(renderer_->bEnableAA);
+  for (cFrameBuffer* target : targets) EXPECT_FALSE(target->isEnableAA());
   EXPECT_EQ(before, 0) << "hard edges before the viewer";
+
   auto viewer = std::make_unique<seqDemoViewer>();
   const int during = blendedEdgePixels(mainPassFrame(drawSlantedTriangle));
-  EXPECT_TRUE(main->isEnableAA());
-  EXPECT_GT(during, 100) << "the slanted edges are smoothed";
+  EXPECT_TRUE(renderer_->bEnableAA) << "the viewer asks for anti-aliasing";
+  EXPECT_TRUE(renderer_->bMainAlphaDepth);
+  for (cFrameBuffer* target : targets) EXPECT_EQ(target->isEnableAA(), twins) << "drawn into the twin where there is one";
+  if (pictures) {
+    EXPECT_GT(during, 100) << "the slanted edges are smoothed";
+  } else {
+    EXPECT_EQ(during, 0) << "without samples to blend the edges stay hard";
+  }
+
   viewer.reset();
   const int after = blendedEdgePixels(mainPassFrame(drawSlantedTriangle));
-  EXPECT_FALSE(main->isEnableAA());
+  EXPECT_FALSE(renderer_->bEnableAA) << "and takes it back when it goes";
+  EXPECT_FALSE(renderer_->bMainAlphaDepth);
+  for (cFrameBuffer* target : targets) EXPECT_FALSE(target->isEnableAA());
   EXPECT_EQ(after, 0) << "hard edges again once the viewer has gone";
 }
 

@@ -493,6 +493,60 @@ TEST_F(PlayerDBJobs, ReissueCheckStatuses) {
   }
 }
 
+// The opponent's record: the request carries its type, the opponent's user id and the car
+// index; an opponent reply is read into the record for that car, another reply or a broken
+// exchange leave the record alone with their codes.
+TEST_F(PlayerDBJobs, GetEnemySendsTheUserAndCarAndReadsTheReply) {
+  Reply enemy(kMSG_ENEMY);
+  enemy.u32(4, 3003);
+  enemy.text(272, "RIVAL");
+  cCarSpec spec = car(0x0203);
+  enemy.car(180, spec);
+  for (int index = 0; index < 3; ++index) enemy.u8(612 + 4 * index, index == 2 ? 7 : 9);  // car 2's first sticker
+  servers::ConnectionScript broken = PlayerDBNet::answer(kMSG_GET_ENEMY, enemy.b);
+  broken.closeAt = servers::ConnectionScript::kDuringReply;
+  broken.reply.resize(10);
+  const struct {
+    const char* what;
+    uint32_t userID;
+    int32_t carIndex;
+    servers::ConnectionScript script;
+    int32_t result;
+    bool read;
+  } cases[] = {
+      {"an opponent reply", 0x00ABCDEFu, 2, PlayerDBNet::answer(kMSG_GET_ENEMY, enemy.b), 0, true},
+      {"another reply type", 0x12345678u, 1, PlayerDBNet::answer(kMSG_GET_ENEMY, done(0, 0)), 5, false},
+      {"the exchange broken", 77u, 2, broken, 3, false},
+  };
+  size_t total = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    // Whatever an earlier request left in the send buffer must not go out again.
+    std::memset(pVynt_db_client->sendBuffer, 0xEE, 16);
+    cPlayerData d;
+    d.userID = static_cast<int32_t>(c.userID);
+    if (c.script.closeAt != servers::ConnectionScript::kNever) pVynt_db_client->uTimeLimit = 100;
+    ++total;
+    ASSERT_TRUE(run([&](cJobDesc& j) { return pdb_.getEnemy(&j, &d, c.carIndex); }, {c.script}, total));
+    EXPECT_EQ(job_.slResult, c.result);
+    const std::vector<uint8_t> cmd = sent(total - 1);
+    ASSERT_GE(cmd.size(), static_cast<size_t>(messageSize(kMSG_GET_ENEMY)));
+    EXPECT_EQ(le::get16(cmd.data()), kMSG_GET_ENEMY);
+    EXPECT_EQ(cmd[2], c.carIndex);
+    EXPECT_EQ(le::get32(cmd.data() + 4), c.userID);
+    if (!c.read) {
+      EXPECT_EQ(d.userID, static_cast<int32_t>(c.userID)) << "nothing applied";
+      EXPECT_EQ(d.garage.count, 0);
+      continue;
+    }
+    EXPECT_EQ(d.userID, 3003);
+    EXPECT_STREQ(d.driverName, "RIVAL");
+    ASSERT_EQ(d.garage.count, 1);
+    EXPECT_EQ(d.garage.cars[0].nCarID, 0x0203);
+    EXPECT_EQ(d.garage.cars[0].EvStickerID[0], 7) << "the stickers of the car asked for";
+  }
+}
+
 TEST_F(PlayerDBJobs, StopWhileWaitingClosesTheSocket) {
   // A server that accepts and keeps silent.
   const int listener = ::socket(AF_INET, SOCK_STREAM, 0);

@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/database/common/zirn_Scene_database.h"
@@ -13,6 +15,7 @@
 #include "files/FileManager.h"
 #include "game/renderer/AsyncResource.h"
 #include "game/renderer/seam/VelkDataInstSeam.h"
+#include "game/tests/renderer/HeldDeserialisation.h"
 #include "game/tests/renderer/LoadingServices.h"
 #include "game/util/JobThread.h"
 #include "game/util/TGAImage.h"
@@ -249,6 +252,57 @@ TEST_F(AsyncResourceTest, SceneDatabaseFailures) {
   for (uint32_t id = 1; id < _sSceneDatabase::kSlotCount; ++id) EXPECT_EQ(_sScene::pSceneDatabaseList[id], filler);
   for (uint32_t id = 1; id < _sSceneDatabase::kSlotCount; ++id) _sScene::pSceneDatabaseList[id] = nullptr;
   filler->unlink();
+}
+
+// Destroyed while its job runs: destroy waits for the job, which finishes its database; then
+// the placeholder leaves the slot, the made database is destroyed once, and nothing of the
+// resource is touched after destroy returned (the sanitizer build sees a late write or a
+// second free).
+TEST_F(AsyncResourceTest, DestroyWhileTheJobRunsWaitsForIt) {
+  startJobs(1);
+  renderer_test::HeldDeserialisation held;
+  auto resource = std::make_unique<cAsyncSceneDatabase>();
+  resource->initialize(_quadPath.c_str());
+  ASSERT_TRUE(resource->load(false));
+  for (int i = 0; i < 1000 && resource->getPhase() != cAsyncSceneDatabase::kPHASE_QUEUED; ++i) {
+    gorlan::FileManager::_pInstance->execute();
+    resource->updateLoadingState();
+  }
+  ASSERT_EQ(resource->getPhase(), cAsyncSceneDatabase::kPHASE_QUEUED);
+  ASSERT_TRUE(held.waitEntered()) << "the worker took the job";
+  const uint32_t slot = resource->getSlot();
+  _sSceneDatabase* placeholder = _sSceneDatabase::get(slot);
+  ASSERT_NE(placeholder, nullptr);
+  ASSERT_STREQ(placeholder->getName(), "dummySDB");
+
+  // Destroyed on the main thread, as the game does it; the gate opens a little later. The
+  // job can only end after that, so a destroy that waits returns after it.
+  bool heldPlaceholder = false;
+  std::thread opener([&] {
+    usleep(20000);
+    heldPlaceholder = _sScene::pSceneDatabaseList[slot] == placeholder;
+    held.open = true;
+  });
+  resource->destroy();
+  const bool jobEnded = held.left;
+  opener.join();
+  EXPECT_TRUE(jobEnded) << "destroy returned under a running job";
+  EXPECT_TRUE(heldPlaceholder) << "the placeholder stays in its slot while the job runs";
+  ASSERT_NE(held.made, nullptr) << "the job made its database";
+
+  EXPECT_EQ(resource->getState(), cAsyncResource::kSTATE_UNKNOWN);
+  EXPECT_EQ(resource->getPhase(), cAsyncSceneDatabase::kPHASE_IDLE);
+  EXPECT_EQ(resource->getSlot(), 0u);
+  EXPECT_EQ(resource->getSceneDatabase(), nullptr);
+  EXPECT_EQ(_sSceneDatabase::get(slot), nullptr) << "the placeholder's slot is free";
+  EXPECT_EQ(_services.jobs()->getQueuedCount(), 0);
+  ASSERT_EQ(held.destroyed.size(), 1u) << "the made database destroyed once";
+  EXPECT_EQ(held.destroyed[0], held.made);
+  // A second destroy and the object's end free nothing more.
+  resource->destroy();
+  resource.reset();
+  EXPECT_EQ(held.destroyed.size(), 1u);
+  _sSceneDatabase::checkKill();
 }
 
 TEST_F(AsyncResourceTest, DestroyLeavesAnotherLoadsSlotAlone) {

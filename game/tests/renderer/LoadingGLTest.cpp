@@ -1,14 +1,16 @@
 // The loading service on the tests' Mesa with the renderer set up: scene databases written for
 // this platform, so installing one makes its GL textures; the file manager's pass once per
 // frame; one worker in the job pool, which a gate job can hold so a deserialisation stays
-// queued. Textures are checked by GL state and by reading pixels back.
+// queued, or which is held inside a deserialisation so that it is known to run. Textures are checked by GL state and by reading pixels back.
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <memory>
+#include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/database/common/zirn_texture_image.h"
@@ -23,6 +25,7 @@
 #include "game/renderer/ResourceStorage.h"
 #include "game/renderer/ShaderDriverManager.h"
 #include "game/renderer/seam/VelkDataInstSeam.h"
+#include "game/tests/renderer/HeldDeserialisation.h"
 #include "game/tests/renderer/LoadingServices.h"
 #include "game/tests/renderer/RendererFixture.h"
 #include "game/util/JobDesc.h"
@@ -215,11 +218,14 @@ TEST_F(LoadingOnMesa, AnImportWaitsForItsPartnerAndKeepsItsTextureBytes) {
 }
 
 TEST_F(LoadingOnMesa, DestroyWhileQueuedRunningOrComplete) {
-  enum When { kQueued, kJustQueued, kComplete };
-  for (const When when : {kQueued, kJustQueued, kComplete}) {
+  enum When { kQueued, kRunning, kComplete };
+  for (const When when : {kQueued, kRunning, kComplete}) {
     SCOPED_TRACE(static_cast<int>(when));
     Gate gate;
     if (when == kQueued) gate.hold(*_services.jobs());
+    // Running: the worker is held inside the deserialisation.
+    std::optional<renderer_test::HeldDeserialisation> held;
+    if (when == kRunning) held.emplace();
     cAsyncSceneDatabase resource;
     resource.initialize(_quad.c_str());
     ASSERT_TRUE(resource.load(false));
@@ -236,9 +242,26 @@ TEST_F(LoadingOnMesa, DestroyWhileQueuedRunningOrComplete) {
       name = resource.getSceneDatabase()->getTexture(0)->getGLTexture();
       EXPECT_TRUE(glIsTexture(name));
     }
-    // Queued: cancelled at once. Just queued: the job may be running, and destroy waits for
-    // it. Either way the slot is free and no database is left behind.
+    // Queued: cancelled at once. Running: destroy waits until the job has ended (the gate
+    // opens a little after destroy began) and destroys the database it made. Either way the
+    // slot is free and no database is left behind.
+    std::thread opener;
+    if (held) {
+      ASSERT_TRUE(held->waitEntered());
+      opener = std::thread([&] {
+        usleep(20000);
+        held->open = true;
+      });
+    }
     resource.destroy();
+    if (held) {
+      const bool jobEnded = held->left;
+      opener.join();
+      EXPECT_TRUE(jobEnded) << "destroy returned under a running job";
+      ASSERT_NE(held->made, nullptr);
+      ASSERT_EQ(held->destroyed.size(), 1u);
+      EXPECT_EQ(held->destroyed[0], held->made);
+    }
     EXPECT_EQ(resource.getState(), cAsyncResource::kSTATE_UNKNOWN);
     EXPECT_EQ(_sSceneDatabase::get(slot), nullptr);
     EXPECT_EQ(_services.jobs()->getQueuedCount(), 0);

@@ -253,6 +253,41 @@ TEST_F(RecordPages, DebugAssignmentsShowTheClearedRecordAndWriteOnlyChanges) {
   EXPECT_GT(eepromWrites(), 0);
 }
 
+// A stored server mode above 7 shows as mode 0; opening and closing the page leaves the record
+// as it was (no write), and only an edit writes the page's copy back, server mode 0 with it.
+TEST_F(RecordPages, DebugAssignmentsWriteNothingWithoutAnEditWhateverTheServerModeHolds) {
+  const struct {
+    uint8_t stored;
+    const char* shown;
+  } cases[] = {{7, "7:INTRA(DEVELOP) EXP"}, {8, "0:EXTRA(FINAL)"}, {9, "0:EXTRA(FINAL)"}, {0xFF, "0:EXTRA(FINAL)"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.stored));
+    g_pBackup_eeprom->clear();
+    uint8_t* record = g_pBackup_eeprom->getRecord();
+    record[88] = c.stored;
+    const std::vector<uint8_t> before(record, record + 100);
+    TCL_MENU_DEBUG_ASSIGNMENTS_ORVO page;
+    open(page);
+    frame();
+    EXPECT_EQ(line("  SERVER MODE"), std::string("  SERVER MODE                  ") + c.shown);
+    resetEepromWrites();
+    root_.DeleteMenu();
+    frame();
+    EXPECT_EQ(eepromWrites(), 0) << "opened and closed without an edit";
+    EXPECT_EQ(std::vector<uint8_t>(record, record + 100), before);
+
+    // An edit writes the copy as the page shows it.
+    open(page);
+    moveTo("P2P MATCHING MODE            ");
+    press(cUi::kBTN_TEST);
+    root_.DeleteMenu();
+    frame();
+    EXPECT_GT(eepromWrites(), 0);
+    EXPECT_EQ(record[64], before[64] == 1 ? 0 : 1);
+    EXPECT_EQ(record[88], c.stored > 7 ? 0 : c.stored);
+  }
+}
+
 TEST_F(RecordPages, PasswordEntryStepsTheAlphabetAndMatchesTheCodes) {
   unsetenv("VANTOR_TESTMODE_PASSWORDS");
   TCL_MENU_PASSWORD_CONFIRMATION_ORVOE page;
