@@ -37,6 +37,7 @@
 #include "game/race_screens/VostResultTA.h"
 #include "game/screens2d/VostMessageDialog.h"
 #include "game/screens2d/VostObject.h"
+#include "game/screens2d/VostTips.h"
 #include "game/screens2d/messages/MessageTables.h"
 #include "game/timeattack/SeqTAResult.h"
 #include "game/vostmodules/VostCounter.h"
@@ -527,6 +528,17 @@ std::vector<WrittenText> writtenTexts(const std::string& dataDir) {
   w.push_back({"Common_basic_m_R8", 3, 4, most});
   w.push_back({"Common_basic_m_R8", 4, 0, most});
   w.push_back({"Common_basic_m_R8", 6, 0, most});
+  // The hints, folded as the game shows them: every card hint on the card update's panel and
+  // every driving hint on the loading screen's, in both languages.
+  const auto hints = [&w](const char* panel, const sTipsRow* rows, int32_t count) {
+    for (int32_t i = 0; i < count; ++i) {
+      for (const char* text : {rows[i].pair.japanese, rows[i].pair.chinese}) {
+        w.push_back({panel, 0, cVostTips::kTextKey, cVostTips::wrapLines(text), true, WrittenText::kLines});
+      }
+    }
+  };
+  hints("G_005_tips_msg_m_R8", g_tips_cardUTF8, cVostTips::kCardTips);
+  hints("RAC_K_005_tips_msg_m_R8", g_tips_loadUTF8, cVostTips::kLoadTips);
   return w;
 }
 

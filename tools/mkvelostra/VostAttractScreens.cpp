@@ -1,6 +1,8 @@
 #include "tools/mkvelostra/VostAttractScreens.h"
 
 #include <filesystem>
+#include <string>
+#include <tuple>
 
 #include "engine/database/common/zirn_Scene_database.h"
 #include "game/camera/CourseCodeNames.h"
@@ -315,17 +317,67 @@ ScreenTable avatarReel() {
   return table;
 }
 
-// A leaf of the given control id in a branch, with lists 0 .. count - 1.
+// A leaf of the given control id in a branch, with lists 0 .. count - 1. The sweep groups' leaves
+// only carry the lists the board switches: they draw nothing (a quad of theirs would stand in
+// the middle of the board, over its rows).
 ScreenBranch sweepBranch(int32_t branchId, std::vector<int32_t> controls, int32_t lists) {
   ScreenBranch branch;
   branch.branchId = branchId;
-  for (int32_t c : controls) branch.leaves.push_back(selectorLeaf(c, lists, 0.0f, 0.0f));
+  for (int32_t c : controls) {
+    branch.leaves.push_back(selectorLeaf(c, lists, 0.0f, 0.0f));
+    branch.leaves.back().quadDrawn = false;
+  }
   return branch;
 }
 
 // The ranking board's backdrop lies under its parts, title and boards, and their texts over them.
 constexpr int32_t kRankingPartSortGroup = kScreenTextSortGroup;
 constexpr int32_t kRankingTextSortGroup = kScreenTopSortGroup;
+
+// The ten best's places, texts of the board's own table (its slot follows the shared ones).
+constexpr int32_t kRankingTextSlot = 4;
+constexpr int32_t kRankingTextVirtualId = 5;
+constexpr int32_t kRankingPlaces = 10;
+constexpr uint32_t kRankingPlaceGlyph = 26;
+
+TextTable rankingTexts() {
+  TextTable table;
+  table.name = "ranking_text";
+  for (int32_t place = 1; place <= kRankingPlaces; ++place) {
+    table.texts.emplace_back(static_cast<uint32_t>(place - 1), std::to_string(place) + "位");
+  }
+  return table;
+}
+
+// The place of row r of the ten best, left of the row's name: a font leaf of the board's own
+// text table, drawn in the middle of the row's name and time.
+ScreenLeaf rankingPlace(int32_t row, float x, float y) {
+  FitTextParam p;
+  p.staticText = row;
+  p.sortGroup = kRankingTextSortGroup;
+  p.width = kRankingPlaceGlyph;
+  p.align = 4;  // the middle of the text on the leaf's origin
+  ScreenLeaf leaf = moduleLeaf({vostMom(2062, fitDraw2Block(p))}, x + kRankingPlaceWidth / 2.0f, y - kRankingLinePitch, kRankingPlaceWidth,
+                               2.0f * kRankingLinePitch, kAttractModuleLeaf + 40 + row);
+  leaf.kind = 4;
+  leaf.textSlot = kRankingTextSlot;
+  return leaf;
+}
+
+// The frame layer (trunk 7): a thin rim round the boards' panel, clear of every row.
+ScreenTrunk rankingFrame() {
+  constexpr float kRim = 6.0f;
+  constexpr float left = -kRankingBoardWidth / 2.0f, right = kRankingBoardWidth / 2.0f;
+  constexpr float top = kRankingBoardY + kRankingBoardHeight / 2.0f, bottom = kRankingBoardY - kRankingBoardHeight / 2.0f;
+  ScreenTrunk frame = panel({}, {}, 0.0f, top + kRim / 2.0f, kRankingBoardWidth + 2.0f * kRim, kRim, 16);
+  std::vector<ScreenLeaf>& leaves = frame.branches[0].leaves;
+  for (const auto& [x, y, w, h] : {std::tuple{0.0f, bottom - kRim / 2.0f, kRankingBoardWidth + 2.0f * kRim, kRim},
+                                   std::tuple{left - kRim / 2.0f, kRankingBoardY, kRim, kRankingBoardHeight},
+                                   std::tuple{right + kRim / 2.0f, kRankingBoardY, kRim, kRankingBoardHeight}}) {
+    leaves.push_back(animationLeaf({}, x, y, w, h, 16));
+  }
+  return frame;
+}
 
 ScreenTable ranking() {
   ScreenTable table{"JP", "A300_ranking_n_R8", {}};
@@ -354,10 +406,12 @@ ScreenTable ranking() {
     for (int32_t r = 0; r < rows[n]; ++r) {
       const float x = r < perColumn ? -kRankingColumnX : kRankingColumnX;
       const float y = kRankingFirstRowY - kRankingRowStep * static_cast<float>(r % perColumn);
-      // The name and time from the column's left edge, the information beside them (the glyphs
-      // hang below the leaf's origin, so the row's top is its place).
-      board.branches[0].leaves.push_back(moduleLeaf({array2(3 * r, 2, kRankingTextSortGroup, kRankingLinePitch)}, x - 310.0f, y,
-                                                    260.0f, 2.0f * kRankingLinePitch, kAttractModuleLeaf + 1 + 2 * r));
+      // The place (on the ten best), then the name and time, the information beside them (the
+      // glyphs hang below the leaf's origin, so the row's top is its place).
+      if (n == 0) board.branches[0].leaves.push_back(rankingPlace(r, x - kRankingColumnHalf, y));
+      board.branches[0].leaves.push_back(moduleLeaf({array2(3 * r, 2, kRankingTextSortGroup, kRankingLinePitch)},
+                                                    x - kRankingColumnHalf + kRankingPlaceWidth, y, 260.0f - kRankingPlaceWidth,
+                                                    2.0f * kRankingLinePitch, kAttractModuleLeaf + 1 + 2 * r));
       board.branches[0].leaves.push_back(
           moduleLeaf({array2(3 * r + 1, 3, kRankingTextSortGroup, kRankingLinePitch), layers(3 * r + 2, 4)}, x - 30.0f, y, 330.0f,
                      3.0f * kRankingLinePitch, kAttractModuleLeaf + 2 + 2 * r));
@@ -367,10 +421,11 @@ ScreenTable ranking() {
     table.trunks.push_back(board);
   }
   // 7 the frame layer.
-  table.trunks.push_back(panel({}, {}, 0.0f, 0.0f, 1360.0f, 20.0f, 16));
+  table.trunks.push_back(rankingFrame());
   for (size_t t = 1; t < table.trunks.size(); ++t) {
     for (ScreenBranch& b : table.trunks[t].branches) b.sortGroup = kRankingPartSortGroup;
   }
+  table.extraPack.push_back(VlrsEntry{textTableStream(rankingTexts()), kRankingTextVirtualId});
   return table;
 }
 

@@ -22,6 +22,7 @@
 #include "game/screens2d/VostBoost.h"
 #include "game/screens2d/VostCardEntry.h"
 #include "game/screens2d/VostCourseMenu.h"
+#include "game/screens2d/VostCourseModel.h"
 #include "game/screens2d/VostEffect.h"
 #include "game/screens2d/VostErrorDialog.h"
 #include "game/screens2d/VostGameMode.h"
@@ -34,9 +35,12 @@
 #include "game/screens2d/VostNameEntry.h"
 #include "game/screens2d/VostObject.h"
 #include "game/screens2d/VostSelectionWord.h"
+#include "game/screens2d/VostTips.h"
 #include "game/tests/screens2d/VostScreenFixture.h"
 #include "game/util/System.h"
 #include "tools/mkvelostra/VelmDrawBasic.h"
+#include "tools/mkvelostra/VostAttractScreens.h"
+#include "tools/mkvelostra/VostEntryScreens.h"
 
 namespace vostlayer_test {
 namespace {
@@ -1042,6 +1046,182 @@ TEST_F(VostScreensOnMesa, TheCourseEffectLeavesTheCourseChoiceInSight) {
   title.destroy();
   menu.destroy();
   marks.destroy();
+}
+
+}  // namespace
+}  // namespace vostlayer_test
+
+namespace vostlayer_test {
+namespace {
+
+// The time-attack ranking board (A300_ranking_n_R8): trunk 2 the title, 3 to 6 the four boards
+// (cells 12 to 15), 1 the parts' band, 7 the frame layer.
+constexpr float kRankingLeft = -mkvelostra::kRankingBoardWidth / 2.0f;
+constexpr float kRankingBottom = mkvelostra::kRankingBoardY - mkvelostra::kRankingBoardHeight / 2.0f;
+
+// The ten best number their rows: each row's place, left of its name, shows its own text.
+TEST_F(VostScreensOnMesa, TheRankingsTenBestNumberTheirRows) {
+  cRawVostEffect board;
+  ASSERT_TRUE(board.initialize(load("A300_ranking_n_R8"), 3, 1.0f));
+  const Frame f = show(20);
+  // The place box of row r: the first kRankingPlaceWidth of the row's texts, its two lines high.
+  const auto place = [](int r) {
+    const float column = r < 5 ? -mkvelostra::kRankingColumnX : mkvelostra::kRankingColumnX;
+    const float x0 = column - mkvelostra::kRankingColumnHalf;
+    const float top = mkvelostra::kRankingFirstRowY - mkvelostra::kRankingRowStep * static_cast<float>(r % 5);
+    return std::array<float, 4>{x0, top - 2.0f * mkvelostra::kRankingLinePitch, x0 + mkvelostra::kRankingPlaceWidth, top};
+  };
+  for (int r = 0; r < 10; ++r) {
+    const auto b = place(r);
+    EXPECT_GT(inkIn(f, b[0], b[1], b[2], b[3]), 60) << "row " << r << " shows its place";
+    // Nothing of it reaches into the name's place right of it.
+    EXPECT_EQ(inkIn(f, b[2], b[1], b[2] + 40.0f, b[3]), 0) << "row " << r << "'s name place is clear without a name";
+  }
+  // Each place its own text: the ink of the first row's place against every other's.
+  const auto first = place(0);
+  for (int r = 1; r < 10; ++r) {
+    const auto b = place(r);
+    int differing = 0;
+    for (float dy = 0.0f; dy < b[3] - b[1]; dy += 1.0f) {
+      for (float dx = 0.0f; dx < b[2] - b[0]; dx += 1.0f) {
+        differing += f.at(first[0] + dx, first[1] + dy) != f.at(b[0] + dx, b[1] + dy) ? 1 : 0;
+      }
+    }
+    EXPECT_GT(differing, 20) << "row " << r << " shows another place than row 0";
+  }
+  board.destroy();
+}
+
+// Nothing crosses the boards' rows: over each board the title, the parts' band and the frame
+// layer leave every pixel inside the board's panel as the board alone draws it, and the board's
+// own sweep groups draw nothing in its middle.
+TEST_F(VostScreensOnMesa, NothingOfTheRankingBoardCrossesItsRows) {
+  VelkDataInst* data = load("A300_ranking_n_R8");
+  for (unsigned long trunk = 3; trunk <= 6; ++trunk) {
+    cRawVostEffect board;
+    ASSERT_TRUE(board.initialize(data, trunk, 1.0f));
+    const Frame alone = show(20);
+    const Pixel face = cellPixel(static_cast<uint32_t>(12 + trunk - 3));
+    for (const auto& p : {std::array<float, 2>{0.0f, 0.0f}, std::array<float, 2>{-10.0f, 10.0f}, std::array<float, 2>{10.0f, -10.0f}}) {
+      EXPECT_TRUE(nearPixel(alone.at(p[0], p[1]), face)) << "board " << trunk - 3 << " at " << p[0] << ", " << p[1];
+    }
+    cRawVostEffect others[3];
+    const unsigned long around[3] = {1, 2, 7};
+    for (int i = 0; i < 3; ++i) ASSERT_TRUE(others[i].initialize(data, around[i], 1.0f));
+    const Frame together = show(20);
+    EXPECT_EQ(together.diff(alone, kRankingLeft, kRankingBottom, -kRankingLeft, mkvelostra::kRankingBoardY + mkvelostra::kRankingBoardHeight / 2.0f), 0)
+        << "over board " << trunk - 3;
+    for (cRawVostEffect& e : others) e.destroy();
+    board.destroy();
+  }
+}
+
+}  // namespace
+}  // namespace vostlayer_test
+
+namespace vostlayer_test {
+namespace {
+
+// The course menu's rows are 44 apart from y 200 in the column x -640 to -200; the rows' badges
+// and the cursor's marker stand at x -614, the names right of them.
+float courseRowY(int row) { return 200.0f - 44.0f * static_cast<float>(row); }
+constexpr float kCourseBadgeX = -614.0f;
+constexpr float kCourseNameFaceX = -260.0f;
+
+// The cursor's bar and its marker (cell 14 in a frame of cell 13) go to the highlighted row
+// together, over the column's panel; no other row shows the marker.
+TEST_F(VostScreensOnMesa, TheCourseMenusMarkerMovesWithTheHighlight) {
+  CourseTable courses;
+  cVostCourseMenu menu;
+  menu.initialize(0L);
+  for (int32_t i = 0; i < 7; ++i) {
+    menu.aslCourse[i] = i;
+    menu.abShown[i] = true;
+  }
+  menu.slCount = 7;
+  menu.start();
+  for (int32_t cursor : {0, 3, 6, 1}) {
+    menu.setCursor(cursor);
+    // The bar glides to its row.
+    const Frame f = show(60);
+    for (int row = 0; row < 7; ++row) {
+      const bool lit = row == cursor;
+      EXPECT_EQ(nearPixel(f.at(kCourseBadgeX, courseRowY(row)), cellPixel(14)), lit) << "cursor " << cursor << ", row " << row << ": marker";
+      EXPECT_EQ(nearPixel(f.at(kCourseBadgeX - 14.0f, courseRowY(row)), cellPixel(13)), lit)
+          << "cursor " << cursor << ", row " << row << ": the marker's frame";
+      EXPECT_TRUE(nearPixel(f.at(kCourseNameFaceX, courseRowY(row) + 14.0f), lit ? cellPixel(19) : cellPixel(0)))
+          << "cursor " << cursor << ", row " << row << ": the bar over the column";
+    }
+  }
+  menu.destroy();
+}
+
+// The preview right of the menus shows the name of the course under the cursor on its plate
+// (each course its own), nothing before a course is shown, and nothing once the course is
+// decided.
+TEST_F(VostScreensOnMesa, TheCoursePreviewNamesTheCourseUntilItIsDecided) {
+  constexpr float x0 = mkvelostra::kPreviewX - 230.0f, x1 = mkvelostra::kPreviewX + 230.0f;
+  constexpr float y0 = mkvelostra::kPreviewY - 30.0f, y1 = mkvelostra::kPreviewY + 30.0f;
+  const Pixel plate = {0x20, 0x28, 0x4A};
+  const auto plateAt = [&](const Frame& f) {
+    int n = 0;
+    for (float y = y0; y < y1; y += 4.0f) {
+      for (float x = x0; x < x1; x += 4.0f) n += nearPixel(f.at(x, y), plate) ? 1 : 0;
+    }
+    return n;
+  };
+  cVostCourseModel model;
+  const Frame none = show(12);
+  EXPECT_EQ(plateAt(none), 0) << "no course shown yet";
+  EXPECT_EQ(inkIn(none, x0, y0, x1, y1), 0);
+  std::vector<Frame> shown;
+  for (const char* key : {"Ringwood", "Harrow", "Vesper"}) {
+    model.changeCourseModel(key);
+    shown.push_back(show(12));
+    EXPECT_GT(plateAt(shown.back()), 300) << key << ": its plate";
+    EXPECT_GT(inkIn(shown.back(), x0, y0, x1, y1), 300) << key << ": its name";
+  }
+  EXPECT_GT(shown[0].diff(shown[1], x0, y0, x1, y1), 200) << "each course its own name";
+  EXPECT_GT(shown[1].diff(shown[2], x0, y0, x1, y1), 200);
+  model.decide();
+  const Frame decided = show(12);
+  EXPECT_EQ(plateAt(decided), 0) << "decided: the preview leaves";
+  EXPECT_EQ(inkIn(decided, x0, y0, x1, y1), 0);
+}
+
+}  // namespace
+}  // namespace vostlayer_test
+
+namespace vostlayer_test {
+namespace {
+
+// The hint panels (the card hints after a play, the driving hints on the loading screen): the
+// longest hint of each table, folded as the hints show it, stays inside its panel (1100 x 88
+// about (0, -250)): ink inside, none above, below or beside it.
+TEST_F(VostScreensOnMesa, TheLongestHintStaysInsideItsPanel) {
+  struct Table {
+    const char* panel;
+    const sTipsRow* rows;
+    int32_t count;
+  };
+  for (const Table& t : {Table{"G_005_tips_msg_m_R8", g_tips_cardUTF8, cVostTips::kCardTips},
+                         Table{"RAC_K_005_tips_msg_m_R8", g_tips_loadUTF8, cVostTips::kLoadTips}}) {
+    const char* longest = t.rows[0].pair.japanese;
+    for (int32_t i = 1; i < t.count; ++i) {
+      if (std::strlen(t.rows[i].pair.japanese) > std::strlen(longest)) longest = t.rows[i].pair.japanese;
+    }
+    cRawVostEffect panel;
+    ASSERT_TRUE(panel.initialize(load(t.panel), 0, 1.0f));
+    show(2);
+    ASSERT_TRUE(panel.setFitTextArray2(cVostTips::kTextKey, 0, cVostTips::wrapLines(longest).c_str(), true));
+    const Frame f = show(12);
+    EXPECT_GT(inkIn(f, -550.0f, -294.0f, 550.0f, -206.0f), 500) << t.panel << ": the hint";
+    EXPECT_EQ(inkIn(f, 550.0f, -300.0f, 680.0f, -200.0f), 0) << t.panel << ": nothing right of the panel";
+    EXPECT_EQ(inkIn(f, -680.0f, -300.0f, -550.0f, -200.0f), 0) << t.panel << ": nothing left of it";
+    EXPECT_EQ(inkIn(f, -680.0f, -206.0f, 680.0f, -120.0f), 0) << t.panel << ": nothing above it";
+    EXPECT_EQ(inkIn(f, -680.0f, -384.0f, 680.0f, -294.0f), 0) << t.panel << ": nothing below it";
+    panel.destroy();
+  }
 }
 
 }  // namespace
