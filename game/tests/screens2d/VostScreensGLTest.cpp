@@ -327,6 +327,27 @@ TEST_F(VostScreensOnMesa, TheModeSelectLabelsItsButtonsAndShowsTheCursor) {
   mode.destroy();
 }
 
+// A mode the cursor cannot reach shows dimmed lamps: greying the network battle dims its three
+// lamps (button 2) and no other button's.
+TEST_F(VostScreensOnMesa, TheModeSelectDimsTheNetworkBattleItSkips) {
+  cVostGameMode mode;
+  ASSERT_TRUE(mode.initialize(load("M010_mode_base_m_R8A"), 0, 1.0f));
+  mode.setCursor(0);
+  show(12);
+  mode.grayOutNetBattle();
+  const Frame f = show(4);
+  for (int32_t key = 0; key <= 2; ++key) {
+    const Pixel bright = cellPixel(static_cast<uint32_t>(20 + key));
+    const Pixel dim = {static_cast<uint8_t>(bright[0] * 0.35f), static_cast<uint8_t>(bright[1] * 0.35f),
+                       static_cast<uint8_t>(bright[2] * 0.35f)};
+    const float x = -632.0f + 40.0f * static_cast<float>(key);
+    for (int button = 0; button < kModeButtons; ++button) {
+      EXPECT_TRUE(nearPixel(f.at(x, modeButtonY(button) + 8.0f), button == 2 ? dim : bright)) << "lamp " << key << " of button " << button;
+    }
+  }
+  mode.destroy();
+}
+
 // The new-card offer: its question, the price line and the two answers, buy above and going
 // on without a card below, the one under the cursor lit; once answered, the panel fades out
 // for the coin dialog.
