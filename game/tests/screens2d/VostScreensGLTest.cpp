@@ -1247,3 +1247,45 @@ TEST_F(VostScreensOnMesa, TheLongestHintStaysInsideItsPanel) {
 
 }  // namespace
 }  // namespace vostlayer_test
+
+namespace vostlayer_test {
+namespace {
+
+// The car select's colour list as the car select shows it: the chips' resource, then the colour
+// step's panel over the same place. The names stand on the strip's blue, and the cursor, moved
+// to a row, lights the strip's whole width on that row; the panel made after them covers
+// neither.
+TEST_F(VostScreensOnMesa, TheColourListsNamesAndCursorStandOverItsPanel) {
+  cRawVostEffect chips, panel;
+  ASSERT_TRUE(chips.initialize(load("CAR030_color_menu_m"), 0, 1.0f));
+  ASSERT_TRUE(panel.initialize(load("Cnew030_color_m_R8"), 0, 1.0f));
+  show(2);
+  const char* names[] = {"Frost White", "Ember Red", "Night Black"};
+  for (int i = 0; i < 3; ++i) ASSERT_TRUE(chips.setFitTextArrayUTF8(11, i, names[i], true, false));
+  // The rows 36 apart, the first row's middle at y -56; the strip from x -460 to -180.
+  const auto rowY = [](int row) { return -56.0f - 36.0f * static_cast<float>(row); };
+  for (int cursor : {1, 2}) {
+    ASSERT_TRUE(chips.setTransMatrixSoftRow(16, cursor));
+    const Frame f = show(60);
+    for (int row = 0; row < 4; ++row) {
+      // Right of the names, to the strip's right end.
+      int lit = 0, strip = 0;
+      for (float x = -270.0f; x < -186.0f; x += 1.0f) {
+        lit += nearPixel(f.at(x, rowY(row)), cellPixel(19)) ? 1 : 0;
+        strip += nearPixel(f.at(x, rowY(row)), cellPixel(0)) ? 1 : 0;
+      }
+      if (row == cursor) {
+        EXPECT_EQ(lit, 84) << "cursor " << cursor << ": the cursor spans its row";
+      } else {
+        EXPECT_EQ(lit, 0) << "cursor " << cursor << ", row " << row;
+        EXPECT_EQ(strip, 84) << "cursor " << cursor << ", row " << row << ": the strip under the names";
+      }
+    }
+    for (int row = 0; row < 3; ++row) EXPECT_GT(inkIn(f, -456.0f, rowY(row) - 16.0f, -184.0f, rowY(row) + 16.0f), 100) << "row " << row << "'s name";
+  }
+  panel.destroy();
+  chips.destroy();
+}
+
+}  // namespace
+}  // namespace vostlayer_test
