@@ -1203,11 +1203,52 @@ ScreenTable recordsScreen() {
 // The course-condition picture: branch 1, first selector 0, lists 0 to 6 (open, the four
 // conditions, decided). It stands under the menus' column, clear of the records panel and the
 // music line on the right half.
+// The tree has no pictures of the conditions: the panel names the condition its list shows in
+// words, a cell of a sheet of its own on the condition leaf of branch 1 (over the panel): list n
+// (2 to 5) cell n, "FINE DAY", "RAIN DAY", "FINE NIGHT", "RAIN NIGHT"; list 0 (the panel
+// opens on the weather step, whose weather and time both start on their first item) the first
+// of them. The decided list 6 is none of the word leaf's, which keeps the condition shown.
+constexpr int32_t kConditionSlot = kFirstOwnSlot;
+constexpr int32_t kConditionVirtualId = 20;
+constexpr float kConditionCellW = 256.0f;
+constexpr float kConditionCellH = 48.0f;
+constexpr float kConditionX = -420.0f;
+constexpr float kConditionY = -270.0f;
+
+ScreenLeaf conditionWords() {
+  constexpr int32_t kCentred = 4;
+  ScreenLeaf leaf;
+  leaf.leafControlId = 0;
+  leaf.slot = kConditionSlot;
+  leaf.width = leaf.height = 0.0f;
+  leaf.quadDrawn = false;
+  for (int32_t list = 0; list <= 5; ++list) {
+    if (list == 1) continue;
+    ListDrawParam p;
+    p.cellWidth = kConditionCellW;
+    p.cellHeight = kConditionCellH;
+    p.anchor = kCentred;
+    ListEntry e;
+    e.pattern = list == 0 ? 2 : list;
+    p.entries = {e};
+    leaf.lists.push_back(screenList(list, {placedAt(kConditionX, kConditionY), vostMom(kListDraw2, listDraw2Block(p))}));
+  }
+  return leaf;
+}
+
 ScreenTable conditionScreen(const char* name, int32_t cell) {
   ScreenTrunk trunk;
-  trunk.branches.push_back(ScreenBranch{0, {panel(1, -420.0f, -270.0f, 300.0f, 150.0f, cell, vostMom(kFadeSoftId, fadeSoftBlock(0, 10.0f, 10.0f, false)))}});
-  trunk.branches.push_back(ScreenBranch{1, {controller({0, 1, 2, 3, 4, 5, 6}, -1, 1, 0)}});
-  return {"JP", name, {trunk}};
+  trunk.branches.push_back(ScreenBranch{0, {panel(1, kConditionX, kConditionY, 300.0f, 150.0f, cell, vostMom(kFadeSoftId, fadeSoftBlock(0, 10.0f, 10.0f, false)))}});
+  ScreenBranch lists{1, {controller({0, 1, 2, 3, 4, 5, 6}, -1, 1, 0), conditionWords()}};
+  lists.sortGroup = kScreenTextSortGroup;
+  trunk.branches.push_back(lists);
+  ScreenTable t{"JP", name, {trunk}};
+  const std::vector<std::string> words = {"", "", "FINE DAY", "RAIN DAY", "FINE NIGHT", "RAIN NIGHT"};
+  _sSerial::_sSceneDatabase* db = velmWordSheet(std::string(name) + "_words", static_cast<uint32_t>(kConditionCellW),
+                                                static_cast<uint32_t>(kConditionCellH), 3, words);
+  t.extraPack.push_back(VlrsEntry{mkscenedb::databaseFile(db, "zfo"), kConditionVirtualId});
+  db->unlink();
+  return t;
 }
 
 // A line of the screen's own text table (slot 4; the start menu's below).

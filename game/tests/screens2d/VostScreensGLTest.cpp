@@ -1289,3 +1289,37 @@ TEST_F(VostScreensOnMesa, TheColourListsNamesAndCursorStandOverItsPanel) {
 
 }  // namespace
 }  // namespace vostlayer_test
+
+namespace vostlayer_test {
+namespace {
+
+// The course-condition panel (300 x 150 about (-420, -270)) names the condition of each list in
+// words: each of the four its own, the opening list the first (fine and day, where the weather
+// and time steps start), and the decided list keeps the last one shown.
+TEST_F(VostScreensOnMesa, TheConditionPanelNamesItsCondition) {
+  for (const char* resource : {"CRS000_Md_crs_condition_i_R8", "CRS000_Md_crs_condition_i_R8_Selector"}) {
+    cRawVostEffect panel;
+    ASSERT_TRUE(panel.initialize(load(resource), 0, 1.0f));
+    const auto words = [](const Frame& f) { return inkIn(f, -570.0f, -345.0f, -270.0f, -195.0f); };
+    panel.swapMomlist(1, 0, 0, 1);
+    const Frame opened = show(12);
+    std::vector<Frame> shown;
+    for (uint32_t list = 2; list <= 5; ++list) {
+      panel.swapMomlist(1, 0, list, 1);
+      shown.push_back(show(12));
+      EXPECT_GT(words(shown.back()), 200) << resource << " list " << list;
+    }
+    for (size_t a = 0; a < shown.size(); ++a) {
+      for (size_t b = a + 1; b < shown.size(); ++b) {
+        EXPECT_GT(shown[a].diff(shown[b], -570.0f, -345.0f, -270.0f, -195.0f), 100) << resource << ": lists " << a + 2 << " and " << b + 2;
+      }
+    }
+    EXPECT_EQ(opened.diff(shown[0], -570.0f, -345.0f, -270.0f, -195.0f), 0) << resource << ": the opening list names fine and day";
+    panel.swapMomlist(1, 0, 6, 1);
+    EXPECT_EQ(show(12).diff(shown[3], -570.0f, -345.0f, -270.0f, -195.0f), 0) << resource << ": decided, the condition stays";
+    panel.destroy();
+  }
+}
+
+}  // namespace
+}  // namespace vostlayer_test
