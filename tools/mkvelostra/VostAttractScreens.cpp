@@ -364,6 +364,41 @@ ScreenLeaf rankingPlace(int32_t row, float x, float y) {
   return leaf;
 }
 
+// The board's heading over the title band: what the page shows, a cell of a sheet of the
+// board's own chosen by the title's UV key 0 (the rank type: the ten best, or one of the three
+// pages of the best per car); the UV rectangle gives the quad its size.
+constexpr int32_t kRankingHeadingSlot = kRankingTextSlot + 1;
+constexpr int32_t kRankingHeadingVirtualId = 6;
+constexpr float kRankingHeadingCellW = 384.0f;
+constexpr float kRankingHeadingCellH = 40.0f;
+constexpr float kRankingHeadingX = 200.0f;
+constexpr float kRankingHeadingY = kRankingTitleY + 60.0f;
+const char* const kRankingHeadings[4] = {"TIME ATTACK TOP 10", "BEST BY CAR 1/3", "BEST BY CAR 2/3", "BEST BY CAR 3/3"};
+
+ScreenLeaf rankingHeading() {
+  UVSetParam p;
+  for (int32_t i = 0; i < 4; ++i) p.rects.push_back(UVRect{0.0f, kRankingHeadingCellH * static_cast<float>(i), kRankingHeadingCellW, kRankingHeadingCellH, 0, 0});
+  p.keys.push_back(UVKey{});
+  ScreenLeaf leaf;
+  leaf.leafControlId = kAttractModuleLeaf;
+  leaf.slot = kRankingHeadingSlot;
+  leaf.x = kRankingHeadingX;
+  leaf.y = kRankingHeadingY;
+  leaf.width = kRankingHeadingCellW;
+  leaf.height = kRankingHeadingCellH;
+  leaf.lists = {screenList(0, {vostMom(2027, uvSetBlock(p), 0)})};
+  return leaf;
+}
+
+VlrsEntry rankingHeadingSheet() {
+  _sSerial::_sSceneDatabase* db = velmWordSheet("ranking_headings", static_cast<uint32_t>(kRankingHeadingCellW),
+                                                static_cast<uint32_t>(kRankingHeadingCellH), 3,
+                                                std::vector<std::string>(std::begin(kRankingHeadings), std::end(kRankingHeadings)));
+  VlrsEntry entry{mkscenedb::databaseFile(db, "zfo"), kRankingHeadingVirtualId};
+  db->unlink();
+  return entry;
+}
+
 // The frame layer (trunk 7): a thin rim round the boards' panel, clear of every row.
 ScreenTrunk rankingFrame() {
   constexpr float kRim = 6.0f;
@@ -386,7 +421,8 @@ ScreenTable ranking() {
   table.trunks.push_back(panel({1, 2, 3}, {}, 0.0f, -340.0f, 1200.0f, 40.0f, 10));
   // 2 the title: UV key 0, texts 1 to 4; branch 0 the scope lists and branches 1 and 2 the
   // sweep groups (leaf controls 0 to 2, lists 1 to 5).
-  ScreenTrunk title = panel({1, 2, 3}, {uv(0, 4)}, 0.0f, kRankingTitleY, 1000.0f, 80.0f, 11);
+  ScreenTrunk title = panel({1, 2, 3}, {}, 0.0f, kRankingTitleY, 1000.0f, 80.0f, 11);
+  title.branches[0].leaves.push_back(rankingHeading());
   // The course, direction, weather and update-date texts each in a place of their own along
   // the band, left to right (one leaf for all of them would draw them over one another).
   for (int32_t key = 1; key <= kRankingTitleTexts; ++key) {
@@ -426,6 +462,7 @@ ScreenTable ranking() {
     for (ScreenBranch& b : table.trunks[t].branches) b.sortGroup = kRankingPartSortGroup;
   }
   table.extraPack.push_back(VlrsEntry{textTableStream(rankingTexts()), kRankingTextVirtualId});
+  table.extraPack.push_back(rankingHeadingSheet());
   return table;
 }
 

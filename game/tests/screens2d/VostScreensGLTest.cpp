@@ -1113,6 +1113,24 @@ TEST_F(VostScreensOnMesa, TheRankingsTenBestNumberTheirRows) {
   board.destroy();
 }
 
+// The board's heading over its title band names the page: each rank type its own words.
+TEST_F(VostScreensOnMesa, TheRankingsHeadingNamesThePage) {
+  cRawVostEffect title;
+  ASSERT_TRUE(title.initialize(load("A300_ranking_n_R8"), 2, 1.0f));
+  constexpr float y0 = mkvelostra::kRankingTitleY + 40.0f, y1 = mkvelostra::kRankingTitleY + 80.0f;
+  show(1);  // the modules are made on the first step
+  std::vector<Frame> pages;
+  for (int32_t type = 0; type < 4; ++type) {
+    ASSERT_TRUE(title.setUvControl(0, type, true));
+    pages.push_back(show(12));
+    EXPECT_GT(inkIn(pages.back(), 8.0f, y0, 392.0f, y1), 200) << "type " << type;
+  }
+  for (int32_t a = 0; a < 4; ++a) {
+    for (int32_t b = a + 1; b < 4; ++b) EXPECT_GT(pages[a].diff(pages[b], 8.0f, y0, 392.0f, y1), 100) << a << " and " << b;
+  }
+  title.destroy();
+}
+
 // Nothing crosses the boards' rows: over each board the title, the parts' band and the frame
 // layer leave every pixel inside the board's panel as the board alone draws it, and the board's
 // own sweep groups draw nothing in its middle.
