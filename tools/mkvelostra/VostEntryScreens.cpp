@@ -277,7 +277,7 @@ ScreenLeaf homeAreaText(ScreenLeaf leaf) {
   return leaf;
 }
 
-Block bandLines(int32_t n, float height, uint32_t glyph, int32_t align);
+Block bandLines(int32_t n, float height, uint32_t glyph, int32_t align, int32_t sortGroup = 0);
 
 ScreenTable cardInput() {
   ScreenTable t{"JP", "Lnew000_card_input_m_R8", {}};
@@ -652,9 +652,10 @@ constexpr int32_t kMenuCursorCell = 19;
 // Text lines of the glyph size, one in each of n equal bands of a panel of the height (the panel
 // centred on its leaf): the glyphs hang below a line's point, which stands half a glyph above the
 // band's middle, so every line lies inside its band and no two touch.
-Block bandLines(int32_t n, float height, uint32_t glyph, int32_t align = kAlignCentred) {
+Block bandLines(int32_t n, float height, uint32_t glyph, int32_t align = kAlignCentred, int32_t sortGroup) {
   FitArrayParam p;
   p.shared.align = align;
+  p.shared.sortGroup = sortGroup;
   p.shared.width = glyph;
   p.yStep = 0;
   const float band = height / static_cast<float>(n);
@@ -1191,13 +1192,69 @@ ScreenTable selectingScreen() {
 }
 
 // The records panel: keys 0 to 4 two lines each (times, holders, heading, own times, cars).
+// The bands stand heading first (key 2), then the two records' times (key 0) and their holders
+// (key 1), then the player's own two times (key 3) and their cars (key 4). Each time is named on
+// its line at the band's left (texts of the panel's own table), clear of the centred times: the
+// course's best and the best in the player's car, the player's best and the player's best in
+// this car.
+constexpr float kRecordsX = 350.0f;
+constexpr float kRecordsW = 560.0f;
+constexpr float kRecordsBandH = 64.0f;
+constexpr float kRecordsTop = 250.0f;
+constexpr float kRecordsPitch = 70.0f;
+constexpr uint32_t kRecordsLabelGlyph = 20;
+constexpr int32_t kRecordsBandOfKey[5] = {1, 2, 0, 3, 4};
+
+TextTable recordsTexts() {
+  TextTable table;
+  table.name = "records_text";
+  const char* const texts[] = {"コース記録", "車種別記録", "自己記録", "この車で"};
+  uint32_t n = 0;
+  for (const char* t : texts) table.texts.emplace_back(n++, t);
+  return table;
+}
+
+// Text `entry` of the panel's table left-aligned from x, its middle on y.
+ScreenLeaf recordsLabel(int32_t leafControl, int32_t entry, float x, float y) {
+  FitTextParam p;
+  p.staticText = entry;
+  p.sortGroup = kScreenTextSortGroup;
+  p.width = kRecordsLabelGlyph;
+  ScreenLeaf leaf;
+  leaf.leafControlId = leafControl;
+  leaf.kind = kFontLeaf;
+  leaf.textSlot = kFirstOwnSlot;
+  // The text starts at the leaf's origin; its glyphs hang below it, so the origin stands half a
+  // glyph above the line's middle.
+  leaf.x = x;
+  leaf.y = y + static_cast<float>(kRecordsLabelGlyph) / 2.0f;
+  leaf.width = 120.0f;
+  leaf.height = static_cast<float>(kRecordsLabelGlyph) * 2.0f;
+  leaf.quadDrawn = false;
+  leaf.lists = {screenList(0, {vostMom(kFiTDraw2, fitDraw2Block(p))})};
+  placeAtCentre(leaf);
+  return leaf;
+}
+
 ScreenTable recordsScreen() {
   std::vector<ScreenLeaf> leaves = {controller({0})};
+  const auto bandY = [](int32_t key) { return kRecordsTop - kRecordsPitch * static_cast<float>(kRecordsBandOfKey[key]); };
   for (int32_t key = 0; key < 5; ++key) {
-    leaves.push_back(panel(1 + key, 350.0f, 250.0f - 70.0f * static_cast<float>(key), 560.0f, 64.0f, 3,
-                           vostMom(kFiTArrayText2, bandLines(2, 64.0f, 24), key)));
+    leaves.push_back(panel(1 + key, kRecordsX, bandY(key), kRecordsW, kRecordsBandH, 3,
+                           vostMom(kFiTArrayText2, bandLines(2, kRecordsBandH, 24, kAlignCentred, kScreenTextSortGroup), key)));
   }
-  return {"JP", "CRS000_TA_records_m_R8", {trunkOf(std::move(leaves))}};
+  // The lines' middles a quarter of the band above and below its middle.
+  int32_t control = 10;
+  int32_t entry = 0;
+  for (int32_t key : {0, 3}) {
+    for (int32_t line = 0; line < 2; ++line) {
+      const float y = bandY(key) + kRecordsBandH / 4.0f - kRecordsBandH / 2.0f * static_cast<float>(line);
+      leaves.push_back(recordsLabel(control++, entry++, kRecordsX - kRecordsW / 2.0f + 12.0f, y));
+    }
+  }
+  ScreenTable t{"JP", "CRS000_TA_records_m_R8", {trunkOf(std::move(leaves))}};
+  t.extraPack.push_back(VlrsEntry{textTableStream(recordsTexts()), 5});
+  return t;
 }
 
 // The course-condition picture: branch 1, first selector 0, lists 0 to 6 (open, the four

@@ -1341,3 +1341,36 @@ TEST_F(VostScreensOnMesa, TheConditionPanelNamesItsCondition) {
 
 }  // namespace
 }  // namespace vostlayer_test
+
+namespace vostlayer_test {
+namespace {
+
+// The time attack's records panel (560 wide about x 350, bands 70 apart from y 250): its
+// heading on the top band, and each of the four times named at the left of its line, clear of
+// the times written in the middle.
+TEST_F(VostScreensOnMesa, TheRecordsPanelHeadsItsBandsAndNamesEachTime) {
+  cRawVostEffect records;
+  ASSERT_TRUE(records.initialize(load("CRS000_TA_records_m_R8"), 0, 1.0f));
+  const Frame bare = show(12);
+  const auto bandY = [](int band) { return 250.0f - 70.0f * static_cast<float>(band); };
+  // The times' bands (the records' second, the player's fourth): a name on each line.
+  for (int band : {1, 3}) {
+    for (float dy : {16.0f, -16.0f}) {
+      EXPECT_GT(inkIn(bare, 80.0f, bandY(band) + dy - 12.0f, 200.0f, bandY(band) + dy + 12.0f), 40) << "band " << band << " line " << dy;
+    }
+  }
+  // Nothing on the other bands' left, and nothing in the middle where the times go.
+  for (int band : {0, 2, 4}) EXPECT_EQ(inkIn(bare, 80.0f, bandY(band) - 30.0f, 200.0f, bandY(band) + 30.0f), 0) << "band " << band;
+  for (int band = 0; band < 5; ++band) EXPECT_EQ(inkIn(bare, 260.0f, bandY(band) - 30.0f, 440.0f, bandY(band) + 30.0f), 0) << "band " << band;
+  // The heading (key 2) lands on the top band.
+  ASSERT_TRUE(records.setFitTextArray2(2, 0, "\xE5\xBA\x97\xE5\x86\x85\xE8\xA8\x98\xE9\x8C\xB2", true));
+  const Frame headed = show(8);
+  EXPECT_GT(headed.diff(bare, 70.0f, bandY(0) - 32.0f, 630.0f, bandY(0) + 32.0f), 100) << "the heading on the top band";
+  for (int band = 1; band < 5; ++band) {
+    EXPECT_EQ(headed.diff(bare, 70.0f, bandY(band) - 32.0f, 630.0f, bandY(band) + 32.0f), 0) << "band " << band;
+  }
+  records.destroy();
+}
+
+}  // namespace
+}  // namespace vostlayer_test
