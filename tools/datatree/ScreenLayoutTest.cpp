@@ -431,6 +431,8 @@ struct TogetherWith {
 const TogetherWith kTogetherWith[] = {
     // The story's rival choice beside the course menu, which stays on while the rival is chosen.
     {"K010_rival_m_R8", 1, "CRS000_course_m_R8", 0},
+    // The loading screen's items and its hint.
+    {"RAC005_loading_items_m_R8", 0, "RAC_K_005_tips_msg_m_R8", 0},
     // The car select's colour list over the colour step's panel.
     {"CAR030_color_menu_m", 0, "Cnew030_color_m_R8", 0},
     // The attract loop's notice windows beside its news window in the top band.

@@ -1374,3 +1374,26 @@ TEST_F(VostScreensOnMesa, TheRecordsPanelHeadsItsBandsAndNamesEachTime) {
 
 }  // namespace
 }  // namespace vostlayer_test
+
+namespace vostlayer_test {
+namespace {
+
+// The loading screen says it is loading: its items' words stand right above the hint panel,
+// and nothing of the items lies on the panel (1100 x 88 about (0, -250)).
+TEST_F(VostScreensOnMesa, TheLoadingScreenSaysItIsLoadingClearOfTheHint) {
+  cRawVostEffect hint, items;
+  ASSERT_TRUE(hint.initialize(load("RAC_K_005_tips_msg_m_R8"), 0, 1.0f));
+  const Frame alone = show(12);
+  ASSERT_TRUE(items.initialize(load("RAC005_loading_items_m_R8"), 0, 1.0f));
+  const Frame both = show(12);
+  EXPECT_GT(inkIn(both, mkvelostra::kLoadingTextRight - 240.0f, mkvelostra::kLoadingTextY - 20.0f, mkvelostra::kLoadingTextRight,
+                  mkvelostra::kLoadingTextY + 20.0f),
+            300)
+      << "the words";
+  EXPECT_EQ(both.diff(alone, -550.0f, -294.0f, 550.0f, -206.0f), 0) << "the hint panel as it was";
+  items.destroy();
+  hint.destroy();
+}
+
+}  // namespace
+}  // namespace vostlayer_test
