@@ -15,9 +15,19 @@ void cVostCourseTitleString::pair(int32_t key, int32_t pattern) {
   setPatternListDraw2(key + 1, 0, pattern, true);
 }
 
+void cVostCourseTitleString::startTA() {
+  slStep = 0;
+  putCourse();
+}
+
 void cVostCourseTitleString::setCourse(int32_t position) {
   if (position == slPosition) return;
   slPosition = position;
+  putCourse();
+}
+
+void cVostCourseTitleString::putCourse() {
+  const int32_t position = slPosition;
   const int32_t course = position >= 0 && position < kEntries ? aslCourse[position] : cVostCourseMenu::kRandomCourse;
   const int32_t p = cVostCourseMenu::picture(course);
   swapMomlist(0, 0, static_cast<unsigned long>(p), 1);

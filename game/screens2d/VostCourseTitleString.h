@@ -13,7 +13,10 @@ public:
   cVostCourseTitleString();
   ~cVostCourseTitleString() override = default;
 
-  void startTA() { slStep = 0; }
+  // Step 0, the course of the stored position shown: setCourse changes nothing for the position
+  // it holds, so without this the first entry's course would stay unnamed until the cursor left
+  // it and came back.
+  void startTA();
   void setCourse(int32_t position);
   void startRoute();
   void setRoute(int32_t route);
@@ -35,6 +38,7 @@ public:
   bool bHideCourse = false;
 
 private:
+  void putCourse();
   void putRoute();
   void putWeather();
   void putTime();

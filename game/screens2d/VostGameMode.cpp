@@ -20,6 +20,7 @@ constexpr int32_t kBorderKey = 11;
 constexpr int32_t kGreyed = 1;
 constexpr int32_t kEntryVsBattle = 2;
 constexpr int32_t kEntryEvent = 3;
+constexpr int32_t kEntryNetBattle = 4;
 constexpr int32_t kNoEventPattern = 6;
 constexpr uint32_t kBuffer = 256;
 
@@ -112,6 +113,10 @@ void cVostGameMode::grayOutEvent() {
 
 void cVostGameMode::grayOutVsBattle() {
   for (int32_t key = 0; key <= 2; ++key) setLayerDraw2_ColorID(key, kEntryVsBattle, kGreyed);
+}
+
+void cVostGameMode::grayOutNetBattle() {
+  for (int32_t key = 0; key <= 2; ++key) setLayerDraw2_ColorID(key, kEntryNetBattle, kGreyed);
 }
 
 void cVostGameMode::setEventTitle(const char* text) {

@@ -30,7 +30,9 @@ public:
   void setEventNone();
   void grayOutEvent();
   void grayOutVsBattle();
-  void grayOutNetBattle() {}
+  // The network battle's lamps (entry 4 of the lamp layers) dimmed as the others' are: a mode
+  // the cursor skips must not look as playable as the ones it reaches.
+  void grayOutNetBattle();
   void setEventTitle(const char* text);
   void setEventLavel(const char* utf8);
   void setEventPeriod(const char* sjis);

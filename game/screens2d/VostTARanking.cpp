@@ -202,12 +202,11 @@ void cVostTARankingBoard::setRanker(const cRanker* ranker, long row) {
                 cVostObject::createLapTimeString(static_cast<int32_t>(ranker->ulTotal), lap));
   setFitTextArray2(k[0], 1, time, true);
   int32_t line = 0;
-  if (slType == 0) {
-    const cCarDB* cars = cCarDB::getInstance();
-    const cCarData* car = cars != nullptr ? cars->getCarByID(ranker->usCarId) : nullptr;
-    // A car the table does not know shows dashes.
-    setFitTextArray2(k[1], line++, car != nullptr && car->pszName ? car->pszName.get() : kDashCar, true);
-  }
+  const cCarDB* cars = cCarDB::getInstance();
+  const cCarData* car = cars != nullptr ? cars->getCarByID(ranker->usCarId) : nullptr;
+  // A car the table does not know shows dashes.
+  const char* carName = car != nullptr && car->pszName ? car->pszName.get() : kDashCar;
+  if (slType == 0) setFitTextArray2(k[1], line++, carName, true);
   char area[kAreaBytes];
   cVostObject::createHomeAreaName(ranker->ucArea, area, sizeof area);
   const char* areaText = area;
@@ -217,6 +216,9 @@ void cVostTARankingBoard::setRanker(const cRanker* ranker, long row) {
   char date[kDateBytes];
   dateText(ranker->ulDate, date, sizeof date);
   setFitTextArray2(k[1], line, date, true);
+  // A page of the best per car names the car of each row under its area and date (on the ten
+  // best the car comes first).
+  if (slType != 0) setFitTextArray2(k[1], 2, carName, true);
   const bool abroad = ranker->ucArea > kHomeAreas;
   const float blue = abroad ? 0.5f : 1.0f;
   const float infoBlue = abroad ? 0.5f : 0.8f;
@@ -237,6 +239,7 @@ void cVostTARankingBoard::setInvalidRanker(long row) {
   if (slType == 0) setFitTextArray2(k[1], line++, kDashCar, true);
   setFitTextArray2(k[1], line++, kDashArea, true);
   setFitTextArray2(k[1], line, kDashDate, true);
+  if (slType != 0) setFitTextArray2(k[1], 2, kDashCar, true);
   setFitTextArray2_ColorRGB(k[0], 0, 1.0f, 1.0f, 1.0f);
   setFitTextArray2_ColorRGB(k[0], 1, 1.0f, 1.0f, 1.0f);
   for (int32_t l = 0; l < 3; ++l) setFitTextArray2_ColorRGB(k[1], l, 0.8f, 0.8f, 0.8f);

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "game/screens2d/VostMsg.h"
 
@@ -33,6 +34,15 @@ public:
   static constexpr int32_t kLoadTips = 20;
   static constexpr int32_t kLoadTipsTimeAttack = 18;
   static constexpr int32_t kTextKey = 1;
+  // The width of a line of the panel in half-width units (a full-width glyph takes two): a hint
+  // longer than that is folded into lines of at most this width.
+  static constexpr int32_t kLineUnits = 72;
+
+  // The UTF-8 text folded into lines of at most `units` half-width units, a line break ("\n")
+  // between them: after the last comma, full stop or space of the line when that leaves it at
+  // least half full, else before the glyph that would not fit; a closing mark (a comma, a full
+  // stop, a closing bracket, a prolonged sound or a small kana) never starts a line.
+  static std::string wrapLines(const char* utf8, int32_t units = kLineUnits);
 
   cVostTips() = default;
   virtual ~cVostTips();
@@ -51,4 +61,8 @@ public:
   int32_t slTip = 0;
   const char* pLabel = nullptr;
   const char* pJapanese = nullptr;
+
+private:
+  // The shown hint, folded (both languages).
+  std::string strWrapped[2];
 };

@@ -293,6 +293,8 @@ void seqTACondSelect::tickPhase() {
         if (pMusic != nullptr) pMusic->start(cVostBGMSelect::kOPTION_CHOOSE);
         menuRed();
         if (cVostTopBar* b = topBar()) b->setHeadLineColorRed();
+        // The preview shows the course the cursor starts on; moves change it from there.
+        if (const cCourseData* c = currentCourse()) pCourseView->changeCourseModel(c->szIdentifier);
         logCourseRow();
       }
       const int32_t r = tickChoice(*pCourses, seqcommon::isTimeReached(slDecideLock));

@@ -39,6 +39,7 @@
 #include "game/race_screens/VostResultTA.h"
 #include "game/screens2d/VostMessageDialog.h"
 #include "game/screens2d/VostObject.h"
+#include "game/screens2d/VostTips.h"
 #include "game/screens2d/messages/MessageTables.h"
 #include "game/screens2d/messages/VostMessages.h"
 #include "game/sequence/aftergame/SeqUserExit.h"
@@ -436,6 +437,10 @@ struct TogetherWith {
 const TogetherWith kTogetherWith[] = {
     // The story's rival choice beside the course menu, which stays on while the rival is chosen.
     {"K010_rival_m_R8", 1, "CRS000_course_m_R8", 0},
+    // The loading screen's items and its hint.
+    {"RAC005_loading_items_m_R8", 0, "RAC_K_005_tips_msg_m_R8", 0},
+    // The car select's colour list over the colour step's panel.
+    {"CAR030_color_menu_m", 0, "Cnew030_color_m_R8", 0},
     // The attract loop's notice windows beside its news window in the top band.
     {"A150_message_windows_m", 0, "A160_plevo_news_window_m", 0},
     {"A150_message_windows_m", 2, "A160_plevo_news_window_m", 0},
@@ -559,6 +564,17 @@ std::vector<WrittenText> writtenTexts(const std::string& dataDir) {
   w.push_back({"Common_basic_m_R8", 3, 4, most});
   w.push_back({"Common_basic_m_R8", 4, 0, most});
   w.push_back({"Common_basic_m_R8", 6, 0, most});
+  // The hints, folded as the game shows them: every card hint on the card update's panel and
+  // every driving hint on the loading screen's, in both languages.
+  const auto hints = [&w](const char* panel, const sTipsRow* rows, int32_t count) {
+    for (int32_t i = 0; i < count; ++i) {
+      for (const char* text : {rows[i].pair.japanese, rows[i].pair.chinese}) {
+        w.push_back({panel, 0, cVostTips::kTextKey, cVostTips::wrapLines(text), true, WrittenText::kLines});
+      }
+    }
+  };
+  hints("G_005_tips_msg_m_R8", g_tips_cardUTF8, cVostTips::kCardTips);
+  hints("RAC_K_005_tips_msg_m_R8", g_tips_loadUTF8, cVostTips::kLoadTips);
   return w;
 }
 

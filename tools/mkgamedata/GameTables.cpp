@@ -280,6 +280,13 @@ std::vector<std::string> courseIdentifiers() {
   return ids;
 }
 
+std::string courseName(const std::string& id) {
+  for (const Course& c : kCourses) {
+    if (id == c.id) return c.name;
+  }
+  return {};
+}
+
 namespace {
 
 std::string courseTable() {

@@ -26,6 +26,8 @@ inline constexpr int kCircuitRival = 4;
 inline constexpr int kCircuitRivalLaps = 6;
 // The identifiers of the course table's courses, in its order.
 std::vector<std::string> courseIdentifiers();
+// A course's "Name" in the course table (its English name), empty for an identifier it lacks.
+std::string courseName(const std::string& id);
 // A course's "CenterPath" in the course table: below a "path" folder, so that the course's
 // replay-camera sets have a "camera" folder beside it.
 std::string centerPath(const std::string& course);

@@ -275,7 +275,15 @@ ScreenTable makerScreen() {
 // cursor mover (a lit bar under the names); branch 1 leaf control 0 lists 0 (open) and 3
 // (close). The chips run down a column at the cursor mover's row pitch, each name on its chip's
 // row to the right: laid in a row, or the names at one point, the three colours' names would be
-// drawn over each other.
+// drawn over each other. The colour step's panel (Cnew030_color_m_R8) comes after the chips and
+// shares their texture: the chips, the names' strip and the cursor stand in a sort group over
+// it, and the names (white, outlined, so that they read on the strip and on the lit cursor) in
+// one over those.
+constexpr float kColourStripLeft = -460.0f;
+constexpr float kColourStripW = 280.0f;
+constexpr int32_t kColourStripCell = 0;
+constexpr int32_t kColourPanelCell = 6;
+
 ScreenTable colourMenuScreen() {
   constexpr float kChipX = -500.0f;
   constexpr float kChipY = -40.0f;
@@ -293,8 +301,8 @@ ScreenTable colourMenuScreen() {
   }
   for (int32_t key = 11; key <= 12; ++key) {
     FitArrayParam names;
-    // The names stand over the colour step's panel, which lies under the column.
-    names.shared.sortGroup = kScreenTextSortGroup;
+    names.shared.sortGroup = kScreenTopSortGroup;
+    names.shared.outline = 1;
     names.lines.resize(8);
     for (size_t i = 0; i < names.lines.size(); ++i) names.lines[i].y = -static_cast<int32_t>(kPitch) * static_cast<int32_t>(i);
     chips.leaves.push_back(modulesOnly(keyed(c, kChipX + 50.0f, kChipY, 300.0f, kPitch, 3, vostMom(2050, fitArrayTextBlock(names), key))));
@@ -302,8 +310,8 @@ ScreenTable colourMenuScreen() {
   // The names' strip: one panel down the whole column, under the names (which hang from their
   // row's top, left-aligned a little right of the chips).
   {
-    constexpr float kStripLeft = kChipX + 40.0f;
-    constexpr float kStripW = 320.0f;
+    constexpr float kStripLeft = kColourStripLeft;
+    constexpr float kStripW = kColourStripW;
     const float stripH = kPitch * 8.0f + 8.0f;
     chips.leaves.push_back(ScreenLeaf{});
     ScreenLeaf& strip = chips.leaves.back();
@@ -312,7 +320,7 @@ ScreenTable colourMenuScreen() {
     strip.y = kChipY + 4.0f - stripH / 2.0f;
     strip.width = kStripW;
     strip.height = stripH;
-    strip.lists = {screenList(0, {panelCell(3)})};
+    strip.lists = {screenList(0, {panelCell(kColourStripCell)})};
     // The cursor: a bar of the cursor's cell over the strip, under the name of the row it is on
     // (the chips' own quads share the sheet's first cell, so a cursor on them could not be made
     // out), moved by the cursor mover.
@@ -321,13 +329,14 @@ ScreenTable colourMenuScreen() {
                               kCursorCell, rows(16, 8));
     chips.leaves.push_back(std::move(cursor));
   }
+  chips.sortGroup = kScreenTextSortGroup;
   return {"JP", "CAR030_color_menu_m", {ScreenTrunk{{chips, ScreenBranch{1, {controls(1, 0, {0, 3}, 3)}}}}}};
 }
 
 // The colour step's panel: a frame on branch 0, branch 1 leaf control 0 lists 0 and 4.
 ScreenTable colourPanelScreen() {
   int32_t c = kFirstKeyedLeaf;
-  ScreenLeaf frame = keyed(c, -360.0f, -170.0f, 400.0f, 330.0f, 21, vostMom(kFadeSoftId, fadeSoftBlock(0, 10.0f, 10.0f, false), 90));
+  ScreenLeaf frame = keyed(c, -360.0f, -170.0f, 400.0f, 330.0f, kColourPanelCell, vostMom(kFadeSoftId, fadeSoftBlock(0, 10.0f, 10.0f, false), 90));
   return {"JP", "Cnew030_color_m_R8", {ScreenTrunk{{ScreenBranch{0, {frame}}, ScreenBranch{1, {controls(1, 0, {0, 4})}}}}}};
 }
 

@@ -1,6 +1,8 @@
 #include "tools/mkvelostra/VostAttractScreens.h"
 
 #include <filesystem>
+#include <string>
+#include <tuple>
 
 #include "engine/database/common/zirn_Scene_database.h"
 #include "game/camera/CourseCodeNames.h"
@@ -315,17 +317,102 @@ ScreenTable avatarReel() {
   return table;
 }
 
-// A leaf of the given control id in a branch, with lists 0 .. count - 1.
+// A leaf of the given control id in a branch, with lists 0 .. count - 1. The sweep groups' leaves
+// only carry the lists the board switches: they draw nothing (a quad of theirs would stand in
+// the middle of the board, over its rows).
 ScreenBranch sweepBranch(int32_t branchId, std::vector<int32_t> controls, int32_t lists) {
   ScreenBranch branch;
   branch.branchId = branchId;
-  for (int32_t c : controls) branch.leaves.push_back(selectorLeaf(c, lists, 0.0f, 0.0f));
+  for (int32_t c : controls) {
+    branch.leaves.push_back(selectorLeaf(c, lists, 0.0f, 0.0f));
+    branch.leaves.back().quadDrawn = false;
+  }
   return branch;
 }
 
 // The ranking board's backdrop lies under its parts, title and boards, and their texts over them.
 constexpr int32_t kRankingPartSortGroup = kScreenTextSortGroup;
 constexpr int32_t kRankingTextSortGroup = kScreenTopSortGroup;
+
+// The ten best's places, texts of the board's own table (its slot follows the shared ones).
+constexpr int32_t kRankingTextSlot = 4;
+constexpr int32_t kRankingTextVirtualId = 5;
+constexpr int32_t kRankingPlaces = 10;
+constexpr uint32_t kRankingPlaceGlyph = 26;
+
+TextTable rankingTexts() {
+  TextTable table;
+  table.name = "ranking_text";
+  for (int32_t place = 1; place <= kRankingPlaces; ++place) {
+    table.texts.emplace_back(static_cast<uint32_t>(place - 1), std::to_string(place) + "位");
+  }
+  return table;
+}
+
+// The place of row r of the ten best, left of the row's name: a font leaf of the board's own
+// text table, drawn in the middle of the row's name and time.
+ScreenLeaf rankingPlace(int32_t row, float x, float y) {
+  FitTextParam p;
+  p.staticText = row;
+  p.sortGroup = kRankingTextSortGroup;
+  p.width = kRankingPlaceGlyph;
+  p.align = 4;  // the middle of the text on the leaf's origin
+  ScreenLeaf leaf = moduleLeaf({vostMom(2062, fitDraw2Block(p))}, x + kRankingPlaceWidth / 2.0f, y - kRankingLinePitch, kRankingPlaceWidth,
+                               2.0f * kRankingLinePitch, kAttractModuleLeaf + 40 + row);
+  leaf.kind = 4;
+  leaf.textSlot = kRankingTextSlot;
+  return leaf;
+}
+
+// The board's heading over the title band: what the page shows, a cell of a sheet of the
+// board's own chosen by the title's UV key 0 (the rank type: the ten best, or one of the three
+// pages of the best per car); the UV rectangle gives the quad its size.
+constexpr int32_t kRankingHeadingSlot = kRankingTextSlot + 1;
+constexpr int32_t kRankingHeadingVirtualId = 6;
+constexpr float kRankingHeadingCellW = 384.0f;
+constexpr float kRankingHeadingCellH = 40.0f;
+constexpr float kRankingHeadingX = 200.0f;
+constexpr float kRankingHeadingY = kRankingTitleY + 60.0f;
+const char* const kRankingHeadings[4] = {"TIME ATTACK TOP 10", "BEST BY CAR 1/3", "BEST BY CAR 2/3", "BEST BY CAR 3/3"};
+
+ScreenLeaf rankingHeading() {
+  UVSetParam p;
+  for (int32_t i = 0; i < 4; ++i) p.rects.push_back(UVRect{0.0f, kRankingHeadingCellH * static_cast<float>(i), kRankingHeadingCellW, kRankingHeadingCellH, 0, 0});
+  p.keys.push_back(UVKey{});
+  ScreenLeaf leaf;
+  leaf.leafControlId = kAttractModuleLeaf;
+  leaf.slot = kRankingHeadingSlot;
+  leaf.x = kRankingHeadingX;
+  leaf.y = kRankingHeadingY;
+  leaf.width = kRankingHeadingCellW;
+  leaf.height = kRankingHeadingCellH;
+  leaf.lists = {screenList(0, {vostMom(2027, uvSetBlock(p), 0)})};
+  return leaf;
+}
+
+VlrsEntry rankingHeadingSheet() {
+  _sSerial::_sSceneDatabase* db = velmWordSheet("ranking_headings", static_cast<uint32_t>(kRankingHeadingCellW),
+                                                static_cast<uint32_t>(kRankingHeadingCellH), 3,
+                                                std::vector<std::string>(std::begin(kRankingHeadings), std::end(kRankingHeadings)));
+  VlrsEntry entry{mkscenedb::databaseFile(db, "zfo"), kRankingHeadingVirtualId};
+  db->unlink();
+  return entry;
+}
+
+// The frame layer (trunk 7): a thin rim round the boards' panel, clear of every row.
+ScreenTrunk rankingFrame() {
+  constexpr float kRim = 6.0f;
+  constexpr float left = -kRankingBoardWidth / 2.0f, right = kRankingBoardWidth / 2.0f;
+  constexpr float top = kRankingBoardY + kRankingBoardHeight / 2.0f, bottom = kRankingBoardY - kRankingBoardHeight / 2.0f;
+  ScreenTrunk frame = panel({}, {}, 0.0f, top + kRim / 2.0f, kRankingBoardWidth + 2.0f * kRim, kRim, 16);
+  std::vector<ScreenLeaf>& leaves = frame.branches[0].leaves;
+  for (const auto& [x, y, w, h] : {std::tuple{0.0f, bottom - kRim / 2.0f, kRankingBoardWidth + 2.0f * kRim, kRim},
+                                   std::tuple{left - kRim / 2.0f, kRankingBoardY, kRim, kRankingBoardHeight},
+                                   std::tuple{right + kRim / 2.0f, kRankingBoardY, kRim, kRankingBoardHeight}}) {
+    leaves.push_back(animationLeaf({}, x, y, w, h, 16));
+  }
+  return frame;
+}
 
 ScreenTable ranking() {
   ScreenTable table{"JP", "A300_ranking_n_R8", {}};
@@ -334,7 +421,8 @@ ScreenTable ranking() {
   table.trunks.push_back(panel({1, 2, 3}, {}, 0.0f, -340.0f, 1200.0f, 40.0f, 10));
   // 2 the title: UV key 0, texts 1 to 4; branch 0 the scope lists and branches 1 and 2 the
   // sweep groups (leaf controls 0 to 2, lists 1 to 5).
-  ScreenTrunk title = panel({1, 2, 3}, {uv(0, 4)}, 0.0f, kRankingTitleY, 1000.0f, 80.0f, 11);
+  ScreenTrunk title = panel({1, 2, 3}, {}, 0.0f, kRankingTitleY, 1000.0f, 80.0f, 11);
+  title.branches[0].leaves.push_back(rankingHeading());
   // The course, direction, weather and update-date texts each in a place of their own along
   // the band, left to right (one leaf for all of them would draw them over one another).
   for (int32_t key = 1; key <= kRankingTitleTexts; ++key) {
@@ -354,10 +442,12 @@ ScreenTable ranking() {
     for (int32_t r = 0; r < rows[n]; ++r) {
       const float x = r < perColumn ? -kRankingColumnX : kRankingColumnX;
       const float y = kRankingFirstRowY - kRankingRowStep * static_cast<float>(r % perColumn);
-      // The name and time from the column's left edge, the information beside them (the glyphs
-      // hang below the leaf's origin, so the row's top is its place).
-      board.branches[0].leaves.push_back(moduleLeaf({array2(3 * r, 2, kRankingTextSortGroup, kRankingLinePitch)}, x - 310.0f, y,
-                                                    260.0f, 2.0f * kRankingLinePitch, kAttractModuleLeaf + 1 + 2 * r));
+      // The place (on the ten best), then the name and time, the information beside them (the
+      // glyphs hang below the leaf's origin, so the row's top is its place).
+      if (n == 0) board.branches[0].leaves.push_back(rankingPlace(r, x - kRankingColumnHalf, y));
+      board.branches[0].leaves.push_back(moduleLeaf({array2(3 * r, 2, kRankingTextSortGroup, kRankingLinePitch)},
+                                                    x - kRankingColumnHalf + kRankingPlaceWidth, y, 260.0f - kRankingPlaceWidth,
+                                                    2.0f * kRankingLinePitch, kAttractModuleLeaf + 1 + 2 * r));
       board.branches[0].leaves.push_back(
           moduleLeaf({array2(3 * r + 1, 3, kRankingTextSortGroup, kRankingLinePitch), layers(3 * r + 2, 4)}, x - 30.0f, y, 330.0f,
                      3.0f * kRankingLinePitch, kAttractModuleLeaf + 2 + 2 * r));
@@ -367,10 +457,12 @@ ScreenTable ranking() {
     table.trunks.push_back(board);
   }
   // 7 the frame layer.
-  table.trunks.push_back(panel({}, {}, 0.0f, 0.0f, 1360.0f, 20.0f, 16));
+  table.trunks.push_back(rankingFrame());
   for (size_t t = 1; t < table.trunks.size(); ++t) {
     for (ScreenBranch& b : table.trunks[t].branches) b.sortGroup = kRankingPartSortGroup;
   }
+  table.extraPack.push_back(VlrsEntry{textTableStream(rankingTexts()), kRankingTextVirtualId});
+  table.extraPack.push_back(rankingHeadingSheet());
   return table;
 }
 

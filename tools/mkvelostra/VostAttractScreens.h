@@ -50,6 +50,10 @@ inline constexpr float kRankingColumnX = 325.0f;
 inline constexpr float kRankingFirstRowY = 250.0f;
 inline constexpr float kRankingRowStep = 90.0f;
 inline constexpr int32_t kRankingLinePitch = 30;
+// A row's texts start this far left of its column's middle; on the ten best its place ("1位"
+// to "10位") comes first, kRankingPlaceWidth wide, and the name and time after it.
+inline constexpr float kRankingColumnHalf = 310.0f;
+inline constexpr float kRankingPlaceWidth = 80.0f;
 // The logos' and notices' lines, entries of the shared text table (vostWidgetTextTable), in
 // order: the service logo, the middleware logo, the font notice (4 lines), the traffic rule
 // (3), the title (2), the conquered course's celebration (1).

@@ -277,7 +277,7 @@ ScreenLeaf homeAreaText(ScreenLeaf leaf) {
   return leaf;
 }
 
-Block bandLines(int32_t n, float height, uint32_t glyph, int32_t align);
+Block bandLines(int32_t n, float height, uint32_t glyph, int32_t align, int32_t sortGroup = 0);
 
 // The card input's own words (texts of its second table, slot kFirstOwnSlot + 1): the avatar
 // select's question, its hint and the two choices' names; the name entry's title, its hints,
@@ -998,9 +998,10 @@ constexpr int32_t kMenuCursorCell = 19;
 // Text lines of the glyph size, one in each of n equal bands of a panel of the height (the panel
 // centred on its leaf): the glyphs hang below a line's point, which stands half a glyph above the
 // band's middle, so every line lies inside its band and no two touch.
-Block bandLines(int32_t n, float height, uint32_t glyph, int32_t align = kAlignCentred) {
+Block bandLines(int32_t n, float height, uint32_t glyph, int32_t align = kAlignCentred, int32_t sortGroup) {
   FitArrayParam p;
   p.shared.align = align;
+  p.shared.sortGroup = sortGroup;
   p.shared.width = glyph;
   p.yStep = 0;
   const float band = height / static_cast<float>(n);
@@ -1032,15 +1033,67 @@ Block badgeRows(int32_t entries, float cell) {
   return layerDraw2Block(p);
 }
 
-// A menu's column of names (key 4) and its cursor bar (key 3), in that order so that the bar
-// lies over the column's panel; the names draw after every panel.
-void menuColumn(std::vector<ScreenLeaf>& leaves, int32_t rows) {
+// The cursor: the bar under the highlighted row with, at its left end where the rows' badges
+// stand, its marker (a square of the frame cell's colour round one of the picture cell's). Both
+// are one picture of the screen's own, the bar's quad, so the soft matrix that moves the bar to
+// the row moves the marker with it.
+constexpr int32_t kMenuBarSlot = kFirstOwnSlot + 4;
+constexpr int32_t kMenuBarVirtualId = 24;
+constexpr uint32_t kMenuBarTexW = 512;
+constexpr uint32_t kMenuBarTexH = 64;
+constexpr int32_t kMenuMarkerFrameCell = 13;
+constexpr int32_t kMenuMarkerCell = 14;
+constexpr float kMenuMarkerFrame = 32.0f;
+constexpr float kMenuMarkerInside = 20.0f;
+
+VlrsEntry menuBarPicture() {
+  const uint32_t bar = velmCellColour(kMenuCursorCell), frame = velmCellColour(kMenuMarkerFrameCell),
+                 inside = velmCellColour(kMenuMarkerCell);
+  // The marker's middle on the bar, in the bar's units from its left edge and its middle.
+  const float mx = kMenuBadgeX - (kMenuX - kMenuW / 2.0f);
+  _sSerial::_sSceneDatabase* db = velmTextureDatabase("menu_cursor_bar", kMenuBarTexW, kMenuBarTexH, [=](uint32_t tx, uint32_t ty) {
+    // The texel's middle in the bar's units.
+    const float x = (static_cast<float>(tx) + 0.5f) * kMenuW / static_cast<float>(kMenuBarTexW);
+    const float y = (static_cast<float>(ty) + 0.5f) * kMenuRowH / static_cast<float>(kMenuBarTexH) - kMenuRowH / 2.0f;
+    const float dx = std::fabs(x - mx), dy = std::fabs(y);
+    if (dx <= kMenuMarkerInside / 2.0f && dy <= kMenuMarkerInside / 2.0f) return inside;
+    if (dx <= kMenuMarkerFrame / 2.0f && dy <= kMenuMarkerFrame / 2.0f) return frame;
+    return bar;
+  });
+  VlrsEntry entry{mkscenedb::databaseFile(db, "zfo"), kMenuBarVirtualId};
+  db->unlink();
+  return entry;
+}
+
+// A menu's trunk: branch 0 the leaves (the controller, the column of names under key 4, the
+// badges) and branch 1 the cursor bar (key 3). The bar's picture is not the panel sheet, and
+// the pass orders quads of one sort group by their texture as much as by their leaf: the bar
+// stands in a group of its own over the column's panel (group 0), the names in a group over it.
+ScreenTrunk menuTrunk(std::vector<ScreenLeaf> leaves, int32_t rows) {
   const float height = kMenuPitch * static_cast<float>(rows);
   const float middle = kMenuRowTop + kMenuPitch / 2.0f - height / 2.0f;
-  leaves.push_back(panel(4, kMenuNameX, middle, kMenuNameW, height, kMenuColumnCell,
-                         vostMom(kFiTArrayText2, bandLines(rows, height, kMenuGlyph), kMenuNameKey)));
-  leaves.push_back(panel(3, kMenuX, kMenuRowTop, kMenuW, kMenuRowH, kMenuCursorCell,
-                         vostMom(kTransMatrixSoft, grid(1, rows, 1, -static_cast<int32_t>(kMenuPitch)), 3)));
+  FitArrayParam names;
+  names.shared.align = kAlignCentred;
+  names.shared.width = kMenuGlyph;
+  names.shared.sortGroup = kScreenTopSortGroup;
+  const float band = height / static_cast<float>(rows);
+  for (int32_t i = 0; i < rows; ++i) {
+    FitLine line;
+    line.y = static_cast<int32_t>(height / 2.0f - band * (static_cast<float>(i) + 0.5f) + static_cast<float>(kMenuGlyph) / 2.0f);
+    names.lines.push_back(line);
+  }
+  leaves.insert(leaves.begin() + 1, panel(4, kMenuNameX, middle, kMenuNameW, height, kMenuColumnCell,
+                                          vostMom(kFiTArrayText2, fitArrayText2Block(names), kMenuNameKey)));
+  ScreenLeaf bar = panel(3, kMenuX, kMenuRowTop, kMenuW, kMenuRowH, 0,
+                         vostMom(kTransMatrixSoft, grid(1, rows, 1, -static_cast<int32_t>(kMenuPitch)), 3));
+  bar.slot = kMenuBarSlot;
+  ScreenTrunk trunk = trunkOf(std::move(leaves));
+  ScreenBranch cursor;
+  cursor.branchId = 1;
+  cursor.sortGroup = kScreenTextSortGroup;
+  cursor.leaves.push_back(bar);
+  trunk.branches.push_back(cursor);
+  return trunk;
 }
 
 // The title line's word sheets, the course screen's own slots after the shared ones: the
@@ -1084,29 +1137,87 @@ std::vector<VlrsEntry> titleSheets() {
   return slots;
 }
 
+// The preview of the course under the cursor (trunk 5), right of the menus' column while the
+// course is chosen: the tree has no pictures of the courses, so it shows the course's name, a
+// cell of a sheet of its own on a plate of the sheet's ground, cell n the course of picture
+// number n (9 the random course). The model view's lists 1 to 9 show the cell of their number,
+// list 0 (before a course is shown) and the decided list 10 none, so the preview leaves the
+// right half to the route, weather and records once the course is chosen.
+constexpr int32_t kPreviewSlot = kFirstOwnSlot + 3;
+constexpr int32_t kPreviewVirtualId = 23;
+constexpr float kPreviewCellW = 320.0f;
+constexpr float kPreviewCellH = 48.0f;
+constexpr uint32_t kPreviewDot = 3;
+constexpr float kPreviewScale = 1.5f;
+constexpr uint32_t kPreviewGround = 0xFF20284Au;
+
+VlrsEntry previewSheet() {
+  std::vector<std::string> words(kRandomCoursePicture + 1);
+  for (const char* key : course_names::kCodeName) {
+    const int32_t picture = cVostObject::CourseNameToVelostraID(key);
+    if (picture > 0 && picture < kRandomCoursePicture) words[static_cast<size_t>(picture)] = upperCase(mkgamedata::courseName(key));
+  }
+  words[kRandomCoursePicture] = "RANDOM";
+  _sSerial::_sSceneDatabase* db = velmWordSheet("course_preview", static_cast<uint32_t>(kPreviewCellW),
+                                                static_cast<uint32_t>(kPreviewCellH), kPreviewDot, words, kPreviewGround);
+  VlrsEntry entry{mkscenedb::databaseFile(db, "zfo"), kPreviewVirtualId};
+  db->unlink();
+  return entry;
+}
+
+ScreenLeaf previewLeaf() {
+  constexpr int32_t kCentred = 4;
+  ScreenLeaf leaf;
+  leaf.leafControlId = 0;
+  leaf.slot = kPreviewSlot;
+  leaf.width = 0.0f;
+  leaf.height = 0.0f;
+  leaf.quadDrawn = false;
+  // As for a sheet cell, the list's pen starts one unscaled cell down.
+  const float lift = kPreviewCellH * kPreviewScale - kPreviewCellH;
+  for (int32_t list = 0; list <= 10; ++list) {
+    std::vector<Mom> chain;
+    if (list >= 1 && list <= kRandomCoursePicture) {
+      ListDrawParam p;
+      p.cellWidth = kPreviewCellW;
+      p.cellHeight = kPreviewCellH;
+      p.anchor = kCentred;
+      ListEntry e;
+      e.scaleW = kPreviewScale;
+      e.scaleH = kPreviewScale;
+      e.pattern = list;
+      p.entries = {e};
+      chain = {placedAt(kPreviewX, kPreviewY - lift), vostMom(kListDraw2, listDraw2Block(p))};
+    }
+    leaf.lists.push_back(screenList(list, std::move(chain)));
+  }
+  return leaf;
+}
+
 ScreenTable courseScreen() {
   ScreenTable t{"JP", "CRS000_course_m_R8", {}};
   // 0: the course menu: key 1 the row frames, key 2 the course pictures, key 3 the cursor bar,
   // key 4 the course names.
   {
     std::vector<ScreenLeaf> leaves = {controller({0, 10}, 10)};
-    menuColumn(leaves, 9);
+    // The rows' badges draw their layers only: a quad of their own would stand on the first row
+    // whichever row the cursor is on.
     leaves.push_back(panel(1, kMenuBadgeX, kMenuRowTop, 36.0f, 36.0f, 13, vostMom(kLayerDraw2, badgeRows(9, 36.0f), 1)));
+    leaves.back().quadDrawn = false;
     leaves.push_back(panel(2, kMenuBadgeX, kMenuRowTop, 24.0f, 24.0f, 14, vostMom(kLayerDraw2, badgeRows(9, 24.0f), 2)));
-    t.trunks.push_back(trunkOf(std::move(leaves)));
+    leaves.back().quadDrawn = false;
+    t.trunks.push_back(menuTrunk(std::move(leaves), 9));
   }
   // 1: the route menu: key 2 the two route pictures, key 3 the cursor bar, key 4 the names.
   {
     std::vector<ScreenLeaf> leaves = {controller({0, 10}, 10)};
-    menuColumn(leaves, 2);
     leaves.push_back(panel(2, kMenuBadgeX, kMenuRowTop, 28.0f, 28.0f, 16, vostMom(kLayerDraw2, badgeRows(2, 28.0f), 2)));
-    t.trunks.push_back(trunkOf(std::move(leaves)));
+    leaves.back().quadDrawn = false;
+    t.trunks.push_back(menuTrunk(std::move(leaves), 2));
   }
   // 2, 3: the weather and time menus: key 3 the cursor bar of two rows, key 4 the names.
   for (int32_t menu = 0; menu < 2; ++menu) {
-    std::vector<ScreenLeaf> leaves = {controller({0, 10}, 10)};
-    menuColumn(leaves, 2);
-    t.trunks.push_back(trunkOf(std::move(leaves)));
+    t.trunks.push_back(menuTrunk({controller({0, 10}, 10)}, 2));
   }
   // 4: the title line: course pictures (keys 1, 2), route (5, 6), weather (7, 8), time (9, 10);
   // lists (0, 0, p) by the course picture, (1, 1, 1 to 7) the steps. Each picture is a cell of
@@ -1132,12 +1243,14 @@ ScreenTable courseScreen() {
     trunk.branches.push_back(stepBranch({{1, {1, 2, 3, 4, 5, 6, 7}}}));
     t.trunks.push_back(trunk);
   }
-  // 5: the course model's placement: key 0, lists 0 to 10.
+  // 5: the course model's placement (key 0) and the course's preview, lists 0 to 10. The
+  // placement only holds the matrix: its leaf draws nothing.
   {
     Block place;
     place.words.assign(4, 0);
-    t.trunks.push_back(trunkOf({controller({0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, 10),
-                                panel(1, 300.0f, 0.0f, 8.0f, 8.0f, 0, vostMom(kTranslateSoft, place, 0))}));
+    ScreenLeaf placement = panel(1, kPreviewX, kPreviewY, 8.0f, 8.0f, 0, vostMom(kTranslateSoft, place, 0));
+    placement.quadDrawn = false;
+    t.trunks.push_back(trunkOf({controller({0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, 10), placement, previewLeaf()}));
   }
   // 6: unused.
   t.trunks.push_back(trunkOf({controller({0})}));
@@ -1173,6 +1286,8 @@ ScreenTable courseScreen() {
     t.trunks.push_back(trunkOf({back}));
   }
   t.extraPack = titleSheets();
+  t.extraPack.push_back(previewSheet());
+  t.extraPack.push_back(menuBarPicture());
   return t;
 }
 
@@ -1423,23 +1538,120 @@ ScreenTable selectingScreen() {
 }
 
 // The records panel: keys 0 to 4 two lines each (times, holders, heading, own times, cars).
+// The bands stand heading first (key 2), then the two records' times (key 0) and their holders
+// (key 1), then the player's own two times (key 3) and their cars (key 4). Each time is named on
+// its line at the band's left (texts of the panel's own table), clear of the centred times: the
+// course's best and the best in the player's car, the player's best and the player's best in
+// this car.
+constexpr float kRecordsX = 350.0f;
+constexpr float kRecordsW = 560.0f;
+constexpr float kRecordsBandH = 64.0f;
+constexpr float kRecordsTop = 250.0f;
+constexpr float kRecordsPitch = 70.0f;
+constexpr uint32_t kRecordsLabelGlyph = 20;
+constexpr int32_t kRecordsBandOfKey[5] = {1, 2, 0, 3, 4};
+
+TextTable recordsTexts() {
+  TextTable table;
+  table.name = "records_text";
+  const char* const texts[] = {"コース記録", "車種別記録", "自己記録", "この車で"};
+  uint32_t n = 0;
+  for (const char* t : texts) table.texts.emplace_back(n++, t);
+  return table;
+}
+
+// Text `entry` of the panel's table left-aligned from x, its middle on y.
+ScreenLeaf recordsLabel(int32_t leafControl, int32_t entry, float x, float y) {
+  FitTextParam p;
+  p.staticText = entry;
+  p.sortGroup = kScreenTextSortGroup;
+  p.width = kRecordsLabelGlyph;
+  ScreenLeaf leaf;
+  leaf.leafControlId = leafControl;
+  leaf.kind = kFontLeaf;
+  leaf.textSlot = kFirstOwnSlot;
+  // The text starts at the leaf's origin; its glyphs hang below it, so the origin stands half a
+  // glyph above the line's middle.
+  leaf.x = x;
+  leaf.y = y + static_cast<float>(kRecordsLabelGlyph) / 2.0f;
+  leaf.width = 120.0f;
+  leaf.height = static_cast<float>(kRecordsLabelGlyph) * 2.0f;
+  leaf.quadDrawn = false;
+  leaf.lists = {screenList(0, {vostMom(kFiTDraw2, fitDraw2Block(p))})};
+  placeAtCentre(leaf);
+  return leaf;
+}
+
 ScreenTable recordsScreen() {
   std::vector<ScreenLeaf> leaves = {controller({0})};
+  const auto bandY = [](int32_t key) { return kRecordsTop - kRecordsPitch * static_cast<float>(kRecordsBandOfKey[key]); };
   for (int32_t key = 0; key < 5; ++key) {
-    leaves.push_back(panel(1 + key, 350.0f, 250.0f - 70.0f * static_cast<float>(key), 560.0f, 64.0f, 3,
-                           vostMom(kFiTArrayText2, bandLines(2, 64.0f, 24), key)));
+    leaves.push_back(panel(1 + key, kRecordsX, bandY(key), kRecordsW, kRecordsBandH, 3,
+                           vostMom(kFiTArrayText2, bandLines(2, kRecordsBandH, 24, kAlignCentred, kScreenTextSortGroup), key)));
   }
-  return {"JP", "CRS000_TA_records_m_R8", {trunkOf(std::move(leaves))}};
+  // The lines' middles a quarter of the band above and below its middle.
+  int32_t control = 10;
+  int32_t entry = 0;
+  for (int32_t key : {0, 3}) {
+    for (int32_t line = 0; line < 2; ++line) {
+      const float y = bandY(key) + kRecordsBandH / 4.0f - kRecordsBandH / 2.0f * static_cast<float>(line);
+      leaves.push_back(recordsLabel(control++, entry++, kRecordsX - kRecordsW / 2.0f + 12.0f, y));
+    }
+  }
+  ScreenTable t{"JP", "CRS000_TA_records_m_R8", {trunkOf(std::move(leaves))}};
+  t.extraPack.push_back(VlrsEntry{textTableStream(recordsTexts()), 5});
+  return t;
 }
 
 // The course-condition picture: branch 1, first selector 0, lists 0 to 6 (open, the four
 // conditions, decided). It stands under the menus' column, clear of the records panel and the
 // music line on the right half.
+// The tree has no pictures of the conditions: the panel names the condition its list shows in
+// words, a cell of a sheet of its own on the condition leaf of branch 1 (over the panel): list n
+// (2 to 5) cell n, "FINE DAY", "RAIN DAY", "FINE NIGHT", "RAIN NIGHT"; list 0 (the panel
+// opens on the weather step, whose weather and time both start on their first item) the first
+// of them. The decided list 6 is none of the word leaf's, which keeps the condition shown.
+constexpr int32_t kConditionSlot = kFirstOwnSlot;
+constexpr int32_t kConditionVirtualId = 20;
+constexpr float kConditionCellW = 256.0f;
+constexpr float kConditionCellH = 48.0f;
+constexpr float kConditionX = -420.0f;
+constexpr float kConditionY = -270.0f;
+
+ScreenLeaf conditionWords() {
+  constexpr int32_t kCentred = 4;
+  ScreenLeaf leaf;
+  leaf.leafControlId = 0;
+  leaf.slot = kConditionSlot;
+  leaf.width = leaf.height = 0.0f;
+  leaf.quadDrawn = false;
+  for (int32_t list = 0; list <= 5; ++list) {
+    if (list == 1) continue;
+    ListDrawParam p;
+    p.cellWidth = kConditionCellW;
+    p.cellHeight = kConditionCellH;
+    p.anchor = kCentred;
+    ListEntry e;
+    e.pattern = list == 0 ? 2 : list;
+    p.entries = {e};
+    leaf.lists.push_back(screenList(list, {placedAt(kConditionX, kConditionY), vostMom(kListDraw2, listDraw2Block(p))}));
+  }
+  return leaf;
+}
+
 ScreenTable conditionScreen(const char* name, int32_t cell) {
   ScreenTrunk trunk;
-  trunk.branches.push_back(ScreenBranch{0, {panel(1, -420.0f, -270.0f, 300.0f, 150.0f, cell, vostMom(kFadeSoftId, fadeSoftBlock(0, 10.0f, 10.0f, false)))}});
-  trunk.branches.push_back(ScreenBranch{1, {controller({0, 1, 2, 3, 4, 5, 6}, -1, 1, 0)}});
-  return {"JP", name, {trunk}};
+  trunk.branches.push_back(ScreenBranch{0, {panel(1, kConditionX, kConditionY, 300.0f, 150.0f, cell, vostMom(kFadeSoftId, fadeSoftBlock(0, 10.0f, 10.0f, false)))}});
+  ScreenBranch lists{1, {controller({0, 1, 2, 3, 4, 5, 6}, -1, 1, 0), conditionWords()}};
+  lists.sortGroup = kScreenTextSortGroup;
+  trunk.branches.push_back(lists);
+  ScreenTable t{"JP", name, {trunk}};
+  const std::vector<std::string> words = {"", "", "FINE DAY", "RAIN DAY", "FINE NIGHT", "RAIN NIGHT"};
+  _sSerial::_sSceneDatabase* db = velmWordSheet(std::string(name) + "_words", static_cast<uint32_t>(kConditionCellW),
+                                                static_cast<uint32_t>(kConditionCellH), 3, words);
+  t.extraPack.push_back(VlrsEntry{mkscenedb::databaseFile(db, "zfo"), kConditionVirtualId});
+  db->unlink();
+  return t;
 }
 
 // A line of the screen's own text table (slot 4; the start menu's below).

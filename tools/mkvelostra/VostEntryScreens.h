@@ -20,4 +20,9 @@ int32_t screenListMarker(int32_t branch, int32_t first, int32_t second);
 // scene database of one numbered texture; false when one cannot be written.
 bool writeEntryPictures(const std::string& dataDir);
 
+// The course choice's preview of the course under the cursor (trunk 5 of "CRS000_course_m_R8"):
+// centred here, right of the menus' column, clear of the music line under it.
+inline constexpr float kPreviewX = 330.0f;
+inline constexpr float kPreviewY = 60.0f;
+
 }  // namespace mkvelostra

@@ -161,14 +161,16 @@ std::vector<ScreenTable> vostScreenTables() {
   }
 
   // The loading items: trunk 0 the items (cells 0 to 2 in a row), trunk 1 one item whose leaf
-  // control 0 has lists 0 to 2 (cells 0 to 2), switched by the race's flags.
+  // control 0 has lists 0 to 2 (cells 0 to 2), switched by the race's flags. They stand in the
+  // lower right corner, under the hint panel's band (its foot at y -294).
   {
+    constexpr float kItemsY = -336.0f;
     ScreenBranch items;
     for (int32_t i = 0; i < 3; ++i) {
       ScreenLeaf leaf;
       leaf.leafControlId = i;
       leaf.x = 540.0f + 52.0f * static_cast<float>(i);
-      leaf.y = -300.0f;
+      leaf.y = kItemsY;
       leaf.pattern = 0;
       leaf.lists = {fadeInList(), fadeOutList()};
       showPanelCells(leaf, i);
@@ -177,14 +179,40 @@ std::vector<ScreenTable> vostScreenTables() {
     ScreenBranch switched;
     ScreenLeaf leaf;
     leaf.x = 600.0f;
-    leaf.y = -300.0f;
+    leaf.y = kItemsY;
     for (int32_t k = 0; k < 3; ++k) {
       leaf.lists.push_back(screenList(k, {vostMom(kFadeSoftId, fadeSoftBlock(0, 10.0f + 10.0f * static_cast<float>(k),
                                                                               kCommonFadeFrames, false))}));
     }
     showPanelCells(leaf, 0);
     switched.leaves.push_back(leaf);
-    tables.push_back({"JP", "RAC005_loading_items_m_R8", {ScreenTrunk{{items}}, ScreenTrunk{{switched}}}});
+    // The tree has no loading pictures: the items say what the screen is doing, over any
+    // picture and the event panels (which stand left of it).
+    {
+      FitTextParam p;
+      p.staticText = 0;
+      p.align = 7;  // the right end of the text's middle on the leaf (3 x column 2 + row 1)
+      p.sortGroup = kScreenTopSortGroup;
+      p.width = 28;
+      p.outline = 1;
+      ScreenLeaf words;
+      words.leafControlId = 10;
+      words.kind = 4;
+      words.textSlot = 4;  // the items' own text table, after the shared slots
+      words.x = kLoadingTextRight;
+      words.y = kLoadingTextY;
+      words.width = 240.0f;
+      words.height = 40.0f;
+      words.quadDrawn = false;
+      words.lists = {screenList(0, {vostMom(2062, fitDraw2Block(p))})};
+      placeAtCentre(words);
+      items.leaves.push_back(words);
+    }
+    TextTable words;
+    words.name = "loading_text";
+    words.texts.emplace_back(0, kLoadingText);
+    tables.push_back({"JP", "RAC005_loading_items_m_R8", {ScreenTrunk{{items}}, ScreenTrunk{{switched}}},
+                      {VlrsEntry{textTableStream(words), 5}}});
   }
   // The car effects placed in the 3D scene (EFX): the after-fire's flame, branch 0 the core and
   // branch 1 the glow its start shows, in the sheet's yellow and orange; the aura, one leaf whose

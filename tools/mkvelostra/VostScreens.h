@@ -108,6 +108,12 @@ velkwriter::VlrsWriter screenPackWriter();
 velkwriter::Bytes screenPack();
 velkwriter::VldaWriter screenTrunkWriter(const ScreenTable& table);
 
+// The loading screen's words over its loading items (the items' own text table).
+inline constexpr const char* kLoadingText = "NOW LOADING";
+// Where they stand: their right end and their middle, right above the hint panel.
+inline constexpr float kLoadingTextRight = 660.0f;
+inline constexpr float kLoadingTextY = -180.0f;
+
 // The shared widgets' resources (VostWidgetScreens.cpp).
 std::vector<ScreenTable> vostWidgetTables();
 velkwriter::TextTable vostWidgetTextTable();

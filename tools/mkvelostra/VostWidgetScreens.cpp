@@ -378,9 +378,24 @@ ScreenTable coinDialog() {
   return t;
 }
 
+// The hint panel along the bottom: the hint is one line of the text array, folded by the game
+// into at most two lines (cVostTips::kLineUnits half-width units each: 36 full-width glyphs,
+// which the array's 24-unit face draws about 28 apart), which stand in the middle of the panel
+// whether it folds or not (alignment row 1: the text's middle on the leaf), left-aligned from
+// its left edge.
+constexpr float kTipsY = -250.0f;
+constexpr float kTipsW = 1100.0f;
+constexpr float kTipsH = 88.0f;
+constexpr float kTipsMargin = 30.0f;
+constexpr int32_t kAlignLeftMiddle = 1;
+
 ScreenTable tips(const char* name) {
   int32_t id = kFixedLeaf;
-  return {"JP", name, {oneBranch({selector(0, 0.0f, -250.0f, 10, 1100.0f, 80.0f, 17), lines(id, 1, -520.0f, -240.0f, 1)})}};
+  // Over the panel: in the panel's own group the pass may draw the two in either order.
+  FitArrayParam p = arrayOf(1, kScreenTextSortGroup);
+  p.shared.align = kAlignLeftMiddle;
+  ScreenLeaf text = keyed(id, -kTipsW / 2.0f + kTipsMargin, kTipsY, {vostMom(kFiTArrayText2, fitArrayText2Block(p), 1)}, kFontLeaf);
+  return {"JP", name, {oneBranch({selector(0, 0.0f, kTipsY, 10, kTipsW, kTipsH, 17), text})}};
 }
 
 ScreenTable fullPicture(const char* name) {

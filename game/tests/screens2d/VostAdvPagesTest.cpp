@@ -9,6 +9,8 @@
 
 #include "game/app/Timer.h"
 #include "game/app/seam/OnlineService.h"
+#include "game/playerdata/CarDB.h"
+#include "game/playerdata/TableValue.h"
 #include "game/screens2d/VostAdvEventResult.h"
 #include "game/screens2d/VostAdvExplanation.h"
 #include "game/screens2d/VostData.h"
@@ -427,6 +429,44 @@ TEST_F(VostTARankingBoard, RowsShowTheLapTimeHomeAreaAndRecordDate) {
   EXPECT_EQ(units(board_.apBoard[1]->getFitTextArray2(k[1], 0)), cases[0].area);
   EXPECT_EQ(units(board_.apBoard[1]->getFitTextArray2(k[1], 1)), cases[0].date);
   EXPECT_EQ(units(board_.apBoard[1]->getFitTextArray2(k[0], 1)), cases[0].time);
+}
+
+// A page of the best per car names each row's car under its area and date (the ten best name
+// it first); a row without a ranker shows the car's dashes there too.
+TEST_F(VostTARankingBoard, TheCarPagesNameEachRowsCar) {
+  class TwoCars : public cCarDB {
+  public:
+    TwoCars() {
+      auto list = std::make_unique<cCarData[]>(2);
+      const char* names[2] = {"Kite GT", "Lance R"};
+      for (int i = 0; i < 2; ++i) {
+        list[i].pDefaultSpec = std::make_unique<cCarSpec>();
+        list[i].pDefaultSpec->nCarID = static_cast<uint16_t>(i);
+        list[i].pszName = tablevalue::copyText(names[i]);
+      }
+      carLists.push_back(std::move(list));
+      carCounts.push_back(2);
+      nMakerCount = 1;
+      publish();
+    }
+    ~TwoCars() override { unpublish(); }
+    int32_t prepare() override { return 0; }
+  } cars;
+  cRanker kite{}, lance{};
+  kite.set("A", 0, 12, 0, 0, localNoon(2026, 6, 10), 0, 0, 0, 83456);
+  lance.set("B", 1, 12, 0, 0, localNoon(2026, 6, 10), 0, 0, 0, 93456);
+  board_.setRankType(cVostTARanking::kTYPE_CAR1);
+  board_.setCarRanker(&kite, 0);
+  board_.setCarRanker(&lance, 1);
+  board_.apBoard[1]->show(true);
+  frame();
+  board_.setData();
+  const cVostTARankingBoard* b = board_.apBoard[1];
+  // Car rankers 0 and 1 fill rows 0 and 1 (the order table's first entries).
+  EXPECT_EQ(units(b->getFitTextArray2(cVostTARanking::carSoftIdTbl[0][1], 2)), u"Kite GT");
+  EXPECT_EQ(units(b->getFitTextArray2(cVostTARanking::carSoftIdTbl[1][1], 2)), u"Lance R");
+  const std::u16string dash = units(b->getFitTextArray2(cVostTARanking::carSoftIdTbl[2][1], 2));
+  EXPECT_NE(dash.find(u"---"), std::u16string::npos) << "a row without a ranker: the car's dashes";
 }
 
 TEST_F(VostTARankingBoard, TheTitleShowsTheUpdateDateOrTheBlankForm) {

@@ -161,6 +161,32 @@ TEST_F(VostCourseSelectTest, TheSetsSteps) {
   EXPECT_STREQ(cVostCourseSelectTA::conditionResource("Selector"), "CRS000_Md_crs_condition_i_R8_Selector");
 }
 
+// The title line names the course of the menu's first row as the choice starts, whichever
+// course or the random choice that is, before the cursor has moved.
+TEST_F(VostCourseSelectTest, TheTitleLineNamesTheFirstRowsCourseAsTheChoiceStarts) {
+  loadSet();
+  struct Case {
+    cCourseData* first;  // null: the random choice
+    int32_t picture;
+  };
+  const Case cases[] = {{const_cast<cCourseData*>(courses_.getCourse(0)), cVostCourseMenu::picture(0)},
+                        {const_cast<cCourseData*>(courses_.getCourse(6)), cVostCourseMenu::picture(6)},
+                        {nullptr, cVostCourseMenu::picture(cVostCourseMenu::kRandomCourse)}};
+  for (const Case& c : cases) {
+    ASSERT_GT(c.picture, 0);
+    set_.destroy();
+    loadSet();
+    tSelector<cCourseData> selector;
+    selector.addItem("first", c.first, true);
+    selector.addItem("c3", const_cast<cCourseData*>(courses_.getCourse(3)), true);
+    set_.start(&selector);
+    set_.update(0);
+    EXPECT_EQ(set_.pTitle->getPatternListDraw2(1, 0), c.picture) << "picture " << c.picture;
+    EXPECT_EQ(set_.pTitle->getPatternListDraw2(2, 0), c.picture) << "picture " << c.picture;
+    EXPECT_TRUE(listInForce(*set_.pTitle, static_cast<uint32_t>(c.picture))) << "picture " << c.picture;
+  }
+}
+
 TEST_F(VostCourseSelectTest, ASelectorFillsTheListsWithTheRandomChoice) {
   loadSet();
   tSelector<cCourseData> selector;

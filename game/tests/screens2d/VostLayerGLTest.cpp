@@ -704,7 +704,7 @@ TEST_F(VostLayerOnMesa, TheWidgetPanelsShowTheirCellsInTheirBoxes) {
       {"A000_version_m", 0.0f, -250.0f, 300.0f, 40.0f, 4},
       {"V020_challenger_bannar_m_R8", 0.0f, 200.0f, 1000.0f, 100.0f, 5},
       {"DIA000_coin_dialog_m_R8", 0.0f, 0.0f, 480.0f, 200.0f, 16},
-      {"G_005_tips_msg_m_R8", 0.0f, -250.0f, 1100.0f, 80.0f, 17},
+      {"G_005_tips_msg_m_R8", 0.0f, -250.0f, 1100.0f, 88.0f, 17},  // two lines of a folded hint
   };
   for (const Panel& p : panels) {
     cVostEffect* e = effect(VOST_GAMEPATH(p.name));

@@ -1,5 +1,6 @@
 // The screens' dialogs, packs, tips, loading screen, event graph and event result panel on the
 // data tree's layouts.
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <ctime>
@@ -48,6 +49,78 @@ int32_t lastList(const cVostObject& o, uint32_t branch, uint32_t first) {
 }
 
 // ---- Pure tables ----
+
+// Half-width units of each line of a folded text (a full-width glyph two).
+std::vector<int32_t> lineUnits(const std::string& text) {
+  std::vector<int32_t> lines(1, 0);
+  for (size_t i = 0; i < text.size();) {
+    const unsigned char c = static_cast<unsigned char>(text[i]);
+    if (c == '\n') {
+      lines.push_back(0);
+      ++i;
+      continue;
+    }
+    const size_t n = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+    uint32_t u = n == 1 ? c : c & (0xFF >> (n + 1));
+    for (size_t k = 1; k < n; ++k) u = (u << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
+    lines.back() += u < 0x1100 || (u >= 0xFF61 && u <= 0xFF9F) ? 1 : 2;
+    i += n;
+  }
+  return lines;
+}
+
+std::string unfolded(std::string text) {
+  text.erase(std::remove(text.begin(), text.end(), '\n'), text.end());
+  return text;
+}
+
+// A hint is folded where it would pass its panel: after the last comma or full stop of the line
+// when that leaves the line at least half full, else before the glyph that would not fit; a
+// closing mark stays on the line before; a text that fits is left as it is.
+TEST(VostTipsFolding, LinesBreakAfterAMarkOrBeforeTheGlyphThatWouldNotFit) {
+  struct Case {
+    const char* text;
+    int32_t units;
+    const char* folded;
+  };
+  const Case cases[] = {
+      {"abc def", 20, "abc def"},
+      {"", 10, ""},
+      {"aaaa bbbb cccc", 10, "aaaa bbbb \ncccc"},        // after the last space that leaves it half full
+      {"aaaaaaaaaaaa", 5, "aaaaa\naaaaa\naa"},            // no mark: before the glyph that does not fit
+      {"ab cdefghij", 8, "ab cdefg\nhij"},                 // the space would leave the line under half full
+      {"あいう、えおかき", 8, "あいう、\nえおかき"},        // after the comma
+      {"あいうえ。かき", 8, "あいうえ。\nかき"},            // the full stop hangs past the width
+      {"あいうえっかき", 8, "あいうえっ\nかき"},            // a small kana never starts a line
+      {"あいうえーかき", 8, "あいうえー\nかき"},            // nor a prolonged sound
+      {"ｱｲｳｴｵｶｷｸ", 8, "ｱｲｳｴｵｶｷｸ"},                          // half-width kana take one unit
+  };
+  for (const Case& c : cases) EXPECT_EQ(cVostTips::wrapLines(c.text, c.units), c.folded) << c.text;
+  EXPECT_EQ(cVostTips::wrapLines(nullptr), "");
+}
+
+// Every hint of both tables, in both languages, folds into at most two lines, none wider than
+// the panel's line and none empty, and loses no glyph.
+TEST(VostTipsFolding, EveryHintFoldsIntoTwoLinesOfThePanel) {
+  std::vector<const sMsgOne*> pairs;
+  for (int32_t i = 0; i < cVostTips::kCardTips; ++i) pairs.push_back(&g_tips_cardUTF8[i].pair);
+  for (int32_t i = 0; i < cVostTips::kLoadTips; ++i) pairs.push_back(&g_tips_loadUTF8[i].pair);
+  int32_t folded = 0;
+  for (const sMsgOne* pair : pairs) {
+    for (const char* text : {pair->japanese, pair->chinese}) {
+      const std::string out = cVostTips::wrapLines(text);
+      EXPECT_EQ(unfolded(out), text);
+      const std::vector<int32_t> lines = lineUnits(out);
+      EXPECT_LE(lines.size(), 2u) << text;
+      for (int32_t units : lines) {
+        EXPECT_LE(units, cVostTips::kLineUnits + 2) << text;  // a closing mark may hang
+        EXPECT_GT(units, 0) << text;
+      }
+      folded += lines.size() > 1 ? 1 : 0;
+    }
+  }
+  EXPECT_GT(folded, 0) << "the long hints are folded";
+}
 
 TEST(VostEventGraph, BottomTimesAndOutOfRangeWords) {
   struct Case {
@@ -271,6 +344,31 @@ TEST_F(VostLoadingScreen, TipsInTimeAttackNeverTheLastTwo) {
   EXPECT_EQ(none.getEffect(), nullptr);
   none.stop();
   none.restart();
+}
+
+// The hint shown is the folded one: the longest driving hint reaches the panel as two lines,
+// every glyph of it kept.
+TEST_F(VostLoadingScreen, TheShownHintIsFoldedIntoThePanelsLines) {
+  int32_t longest = 0;
+  for (int32_t i = 1; i < cVostTips::kLoadTips; ++i) {
+    if (std::strlen(g_tips_loadUTF8[i].pair.japanese) > std::strlen(g_tips_loadUTF8[longest].pair.japanese)) longest = i;
+  }
+  _sRandom::initRandMT(11);
+  cVostTips tips;
+  tips.initialize(1);
+  for (int i = 0; i < 2000 && tips.slTip != longest; ++i) tips.setRandomMessage();
+  ASSERT_EQ(tips.slTip, longest);
+  const unsigned short* shown = tips.getEffect()->getFitTextArray2(cVostTips::kTextKey, 0);
+  ASSERT_NE(shown, nullptr);
+  int32_t breaks = 0, glyphs = 0;
+  for (const unsigned short* u = shown; *u != 0; ++u) (*u == '\n' ? breaks : glyphs) += 1;
+  const std::vector<int32_t> lines = lineUnits(g_tips_loadUTF8[longest].pair.japanese);
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_GT(lines[0], cVostTips::kLineUnits) << "the hint is longer than a line";
+  EXPECT_EQ(breaks, 1) << "shown on two lines";
+  int32_t expected = 0;
+  for (const char* c = g_tips_loadUTF8[longest].pair.japanese; *c != 0; ++c) expected += (*c & 0xC0) != 0x80 ? 1 : 0;
+  EXPECT_EQ(glyphs, expected) << "no glyph lost";
 }
 
 // The tips go by the player's races played: 49 shows them, 50 and more (the largest count the

@@ -22,6 +22,7 @@
 #include "game/screens2d/VostBoost.h"
 #include "game/screens2d/VostCardEntry.h"
 #include "game/screens2d/VostCourseMenu.h"
+#include "game/screens2d/VostCourseModel.h"
 #include "game/screens2d/VostEffect.h"
 #include "game/screens2d/VostErrorDialog.h"
 #include "game/screens2d/VostGameMode.h"
@@ -34,9 +35,12 @@
 #include "game/screens2d/VostNameEntry.h"
 #include "game/screens2d/VostObject.h"
 #include "game/screens2d/VostSelectionWord.h"
+#include "game/screens2d/VostTips.h"
 #include "game/tests/screens2d/VostScreenFixture.h"
 #include "game/util/System.h"
 #include "tools/mkvelostra/VelmDrawBasic.h"
+#include "tools/mkvelostra/VostAttractScreens.h"
+#include "tools/mkvelostra/VostEntryScreens.h"
 
 namespace vostlayer_test {
 namespace {
@@ -332,6 +336,27 @@ TEST_F(VostScreensOnMesa, TheModeSelectLabelsItsButtonsAndShowsTheCursor) {
   EXPECT_TRUE(nearPixel(decided.at(kModeFrameX, modeButtonY(3)), cellPixel(24)));
   EXPECT_EQ(decided.diff(before, -680.0f, modeButtonY(4) - 50.0f, -90.0f, modeButtonY(0) + 42.0f), 0) << "the buttons stand";
   EXPECT_GT(decided.diff(before, -680.0f, modeButtonY(0) + 42.0f, -90.0f, modeButtonY(0) + 84.0f), 0) << "the line says so";
+  mode.destroy();
+}
+
+// A mode the cursor cannot reach shows dimmed lamps: greying the network battle dims its three
+// lamps (button 2) and no other button's.
+TEST_F(VostScreensOnMesa, TheModeSelectDimsTheNetworkBattleItSkips) {
+  cVostGameMode mode;
+  ASSERT_TRUE(mode.initialize(load("M010_mode_base_m_R8A"), 0, 1.0f));
+  mode.setCursor(0);
+  show(12);
+  mode.grayOutNetBattle();
+  const Frame f = show(4);
+  for (int32_t key = 0; key <= 2; ++key) {
+    const Pixel bright = cellPixel(static_cast<uint32_t>(20 + key));
+    const Pixel dim = {static_cast<uint8_t>(bright[0] * 0.35f), static_cast<uint8_t>(bright[1] * 0.35f),
+                       static_cast<uint8_t>(bright[2] * 0.35f)};
+    const float x = -632.0f + 40.0f * static_cast<float>(key);
+    for (int button = 0; button < kModeButtons; ++button) {
+      EXPECT_TRUE(nearPixel(f.at(x, modeButtonY(button) + 8.0f), button == 2 ? dim : bright)) << "lamp " << key << " of button " << button;
+    }
+  }
   mode.destroy();
 }
 
@@ -1054,6 +1079,332 @@ TEST_F(VostScreensOnMesa, TheCourseEffectLeavesTheCourseChoiceInSight) {
   title.destroy();
   menu.destroy();
   marks.destroy();
+}
+
+}  // namespace
+}  // namespace vostlayer_test
+
+namespace vostlayer_test {
+namespace {
+
+// The time-attack ranking board (A300_ranking_n_R8): trunk 2 the title, 3 to 6 the four boards
+// (cells 12 to 15), 1 the parts' band, 7 the frame layer.
+constexpr float kRankingLeft = -mkvelostra::kRankingBoardWidth / 2.0f;
+constexpr float kRankingBottom = mkvelostra::kRankingBoardY - mkvelostra::kRankingBoardHeight / 2.0f;
+
+// The ten best number their rows: each row's place, left of its name, shows its own text.
+TEST_F(VostScreensOnMesa, TheRankingsTenBestNumberTheirRows) {
+  cRawVostEffect board;
+  ASSERT_TRUE(board.initialize(load("A300_ranking_n_R8"), 3, 1.0f));
+  const Frame f = show(20);
+  // The place box of row r: the first kRankingPlaceWidth of the row's texts, its two lines high.
+  const auto place = [](int r) {
+    const float column = r < 5 ? -mkvelostra::kRankingColumnX : mkvelostra::kRankingColumnX;
+    const float x0 = column - mkvelostra::kRankingColumnHalf;
+    const float top = mkvelostra::kRankingFirstRowY - mkvelostra::kRankingRowStep * static_cast<float>(r % 5);
+    return std::array<float, 4>{x0, top - 2.0f * mkvelostra::kRankingLinePitch, x0 + mkvelostra::kRankingPlaceWidth, top};
+  };
+  for (int r = 0; r < 10; ++r) {
+    const auto b = place(r);
+    EXPECT_GT(inkIn(f, b[0], b[1], b[2], b[3]), 60) << "row " << r << " shows its place";
+    // Nothing of it reaches into the name's place right of it.
+    EXPECT_EQ(inkIn(f, b[2], b[1], b[2] + 40.0f, b[3]), 0) << "row " << r << "'s name place is clear without a name";
+  }
+  // Each place its own text: the ink of the first row's place against every other's.
+  const auto first = place(0);
+  for (int r = 1; r < 10; ++r) {
+    const auto b = place(r);
+    int differing = 0;
+    for (float dy = 0.0f; dy < b[3] - b[1]; dy += 1.0f) {
+      for (float dx = 0.0f; dx < b[2] - b[0]; dx += 1.0f) {
+        differing += f.at(first[0] + dx, first[1] + dy) != f.at(b[0] + dx, b[1] + dy) ? 1 : 0;
+      }
+    }
+    EXPECT_GT(differing, 20) << "row " << r << " shows another place than row 0";
+  }
+  board.destroy();
+}
+
+// The board's heading over its title band names the page: each rank type its own words.
+TEST_F(VostScreensOnMesa, TheRankingsHeadingNamesThePage) {
+  cRawVostEffect title;
+  ASSERT_TRUE(title.initialize(load("A300_ranking_n_R8"), 2, 1.0f));
+  constexpr float y0 = mkvelostra::kRankingTitleY + 40.0f, y1 = mkvelostra::kRankingTitleY + 80.0f;
+  show(1);  // the modules are made on the first step
+  std::vector<Frame> pages;
+  for (int32_t type = 0; type < 4; ++type) {
+    ASSERT_TRUE(title.setUvControl(0, type, true));
+    pages.push_back(show(12));
+    EXPECT_GT(inkIn(pages.back(), 8.0f, y0, 392.0f, y1), 200) << "type " << type;
+  }
+  for (int32_t a = 0; a < 4; ++a) {
+    for (int32_t b = a + 1; b < 4; ++b) EXPECT_GT(pages[a].diff(pages[b], 8.0f, y0, 392.0f, y1), 100) << a << " and " << b;
+  }
+  title.destroy();
+}
+
+// Nothing crosses the boards' rows: over each board the title, the parts' band and the frame
+// layer leave every pixel inside the board's panel as the board alone draws it, and the board's
+// own sweep groups draw nothing in its middle.
+TEST_F(VostScreensOnMesa, NothingOfTheRankingBoardCrossesItsRows) {
+  VelkDataInst* data = load("A300_ranking_n_R8");
+  for (unsigned long trunk = 3; trunk <= 6; ++trunk) {
+    cRawVostEffect board;
+    ASSERT_TRUE(board.initialize(data, trunk, 1.0f));
+    const Frame alone = show(20);
+    const Pixel face = cellPixel(static_cast<uint32_t>(12 + trunk - 3));
+    for (const auto& p : {std::array<float, 2>{0.0f, 0.0f}, std::array<float, 2>{-10.0f, 10.0f}, std::array<float, 2>{10.0f, -10.0f}}) {
+      EXPECT_TRUE(nearPixel(alone.at(p[0], p[1]), face)) << "board " << trunk - 3 << " at " << p[0] << ", " << p[1];
+    }
+    cRawVostEffect others[3];
+    const unsigned long around[3] = {1, 2, 7};
+    for (int i = 0; i < 3; ++i) ASSERT_TRUE(others[i].initialize(data, around[i], 1.0f));
+    const Frame together = show(20);
+    EXPECT_EQ(together.diff(alone, kRankingLeft, kRankingBottom, -kRankingLeft, mkvelostra::kRankingBoardY + mkvelostra::kRankingBoardHeight / 2.0f), 0)
+        << "over board " << trunk - 3;
+    for (cRawVostEffect& e : others) e.destroy();
+    board.destroy();
+  }
+}
+
+}  // namespace
+}  // namespace vostlayer_test
+
+namespace vostlayer_test {
+namespace {
+
+// The course menu's rows are 44 apart from y 200 in the column x -640 to -200; the rows' badges
+// and the cursor's marker stand at x -614, the names right of them.
+float courseRowY(int row) { return 200.0f - 44.0f * static_cast<float>(row); }
+constexpr float kCourseBadgeX = -614.0f;
+constexpr float kCourseNameFaceX = -260.0f;
+
+// The cursor's bar and its marker (cell 14 in a frame of cell 13) go to the highlighted row
+// together, over the column's panel; no other row shows the marker.
+TEST_F(VostScreensOnMesa, TheCourseMenusMarkerMovesWithTheHighlight) {
+  CourseTable courses;
+  cVostCourseMenu menu;
+  menu.initialize(0L);
+  for (int32_t i = 0; i < 7; ++i) {
+    menu.aslCourse[i] = i;
+    menu.abShown[i] = true;
+  }
+  menu.slCount = 7;
+  menu.start();
+  for (int32_t cursor : {0, 3, 6, 1}) {
+    menu.setCursor(cursor);
+    // The bar glides to its row.
+    const Frame f = show(60);
+    for (int row = 0; row < 7; ++row) {
+      const bool lit = row == cursor;
+      EXPECT_EQ(nearPixel(f.at(kCourseBadgeX, courseRowY(row)), cellPixel(14)), lit) << "cursor " << cursor << ", row " << row << ": marker";
+      EXPECT_EQ(nearPixel(f.at(kCourseBadgeX - 14.0f, courseRowY(row)), cellPixel(13)), lit)
+          << "cursor " << cursor << ", row " << row << ": the marker's frame";
+      EXPECT_TRUE(nearPixel(f.at(kCourseNameFaceX, courseRowY(row) + 14.0f), lit ? cellPixel(19) : cellPixel(0)))
+          << "cursor " << cursor << ", row " << row << ": the bar over the column";
+    }
+  }
+  menu.destroy();
+}
+
+// The preview right of the menus shows the name of the course under the cursor on its plate
+// (each course its own), nothing before a course is shown, and nothing once the course is
+// decided.
+TEST_F(VostScreensOnMesa, TheCoursePreviewNamesTheCourseUntilItIsDecided) {
+  constexpr float x0 = mkvelostra::kPreviewX - 230.0f, x1 = mkvelostra::kPreviewX + 230.0f;
+  constexpr float y0 = mkvelostra::kPreviewY - 30.0f, y1 = mkvelostra::kPreviewY + 30.0f;
+  const Pixel plate = {0x20, 0x28, 0x4A};
+  const auto plateAt = [&](const Frame& f) {
+    int n = 0;
+    for (float y = y0; y < y1; y += 4.0f) {
+      for (float x = x0; x < x1; x += 4.0f) n += nearPixel(f.at(x, y), plate) ? 1 : 0;
+    }
+    return n;
+  };
+  cVostCourseModel model;
+  const Frame none = show(12);
+  EXPECT_EQ(plateAt(none), 0) << "no course shown yet";
+  EXPECT_EQ(inkIn(none, x0, y0, x1, y1), 0);
+  std::vector<Frame> shown;
+  for (const char* key : {"Ringwood", "Harrow", "Vesper"}) {
+    model.changeCourseModel(key);
+    shown.push_back(show(12));
+    EXPECT_GT(plateAt(shown.back()), 300) << key << ": its plate";
+    EXPECT_GT(inkIn(shown.back(), x0, y0, x1, y1), 300) << key << ": its name";
+  }
+  EXPECT_GT(shown[0].diff(shown[1], x0, y0, x1, y1), 200) << "each course its own name";
+  EXPECT_GT(shown[1].diff(shown[2], x0, y0, x1, y1), 200);
+  model.decide();
+  const Frame decided = show(12);
+  EXPECT_EQ(plateAt(decided), 0) << "decided: the preview leaves";
+  EXPECT_EQ(inkIn(decided, x0, y0, x1, y1), 0);
+}
+
+}  // namespace
+}  // namespace vostlayer_test
+
+namespace vostlayer_test {
+namespace {
+
+// The hint panels (the card hints after a play, the driving hints on the loading screen): the
+// longest hint of each table, folded as the hints show it, stays inside its panel (1100 x 88
+// about (0, -250)): ink inside, none above, below or beside it.
+TEST_F(VostScreensOnMesa, TheLongestHintStaysInsideItsPanel) {
+  struct Table {
+    const char* panel;
+    const sTipsRow* rows;
+    int32_t count;
+  };
+  for (const Table& t : {Table{"G_005_tips_msg_m_R8", g_tips_cardUTF8, cVostTips::kCardTips},
+                         Table{"RAC_K_005_tips_msg_m_R8", g_tips_loadUTF8, cVostTips::kLoadTips}}) {
+    const char* longest = t.rows[0].pair.japanese;
+    for (int32_t i = 1; i < t.count; ++i) {
+      if (std::strlen(t.rows[i].pair.japanese) > std::strlen(longest)) longest = t.rows[i].pair.japanese;
+    }
+    cRawVostEffect panel;
+    ASSERT_TRUE(panel.initialize(load(t.panel), 0, 1.0f));
+    show(2);
+    ASSERT_TRUE(panel.setFitTextArray2(cVostTips::kTextKey, 0, cVostTips::wrapLines(longest).c_str(), true));
+    const Frame f = show(12);
+    EXPECT_GT(inkIn(f, -550.0f, -294.0f, 550.0f, -206.0f), 500) << t.panel << ": the hint";
+    EXPECT_EQ(inkIn(f, 550.0f, -300.0f, 680.0f, -200.0f), 0) << t.panel << ": nothing right of the panel";
+    EXPECT_EQ(inkIn(f, -680.0f, -300.0f, -550.0f, -200.0f), 0) << t.panel << ": nothing left of it";
+    EXPECT_EQ(inkIn(f, -680.0f, -206.0f, 680.0f, -120.0f), 0) << t.panel << ": nothing above it";
+    EXPECT_EQ(inkIn(f, -680.0f, -384.0f, 680.0f, -294.0f), 0) << t.panel << ": nothing below it";
+    panel.destroy();
+  }
+}
+
+}  // namespace
+}  // namespace vostlayer_test
+
+namespace vostlayer_test {
+namespace {
+
+// The car select's colour list as the car select shows it: the chips' resource, then the colour
+// step's panel over the same place. The names stand on the strip's blue, and the cursor, moved
+// to a row, lights the strip's whole width on that row; the panel made after them covers
+// neither.
+TEST_F(VostScreensOnMesa, TheColourListsNamesAndCursorStandOverItsPanel) {
+  cRawVostEffect chips, panel;
+  ASSERT_TRUE(chips.initialize(load("CAR030_color_menu_m"), 0, 1.0f));
+  ASSERT_TRUE(panel.initialize(load("Cnew030_color_m_R8"), 0, 1.0f));
+  show(2);
+  const char* names[] = {"Frost White", "Ember Red", "Night Black"};
+  for (int i = 0; i < 3; ++i) ASSERT_TRUE(chips.setFitTextArrayUTF8(11, i, names[i], true, false));
+  // The rows 36 apart, the first row's middle at y -56; the strip from x -460 to -180.
+  const auto rowY = [](int row) { return -56.0f - 36.0f * static_cast<float>(row); };
+  for (int cursor : {1, 2}) {
+    ASSERT_TRUE(chips.setTransMatrixSoftRow(16, cursor));
+    const Frame f = show(60);
+    for (int row = 0; row < 4; ++row) {
+      // Right of the names, to the strip's right end.
+      int lit = 0, strip = 0;
+      for (float x = -270.0f; x < -186.0f; x += 1.0f) {
+        lit += nearPixel(f.at(x, rowY(row)), cellPixel(19)) ? 1 : 0;
+        strip += nearPixel(f.at(x, rowY(row)), cellPixel(0)) ? 1 : 0;
+      }
+      if (row == cursor) {
+        EXPECT_EQ(lit, 84) << "cursor " << cursor << ": the cursor spans its row";
+      } else {
+        EXPECT_EQ(lit, 0) << "cursor " << cursor << ", row " << row;
+        EXPECT_EQ(strip, 84) << "cursor " << cursor << ", row " << row << ": the strip under the names";
+      }
+    }
+    for (int row = 0; row < 3; ++row) EXPECT_GT(inkIn(f, -456.0f, rowY(row) - 16.0f, -184.0f, rowY(row) + 16.0f), 100) << "row " << row << "'s name";
+  }
+  panel.destroy();
+  chips.destroy();
+}
+
+}  // namespace
+}  // namespace vostlayer_test
+
+namespace vostlayer_test {
+namespace {
+
+// The course-condition panel (300 x 150 about (-420, -270)) names the condition of each list in
+// words: each of the four its own, the opening list the first (fine and day, where the weather
+// and time steps start), and the decided list keeps the last one shown.
+TEST_F(VostScreensOnMesa, TheConditionPanelNamesItsCondition) {
+  for (const char* resource : {"CRS000_Md_crs_condition_i_R8", "CRS000_Md_crs_condition_i_R8_Selector"}) {
+    cRawVostEffect panel;
+    ASSERT_TRUE(panel.initialize(load(resource), 0, 1.0f));
+    const auto words = [](const Frame& f) { return inkIn(f, -570.0f, -345.0f, -270.0f, -195.0f); };
+    panel.swapMomlist(1, 0, 0, 1);
+    const Frame opened = show(12);
+    std::vector<Frame> shown;
+    for (uint32_t list = 2; list <= 5; ++list) {
+      panel.swapMomlist(1, 0, list, 1);
+      shown.push_back(show(12));
+      EXPECT_GT(words(shown.back()), 200) << resource << " list " << list;
+    }
+    for (size_t a = 0; a < shown.size(); ++a) {
+      for (size_t b = a + 1; b < shown.size(); ++b) {
+        EXPECT_GT(shown[a].diff(shown[b], -570.0f, -345.0f, -270.0f, -195.0f), 100) << resource << ": lists " << a + 2 << " and " << b + 2;
+      }
+    }
+    EXPECT_EQ(opened.diff(shown[0], -570.0f, -345.0f, -270.0f, -195.0f), 0) << resource << ": the opening list names fine and day";
+    panel.swapMomlist(1, 0, 6, 1);
+    EXPECT_EQ(show(12).diff(shown[3], -570.0f, -345.0f, -270.0f, -195.0f), 0) << resource << ": decided, the condition stays";
+    panel.destroy();
+  }
+}
+
+}  // namespace
+}  // namespace vostlayer_test
+
+namespace vostlayer_test {
+namespace {
+
+// The time attack's records panel (560 wide about x 350, bands 70 apart from y 250): its
+// heading on the top band, and each of the four times named at the left of its line, clear of
+// the times written in the middle.
+TEST_F(VostScreensOnMesa, TheRecordsPanelHeadsItsBandsAndNamesEachTime) {
+  cRawVostEffect records;
+  ASSERT_TRUE(records.initialize(load("CRS000_TA_records_m_R8"), 0, 1.0f));
+  const Frame bare = show(12);
+  const auto bandY = [](int band) { return 250.0f - 70.0f * static_cast<float>(band); };
+  // The times' bands (the records' second, the player's fourth): a name on each line.
+  for (int band : {1, 3}) {
+    for (float dy : {16.0f, -16.0f}) {
+      EXPECT_GT(inkIn(bare, 80.0f, bandY(band) + dy - 12.0f, 200.0f, bandY(band) + dy + 12.0f), 40) << "band " << band << " line " << dy;
+    }
+  }
+  // Nothing on the other bands' left, and nothing in the middle where the times go.
+  for (int band : {0, 2, 4}) EXPECT_EQ(inkIn(bare, 80.0f, bandY(band) - 30.0f, 200.0f, bandY(band) + 30.0f), 0) << "band " << band;
+  for (int band = 0; band < 5; ++band) EXPECT_EQ(inkIn(bare, 260.0f, bandY(band) - 30.0f, 440.0f, bandY(band) + 30.0f), 0) << "band " << band;
+  // The heading (key 2) lands on the top band.
+  ASSERT_TRUE(records.setFitTextArray2(2, 0, "\xE5\xBA\x97\xE5\x86\x85\xE8\xA8\x98\xE9\x8C\xB2", true));
+  const Frame headed = show(8);
+  EXPECT_GT(headed.diff(bare, 70.0f, bandY(0) - 32.0f, 630.0f, bandY(0) + 32.0f), 100) << "the heading on the top band";
+  for (int band = 1; band < 5; ++band) {
+    EXPECT_EQ(headed.diff(bare, 70.0f, bandY(band) - 32.0f, 630.0f, bandY(band) + 32.0f), 0) << "band " << band;
+  }
+  records.destroy();
+}
+
+}  // namespace
+}  // namespace vostlayer_test
+
+namespace vostlayer_test {
+namespace {
+
+// The loading screen says it is loading: its items' words stand right above the hint panel,
+// and nothing of the items lies on the panel (1100 x 88 about (0, -250)).
+TEST_F(VostScreensOnMesa, TheLoadingScreenSaysItIsLoadingClearOfTheHint) {
+  cRawVostEffect hint, items;
+  ASSERT_TRUE(hint.initialize(load("RAC_K_005_tips_msg_m_R8"), 0, 1.0f));
+  const Frame alone = show(12);
+  ASSERT_TRUE(items.initialize(load("RAC005_loading_items_m_R8"), 0, 1.0f));
+  const Frame both = show(12);
+  EXPECT_GT(inkIn(both, mkvelostra::kLoadingTextRight - 240.0f, mkvelostra::kLoadingTextY - 20.0f, mkvelostra::kLoadingTextRight,
+                  mkvelostra::kLoadingTextY + 20.0f),
+            300)
+      << "the words";
+  EXPECT_EQ(both.diff(alone, -550.0f, -294.0f, 550.0f, -206.0f), 0) << "the hint panel as it was";
+  items.destroy();
+  hint.destroy();
 }
 
 }  // namespace

@@ -18,8 +18,13 @@
 #include "game/playerdata/CourseDB.h"
 #include "game/playerdata/Player.h"
 #include "game/playerdata/TableValue.h"
+#include "game/screens2d/VostCourseModel.h"
+#include "game/screens2d/VostCourseSelectTA.h"
+#include "game/screens2d/VostCourseTitleString.h"
+#include "game/screens2d/VostEffect.h"
 #include "game/screens2d/VostGuide.h"
 #include "game/screens2d/VostManager.h"
+#include "game/screens2d/VostObject.h"
 #include "game/screens2d/VostMessageDialog.h"
 #include "game/tests/FlowLogCapture.h"
 #include "game/tests/fakes/RaceFakes.h"
@@ -255,6 +260,27 @@ TEST_F(TACondSelect, TheCourseStepsBandShowsThePlayersPoints) {
   std::string band;
   while (t != nullptr && *t != 0) band.push_back(static_cast<char>(*t++));
   EXPECT_EQ(band, "214");
+}
+
+// The course step names the course the cursor starts on from its first tick: the title line
+// shows its picture and the preview its list, as a move would; later moves follow.
+TEST_F(TACondSelect, TheCourseStepShowsTheStartingCourseAtOnce) {
+  seqTACondSelect s(false);
+  ASSERT_TRUE(until(s, seqTACondSelect::kPHASE_COURSE));
+  tick(s);  // the step's first tick: the cursor on course 0 (Harrow, picture 1)
+  const int32_t first = cVostObject::CourseNameToVelostraID(courses_.pCourses[0].szIdentifier);
+  ASSERT_GT(first, 0);
+  ASSERT_NE(s.pCourseView, nullptr);
+  EXPECT_TRUE(listInForce(*s.pCourseView->pEffect, static_cast<uint32_t>(first)))
+      << "the preview shows the first course";
+  ASSERT_NE(s.pScreen->pTitle, nullptr);
+  EXPECT_EQ(s.pScreen->pTitle->getPatternListDraw2(1, 0), first) << "the title line names it";
+  tick(s);
+  tick(s, cUi::kBTN_DOWN2);  // to course 2 (Cobalt)
+  const int32_t moved = cVostObject::CourseNameToVelostraID(courses_.pCourses[2].szIdentifier);
+  EXPECT_TRUE(listInForce(*s.pCourseView->pEffect, static_cast<uint32_t>(moved)));
+  tick(s);
+  EXPECT_EQ(s.pScreen->pTitle->getPatternListDraw2(1, 0), moved);
 }
 
 TEST_F(TACondSelect, TheCourseStepRunsOutIntoTheFirstEnabledCourse) {
