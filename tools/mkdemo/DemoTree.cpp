@@ -171,7 +171,9 @@ bool writeDemoTree(const std::string& dataDir, const std::string& archiveDir) {
           std::snprintf(name, sizeof name, "%s_%s_%03d_%03u", pack.c_str(), s.scene, static_cast<int>(b + 1), cut);
           if (!demowriter::writeFile(folder + name + ".dpc", cutOf(r, static_cast<int>(cut)))) return false;
           if (!demowriter::writeFile(folder + name + ".dcc", demowriter::preloadList({demo_rows::kRival[r].key}))) return false;
-          if (!demowriter::writeFile(demo + "/" + pack + "/" + name + ".bln", balloonOf(r, static_cast<int>(cut)))) return false;
+          if (!demowriter::writeFile(demo + "/" + pack + "/" + name + ".bln", balloonOf(r, s.scene, static_cast<int>(cut)))) {
+            return false;
+          }
         }
       }
     }

@@ -26,6 +26,14 @@ inline constexpr int kCircuitRival = 4;
 inline constexpr int kCircuitRivalLaps = 6;
 // The identifiers of the course table's courses, in its order.
 std::vector<std::string> courseIdentifiers();
+// The course table's courses in its order: identifier, English name and course type (-1 for
+// the display stage, which no race and no story visits).
+struct CourseLine {
+  std::string id;
+  std::string name;
+  int type;
+};
+std::vector<CourseLine> courseLines();
 // A course's "CenterPath" in the course table: below a "path" folder, so that the course's
 // replay-camera sets have a "camera" folder beside it.
 std::string centerPath(const std::string& course);

@@ -20,6 +20,12 @@ constexpr int32_t lampListKey(int32_t branchId, int32_t list) { return 1000 + 20
 // The demotion screen's title slots: virtual ids 0 to 3 of its own slots.
 inline constexpr int32_t kTitleSlots = 4;
 
+// The slot of a result screen's own text table (the resource's first entry after the shared
+// pack's), and the table of the story, network and versus result (RSL_010_result_m_R8): the
+// outcomes 3 "YOU WIN", 4 "YOU LOSE", 5 "DRAW" (the versus outcome 3) and 6 "NO CONTEST" (an
+// aborted race), the column labels 10 "LAP" and 11 "SECTION".
+inline constexpr int32_t kResultTextSlot = kScreenSlotText + 1;
+velkwriter::VlrsEntry resultTextEntry();
 ScreenTrunk resultStoryTrunk();
 ScreenTrunk resultTimeAttackTrunk();
 ScreenTrunk resultNetworkTrunk();

@@ -246,6 +246,7 @@ bool writeVostScreens(const std::string& dataDir) {
       pack = writer.write().bytes;
     }
     if (Bytes preview = battlePack(table.name); !preview.empty()) pack = std::move(preview);
+    if (Bytes start = startPresentationPack(table.name, dataDir); !start.empty()) pack = std::move(start);
     const std::vector<std::string> languages =
         table.folder == "JP" ? std::vector<std::string>{"JP", "CH"} : std::vector<std::string>{""};
     for (const std::string& language : languages) {

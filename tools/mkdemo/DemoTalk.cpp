@@ -1,0 +1,131 @@
+// mkdemo's talk balloons: what the rival says in each scene of the story (the greeting before a
+// race, the words after a won and after a lost one, the parting), each line wrapped into the
+// talk balloon's columns so that the text stays inside its picture, and the characters the
+// balloon font needs for them.
+#include <algorithm>
+#include <cstdio>
+#include <set>
+#include <string>
+
+#include "tools/mkdemo/DemoTree.h"
+
+namespace mkdemo {
+
+using demowriter::Bytes;
+
+namespace {
+
+// The rival's words by scene and cut (the first meeting's greeting has three cuts, every other
+// scene one). A line starts a new column; a long line runs on over the next ones.
+struct TalkRow {
+  const char* scene;
+  int cut;
+  std::vector<std::u16string> lines;
+};
+const std::vector<TalkRow>& talkRows() {
+  static const std::vector<TalkRow> rows = {
+      // Before a race: the first meeting, a rival met before and one beaten before.
+      {"1B", 1, {u"よう、来たな。", u"お前の走り、見せてもらおうか。"}},
+      {"1B", 2, {u"この道は俺の庭だ。", u"ついて来られるか？"}},
+      {"1B", 3, {u"また会ったな。", u"今度は負けないぞ。"}},
+      {"2B", 1, {u"また来たのか。", u"何度来ても同じことだ。"}},
+      {"3B", 1, {u"待っていたぞ。", u"この前の借りを返してやる。"}},
+      // After a race the player won.
+      {"1W", 1, {u"やるじゃないか。", u"今日はお前の勝ちだ。"}},
+      {"3W", 1, {u"まいったな。", u"お前は本物だ。"}},
+      // After a race the player lost.
+      {"1L", 1, {u"まだまだだな。", u"出直して来い。"}},
+      {"2L", 1, {u"言っただろう、", u"俺には勝てないと。"}},
+      {"3L", 1, {u"これで借りは返した。", u"また来い。"}},
+      // Leaving the rival.
+      {"1N", 1, {u"そうか、行くのか。", u"また走ろうぜ。"}},
+  };
+  return rows;
+}
+
+// A column may not begin with these: they stay at the foot of the column before.
+bool closesColumn(char16_t c) { return c == u'、' || c == u'。' || c == u'？' || c == u'！'; }
+
+}  // namespace
+
+std::vector<std::u16string> talkLines(const std::string& scene, int cut) {
+  for (const TalkRow& row : talkRows()) {
+    if (scene == row.scene && cut == row.cut) return row.lines;
+  }
+  // A cut without words of its own says the first words of its scene.
+  for (const TalkRow& row : talkRows()) {
+    if (scene == row.scene) return row.lines;
+  }
+  return {};
+}
+
+std::vector<std::u16string> wrapColumns(const std::vector<std::u16string>& lines, int perColumn) {
+  std::vector<std::u16string> columns;
+  if (perColumn < 2) return columns;
+  for (const std::u16string& line : lines) {
+    size_t at = 0;
+    while (at < line.size()) {
+      size_t n = std::min(static_cast<size_t>(perColumn), line.size() - at);
+      if (at + n < line.size()) {
+        // A column that must break ends after its last comma when that is past its middle;
+        // a closing mark that would head the next column takes the last character with it.
+        const size_t comma = line.rfind(u'、', at + n - 1);
+        if (comma != std::u16string::npos && comma >= at + n / 2 && comma + 1 < at + n) {
+          n = comma + 1 - at;
+        } else if (closesColumn(line[at + n])) {
+          --n;
+        }
+      }
+      columns.push_back(line.substr(at, n));
+      at += n;
+    }
+  }
+  return columns;
+}
+
+Bytes balloonOf(int, const std::string& scene, int cut) {
+  demowriter::Balloon b;
+  b.first = 5;
+  b.last = 50 + 30 * cut;
+  b.texture = kTalkBalloon;
+  b.x = kTalkBalloonX;
+  b.y = kTalkBalloonY;
+  b.startAnimation = 1;
+  b.flags = 1;
+  std::vector<std::u16string> columns = wrapColumns(talkLines(scene, cut), kTalkColumnChars);
+  if (columns.size() > static_cast<size_t>(kTalkColumns)) columns.resize(static_cast<size_t>(kTalkColumns));
+  // The block of columns stands in the middle of the picture: its right edge is the text
+  // origin, its columns follow to the left (kTalkCell wide, kTalkColumnGap apart).
+  const float block = static_cast<float>(columns.size()) * kTalkCell +
+                      static_cast<float>(columns.empty() ? 0 : columns.size() - 1) * kTalkColumnGap;
+  b.textX = (static_cast<float>(kTalkBalloonWidth) + block) / 2.0f;
+  b.textY = kTalkPadding;
+  int32_t frame = b.first;
+  for (size_t k = 0; k < columns.size(); ++k) {
+    if (k > 0) b.chars.push_back({frame, 10, 0});
+    for (char16_t c : columns[k]) {
+      b.chars.push_back({frame, static_cast<uint16_t>(c), 0});
+      frame += 2;
+    }
+  }
+  b.vibrations.push_back({20, 23, 0});
+  return demowriter::balloonFile({{30, 40, 0}}, {{b.last - 10, b.last, 2}}, {b});
+}
+
+std::string balloonCharacters() {
+  std::set<char16_t> codes;
+  for (const TalkRow& row : talkRows()) {
+    for (const std::u16string& line : row.lines) codes.insert(line.begin(), line.end());
+  }
+  codes.insert(u'・');  // the emphasis dot
+  std::string list = "20-7E";
+  for (char16_t c : codes) {
+    if (c >= 0x20 && c <= 0x7E) continue;
+    char hex[8];
+    std::snprintf(hex, sizeof hex, ",%X", static_cast<unsigned>(c));
+    list += hex;
+  }
+  return list;
+}
+
+}  // namespace mkdemo
