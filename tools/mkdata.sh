@@ -14,7 +14,8 @@
 #                       avatar items of both body types and the my-frames, and the frame
 #                       calendars MYFRAME/myfout_2009.txt, _2010.txt, _2011.txt (mkavatar)
 #   TEAMSTICKER/*.txt   a few team sticker descriptions in the developer viewer's text form
-#                       (copied from tools/stickers)
+#                       (copied from tools/stickers), rival_*.txt those of the story's rival
+#                       teams, which the start presentations' sticker sheet is drawn from
 #   TEST/vyntFont_dummy.dfo  a small ASCII font database (DejaVu Sans) for the 2D layer's tests
 #                       (both fonts' glyph pages are scene databases, named after the files)
 #   ../shader/Cg/{inc,vs,ps}/  the default shader sources (tools/mkshaders), beside <data dir>:
@@ -631,7 +632,10 @@ if [ ! -f "$data/TEST/VELOSTRA/kit_demo.velx" ] || [ ! -f "$data/TEST/VELOSTRA/k
    [ ! -f "$data/VELOSTRA/INI/Common_global_fade_m.velq" ] ||
    [ ! -f "$data/TEST/VELOSTRA/velm_draw_layer.velx" ] || [ ! -f "$data/TEST/VELOSTRA/velm_draw_layer.velq" ] ||
    [ ! -f "$data/TEST/VELOSTRA/velm_particles.velx" ] || [ ! -f "$data/TEST/VELOSTRA/velm_particles.velq" ] ||
-   [ "$mkvelostra" -nt "$data/TEST/VELOSTRA/kit_demo.velx" ]; then
+   [ "$mkvelostra" -nt "$data/TEST/VELOSTRA/kit_demo.velx" ] ||
+   [ -n "$(find "$data/TEAMSTICKER" -name 'rival_*.txt' -newer "$data/TEST/VELOSTRA/kit_demo.velx" 2>/dev/null)" ]; then
+  # The story start presentations draw the rival teams' stickers from TEAMSTICKER/rival_*.txt
+  # and the sticker fonts: they are written again when a description is newer.
   "$mkvelostra" "$data"
 fi
 # The race effects' textures and models.

@@ -16,7 +16,8 @@ using demowriter::Bytes;
 namespace {
 
 // The rival's words by scene and cut (the first meeting's greeting has three cuts, every other
-// scene one). A line starts a new column; a long line runs on over the next ones.
+// scene one). A line starts a new column (a phrase a column, as the balloon holds them); a
+// longer line would run on over the next ones.
 struct TalkRow {
   const char* scene;
   int cut;
@@ -25,20 +26,20 @@ struct TalkRow {
 const std::vector<TalkRow>& talkRows() {
   static const std::vector<TalkRow> rows = {
       // Before a race: the first meeting, a rival met before and one beaten before.
-      {"1B", 1, {u"よう、来たな。", u"お前の走り、見せてもらおうか。"}},
-      {"1B", 2, {u"この道は俺の庭だ。", u"ついて来られるか？"}},
-      {"1B", 3, {u"また会ったな。", u"今度は負けないぞ。"}},
-      {"2B", 1, {u"また来たのか。", u"何度来ても同じことだ。"}},
-      {"3B", 1, {u"待っていたぞ。", u"この前の借りを返してやる。"}},
+      {"1B", 1, {u"よう、来たな。", u"お前の走り、", u"見せてもらうぞ。"}},
+      {"1B", 2, {u"この道は", u"俺の庭だ。", u"ついて来れるか？"}},
+      {"1B", 3, {u"また会ったな。", u"今度は負けない。"}},
+      {"2B", 1, {u"また来たのか。", u"何度来ても", u"同じことだ。"}},
+      {"3B", 1, {u"待っていたぞ。", u"この前の借りを", u"返してやる。"}},
       // After a race the player won.
-      {"1W", 1, {u"やるじゃないか。", u"今日はお前の勝ちだ。"}},
+      {"1W", 1, {u"やるじゃないか。", u"今日は", u"お前の勝ちだ。"}},
       {"3W", 1, {u"まいったな。", u"お前は本物だ。"}},
       // After a race the player lost.
       {"1L", 1, {u"まだまだだな。", u"出直して来い。"}},
-      {"2L", 1, {u"言っただろう、", u"俺には勝てないと。"}},
-      {"3L", 1, {u"これで借りは返した。", u"また来い。"}},
+      {"2L", 1, {u"言っただろう、", u"俺には", u"勝てないと。"}},
+      {"3L", 1, {u"これで借りは", u"返したぜ。", u"また来い。"}},
       // Leaving the rival.
-      {"1N", 1, {u"そうか、行くのか。", u"また走ろうぜ。"}},
+      {"1N", 1, {u"そうか、", u"行くのか。", u"また走ろうぜ。"}},
   };
   return rows;
 }

@@ -620,8 +620,8 @@ ScreenTable startScreen(const std::string& name, const std::vector<int32_t>& cap
   constexpr float kColumnX = 200.0f;
   column(detail, kColumnX, top, moms);
   if (stickerKey >= 0) {
-    // The sticker's row is the last; it stands beside the rival's team instead, its foot on
-    // that row's foot (the list draws up and right from the leaf's origin).
+    // The sticker's row is the last; it stands beside the rival's name and team instead, its
+    // middle level with the two lines' (the texts hang below their origins).
     size_t teamRow = moms.size() - 1;
     const int32_t teamKey = battleKind >= 0 ? cVostStart::soft_id_table[battleKind][cVostStart::kSTART_RIVAL_TEAM] : -1;
     for (size_t i = 0; i < moms.size(); ++i) {
@@ -634,7 +634,7 @@ ScreenTable startScreen(const std::string& name, const std::vector<int32_t>& cap
     sticker.width = kStickerW;
     sticker.height = kStickerH;
     sticker.x = kColumnX - 24.0f - kStickerW;
-    sticker.y = top - kRowPitch * static_cast<float>(teamRow) - 12.0f;
+    sticker.y = top - kRowPitch * static_cast<float>(teamRow) + 18.0f;
     // The sheet's slot: clear stickers here, the drawn ones when the data tree is written.
     t.extraPack = {stickerSheetEntry("")};
   }
