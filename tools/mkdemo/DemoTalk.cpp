@@ -22,24 +22,26 @@ struct TalkRow {
   const char* scene;
   int cut;
   std::vector<std::u16string> lines;
+  // The Chinese edition's caption of the same words (it shows captions, no balloons).
+  std::vector<std::u16string> caption;
 };
 const std::vector<TalkRow>& talkRows() {
   static const std::vector<TalkRow> rows = {
       // Before a race: the first meeting, a rival met before and one beaten before.
-      {"1B", 1, {u"よう、来たな。", u"お前の走り、", u"見せてもらうぞ。"}},
-      {"1B", 2, {u"この道は", u"俺の庭だ。", u"ついて来れるか？"}},
-      {"1B", 3, {u"また会ったな。", u"今度は負けない。"}},
-      {"2B", 1, {u"また来たのか。", u"何度来ても", u"同じことだ。"}},
-      {"3B", 1, {u"待っていたぞ。", u"この前の借りを", u"返してやる。"}},
+      {"1B", 1, {u"よう、来たな。", u"お前の走り、", u"見せてもらうぞ。"}, {u"你来了。", u"让我看看你的驾驶。"}},
+      {"1B", 2, {u"この道は", u"俺の庭だ。", u"ついて来れるか？"}, {u"这条路是我的地盘。", u"你跟得上吗？"}},
+      {"1B", 3, {u"また会ったな。", u"今度は負けない。"}, {u"又见面了。", u"这次我不会输。"}},
+      {"2B", 1, {u"また来たのか。", u"何度来ても", u"同じことだ。"}, {u"又来了？", u"来多少次都一样。"}},
+      {"3B", 1, {u"待っていたぞ。", u"この前の借りを", u"返してやる。"}, {u"我等你很久了。", u"上次的账今天算清。"}},
       // After a race the player won.
-      {"1W", 1, {u"やるじゃないか。", u"今日は", u"お前の勝ちだ。"}},
-      {"3W", 1, {u"まいったな。", u"お前は本物だ。"}},
+      {"1W", 1, {u"やるじゃないか。", u"今日は", u"お前の勝ちだ。"}, {u"有两下子。", u"今天算你赢了。"}},
+      {"3W", 1, {u"まいったな。", u"お前は本物だ。"}, {u"服了。", u"你是真正的高手。"}},
       // After a race the player lost.
-      {"1L", 1, {u"まだまだだな。", u"出直して来い。"}},
-      {"2L", 1, {u"言っただろう、", u"俺には", u"勝てないと。"}},
-      {"3L", 1, {u"これで借りは", u"返したぜ。", u"また来い。"}},
+      {"1L", 1, {u"まだまだだな。", u"出直して来い。"}, {u"还差得远呢。", u"练好了再来吧。"}},
+      {"2L", 1, {u"言っただろう、", u"俺には", u"勝てないと。"}, {u"我说过了，", u"你赢不了我。"}},
+      {"3L", 1, {u"これで借りは", u"返したぜ。", u"また来い。"}, {u"这下扯平了。", u"下次再来。"}},
       // Leaving the rival.
-      {"1N", 1, {u"そうか、", u"行くのか。", u"また走ろうぜ。"}},
+      {"1N", 1, {u"そうか、", u"行くのか。", u"また走ろうぜ。"}, {u"要走了吗？", u"改天再一起跑吧。"}},
   };
   return rows;
 }
@@ -49,15 +51,30 @@ bool closesColumn(char16_t c) { return c == u'、' || c == u'。' || c == u'？'
 
 }  // namespace
 
+namespace {
+
+// The row of a cut; a cut without words of its own has its scene's first; null for a scene of
+// none.
+const TalkRow* talkRow(const std::string& scene, int cut) {
+  for (const TalkRow& row : talkRows()) {
+    if (scene == row.scene && cut == row.cut) return &row;
+  }
+  for (const TalkRow& row : talkRows()) {
+    if (scene == row.scene) return &row;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
 std::vector<std::u16string> talkLines(const std::string& scene, int cut) {
-  for (const TalkRow& row : talkRows()) {
-    if (scene == row.scene && cut == row.cut) return row.lines;
-  }
-  // A cut without words of its own says the first words of its scene.
-  for (const TalkRow& row : talkRows()) {
-    if (scene == row.scene) return row.lines;
-  }
-  return {};
+  const TalkRow* row = talkRow(scene, cut);
+  return row != nullptr ? row->lines : std::vector<std::u16string>{};
+}
+
+std::vector<std::u16string> talkCaption(const std::string& scene, int cut) {
+  const TalkRow* row = talkRow(scene, cut);
+  return row != nullptr ? row->caption : std::vector<std::u16string>{};
 }
 
 std::vector<std::u16string> wrapColumns(const std::vector<std::u16string>& lines, int perColumn) {

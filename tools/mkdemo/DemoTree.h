@@ -19,9 +19,11 @@ namespace mkdemo {
 std::string scenarioSource(int r);
 // Line file of line set s of rival r.
 demowriter::Bytes lineSet(int r, int s);
-// The pack header of rival r and one cut pack of it.
+// The pack header of rival r, the pack of cut `cut` of scene `scene` of it (its voice track
+// plays the scene's own clip, which names the scene's caption), and the captions of every cut
+// of every scene.
 demowriter::Bytes packHeaderOf(int r);
-demowriter::Bytes cutOf(int r, int cut);
+demowriter::Bytes cutOf(int r, const std::string& scene, int cut);
 demowriter::Bytes captionsOf(int r);
 
 // The talk's balloon: its picture in DEMO/COMMON/balloon.zfo and its place on the 2D screen,
@@ -42,6 +44,8 @@ inline constexpr int kTalkColumns =
 // The rival's words in cut `cut` of scene `scene` ("1B", "1W", "1L", ...), a line each; a cut
 // without words of its own has its scene's first.
 std::vector<std::u16string> talkLines(const std::string& scene, int cut);
+// The same words as the Chinese edition's caption shows them.
+std::vector<std::u16string> talkCaption(const std::string& scene, int cut);
 // Lines cut into columns of at most perColumn characters (a line starts a column; a column
 // breaks after a comma past its middle, and never starts with a closing mark).
 std::vector<std::u16string> wrapColumns(const std::vector<std::u16string>& lines, int perColumn);

@@ -33,7 +33,7 @@ Bytes cut(const Bytes& bytes, size_t keep) { return Bytes(bytes.begin(), bytes.b
 
 TEST(DemoCorpus, SeedsMatchTheWriterAndTheirReaders) {
   const Bytes header = mkdemo::packHeaderOf(0);
-  const Bytes cutPack = mkdemo::cutOf(0, 1);
+  const Bytes cutPack = mkdemo::cutOf(0, "1B", 1);
   const Bytes preload = demowriter::preloadList({"Rookie", "Drifter"});
   const Bytes captions = mkdemo::captionsOf(0);
   cDemoPack pack;
