@@ -1,10 +1,10 @@
 // mkdemo's work: the cut-scene part of the data tree for each story rival of
-// game/character/DemoStoryRows.h: the cut-scene profile DEMO/DEMO_DATA.ini, the packs (scenes
-// "1B", "1W", "1L" of one or two boxes of one or two cuts; each cut with a camera, a light, a
-// character, both cars, a voice and a music track) with their preload lists into a folder that
-// mkdata.sh packs as DEMO/DEMO.xaf, the compiled scenario scripts, the caption files, the line
-// files of the seven line sets, the shared resources of the cut scenes and the race balloon's
-// two pictures.
+// game/character/DemoStoryRows.h: the cut-scene profile DEMO/DEMO_DATA.ini, the packs (the
+// scenes "1B" to "3L" of one or two boxes of one or two cuts; each cut with a camera, a light, a
+// character, both cars, the scene's own voice and a music track, and a balloon of the rival's
+// words in the scene) with their preload lists into a folder that mkdata.sh packs as
+// DEMO/DEMO.xaf, the compiled scenario scripts, the caption files, the line files of the seven
+// line sets, the shared resources of the cut scenes and the race balloon's two pictures.
 #pragma once
 
 #include <cstdint>
