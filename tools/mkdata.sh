@@ -14,7 +14,8 @@
 #                       avatar items of both body types and the my-frames, and the frame
 #                       calendars MYFRAME/myfout_2009.txt, _2010.txt, _2011.txt (mkavatar)
 #   TEAMSTICKER/*.txt   a few team sticker descriptions in the developer viewer's text form
-#                       (copied from tools/stickers)
+#                       (copied from tools/stickers), rival_*.txt those of the story's rival
+#                       teams, which the start presentations' sticker sheet is drawn from
 #   TEST/vyntFont_dummy.dfo  a small ASCII font database (DejaVu Sans) for the 2D layer's tests
 #                       (both fonts' glyph pages are scene databases, named after the files)
 #   ../shader/Cg/{inc,vs,ps}/  the default shader sources (tools/mkshaders), beside <data dir>:
@@ -148,13 +149,15 @@
 #                       scripts, car clips and camera clip (mkadvertise, tools/clipwriter)
 #   DEMO/DEMO_DATA.ini, DEMO/DEMO.xaf, DEMO/scenario/, DEMO/CAPTION/, DEMO/MLG/, DEMO/COMMON/,
 #                       VELOSTRA/Resource/RAC_K_020/RAC_K_020_rival_balloon.zfo  the cut scenes:
-#                       the profile, each story rival's pack (scenes 1B, 1W, 1L) packed as an
+#                       the profile, each story rival's pack (its scenes 1B to 3L) packed as an
 #                       archive (mkxaf), its compiled scenario script, captions and race line
 #                       files, the shared cut-scene resources and the race balloon (mkdemo);
-#                       each cut's balloon file DEMO/<pack>/<box>_<cut>.bln, the extra model
+#                       each cut's balloon file DEMO/<pack>/<box>_<cut>.bln (the rival's words
+#                       of the scene, wrapped to the talk balloon), the extra model
 #                       DEMO/EXTRA/prop.zfo, the versus banner's panels in
 #                       VELOSTRA/Resource/K100/ (mkdemo) and the balloon font
-#                       DEMO/COMMON/balloon_font.dfo (mkfontdb)
+#                       DEMO/COMMON/balloon_font.dfo (mkfontdb) of the characters the balloons
+#                       use, with their list (mkdemo --balloon-chars) beside it in .dfo.chars
 #   TEST/VELOSTRA/kit_demo.velx, TEST/VELOSTRA/kit_demo.velq  the 2D kit's demo screen: its
 #                       resource pack (the four-colour sheet, the lit square, its spin, a text
 #                       table and a camera) and its trunk data of three squares (mkvelostra)
@@ -285,13 +288,16 @@ if [ ! -f "$out" ] || [ "$mkfontdb" -nt "$out" ]; then
   mv "$data/TEST/.vyntFont_dummy.tmp.dfo" "$out"
 fi
 
-# The cut-scene balloons' bitmap font: ASCII and the characters of the tree's balloons.
+# The cut-scene balloons' bitmap font: ASCII and the characters of the tree's balloons (the
+# list mkdemo gives, kept beside the font: a font of another list is made again).
 mkdir -p "$data/DEMO/COMMON"
 out="$data/DEMO/COMMON/balloon_font.dfo"
-if [ ! -f "$out" ] || [ "$mkfontdb" -nt "$out" ]; then
-  "$mkfontdb" --quiet --size 24 --chars 20-7E,3001,3046,305F,306A,3088,30FB,6765,79D2 --name balloon_font "$gothic" \
+balloon_chars=$("$(writer mkdemo)" --balloon-chars)
+if [ ! -f "$out" ] || [ "$mkfontdb" -nt "$out" ] || [ "$(cat "$out.chars" 2>/dev/null)" != "$balloon_chars" ]; then
+  "$mkfontdb" --quiet --size 24 --chars "$balloon_chars" --name balloon_font "$gothic" \
     "$data/DEMO/COMMON/.balloon_font.tmp.dfo"
   mv "$data/DEMO/COMMON/.balloon_font.tmp.dfo" "$out"
+  printf '%s\n' "$balloon_chars" > "$out.chars"
 fi
 
 # The shader sources are rewritten when the writer is newer than them; the engine's ".asm_gl"
@@ -626,7 +632,10 @@ if [ ! -f "$data/TEST/VELOSTRA/kit_demo.velx" ] || [ ! -f "$data/TEST/VELOSTRA/k
    [ ! -f "$data/VELOSTRA/INI/Common_global_fade_m.velq" ] ||
    [ ! -f "$data/TEST/VELOSTRA/velm_draw_layer.velx" ] || [ ! -f "$data/TEST/VELOSTRA/velm_draw_layer.velq" ] ||
    [ ! -f "$data/TEST/VELOSTRA/velm_particles.velx" ] || [ ! -f "$data/TEST/VELOSTRA/velm_particles.velq" ] ||
-   [ "$mkvelostra" -nt "$data/TEST/VELOSTRA/kit_demo.velx" ]; then
+   [ "$mkvelostra" -nt "$data/TEST/VELOSTRA/kit_demo.velx" ] ||
+   [ -n "$(find "$data/TEAMSTICKER" -name 'rival_*.txt' -newer "$data/TEST/VELOSTRA/kit_demo.velx" 2>/dev/null)" ]; then
+  # The story start presentations draw the rival teams' stickers from TEAMSTICKER/rival_*.txt
+  # and the sticker fonts: they are written again when a description is newer.
   "$mkvelostra" "$data"
 fi
 # The race effects' textures and models.

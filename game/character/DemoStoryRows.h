@@ -88,16 +88,19 @@ inline void lineCue(int32_t rival, int32_t n, char* out, size_t size) {
 }
 
 // The cut scenes' audio: the cue prefixes of the voice and the music-and-effect tracks (the
-// profile's "VoicePath" and "BGMSEPath"), each pack's voice clip of cut c (of scene "1B";
-// its characters 6 to 11 name the caption) and the music clip every cut plays; the cue names are
-// the prefix and the clip in capitals. The aura of a character plays "SE:RIVAL_AURA".
+// profile's "VoicePath" and "BGMSEPath"), each pack's voice clip of cut c of scene s (its
+// characters 6 to 11, the scene and the cut, name the caption: the rival says the scene's own
+// words in either edition) and the music clip every cut plays; the cue names are the prefix and
+// the clip in capitals. The aura of a character plays "SE:RIVAL_AURA". The first meeting's
+// greeting has kCutsPerPack cuts, every other scene one (kSceneCuts, by kScene).
 inline constexpr const char kCutVoicePrefix[] = "VC:DEMO:";
 inline constexpr const char kCutMusicPrefix[] = "SE:DEMO:";
 inline constexpr const char kCutMusicClip[] = "BGM_SCENE01";
 inline constexpr const char kAuraCue[] = "SE:RIVAL_AURA";
 inline constexpr int32_t kCutsPerPack = 3;
-inline void cutVoiceClip(int32_t rival, int32_t cut, char* out, size_t size) {
-  std::snprintf(out, size, "VC%s1B%04d", kRival[rival].pack + 1, cut);
+inline constexpr int32_t kSceneCuts[kSceneCount] = {kCutsPerPack, 1, 1, 1, 1, 1, 1, 1, 1};
+inline void cutVoiceClip(int32_t rival, const char* scene, int32_t cut, char* out, size_t size) {
+  std::snprintf(out, size, "VC%s%s%04d", kRival[rival].pack + 1, scene, cut);
 }
 
 // The seven line sets of a rival record, by its keys, and the data tree's line file of each.

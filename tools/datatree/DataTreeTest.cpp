@@ -93,6 +93,7 @@
 #include "game/playerdata/StickerRender.h"
 #include "game/playerdata/TeamSticker.h"
 #include "game/playerdata/RivalDB.h"
+#include "game/playerdata/RivalTeams.h"
 #include "tools/mkgamedata/GameTables.h"
 #include "game/carsim/KelmCarTables.h"
 #include "game/sound/CourseSongList.h"
@@ -146,11 +147,13 @@
 #include "game/scenery/PathIndexer.h"
 #include "game/scenery/PathTreeObjectEx.h"
 #include "game/screens2d/VostData.h"
+#include "game/screens2d/VostObject.h"
 #include "game/renderer/AsyncResource.h"
 #include "files/FileManager.h"
 #include "platform/ThreadPool.h"
 #include "tools/mkvelostra/BattleScreens.h"
 #include "tools/mkvelostra/ResultScreens.h"
+#include "tools/mkvelostra/RaceScreens.h"
 #include "tools/mkvelostra/VostScreens.h"
 #include "game/devviewers/AdvCamera.h"
 #include "game/devviewers/AdvCar.h"
@@ -883,7 +886,10 @@ TEST_F(DataTreeDatabases, CourseCarAndRivalTablesLoad) {
   EXPECT_EQ(courses->getDisplayOrder(0), ring);
   const cCourseData* sable = courses->getCourse(courses->findCourse("Sable"));
   ASSERT_NE(sable, nullptr);
-  EXPECT_STREQ(sable->szEnvironment[cCourseData::kNIGHT_RAIN][0], sable->szEnvironment[cCourseData::kDAY_DRY][0]);
+  // The lake's wet night is its own, and the time attack offers both its times in both weathers.
+  EXPECT_STREQ(sable->szEnvironment[cCourseData::kNIGHT_RAIN][0], "./data/COURSE/Sable/Night_Rain/model.zfo");
+  EXPECT_STREQ(sable->szEnvironment[cCourseData::kNIGHT_DRY][0], "./data/COURSE/Sable/Night_Dry/model.zfo");
+  EXPECT_EQ(sable->ulFlags & 0x0Fu, 0x0Fu);
   EXPECT_STRNE(sable->szLocalName, "");
 
   std::unique_ptr<cCarDB_CSV> cars(cCarDB_CSV::create());
@@ -1287,6 +1293,37 @@ TEST_F(DataTreeDatabases, TheLapCircuitsFilesReadAndMakeACourse) {
 // The event name tables: the Shift-JIS table with either UTF-8 table composes the same key into
 // a title, and gives a subtitle and a regulation note from each file. The expected Shift-JIS
 // bytes are the code page's codes of the Japanese title.
+// The rivals' teams: each rival of the rival table is of one of the four teams whose stickers
+// the start presentation knows (the sticker number its team gives, 1 to 4, as the story race
+// asks for it), and the start presentation's sticker sheet draws each of those stickers (and
+// the imitators') from the data tree's descriptions and fonts: a sticker of its own, not clear,
+// and none for number 0. Before, every rival was of one team without a sticker.
+TEST_F(DataTreeDatabases, EveryRivalIsOfATeamWhoseStickerTheStartShows) {
+  std::unique_ptr<cRivalDB_Dynamic> rivals(cRivalDB_Dynamic::create());
+  ASSERT_GT(rivals->getRivalCount(), 0);
+  std::set<int32_t> stickers;
+  for (int32_t r = 0; r < rivals->getRivalCount(); ++r) {
+    const cRivalData* d = rivals->getRival(r);
+    const int32_t sticker = cVostObject::getVODIRivalStickerID(d->szTeam, d->szRivalName);
+    EXPECT_GE(sticker, 1) << d->szRivalName << " of the team \"" << d->szTeam << "\"";
+    EXPECT_LE(sticker, rival_teams::kTeamCount) << d->szRivalName;
+    EXPECT_STRNE(d->szLocalTeam, "") << d->szRivalName;
+    stickers.insert(sticker);
+  }
+  EXPECT_EQ(stickers.size(), static_cast<size_t>(rival_teams::kTeamCount)) << "each team has a rival";
+  const auto opaque = [](const std::vector<uint32_t>& texels) {
+    return std::count_if(texels.begin(), texels.end(), [](uint32_t t) { return (t >> 24) == 0xFF; });
+  };
+  EXPECT_EQ(opaque(mkvelostra::rivalStickerTexels(0, "./data")), 0) << "pattern 0: no sticker";
+  std::set<std::vector<uint32_t>> drawn;
+  for (int32_t n = 1; n <= rival_teams::kTeamCount + 1; ++n) {
+    const std::vector<uint32_t> texels = mkvelostra::rivalStickerTexels(n, "./data");
+    EXPECT_GT(opaque(texels), static_cast<long>(texels.size() / 2)) << "sticker " << n;
+    drawn.insert(texels);
+  }
+  EXPECT_EQ(drawn.size(), static_cast<size_t>(rival_teams::kTeamCount + 1)) << "every sticker its own";
+}
+
 // The developer camera test races course 3 on that course's own road: its paths, corners and
 // road read, a course made of its record reports nothing missing, and its environments hold
 // their scenery and tree models.
@@ -1317,7 +1354,7 @@ TEST_F(DataTreeDatabases, TheCameraTestsCourseRunsOnItsOwnRoad) {
   EXPECT_EQ(::testing::internal::GetCapturedStderr(), "") << "every file is there";
   EXPECT_EQ(course.getPathLength(), points);
   EXPECT_TRUE(course.getCollision()->hasSidePaths());
-  for (const char* env : {"Day_Dry", "Day_Rain", "Night_Dry"}) {
+  for (const char* env : {"Day_Dry", "Day_Rain", "Night_Dry", "Night_Rain"}) {
     for (const char* model : {"model.zfo", "tree.zfo"}) {
       const std::string file = std::string("./data/COURSE/Sable/") + env + "/" + model;
       EXPECT_TRUE(std::filesystem::exists(file)) << file;
@@ -2515,9 +2552,20 @@ TEST_F(DataTreeTest, TheCharactersAreOnePerRivalAndTimeAttackRivalLooseAndInThei
   ASSERT_TRUE(rivals.load(temp_->file("data/GAME/RIVAL_DATA.ini").c_str()));
   ASSERT_TRUE(characters.load(temp_->file("data/CHARACTER/CHARACTER_DATA.ini").c_str()));
   const std::vector<std::string> names = values(characters, "CharacterOrder");
-  // The story rivals, then the circuit's time-attack rivals of the result's comment scenes.
+  // The story rivals, then the time-attack rivals of the result's comment scenes of every
+  // course of the course table.
   std::vector<std::string> expected = values(rivals, "RivalOrder");
-  for (const char* key : {"TREVOL", "KRANDT", "GASPIN"}) expected.emplace_back(key);
+  cSettingFile courseTable;
+  ASSERT_TRUE(courseTable.load(temp_->file("data/COURSE/COURSE_DATA.ini").c_str()));
+  const std::vector<std::string> tableCourses = values(courseTable, "CourseOrder");
+  for (const ta_rivals::Course& course : ta_rivals::kCourse) {
+    if (std::find(tableCourses.begin(), tableCourses.end(), course.name) == tableCourses.end()) continue;
+    for (const auto& rival : course.key) {
+      for (const char* key : rival) {
+        if (key != nullptr) expected.emplace_back(key);
+      }
+    }
+  }
   EXPECT_EQ(names, expected);
   ASSERT_FALSE(names.empty());
   gorlan::VolumeXAF archive;
@@ -3513,26 +3561,53 @@ TEST_F(DataTreeTest, VelmDrawLayerRunsItsThreeTrunks) {
   _sScene::terminate();
 }
 
-// The cut-scene extras: every cut's balloon file decodes and its characters are in the balloon
-// font; the extra model has the part its node moves and the part it does not; the balloon
-// pictures go by name; every story rival has its four versus panels and their Chinese twins.
+// The cut-scene extras: every cut's balloon file of every story rival decodes, its characters
+// are in the balloon font, and the rival's words follow the scene: after a won race and after a
+// lost one they are not the greeting before it, nor each other's; the extra model has the part
+// its node moves and the part it does not; the balloon pictures go by name; every story rival
+// has its four versus panels and their Chinese twins.
 TEST_F(DataTreeTest, CutSceneBalloonsExtraModelAndVersusPanels) {
   const std::string demo = temp_->file("data/DEMO/");
-  std::ifstream in(demo + "HAR01/HAR01_1B_001_001.bln", std::ios::binary);
-  const std::vector<uint8_t> bln((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  DEMO::HEADER balloons;
-  ASSERT_TRUE(balloons.parse(bln.data(), bln.size()));
-  ASSERT_EQ(balloons.balloons.size(), 1u);
-  EXPECT_EQ(balloons.screenShakes.size(), 1u);
-  ASSERT_EQ(balloons.fades.size(), 1u);
-  EXPECT_EQ(balloons.fades[0].ulFlags, DEMO::FADE::kFLAG_OUT);
   dastel::Database* font = dastel::Database::createFromFile((demo + "COMMON/balloon_font.dfo").c_str());
   ASSERT_NE(font, nullptr);
-  for (const DEMO::CHAR& c : balloons.balloons[0].chars) {
-    if (c.usCode == DEMO::CHAR::kNEWLINE) continue;
-    EXPECT_NE(font->getGlyphByUNICODE(c.usCode), nullptr) << std::hex << c.usCode;
-  }
   EXPECT_NE(font->getGlyphByUNICODE(0x30FB), nullptr) << "the emphasis dot";
+  // The words of a cut's balloon, its columns run together.
+  const auto words = [&](const std::string& pack, const std::string& cut) {
+    std::ifstream in(demo + pack + "/" + pack + "_" + cut + ".bln", std::ios::binary);
+    const std::vector<uint8_t> bln((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    DEMO::HEADER balloons;
+    std::u16string text;
+    EXPECT_TRUE(balloons.parse(bln.data(), bln.size())) << pack << " " << cut;
+    if (balloons.balloons.size() != 1u) {
+      ADD_FAILURE() << pack << " " << cut << ": " << balloons.balloons.size() << " balloons";
+      return text;
+    }
+    EXPECT_EQ(balloons.screenShakes.size(), 1u);
+    EXPECT_EQ(balloons.fades.size(), 1u);
+    if (!balloons.fades.empty()) {
+      EXPECT_EQ(balloons.fades[0].ulFlags, DEMO::FADE::kFLAG_OUT);
+    }
+    for (const DEMO::CHAR& c : balloons.balloons[0].chars) {
+      if (c.usCode == DEMO::CHAR::kNEWLINE) continue;
+      EXPECT_NE(font->getGlyphByUNICODE(c.usCode), nullptr) << pack << " " << cut << ": " << std::hex << c.usCode;
+      text += static_cast<char16_t>(c.usCode);
+    }
+    EXPECT_FALSE(text.empty()) << pack << " " << cut;
+    return text;
+  };
+  for (int r = 0; r < demo_rows::kRivalCount; ++r) {
+    const std::string pack = demo_rows::kRival[r].pack;
+    for (const char* box : {"1B_001_001", "1B_001_002", "1B_002_003", "1N_001_001", "2B_001_001", "3B_001_001",
+                            "2L_001_001", "3W_001_001", "3L_001_001"}) {
+      words(pack, box);
+    }
+    const std::u16string before = words(pack, "1B_001_001"), won = words(pack, "1W_001_001"),
+                         lost = words(pack, "1L_001_001");
+    EXPECT_NE(won, before) << pack << ": the words after a won race are the greeting";
+    EXPECT_NE(lost, before) << pack << ": the words after a lost race are the greeting";
+    EXPECT_NE(won, lost) << pack;
+    EXPECT_NE(words(pack, "3L_001_001"), words(pack, "3B_001_001")) << pack;
+  }
   font->destroy();
 
   _sSerial::_sSceneDatabase* prop = _sSerial::_sSceneDatabase::createFromFile((demo + "EXTRA/prop.zfo").c_str(), 0, 0);
@@ -3778,30 +3853,36 @@ TEST_F(DataTreeDatabases, EveryDefaultGhostIsDrivenOnItsOwnCoursesRoad) {
   }
 }
 
-// The time-attack result's comment scenes of the circuit: every file the result's tables name
-// for its six scenes is in the demo folder, and each voice track plays a clip per voice line.
-TEST_F(DataTreeTest, TheCircuitsTimeAttackCommentScenesHaveTheirFiles) {
-  const ta_rivals::Course& course = ta_rivals::kCourse[6];
-  ASSERT_STREQ(course.name, "Ringwood");
+// The time-attack result's comment scenes of every course of the course table (the circuit
+// and the six others): every file the result's tables name for its six scenes is in the demo
+// folder, and each voice track plays a clip per voice line.
+TEST_F(DataTreeTest, EveryCoursesTimeAttackCommentScenesHaveTheirFiles) {
   char name[160];
   const auto exists = [&](const char* path) {
     return std::filesystem::exists(temp_->file(std::string("data/") + (path + std::strlen("./data/"))));
   };
-  for (int32_t t = 0; t < 2; ++t) {
-    for (int32_t s = 1; s <= ta_rivals::kScenesPerRival; ++s) {
-      ta_rivals::voiceFile(course, t, s, name, sizeof name);
-      EXPECT_TRUE(exists(name)) << name;
-      for (const char* key : course.key[t]) {
-        if (key == nullptr) continue;
-        for (int32_t part = 1; part <= 2; ++part) {
-          ta_rivals::animFile(course, t, s, part, key, name, sizeof name);
-          EXPECT_TRUE(exists(name)) << name;
-          ta_rivals::faceFile(course, t, s, part, key, name, sizeof name);
-          EXPECT_TRUE(exists(name)) << name;
+  int courses = 0;
+  for (const ta_rivals::Course& course : ta_rivals::kCourse) {
+    if (course.name == std::string("Kestrel")) continue;  // a course the tree does not have
+    SCOPED_TRACE(course.name);
+    ++courses;
+    for (int32_t t = 0; t < 2; ++t) {
+      for (int32_t s = 1; s <= ta_rivals::kScenesPerRival; ++s) {
+        ta_rivals::voiceFile(course, t, s, name, sizeof name);
+        EXPECT_TRUE(exists(name)) << name;
+        for (const char* key : course.key[t]) {
+          if (key == nullptr) continue;
+          for (int32_t part = 1; part <= 2; ++part) {
+            ta_rivals::animFile(course, t, s, part, key, name, sizeof name);
+            EXPECT_TRUE(exists(name)) << name;
+            ta_rivals::faceFile(course, t, s, part, key, name, sizeof name);
+            EXPECT_TRUE(exists(name)) << name;
+          }
         }
       }
     }
   }
+  EXPECT_EQ(courses, 7);
 }
 
 // The character viewer's test motion of the first character: read by the "plu" handler under

@@ -51,7 +51,9 @@
 #include "kormelin/System.h"
 #include "text/fit/Font.h"
 #include "text/fit/Rasterizer.h"
+#include "tools/mkgamedata/GameTables.h"
 #include "tools/mkvelostra/LeafPlace.h"
+#include "tools/mkvelostra/VostAttractScreens.h"
 #include "tools/mkvelostra/VostScreens.h"
 
 namespace {
@@ -1039,6 +1041,38 @@ TEST_F(ScreenLayout, TheMeasureFollowsTheStringAndTheSize) {
   EXPECT_GT(w4, 3 * w1);
   EXPECT_GT(wBig, w4 + w4 / 2);
   EXPECT_GT(hBig, h4 + h4 / 2);
+}
+
+// The story's celebration of a conquered course: every course a story race can conquer (each
+// of the course table's but the display stage) has its own screen, which names what it
+// celebrates and the course. Before, only the circuit had one: conquering another course
+// showed a blank screen.
+TEST_F(ScreenLayout, EveryConquerableCourseHasAConquestScreenNamingIt) {
+  int32_t courses = 0;
+  for (const mkgamedata::CourseLine& course : mkgamedata::courseLines()) {
+    if (course.type == -1) continue;
+    ++courses;
+    const std::string name = "K500_cleared_" + course.id + "_n_R8";
+    const mkvelostra::ScreenTable* table = tableOf(name);
+    ASSERT_NE(table, nullptr) << name;
+    std::set<std::string> shown;
+    for (const mkvelostra::ScreenTrunk& trunk : table->trunks) {
+      for (const mkvelostra::ScreenBranch& branch : trunk.branches) {
+        for (const mkvelostra::ScreenLeaf& leaf : branch.leaves) {
+          const std::vector<std::string> texts = leafTexts(*table, leaf);
+          for (const MomList& list : leaf.lists) {
+            for (const Mom& m : list.moms) {
+              for (const TextSpec& t : textsOf(m)) {
+                if (t.staticText >= 0 && static_cast<size_t>(t.staticText) < texts.size()) shown.insert(texts[t.staticText]);
+              }
+            }
+          }
+        }
+      }
+    }
+    EXPECT_EQ(shown, (std::set<std::string>{mkvelostra::kConquestHeadline, course.name})) << name;
+  }
+  EXPECT_EQ(courses, 7);
 }
 
 // Screens whose layout still fails the check, each with what it finds there. The check still

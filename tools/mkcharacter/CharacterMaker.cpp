@@ -303,9 +303,10 @@ std::vector<CharacterDesc> dataTreeCharacters() {
     d.hairColour = hair[i++ % 4];
     out.push_back(d);
   }
-  // The circuit's time-attack rivals of the result's comment scenes.
+  // The time-attack rivals of the result's comment scenes on every course of the course table.
+  const std::vector<std::string> courses = mkgamedata::courseIdentifiers();
   for (const ta_rivals::Course& course : ta_rivals::kCourse) {
-    if (std::string(course.name) != "Ringwood") continue;
+    if (std::find(courses.begin(), courses.end(), course.name) == courses.end()) continue;
     for (const auto& rival : course.key) {
       for (const char* key : rival) {
         if (key == nullptr) continue;
@@ -544,8 +545,13 @@ Bytes edgeTransparencyFile(float minimum, float maximum, float scale, float offs
 std::string characterDataFile(const std::vector<CharacterDesc>& characters) {
   std::string t = ";; The driver characters: the shadow every character stands on, the characters in order, each\n"
                   ";; one's body and outline.\n[ SHADOW ]\nModel = ./data/CHARACTER/chr_shadow.zfo\n\n[ CharacterOrder ]\n";
+  // The list's keys sort as text: two digits keep the written order.
   int n = 1;
-  for (const CharacterDesc& c : characters) t += std::to_string(n++) + " = " + c.name + "\n";
+  for (const CharacterDesc& c : characters) {
+    char key[16];
+    std::snprintf(key, sizeof key, "%02d", n++);
+    t += std::string(key) + " = " + c.name + "\n";
+  }
   for (const CharacterDesc& c : characters) {
     const std::string dir = "./data/CHARACTER/" + c.name + "/" + c.name;
     t += "\n[ " + c.name + " ]\nEntity = " + dir + ".zfo\nEdge = " + dir + ".edg\n";

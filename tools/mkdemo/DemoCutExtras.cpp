@@ -1,5 +1,4 @@
-// mkdemo's cut extras: the balloon file of every cut (a popping balloon with a side-by-side
-// group and an emphasis dot, a screen shake and a fade), the balloon pictures by name, the
+// mkdemo's cut extras: the balloon pictures by name (two wide ones and the talk's), the
 // extra model (a part "prop_Shape" the node "prop" moves and a part "prop" it does not, with the
 // material "prop_mat" its alpha track fades) with the overlays of every cut (a glare and focus
 // lines), the focus-lines picture, and the versus banner's panels of every story rival (with
@@ -40,26 +39,19 @@ bool writePictures(const std::string& path, const std::vector<std::string>& name
   return mkscenedb::writeDatabase(db, path);
 }
 
-Bytes balloonOf(int, int cut) {
-  demowriter::Balloon b;
-  b.first = 5;
-  b.last = 50 + 30 * cut;
-  b.texture = "balloon_a.dds";
-  b.x = 820.0f;
-  b.y = 140.0f;
-  b.textX = 96.0f;
-  b.textY = 24.0f;
-  b.startAnimation = 1;
-  b.flags = 1;
-  const char16_t first[] = u"よう、来たな";
-  int32_t frame = 5;
-  for (const char16_t* c = first; *c != 0; ++c, frame += 2) b.chars.push_back({frame, static_cast<uint16_t>(*c), 0});
-  b.chars.push_back({frame, 10, 0});
-  b.chars.push_back({frame, u'1', 1 << 3});
-  b.chars.push_back({frame, u'0', 1 << 4});
-  b.chars.push_back({frame + 2, u'秒', 1 << 2});
-  b.vibrations.push_back({20, 23, 0});
-  return demowriter::balloonFile({{30, 40, 0}}, {{b.last - 10, b.last, 2}}, {b});
+bool writeBalloonPictures(const std::string& path) {
+  _sSerial::_sSceneDatabase* db = mkscenedb::makeDatabase(std::filesystem::path(path).stem().c_str());
+  if (db == nullptr) return false;
+  constexpr uint32_t kFill = 0xFFF0F0E8u;
+  const Bytes wide = picture(256, 128, kFill);
+  _sSerial::_sTextureImage* wideImage = mkscenedb::addTextureImage(db, "picture.dds", &wide);
+  for (const char* n : {"balloon_a.dds", "balloon_b.dds"}) mkscenedb::addTexture(db, n, wideImage, 256, 128, false);
+  const Bytes talk = picture(kTalkBalloonWidth, kTalkBalloonHeight, kFill);
+  _sSerial::_sTextureImage* talkImage = mkscenedb::addTextureImage(db, "talk.dds", &talk);
+  mkscenedb::addTexture(db, kTalkBalloon, talkImage, kTalkBalloonWidth, kTalkBalloonHeight, false);
+  std::error_code ec;
+  std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
+  return mkscenedb::writeDatabase(db, path);
 }
 
 bool writeExtraModel(const std::string& path) {
@@ -92,7 +84,7 @@ void addCutExtras(demowriter::Cut& cut, int32_t frames) {
 
 bool writeCutExtras(const std::string& dataDir) {
   const std::string demo = dataDir + "/DEMO";
-  if (!writePictures(demo + "/COMMON/balloon.zfo", {"balloon_a.dds", "balloon_b.dds"}, 256, 128, 0xFFF0F0E8u)) return false;
+  if (!writeBalloonPictures(demo + "/COMMON/balloon.zfo")) return false;
   if (!writeExtraModel(demo + "/EXTRA/prop.zfo")) return false;
   if (!writePictures(demo + "/COMMON/shuchu.zfo", {"shuchu"}, 64, 64, 0x80FFFFFFu)) return false;
   const std::string k100 = dataDir + "/VELOSTRA/Resource/K100/";

@@ -52,7 +52,7 @@ bool writeLooseScenes(const std::string& dataDir) {
         {c.characters[0].shape, demowriter::shapeRecord(frames, 2, 0, {{1, 0, frames - 1}})},
         {c.extras[0].anim, demowriter::animRecord(frames, {"prop"}, 0)},
         {c.overlays[0], demowriter::vostRecord(frames, {0, 2})},
-        {n + ".bln", balloonOf(0, cut)},
+        {n + ".bln", balloonOf(0, "1B", cut)},
     };
     for (const auto& [name, bytes] : files) {
       if (!demowriter::writeFile(folder + name, bytes)) return false;

@@ -1,10 +1,11 @@
 // mkdemo's time-attack comment scenes: the files of every scene of the courses this data tree
-// has (today the circuit), named by the result's naming rule: each character's two parts
+// has (every course of the course table), named by the result's naming rule: each character's two parts
 // (animation and face) and the scene's voice track, whose voice lines play the clips the sound
 // data names with "VC:TIMEATTACK:".
 #include <cstring>
 #include <string>
 
+#include "game/camera/CourseCodeNames.h"
 #include "game/timeattack/TARivalFiles.h"
 #include "tools/mkdemo/DemoTree.h"
 
@@ -19,9 +20,16 @@ std::string below(const std::string& dataDir, const char* gamePath) {
 
 }  // namespace
 
+bool hasTimeAttackScenes(const char* course) {
+  for (const char* name : course_names::kCodeName) {
+    if (std::strcmp(name, course) == 0) return true;
+  }
+  return false;
+}
+
 bool writeTimeAttackScenes(const std::string& dataDir) {
   for (const ta_rivals::Course& course : ta_rivals::kCourse) {
-    if (std::strcmp(course.name, kTimeAttackCourse) != 0) continue;
+    if (!hasTimeAttackScenes(course.name)) continue;
     for (int32_t t = 0; t < 2; ++t) {
       for (int32_t s = 1; s <= ta_rivals::kScenesPerRival; ++s) {
         const int32_t r = static_cast<int32_t>(&course - ta_rivals::kCourse);

@@ -113,14 +113,14 @@ Bytes packHeaderOf(int) {
   return demowriter::packHeader(list);
 }
 
-Bytes cutOf(int r, int cut) {
+Bytes cutOf(int r, const std::string& scene, int cut) {
   const int32_t frames = 60 + 30 * cut;
   demowriter::Cut c;
   c.camera = demowriter::cameraRecord(frames);
   c.light = demowriter::lightRecord(frames, cut % 2 == 0);
   c.car = demowriter::carRecord(frames, {"PLAYER_CAR", "RIVAL_CAR"});
   char clip[64];
-  demo_rows::cutVoiceClip(r, cut, clip, sizeof clip);
+  demo_rows::cutVoiceClip(r, scene.c_str(), cut, clip, sizeof clip);
   c.voice = demowriter::audioRecord({{10, frames - 10, std::string(clip) + ".adx"}});
   c.music = demowriter::audioRecord({{0, frames, std::string(demo_rows::kCutMusicClip) + ".adx"}});
   const uint32_t hands = (1u << 1) | (1u << 2) | (1u << 3) | (1u << 4);
@@ -132,12 +132,18 @@ Bytes cutOf(int r, int cut) {
 
 Bytes captionsOf(int r) {
   std::vector<demowriter::CaptionEntry> entries;
-  for (int cut = 1; cut <= 3; ++cut) {
-    demowriter::CaptionEntry e;
-    e.lines = {u"你好，车手。", u"准备好了吗？"};
-    e.speaker = r;
-    e.identifier = 100000 + 10000 + cut;
-    entries.push_back(e);
+  for (int32_t s = 0; s < demo_rows::kSceneCount; ++s) {
+    const std::string scene = demo_rows::kScene[s];
+    for (int cut = 1; cut <= demo_rows::kSceneCuts[s]; ++cut) {
+      demowriter::CaptionEntry e;
+      e.lines = talkCaption(scene, cut);
+      e.speaker = r;
+      // The caption's name is the voice clip's scene and cut ("1W0001"): the history's digit
+      // in the hundred thousands, the situation's letter (B, W, L, N) in the ten thousands.
+      const int32_t letter = static_cast<int32_t>(std::string("BWLN").find(scene[1])) + 1;
+      e.identifier = 100000 * (scene[0] - '0') + 10000 * letter + cut;
+      entries.push_back(e);
+    }
   }
   return demowriter::captionFile(entries, static_cast<int32_t>(entries.size()));
 }
@@ -169,9 +175,11 @@ bool writeDemoTree(const std::string& dataDir, const std::string& archiveDir) {
         for (uint32_t cut : s.boxes[b]) {
           char name[64];
           std::snprintf(name, sizeof name, "%s_%s_%03d_%03u", pack.c_str(), s.scene, static_cast<int>(b + 1), cut);
-          if (!demowriter::writeFile(folder + name + ".dpc", cutOf(r, static_cast<int>(cut)))) return false;
+          if (!demowriter::writeFile(folder + name + ".dpc", cutOf(r, s.scene, static_cast<int>(cut)))) return false;
           if (!demowriter::writeFile(folder + name + ".dcc", demowriter::preloadList({demo_rows::kRival[r].key}))) return false;
-          if (!demowriter::writeFile(demo + "/" + pack + "/" + name + ".bln", balloonOf(r, static_cast<int>(cut)))) return false;
+          if (!demowriter::writeFile(demo + "/" + pack + "/" + name + ".bln", balloonOf(r, s.scene, static_cast<int>(cut)))) {
+            return false;
+          }
         }
       }
     }

@@ -13,6 +13,7 @@
 #include "game/character/DemoStoryRows.h"
 #include "game/attract/ShopTuningModels.h"
 #include "game/carsim/KelmOtherPaths.h"
+#include "game/playerdata/RivalTeams.h"
 #include "tools/coursewriter/RoadWriter.h"
 #include "tools/coursewriter/SceneryPaths.h"
 
@@ -243,19 +244,18 @@ struct Course {
   const char* jp;
   const char* cn;
   int type;
-  bool nightRain;
 };
 // The ids are the courses' code names in course-number order, shared with the race director.
 using course_names::kCodeName;
 const Course kCourses[] = {
-    {kCodeName[0], "Harrow Pass", "ハロー峠", "哈罗山口", 1, true},
-    {kCodeName[1], "Lindmoor", "リンドムーア", "林德荒原", 1, true},
-    {kCodeName[2], "Cobalt Ridge", "コバルト尾根", "钴岭", 2, true},
-    {kCodeName[3], "Sable Lake", "セーブル湖", "黑貂湖", 1, false},
-    {kCodeName[4], "Tallow Hill", "タロウヒル", "塔罗山", 2, true},
-    {kCodeName[5], "Vesper Gorge", "ヴェスパー渓谷", "暮星峡谷", 1, true},
-    {kCodeName[6], "Ringwood Circuit", "リングウッド", "环木赛道", 3, true},
-    {kCodeName[7], "Selector", "セレクター", "选择场景", -1, true},
+    {kCodeName[0], "Harrow Pass", "ハロー峠", "哈罗山口", 1},
+    {kCodeName[1], "Lindmoor", "リンドムーア", "林德荒原", 1},
+    {kCodeName[2], "Cobalt Ridge", "コバルト尾根", "钴岭", 2},
+    {kCodeName[3], "Sable Lake", "セーブル湖", "黑貂湖", 1},
+    {kCodeName[4], "Tallow Hill", "タロウヒル", "塔罗山", 2},
+    {kCodeName[5], "Vesper Gorge", "ヴェスパー渓谷", "暮星峡谷", 1},
+    {kCodeName[6], "Ringwood Circuit", "リングウッド", "环木赛道", 3},
+    {kCodeName[7], "Selector", "セレクター", "选择场景", -1},
 };
 
 }  // namespace
@@ -267,7 +267,6 @@ std::vector<SceneryRecord> sceneryRecords() {
   for (const Course& c : kCourses) {
     const std::string dir = std::string("./data/COURSE/") + c.id + "/";
     for (const char* env : {"Day_Dry", "Day_Rain", "Night_Dry", "Night_Rain"}) {
-      if (!c.nightRain && std::string(env) == "Night_Rain") continue;
       records.push_back({c.id, env, dir + env + "/tone.peo", dir + env + "/shader.kbo", env[0] == 'N'});
     }
   }
@@ -285,6 +284,12 @@ std::string courseName(const std::string& id) {
     if (id == c.id) return c.name;
   }
   return {};
+}
+
+std::vector<CourseLine> courseLines() {
+  std::vector<CourseLine> lines;
+  for (const Course& c : kCourses) lines.push_back({c.id, c.name, c.type});
+  return lines;
 }
 
 namespace {
@@ -306,9 +311,8 @@ std::string courseTable() {
     const std::optional<coursewriter::Circuit> road = coursewriter::courseRoad(c.id);
     // Every course with a road offers both directions, both weathers and both times to the time
     // attack (bits 0x20/0x10 the directions, 0x08/0x04 dry/wet, 0x02/0x01 day/night): the road
-    // runs either way and the data tree writes its four environments. A course without a wet
-    // night offers the day alone, so that no choice of the three lands on a missing environment.
-    const char* flag = !road ? "0x0" : c.nightRain ? "0x3F" : "0x3E";
+    // runs either way and the data tree writes its four environments.
+    const char* flag = !road ? "0x0" : "0x3F";
     t += std::string("Flag = ") + flag + "\nSongForDay = 1\nSongForNight = 2\n";
     if (circuit) {
       // The lap course of the data tree's circuit: the start line repeated as the last
@@ -438,12 +442,13 @@ struct Rival {
   const char* course;
   const char* car;
   const char* spec;
+  int team;  // the row of rival_teams::kTeam
 };
 const Rival kRivals[] = {
-    {"Rookie", "Dale Rook", "デイル・ルーク", "Harrow", "ARV_KITE", "SpecRookie"},
-    {"Drifter", "Mira Vance", "ミラ・ヴァンス", "Harrow", "BRN_HOUND", "SpecDrifter"},
-    {"Veteran", "Oskar Hale", "オスカー・ヘイル", "Cobalt", "CLD_FLINT", "SpecVeteran"},
-    {"Ace", "Juno Sterling", "ジュノ・スターリング", "Ringwood", "BRN_OTTER", "SpecAce"},
+    {"Rookie", "Dale Rook", "デイル・ルーク", "Harrow", "ARV_KITE", "SpecRookie", 1},
+    {"Drifter", "Mira Vance", "ミラ・ヴァンス", "Harrow", "BRN_HOUND", "SpecDrifter", 0},
+    {"Veteran", "Oskar Hale", "オスカー・ヘイル", "Cobalt", "CLD_FLINT", "SpecVeteran", 2},
+    {"Ace", "Juno Sterling", "ジュノ・スターリング", "Ringwood", "BRN_OTTER", "SpecAce", 3},
 };
 
 }  // namespace
@@ -496,8 +501,10 @@ std::string rivalTable() {
   for (const Rival& r : kRivals) t += std::to_string(n++) + " = " + r.name + "\n";
   n = 0;
   for (const Rival& r : kRivals) {
-    t += "\n[ " + std::string(r.name) + " ]\nName = " + r.display + "\nNameEng = " + r.display +
-         "\nTeam = Night Owls\nTeamEng = Night Owls\nHomeAreaID = " + std::to_string(38 + n) + "\nCourse = " +
+    // The team as the start presentation knows it (Shift-JIS on a Japanese cabinet).
+    const rival_teams::Team& team = rival_teams::kTeam[r.team];
+    t += "\n[ " + std::string(r.name) + " ]\nName = " + r.display + "\nNameEng = " + r.display + "\nTeam = " +
+         team.sjis + "\nTeamEng = " + team.english + "\nHomeAreaID = " + std::to_string(38 + n) + "\nCourse = " +
          r.course + "\nTime = " + std::to_string(n % 2) + "\nDir = " + std::to_string(n % 2) + "\nWeather = 0\n" +
          "Weather2 = 1\n" + storyValues(n) + "Car = " + r.car + "\nCarSpec = " + r.spec + "\nWinBonus = " + std::to_string(500 * (n + 1)) +
          "\nTimeTable = 95,92,90,88\n" + storyKeys(n) + "MlgRangeMid = 45\nMlgRangeFar = 110\n" +
@@ -558,8 +565,9 @@ std::string localRivalTable(bool chinese) {
   int n = 1;
   for (const Rival& r : kRivals) t += std::to_string(n++) + " = " + r.name + "\n";
   for (const Rival& r : kRivals) {
+    const rival_teams::Team& team = rival_teams::kTeam[r.team];
     t += "\n[ " + std::string(r.name) + " ]\nName = " + (chinese ? r.display : r.jp) + "\nTeam = " +
-         (chinese ? "夜枭" : "ナイトオウルズ") + "\n";
+         (chinese ? team.chinese : team.japanese) + "\n";
   }
   return t;
 }

@@ -28,6 +28,14 @@ inline constexpr int kCircuitRivalLaps = 6;
 std::vector<std::string> courseIdentifiers();
 // A course's "Name" in the course table (its English name), empty for an identifier it lacks.
 std::string courseName(const std::string& id);
+// The course table's courses in its order: identifier, English name and course type (-1 for
+// the display stage, which no race and no story visits).
+struct CourseLine {
+  std::string id;
+  std::string name;
+  int type;
+};
+std::vector<CourseLine> courseLines();
 // A course's "CenterPath" in the course table: below a "path" folder, so that the course's
 // replay-camera sets have a "camera" folder beside it.
 std::string centerPath(const std::string& course);

@@ -200,10 +200,12 @@ const std::vector<std::string>& musicCueNames() {
     for (const char* cue : demo_rows::kOtherSpeakerCue) n.emplace_back(std::string("VC:RACE:") + cue);
     // The cut scenes' voices, their music and the characters' aura.
     for (int32_t r = 0; r < demo_rows::kRivalCount; ++r) {
-      for (int32_t c = 1; c <= demo_rows::kCutsPerPack; ++c) {
-        char clip[32];
-        demo_rows::cutVoiceClip(r, c, clip, sizeof clip);
-        n.emplace_back(std::string(demo_rows::kCutVoicePrefix) + clip);
+      for (int32_t s = 0; s < demo_rows::kSceneCount; ++s) {
+        for (int32_t c = 1; c <= demo_rows::kSceneCuts[s]; ++c) {
+          char clip[32];
+          demo_rows::cutVoiceClip(r, demo_rows::kScene[s], c, clip, sizeof clip);
+          n.emplace_back(std::string(demo_rows::kCutVoicePrefix) + clip);
+        }
       }
     }
     n.emplace_back(std::string(demo_rows::kCutMusicPrefix) + demo_rows::kCutMusicClip);

@@ -1,12 +1,16 @@
 #include "tools/mkvelostra/RaceScreens.h"
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <iterator>
 
 #include "engine/database/common/zirn_Scene_database.h"
 #include "game/race_screens/Vost2DLeftBlock.h"
 #include "game/camera/CourseCodeNames.h"
+#include "game/playerdata/RivalTeams.h"
+#include "game/playerdata/StickerRender.h"
+#include "game/playerdata/TeamSticker.h"
 #include "game/race_screens/VostStart.h"
 #include "game/renderer/Renderer.h"
 #include "tools/ddswriter/DdsWriter.h"
@@ -640,6 +644,49 @@ Mom battleDetailMom(int32_t column, int32_t key) {
   }
 }
 
+// The story start presentations' rival sticker: a list module of the sticker sheet, its
+// pattern n the sheet's texture n whole (0 none, 1 to 4 the rival teams', 5 the imitators'),
+// drawn at half the sticker's size left of the drivers' column, beside the rival's team.
+constexpr int32_t kStickerSheetSlot = kScreenSlotText + 1;
+constexpr int32_t kStickerSheetVirtualId = 41;
+constexpr int32_t kStickerPatterns = 6;
+constexpr float kStickerW = 128.0f;
+constexpr float kStickerH = 48.0f;
+const char* const kStoryStartScreens[] = {"RAC_K_010_pre_n_R8", "RAC_R_010_pre_n_R8"};
+
+Mom stickerList(int32_t key) {
+  ListDrawParam p;
+  p.cellWidth = kStickerW;
+  p.cellHeight = kStickerH;
+  p.textureMode = 2;
+  p.entries = {ListEntry{}};
+  return vostMom(2066, listDraw2Block(p), key);
+}
+
+// The sticker sheet: each team's description (below dataDir) drawn by the sticker renderer
+// with the data tree's sticker fonts, as the cars wear them: index 0 clear, the outermost frame
+// half transparent. Without a data folder (or a description) a sticker is clear.
+VlrsEntry stickerSheetEntry(const std::string& dataDir) {
+  int w = 0, h = 0;
+  cStickerRender::getStickerSize(w, h);
+  const uint32_t sw = static_cast<uint32_t>(w), sh = static_cast<uint32_t>(h);
+  _sSerial::_sSceneDatabase* db = mkscenedb::makeDatabase("rival_stickers");
+  std::vector<mkscenedb::Bytes> images;
+  images.reserve(kStickerPatterns);
+  for (int32_t n = 0; n < kStickerPatterns; ++n) {
+    const std::vector<uint32_t> texels = rivalStickerTexels(n, dataDir);
+    images.push_back(ddswriter::bgra8File(ddswriter::bgra8(sw, sh, 1), [&texels, sw](uint32_t, uint32_t, uint32_t x, uint32_t y) {
+      return texels[static_cast<size_t>(y) * sw + x];
+    }));
+    const std::string texture = "rival_sticker_" + std::to_string(n);
+    mkscenedb::addTexture(db, texture.c_str(), mkscenedb::addTextureImage(db, (texture + ".dds").c_str(), &images.back()), sw, sh,
+                          false);
+  }
+  VlrsEntry e{mkscenedb::databaseFile(db, "zfo"), kStickerSheetVirtualId};
+  db->unlink();
+  return e;
+}
+
 ScreenTable startScreen(const std::string& name, const std::vector<int32_t>& captionKeys,
                         const std::vector<int32_t>& detailKeys, int32_t portraitKey, int32_t stickerKey,
                         int32_t battleKind = -1) {
@@ -669,12 +716,32 @@ ScreenTable startScreen(const std::string& name, const std::vector<int32_t>& cap
       moms.push_back(text2(key));
     }
   }
-  if (stickerKey >= 0) moms.push_back(list2(stickerKey));
+  if (stickerKey >= 0) moms.push_back(stickerList(stickerKey));
   // The column starts at 150, higher when its rows would otherwise run past the window's
   // bottom edge (the battles' long columns): its last row ends 16 above it.
   constexpr float kRowPitch = 30.0f, kLastRowBottom = -kScreenHeight / 2 + 16.0f + 28.0f;
   const float top = std::max(150.0f, kLastRowBottom + kRowPitch * static_cast<float>(moms.size() - 1));
-  column(detail, 200.0f, top, moms);
+  constexpr float kColumnX = 200.0f;
+  column(detail, kColumnX, top, moms);
+  if (stickerKey >= 0) {
+    // The sticker's row is the last; it stands beside the rival's name and team instead, its
+    // middle level with the two lines' (the texts hang below their origins).
+    size_t teamRow = moms.size() - 1;
+    const int32_t teamKey = battleKind >= 0 ? cVostStart::soft_id_table[battleKind][cVostStart::kSTART_RIVAL_TEAM] : -1;
+    for (size_t i = 0; i < moms.size(); ++i) {
+      if (moms[i].controlId == teamKey && teamKey >= 0) teamRow = i;
+    }
+    ScreenLeaf& sticker = detail.leaves.back();
+    sticker.slot = kStickerSheetSlot;
+    sticker.pattern = 0;
+    sticker.quadDrawn = false;
+    sticker.width = kStickerW;
+    sticker.height = kStickerH;
+    sticker.x = kColumnX - 24.0f - kStickerW;
+    sticker.y = top - kRowPitch * static_cast<float>(teamRow) + 18.0f;
+    // The sheet's slot: clear stickers here, the drawn ones when the data tree is written.
+    t.extraPack = {stickerSheetEntry("")};
+  }
   t.trunks.push_back(ScreenTrunk{{detail}});
   TranslateNormal2Param anchor;
   ScreenLeaf caption = leafAt(kDecorId, 0.0f, -100.0f, {vostMom(2078, translateNormal2Block(anchor), 0)}, 13, 300.0f, 40.0f);
@@ -894,6 +961,44 @@ std::vector<ScreenTable> raceScreenTables() {
     }
   }
   return t;
+}
+
+std::vector<uint32_t> rivalStickerTexels(int32_t n, const std::string& dataDir) {
+  int w = 0, h = 0;
+  cStickerRender::getStickerSize(w, h);
+  const uint32_t sw = static_cast<uint32_t>(w), sh = static_cast<uint32_t>(h);
+  std::vector<uint32_t> texels(static_cast<size_t>(sw) * sh, 0u);
+  const char* file = n >= 1 && n <= rival_teams::kTeamCount ? rival_teams::kTeam[n - 1].sticker
+                     : n == rival_teams::kTeamCount + 1   ? rival_teams::kImitatorSticker
+                                                          : nullptr;
+  cUserTeamStickerData data;
+  if (file == nullptr || dataDir.empty() || !data.read((dataDir + "/" + file).c_str())) return texels;
+  sStickerConfig cfg;
+  data.get(cfg);
+  cStickerRender render;
+  for (int i = 0; i < 6; ++i) {
+    const std::string font = cUserTeamSticker::stickerFontFiles[i];
+    render.setFontFile(i, (dataDir + "/" + font.substr(std::strlen("./data/"))).c_str());
+  }
+  render.render(cfg);
+  for (uint32_t y = 0; y < sh; ++y) {
+    for (uint32_t x = 0; x < sw; ++x) {
+      const uint8_t v = render.pixel(static_cast<int>(x), static_cast<int>(y));
+      if (v == 0) continue;
+      const bool frame = x == 0 || y == 0 || x + 1 == sw || y + 1 == sh;
+      texels[static_cast<size_t>(y) * sw + x] = (frame ? 0x80000000u : 0xFF000000u) | (render.getColorTable()[v] >> 8);
+    }
+  }
+  return texels;
+}
+
+Bytes startPresentationPack(const std::string& name, const std::string& dataDir) {
+  if (std::find(std::begin(kStoryStartScreens), std::end(kStoryStartScreens), name) == std::end(kStoryStartScreens)) {
+    return {};
+  }
+  VlrsWriter writer = screenPackWriter();
+  writer.entries.push_back(stickerSheetEntry(dataDir));
+  return writer.write().bytes;
 }
 
 bool writeRacePictures(const std::string& dataDir) {

@@ -95,6 +95,14 @@ velkwriter::TextTable raceTextTable();
 int32_t raceTextEntry(const std::string& text);
 
 std::vector<ScreenTable> raceScreenTables();
+// The pack of a story start presentation (empty for any other resource): the shared entries
+// and the rival sticker sheet (the rival teams' stickers drawn from the data tree's sticker
+// descriptions and fonts below dataDir, pattern n the sticker number n, 0 none).
+velkwriter::Bytes startPresentationPack(const std::string& name, const std::string& dataDir);
+// Sticker n of that sheet as 0xAARRGGBB texels, row by row (256 x 96): drawn from its
+// description and the sticker fonts below dataDir; all clear for 0, a number past 5, or
+// without the description.
+std::vector<uint32_t> rivalStickerTexels(int32_t n, const std::string& dataDir);
 // The rival pictures below dataDir; false when one cannot be written.
 bool writeRacePictures(const std::string& dataDir);
 

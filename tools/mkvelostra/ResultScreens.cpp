@@ -2,6 +2,7 @@
 // shared text table, and the draw modules the screens address by key.
 #include "tools/mkvelostra/ResultScreens.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <utility>
@@ -129,13 +130,30 @@ struct Layout {
   ScreenBranch branch(int32_t id) { return ScreenBranch{id, std::move(leaves)}; }
 };
 
+// The result screens' own words, each screen's text table in the first slot after the shared
+// pack's: the outcomes and column labels the result branches take by number, the photo
+// notice's line, and the photo choice's captions (6 over the tall shots, 7 over the wide ones).
+constexpr int32_t kOwnTextVirtualId = 5;
+VlrsEntry ownTexts(const char* name, const std::vector<std::pair<uint32_t, std::string>>& texts) {
+  TextTable table;
+  table.name = name;
+  uint32_t last = 0;
+  for (const auto& [n, text] : texts) last = std::max(last, n);
+  for (uint32_t n = 0; n <= last; ++n) table.texts.emplace_back(n, "");
+  for (const auto& [n, text] : texts) table.texts[n].second = text;
+  return VlrsEntry{textTableStream(table), kOwnTextVirtualId};
+}
+
 // The story, network and versus branches: outcome, times, advantage and points; the network
-// one also the avatar points (pattern list 14) and the ten steps gained (layer 15).
+// one also the avatar points (pattern list 14) and the ten steps gained (layer 15). The outcome
+// and the column label read the result's own words.
 ScreenTrunk battleTrunk(bool avatar) {
   Layout l;
   l.selector(0, {0, 1, 9}, 900.0f, 560.0f, 1);
   l.text(0, -200.0f, 230.0f, -1, 48);
+  l.leaves.back().textSlot = kResultTextSlot;
   l.text(2, -380.0f, 150.0f);
+  l.leaves.back().textSlot = kResultTextSlot;
   for (int32_t key : {3, 4, 5}) l.text(key, -380.0f, 150.0f - 36.0f * static_cast<float>(key - 2));
   l.text(6, -440.0f, 150.0f - 36.0f * 4.0f);
   l.text(7, -380.0f, 150.0f - 36.0f * 4.0f);
@@ -151,13 +169,15 @@ ScreenTrunk battleTrunk(bool avatar) {
 
 }  // namespace
 
+
 ScreenTrunk resultStoryTrunk() { return battleTrunk(false); }
 ScreenTrunk resultNetworkTrunk() { return battleTrunk(true); }
 ScreenTrunk resultVersusTrunk() { return battleTrunk(false); }
 
-// The result's own text table: the time attack's labels and the rank-in banner's.
+// The time attack's labels and the rank-in banner's in the result's own text table, after the
+// words the game writes by number.
 enum ResultText : int32_t {
-  kTextTitle,
+  kTextTitle = 20,
   kTextDifference,
   kTextTotalTime,
   kTextRunPoint,
@@ -173,15 +193,15 @@ enum ResultText : int32_t {
   kTextStoreRank,
 };
 
-velkwriter::TextTable resultTextTable() {
-  velkwriter::TextTable table;
-  table.name = "result_text";
-  const char* const texts[] = {"タイムアタック リザルト", "自己ベスト差", "合計タイム", "走行ポイント", "完走ボーナス",
-                               "記録更新ボーナス", "ドライバーズポイント", "1", "2", "3", "4", "ランクイン！",
-                               "全国", "店内"};
-  uint32_t n = 0;
-  for (const char* t : texts) table.texts.emplace_back(n++, t);
-  return table;
+VlrsEntry resultTextEntry() {
+  std::vector<std::pair<uint32_t, std::string>> texts = {{3, "YOU WIN"},    {4, "YOU LOSE"}, {5, "DRAW"},
+                                                         {6, "NO CONTEST"}, {10, "LAP"},     {11, "SECTION"}};
+  const char* const labels[] = {"タイムアタック リザルト", "自己ベスト差", "合計タイム", "走行ポイント", "完走ボーナス",
+                                "記録更新ボーナス", "ドライバーズポイント", "1", "2", "3", "4", "ランクイン！",
+                                "全国", "店内"};
+  uint32_t n = kTextTitle;
+  for (const char* t : labels) texts.emplace_back(n++, t);
+  return ownTexts("result_text", texts);
 }
 
 // The time attack's result on its panel in the window's right part, above the band of the rival's
@@ -278,9 +298,14 @@ ScreenTable winCounter() {
 ScreenTable notice() {
   Layout l;
   l.selector(0, {0, 9}, 420.0f, 64.0f, 5);
+  // The button's mark at the panel's left end, the line after it.
   l.selector(1, {0, 1}, 48.0f, 48.0f, 6);
-  l.text(0, -180.0f, 0.0f, 5);
-  return {"JP", "RSL000_sss_notice_m_R8", {ScreenTrunk{{l.branch(0)}}}};
+  l.leaves.back().x = -170.0f;
+  l.text(0, -130.0f, 0.0f, 5, 20);
+  l.leaves.back().textSlot = kResultTextSlot;
+  ScreenTable t{"JP", "RSL000_sss_notice_m_R8", {ScreenTrunk{{l.branch(0)}}}};
+  t.extraPack = {ownTexts("photo_notice_text", {{5, "ビューチェンジで写真撮影"}})};
+  return t;
 }
 
 ScreenTable screenshot() {
@@ -289,7 +314,10 @@ ScreenTable screenshot() {
   for (int32_t key = 1; key <= 4; ++key) l.picture(key, -450.0f + 300.0f * static_cast<float>(key - 1), -250.0f, 256.0f, 144.0f);
   l.picture(9, 0.0f, 80.0f, 640.0f, 360.0f);
   l.text(10, -300.0f, 300.0f, 6);
-  return {"JP", "Gsss_screenshot_m_R8", {ScreenTrunk{{l.branch(0)}}}};
+  l.leaves.back().textSlot = kResultTextSlot;
+  ScreenTable t{"JP", "Gsss_screenshot_m_R8", {ScreenTrunk{{l.branch(0)}}}};
+  t.extraPack = {ownTexts("photo_choice_text", {{6, "写真を選んでください（縦）"}, {7, "写真を選んでください（横）"}})};
+  return t;
 }
 
 // The class panel of the gauge screen and of the class-change screen.

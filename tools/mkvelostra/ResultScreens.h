@@ -30,11 +30,13 @@ struct ResultRect {
 inline constexpr ResultRect kResultPanel{-200.0f, -168.0f, 660.0f, 292.0f};
 inline constexpr ResultRect kRankInBanner{-640.0f, -320.0f, 0.0f, -180.0f};
 inline constexpr int32_t kResultPanelCell = 6;
-// The result resource's own text table (the labels of the time attack's result and of the
-// rank-in banner): its pack's first own entry.
+// The slot of a result screen's own text table (the resource's first entry after the shared
+// pack's), and the table of the result resource (RSL_010_result_m_R8): for the story, network
+// and versus result the outcomes 3 "YOU WIN", 4 "YOU LOSE", 5 "DRAW" (the versus outcome 3) and
+// 6 "NO CONTEST" (an aborted race), the column labels 10 "LAP" and 11 "SECTION"; from 20 on the
+// labels of the time attack's result and of its rank-in banner.
 inline constexpr int32_t kResultTextSlot = kScreenSlotText + 1;
-inline constexpr int32_t kResultTextVirtualId = 5;
-velkwriter::TextTable resultTextTable();
+velkwriter::VlrsEntry resultTextEntry();
 
 ScreenTrunk resultStoryTrunk();
 ScreenTrunk resultTimeAttackTrunk();

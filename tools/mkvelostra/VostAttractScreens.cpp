@@ -6,6 +6,7 @@
 
 #include "engine/database/common/zirn_Scene_database.h"
 #include "game/camera/CourseCodeNames.h"
+#include "tools/mkgamedata/GameTables.h"
 #include "tools/mkscenedb/SceneDatabaseMaker.h"
 #include "tools/mkvelostra/KitDemo.h"
 #include "tools/mkvelostra/LeafPlace.h"
@@ -31,13 +32,9 @@ const char* const kLogoTexts[kLogoTextCount] = {
     "This game is fiction: never race on real roads.",
     "Vantor",
     "PRESS START",
-    "AREA CONQUERED",
 };
 
 namespace {
-
-// The lap circuit's course number.
-constexpr int32_t kDrivenCourse = 6;
 
 // The ticker band at the top of the screen (a text line stands at its top edge).
 constexpr float kTickerBandY = 360.0f;
@@ -472,21 +469,41 @@ constexpr int32_t kLogoTextSortGroup = 1;
 
 // A full-screen logo or notice: the panel (lists 0 and 9 on leaf control 0; the panel sheet is
 // one texture, every panel shows it whole) and its text lines (keys 1 on), the shared text
-// table's entries of kLogoTexts from `first` on (first -1: lines without a text of their own).
-ScreenTable logoScreen(const char* name, int32_t first, int32_t lines) {
+// table's entries of kLogoTexts from `first` on (first -1: lines without a text of their own),
+// or with an own text slot the entries 0 on of the table in that slot of the resource's pack.
+ScreenTable logoScreen(const char* name, int32_t first, int32_t lines, int32_t ownTextSlot = -1) {
   ScreenBranch branch;
   branch.leaves.push_back(animationLeaf({}, 0.0f, 0.0f, 900.0f, 500.0f, 0));
   for (int32_t i = 0; i < lines; ++i) {
     FitTextParam p;
-    if (first >= 0) p.staticText = sharedTextEntry(kLogoTexts[first + i]);
+    if (ownTextSlot >= 0) {
+      p.staticText = i;
+    } else if (first >= 0) {
+      p.staticText = sharedTextEntry(kLogoTexts[first + i]);
+    }
     p.align = kLogoTextAlign;
     p.sortGroup = kLogoTextSortGroup;
     ScreenLeaf text = moduleLeaf({vostMom(2062, fitDraw2Block(p), i + 1)}, 0.0f, 120.0f - 60.0f * static_cast<float>(i),
                                  800.0f, 48.0f, kAttractModuleLeaf + i);
     text.kind = 4;
+    if (ownTextSlot >= 0) text.textSlot = ownTextSlot;
     branch.leaves.push_back(text);
   }
   return {"JP", name, {ScreenTrunk{{branch}}}};
+}
+
+// The celebration of a conquered course: the logo screen's panel and two lines of the
+// screen's own text table, what it celebrates and the course's name.
+constexpr int32_t kConquestTextVirtualId = 5;
+constexpr int32_t kConquestTextSlot = 4;  // the first entry after the shared pack's four
+
+ScreenTable conquestScreen(const std::string& code, const std::string& courseName) {
+  ScreenTable t = logoScreen(("K500_cleared_" + code + "_n_R8").c_str(), -1, 2, kConquestTextSlot);
+  TextTable texts;
+  texts.name = "conquest_text";
+  texts.texts = {{0u, kConquestHeadline}, {1u, courseName}};
+  t.extraPack = {VlrsEntry{textTableStream(texts), kConquestTextVirtualId}};
+  return t;
 }
 
 // The event result's map: one panel on branch 0 and the region marks on branch 1.
@@ -550,10 +567,10 @@ void appendAttractScreens(std::vector<ScreenTable>& tables) {
   }
   tables.push_back(ranking());
   tables.push_back(avatarReel());
-  // The only course the data tree builds is the lap circuit; its conquest is the one a story
-  // race can reach.
-  tables.push_back(logoScreen((std::string("K500_cleared_") + course_names::kCodeName[kDrivenCourse] + "_n_R8").c_str(),
-                              kConquestText, 1));
+  // Every course a story race can conquer (the course table's, but the display stage).
+  for (const mkgamedata::CourseLine& course : mkgamedata::courseLines()) {
+    if (course.type != -1) tables.push_back(conquestScreen(course.id, course.name));
+  }
 
   {
     // The frame screen: the caption's two lines along the band's top left, and the three items

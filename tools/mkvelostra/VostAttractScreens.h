@@ -56,13 +56,15 @@ inline constexpr float kRankingColumnHalf = 310.0f;
 inline constexpr float kRankingPlaceWidth = 80.0f;
 // The logos' and notices' lines, entries of the shared text table (vostWidgetTextTable), in
 // order: the service logo, the middleware logo, the font notice (4 lines), the traffic rule
-// (3), the title (2), the conquered course's celebration (1).
-inline constexpr int32_t kLogoTextCount = 12;
-inline constexpr int32_t kConquestText = 11;
+// (3), the title (2).
+inline constexpr int32_t kLogoTextCount = 11;
 extern const char* const kLogoTexts[kLogoTextCount];
+// The conquest screen's headline, text 0 of its own table (text 1 is the course's name).
+inline constexpr char kConquestHeadline[] = "AREA CONQUERED";
 
-// The attract's screens, and the story's celebration of a conquered course for the course the
-// data tree drives (JP and CH "K500_cleared_<its code name>_n_R8": its panel and a caption).
+// The attract's screens, and the story's celebration of a conquered course for every course a
+// story race can conquer (JP and CH "K500_cleared_<its code name>_n_R8": its panel, the
+// headline and the course's name).
 void appendAttractScreens(std::vector<ScreenTable>& tables);
 
 // The time-attack board's course pictures, one solid colour each:

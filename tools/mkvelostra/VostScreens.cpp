@@ -273,6 +273,7 @@ bool writeVostScreens(const std::string& dataDir) {
       for (const VlrsEntry& e : table.extraPack) writer.entries.push_back(e);
       pack = writer.write().bytes;
     }
+    if (Bytes start = startPresentationPack(table.name, dataDir); !start.empty()) pack = std::move(start);
     const std::vector<std::string> languages =
         table.folder == "JP" ? std::vector<std::string>{"JP", "CH"} : std::vector<std::string>{""};
     for (const std::string& language : languages) {

@@ -495,7 +495,7 @@ ScreenTable result() {
   t.trunks.push_back(resultRankInTrunk());
   for (ScreenBranch& b : t.trunks.back().branches) b.sortGroup = kDialogSortGroup;
   t.trunks.push_back(resultVersusTrunk());
-  t.extraPack.push_back(VlrsEntry{textTableStream(resultTextTable()), kResultTextVirtualId});
+  t.extraPack = {resultTextEntry()};
   return t;
 }
 

@@ -3,12 +3,16 @@
 // usable by missing sections; the data tree's own table.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "files/FileManager.h"
+#include "game/camera/CourseCodeNames.h"
 #include "game/character/RivalSceneDB.h"
 #include "game/tests/character/CharacterFixture.h"
+#include "game/timeattack/TARivalFiles.h"
 #include "tools/xafwriter/XafWriter.h"
 
 namespace {
@@ -141,8 +145,22 @@ TEST_F(CharacterDatabase, MissingSectionsLeaveAUsableTable) {
 TEST_F(CharacterDatabase, TheDataTreesTableNamesEveryRival) {
   writeCharacters();
   cRivalSceneDB db;
-  // The story rivals, then the circuit's time-attack rivals of the result's comment scenes.
-  EXPECT_EQ(names(db), (std::vector<std::string>{"Rookie", "Drifter", "Veteran", "Ace", "TREVOL", "KRANDT", "GASPIN"}));
+  // The story rivals in their order, then the time-attack rivals of the result's comment
+  // scenes of every course of the course table, in the comment table's order.
+  std::vector<std::string> expected = {"Rookie", "Drifter", "Veteran", "Ace"};
+  for (const ta_rivals::Course& course : ta_rivals::kCourse) {
+    if (std::find(std::begin(course_names::kCodeName), std::end(course_names::kCodeName), std::string(course.name)) ==
+        std::end(course_names::kCodeName)) {
+      continue;
+    }
+    for (const auto& rival : course.key) {
+      for (const char* key : rival) {
+        if (key != nullptr) expected.emplace_back(key);
+      }
+    }
+  }
+  ASSERT_GT(expected.size(), 20u);
+  EXPECT_EQ(names(db), expected);
   EXPECT_EQ(db.getShadowModel(), "./data/CHARACTER/chr_shadow.zfo");
   EXPECT_EQ(db.getInfo(3)->entity, "./data/CHARACTER/Ace/Ace.zfo");
   EXPECT_EQ(db.getInfo(3)->edge, "./data/CHARACTER/Ace/Ace.edg");

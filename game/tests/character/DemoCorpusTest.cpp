@@ -33,7 +33,7 @@ Bytes cut(const Bytes& bytes, size_t keep) { return Bytes(bytes.begin(), bytes.b
 
 TEST(DemoCorpus, SeedsMatchTheWriterAndTheirReaders) {
   const Bytes header = mkdemo::packHeaderOf(0);
-  const Bytes cutPack = mkdemo::cutOf(0, 1);
+  const Bytes cutPack = mkdemo::cutOf(0, "1B", 1);
   const Bytes preload = demowriter::preloadList({"Rookie", "Drifter"});
   const Bytes captions = mkdemo::captionsOf(0);
   cDemoPack pack;
@@ -59,7 +59,7 @@ TEST(DemoCorpus, SeedsMatchTheWriterAndTheirReaders) {
   corpus_seeds::checkOrWrite("game_demo_pack_fuzz", packs);
 
   // The balloon and caption files: the data tree's, cut short, and a few bytes.
-  const Bytes balloon = mkdemo::balloonOf(0, 1);
+  const Bytes balloon = mkdemo::balloonOf(0, "1B", 1);
   DEMO::HEADER balloonFile;
   ASSERT_TRUE(balloonFile.parse(balloon.data(), balloon.size()));
   ASSERT_EQ(balloonFile.balloons.size(), 1u);

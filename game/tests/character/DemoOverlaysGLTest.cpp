@@ -18,6 +18,7 @@
 #include "engine/tests/TestDisplay.h"
 #include "game/character/DemoBalloon.h"
 #include "game/character/DemoDatabase.h"
+#include "game/character/DemoStoryRows.h"
 #include "game/character/DemoVelostra.h"
 #include "game/character/DemoVsRival.h"
 #include "game/renderer/Renderer.h"
@@ -96,13 +97,14 @@ protected:
     cPrimitive::initialize();
     // The shared cut-scene resources from the data tree's writer and a balloon font.
     ASSERT_TRUE(mkdemo::writeCutExtras("data"));
+    // The font as the data tree's is made: of the characters the talks' balloons use.
     mkfontdb::Options font;
-    font.font = "/usr/share/fonts/opentype/ipafont-gothic/ipag.ttf";
-    font.output = "data/DEMO/COMMON/balloon_font.dfo";
-    font.width = 24;
-    font.ranges = {{0x20, 0x7E}, {0x3046, 0x3046}, {0x3088, 0x3088}, {0x30FB, 0x30FB}};
-    font.name = "balloon_font";
-    font.quiet = true;
+    std::string error;
+    ASSERT_TRUE(mkfontdb::parseArguments({"--quiet", "--size", "24", "--chars", mkdemo::balloonCharacters(), "--name",
+                                          "balloon_font", "/usr/share/fonts/opentype/ipafont-gothic/ipag.ttf",
+                                          "data/DEMO/COMMON/balloon_font.dfo"},
+                                         &font, &error))
+        << error;
     ASSERT_EQ(mkfontdb::run(font).status, 0);
     ASSERT_TRUE(demowriter::writeText("data/DEMO/DEMO_DATA.ini",
                                       "[ Common ]\nBalloonTexture = ./data/DEMO/COMMON/balloon.zfo\n"
@@ -194,6 +196,40 @@ TEST_F(DemoOverlaysOnMesa, ABalloonShowsItsTextOverItsPicture) {
   EXPECT_GT(second.count(x0 - 2, y1 + 2, x0 + w + 2, y1 + h + 2, dark), 20) << "from its show frame on";
   balloon.execute(41);
   EXPECT_EQ(show(2, step).count(400, 200, 656, 328, black), 256 * 128) << "after its last frame";
+}
+
+// Every talk balloon of the data tree's scenes, drawn at its last frame (every character
+// shown) over a blue screen: its words are there, and not one pixel of them lies outside the
+// balloon's picture. Before the words were wrapped to the balloon, a line ran on below it.
+TEST_F(DemoOverlaysOnMesa, EveryTalkBalloonKeepsItsWordsInsideItsPicture) {
+  _sSceneManager* manager = _sSceneManager::get(cRenderer::kSCENE_MANAGER_ID_2D);
+  manager->setBackgroundColor(_sSerial::_sColor8::fromARGB(255, 0, 0, 255));
+  const int x0 = static_cast<int>(mkdemo::kTalkBalloonX), y0 = static_cast<int>(mkdemo::kTalkBalloonY);
+  const int x1 = x0 + static_cast<int>(mkdemo::kTalkBalloonWidth), y1 = y0 + static_cast<int>(mkdemo::kTalkBalloonHeight);
+  for (const char* scene : demo_rows::kScene) {
+    for (int cut = 1; cut <= (std::string(scene) == "1B" ? demo_rows::kCutsPerPack : 1); ++cut) {
+      SCOPED_TRACE(std::string(scene) + " cut " + std::to_string(cut));
+      const demowriter::Bytes file = mkdemo::balloonOf(0, scene, cut);
+      DEMO::HEADER header;
+      ASSERT_TRUE(header.parse(file.data(), file.size()));
+      ASSERT_EQ(header.balloons.size(), 1u);
+      const DEMO::BALLOON& record = header.balloons[0];
+      int characters = 0;
+      for (const DEMO::CHAR& c : record.chars) characters += c.usCode != DEMO::CHAR::kNEWLINE ? 1 : 0;
+      ASSERT_GT(characters, 4);
+      cDemoBalloon balloon;
+      balloon.initialize(&record);
+      ASSERT_NE(balloon.pTexture, nullptr);
+      EXPECT_EQ(balloon.pTexture->width, mkdemo::kTalkBalloonWidth);
+      EXPECT_EQ(balloon.pTexture->height, mkdemo::kTalkBalloonHeight);
+      balloon.execute(record.slEndFrame);
+      const Frame f = show(2, [&balloon, manager] { balloon.draw(manager); });
+      EXPECT_GT(f.count(x0 + 2, y0 + 2, x1 - 2, y1 - 2, dark), 20 * characters) << "the words in the balloon";
+      const int all = f.count(0, 0, kW, kH, dark);
+      EXPECT_EQ(all, f.count(x0, y0, x1, y1, dark)) << "dark pixels outside the balloon";
+      balloon.terminate();
+    }
+  }
 }
 
 // The side-by-side groups with the balloon font: two digits narrower than the cell centred in

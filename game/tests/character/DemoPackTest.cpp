@@ -254,7 +254,7 @@ class DemoDataTreePack : public demo_test::DemoFixture {};
 
 TEST_F(DemoDataTreePack, TheScriptChoosesABoxWhoseCutsAndTracksLoad) {
   std::map<std::string, Bytes> files = {{"HAR01.dph", mkdemo::packHeaderOf(0)}};
-  for (int cutNumber : {1, 2}) files["HAR01_1B_001_00" + std::to_string(cutNumber) + ".dpc"] = mkdemo::cutOf(0, cutNumber);
+  for (int cutNumber : {1, 2}) files["HAR01_1B_001_00" + std::to_string(cutNumber) + ".dpc"] = mkdemo::cutOf(0, "1B", cutNumber);
   mount("HAR01", files);
   std::string error;
   ASSERT_TRUE(demowriter::writeFile(dir_.path() + "/scenario/HAR01.scn",

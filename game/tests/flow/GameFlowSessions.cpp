@@ -149,8 +149,8 @@ std::string describe(const CardProgress& p) {
 
 // The rival's cut scene: its moving view between the letterbox's bars.
 constexpr gametest::Rect kCutSceneView{0, 96, 1360, 672};
-// The rival's talk: the balloon's first column of the line (right of its second, a count of
-// seconds), and the scene around the balloon (and the line running on below it).
+// The rival's talk: the upper part of the balloon with the heads of its columns (the rival's
+// words after the race, written in from the right), and the scene around the balloon.
 constexpr gametest::Rect kBalloonText{880, 140, 1076, 268};
 const std::vector<gametest::Rect> kRivalTalkMasks{
     {0, 96, 1360, 140}, {0, 268, 1360, 672}, {0, 140, 880, 268}, {1076, 140, 1360, 268}};
@@ -222,10 +222,9 @@ protected:
       // No START here: the talk comes the moment the result ends, and a START on its first
       // frames would skip its cut.
       ASSERT_TRUE(await({"regist StoryResult", "regist RivalTalk"}, 150));
-      // The talk: the rival's balloon with its line (its second column, a count of seconds that
-      // comes in later, masked), the scene behind it masked. The balloon
-      // fades in with the scene and stands a second or two: in a sanitizer build, whose frames
-      // come too seldom to catch it, its showing is the flow log's.
+      // The talk: the rival's balloon with the words after a lost race, the scene behind it
+      // masked. The balloon fades in with the scene and stands a second or two: in a sanitizer
+      // build, whose frames come too seldom to catch it, its showing is the flow log's.
       if (kSlowBuild == 1) {
         bool balloon = false;
         int most = -1, reads = 0, brightest = -1;

@@ -171,7 +171,12 @@ TEST_F(VostResultTest, OutcomesLabelsTimesAndTheBlankFourthColumn) {
   vodi.setResult(3);
   EXPECT_EQ(text(vodi.effect(), 0), u"") << "outcome 3 belongs to the versus screen";
   vs.setResult(3);
-  EXPECT_EQ(text(vs.effect(), 0), u16("SCORE")) << "authored text 5";
+  EXPECT_EQ(text(vs.effect(), 0), u16("DRAW")) << "authored text 5, the result's own";
+  // An aborted race shows the result's own words, not the shared table's "TIME".
+  vs.setResult(2);
+  EXPECT_EQ(text(vs.effect(), 0), u16("NO CONTEST")) << "authored text 6";
+  vodi.setResult(2);
+  EXPECT_EQ(text(vodi.effect(), 0), u16("NO CONTEST")) << "authored text 6";
   vodi.setResult(1);
   EXPECT_EQ(text(vodi.effect(), 0), u16("YOU WIN")) << "authored text 3";
   vodi.setResult(0);

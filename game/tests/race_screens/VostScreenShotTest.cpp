@@ -88,12 +88,14 @@ TEST_F(VostScreenShotTest, ShotsAreArrangedByCursorWithTheirCaptions) {
   select.open();
   EXPECT_TRUE(select.bVisible && select.bUpdating);
   EXPECT_EQ(select.ulSwapSecond, 1u);
-  EXPECT_EQ(text(select, 10), u16("TIME")) << "caption text 6";
+  // The screen's own captions, by the shape of the shots under the cursor (0 and 1 tall).
+  const std::u16string tall = u"写真を選んでください（縦）", wide = u"写真を選んでください（横）";
+  EXPECT_EQ(text(select, 10), tall) << "caption text 6";
   for (int32_t cursor : {0, 1, 2, 3}) {
     for (int32_t key : {1, 2, 3, 4, 9}) select.setPrimitiveDraw2_Texture(key, nullptr, false);
     select.changeCursor(cursor);
     EXPECT_EQ(select.ulSwapSecond, static_cast<uint32_t>(cursor + 1));
-    EXPECT_EQ(text(select, 10), u16(cursor > 1 ? "EVENT SCORE" : "TIME")) << cursor;
+    EXPECT_EQ(text(select, 10), cursor > 1 ? wide : tall) << cursor;
     EXPECT_EQ(userTexture(select, 9), &shots[cursor]) << cursor;
     for (int32_t i = 0; i < 4; ++i) {
       EXPECT_EQ(userTexture(select, i + 1), i == cursor ? nullptr : &shots[i]) << cursor << " " << i;
