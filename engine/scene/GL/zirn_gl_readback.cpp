@@ -65,11 +65,12 @@ bool read_texture_level(uint32_t target, uint32_t name, int32_t level, uint32_t 
   return sized;
 }
 
-void copy_overlap(const gl_image& image, void* destination, uint32_t width, uint32_t height) {
-  if (destination == nullptr || image.bytesPerTexel == 0) return;
-  const size_t texel = image.bytesPerTexel;
+void copy_overlap(const gl_image& image, uint32_t bytesPerTexel, void* destination, uint32_t width, uint32_t height) {
+  if (destination == nullptr || bytesPerTexel == 0) return;
+  const size_t texel = bytesPerTexel;
   auto* to = static_cast<uint8_t*>(destination);
   std::memset(to, 0, static_cast<size_t>(width) * height * texel);
+  if (image.bytesPerTexel != bytesPerTexel) return;
   const uint32_t columns = width < static_cast<uint32_t>(image.width) ? width : static_cast<uint32_t>(image.width);
   const uint32_t rows = height < static_cast<uint32_t>(image.height) ? height : static_cast<uint32_t>(image.height);
   for (uint32_t y = 0; y < rows; ++y) {

@@ -29,8 +29,9 @@ bool read_texture_level(uint32_t target, uint32_t name, int32_t level, uint32_t 
                         uint32_t bytesPerTexel, gl_image& out);
 
 // The image's texels inside width x height copied to destination, a block of width x height
-// texels of the image's size laid out as the image is (rows bottom first); the destination's
-// texels beyond the image are zero.
-void copy_overlap(const gl_image& image, void* destination, uint32_t width, uint32_t height);
+// texels of bytesPerTexel bytes laid out as the image is (rows bottom first); the destination's
+// texels beyond the image, and all of them for an empty image or one of another texel size, are
+// zero.
+void copy_overlap(const gl_image& image, uint32_t bytesPerTexel, void* destination, uint32_t width, uint32_t height);
 
 }  // namespace zirn

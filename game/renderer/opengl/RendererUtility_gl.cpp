@@ -90,9 +90,8 @@ bool cRendererUtility::writeStencilToFile(const _sSerial::_sTexture* texture, co
   zirn::gl_image image;
   zirn::read_texture_level(targetOf(texture), texture->getGLTexture(), 0, GL_DEPTH_STENCIL_NV,
                            GL_UNSIGNED_INT_24_8_NV, 4, image);
-  image.bytesPerTexel = 4;
   std::vector<uint32_t> depthStencil(static_cast<size_t>(w) * h);
-  zirn::copy_overlap(image, depthStencil.data(), w, h);
+  zirn::copy_overlap(image, 4, depthStencil.data(), w, h);
   std::vector<uint8_t> rgb(static_cast<size_t>(w) * h * 3, 0);
   for (size_t i = 0; i < depthStencil.size(); ++i) {
     if ((depthStencil[i] & 0xFFu) != 0) std::memset(&rgb[i * 3], 255, 3);
@@ -114,9 +113,8 @@ int32_t cRendererUtility::compressTexture(const _sSerial::_sTexture* texture) {
   // 2. Level 0 as GL returns it, rows bottom first.
   zirn::gl_image image;
   zirn::read_texture_level(targetOf(texture), texture->getGLTexture(), 0, GL_RGBA, GL_UNSIGNED_BYTE, 4, image);
-  image.bytesPerTexel = 4;
   std::vector<uint32_t> pixels(static_cast<size_t>(w) * h);
-  zirn::copy_overlap(image, pixels.data(), w, h);
+  zirn::copy_overlap(image, 4, pixels.data(), w, h);
   // 3. Bands of four rows from the top, blocks from the left.
   const uint32_t start = _sSystem::getTime();
   uint8_t* out = dds.getImage();
