@@ -16,6 +16,7 @@ list(APPEND ENGINE_SOURCES
   scene/zirn_scene_manager.cpp
   scene/zirn_scene_manager_primitive.cpp
   scene/GL/zirn_gl_objects.cpp
+  scene/GL/zirn_gl_readback.cpp
   scene/GL/zirn_opengl_helper.cpp
   scene/GL/zirn_opengl_helper_glx.cpp
   scene/GL/zirn_opengl_util.cpp

@@ -145,11 +145,47 @@ TEST_F(DisplayTest, FrameClearColourReadsBackBeforeAndAfterTheSwap) {
   EXPECT_EQ(_sSystem::ulCount, 2u);
 }
 
+namespace {
+
+// The driver's drawing threads are named "llvmpipe-<n>".
+std::vector<std::string> driverDrawingThreads() {
+  std::vector<std::string> drawing;
+  for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+    std::ifstream comm(task.path() / "comm");
+    std::string name;
+    if (std::getline(comm, name) && name.rfind("llvmpipe-", 0) == 0) drawing.push_back(name);
+  }
+  return drawing;
+}
+
+// LP_NUM_THREADS as it was, put back at the end of a case that changes it.
+class SavedDriverThreads {
+public:
+  SavedDriverThreads() {
+    const char* v = std::getenv("LP_NUM_THREADS");
+    had_ = v != nullptr;
+    if (had_) value_ = v;
+  }
+  ~SavedDriverThreads() {
+    if (had_) {
+      setenv("LP_NUM_THREADS", value_.c_str(), 1);
+    } else {
+      unsetenv("LP_NUM_THREADS");
+    }
+  }
+
+private:
+  bool had_ = false;
+  std::string value_;
+};
+
+}  // namespace
+
 // The tests draw on llvmpipe in the GL thread (LP_NUM_THREADS=0, set for every display case):
 // with drawing threads of its own, a flush in the GL thread could free a frame's fence while a
 // drawing thread still unlocked the fence's mutex, a write into the freed block that now and
-// then broke the heap of an end-to-end play (cmake/Xvfb.cmake). Such threads are named
-// "llvmpipe-<n>"; none may run beside a context that has drawn and flushed a frame.
+// then broke the heap of an end-to-end play (cmake/Xvfb.cmake). None may run beside a context
+// that has drawn and flushed a frame.
 TEST_F(DisplayTest, TheDriverDrawsAFlushedFrameWithoutDrawingThreadsOfItsOwn) {
   ASSERT_TRUE(_sSystem::initialize(nullptr, 0));
   fake::g_game.execute = [] {
@@ -160,16 +196,67 @@ TEST_F(DisplayTest, TheDriverDrawsAFlushedFrameWithoutDrawingThreadsOfItsOwn) {
   _sSystem::execute();
   ASSERT_EQ(_sSystem::ulCount, 1u);
   const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-  std::vector<std::string> drawing;
-  for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
-    std::ifstream comm(task.path() / "comm");
-    std::string name;
-    if (std::getline(comm, name) && name.rfind("llvmpipe-", 0) == 0) drawing.push_back(name);
-  }
+  const std::vector<std::string> drawing = driverDrawingThreads();
   const char* threads = std::getenv("LP_NUM_THREADS");
   EXPECT_TRUE(drawing.empty()) << (renderer != nullptr ? renderer : "no renderer") << " runs " << drawing.size()
                                << " drawing threads with LP_NUM_THREADS " << (threads != nullptr ? threads : "unset");
 }
+
+// The program as a player starts it, without LP_NUM_THREADS: the window's start chooses the GL
+// thread for the driver before the driver is loaded.
+TEST_F(DisplayTest, WithoutLpNumThreadsTheWindowsStartStillKeepsTheDriverToTheGlThread) {
+  SavedDriverThreads saved;
+  unsetenv("LP_NUM_THREADS");
+  ASSERT_TRUE(_sSystem::initialize(nullptr, 0));
+  int frames = 0;
+  fake::g_game.execute = [&] {
+    glClearColor(0.0f, 0.0f, 1.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glFinish();
+    ++frames;
+  };
+  _sSystem::execute();
+  _sSystem::execute();
+  ASSERT_EQ(frames, 2);
+  const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  const std::vector<std::string> drawing = driverDrawingThreads();
+  EXPECT_TRUE(drawing.empty()) << (renderer != nullptr ? renderer : "no renderer") << " runs " << drawing.size()
+                               << " drawing threads";
+  const char* threads = std::getenv("LP_NUM_THREADS");
+  EXPECT_STREQ(threads != nullptr ? threads : "unset", "0");
+}
+
+// What the choice leaves in LP_NUM_THREADS: an unset or empty value becomes "0", one the
+// operator set stays.
+namespace {
+
+struct DriverThreadsCase {
+  const char* before;  // null: unset
+  const char* after;
+  bool setHere;
+};
+
+class DriverThreadsChoice : public ::testing::TestWithParam<DriverThreadsCase> {};
+
+}  // namespace
+
+TEST_P(DriverThreadsChoice, UnsetBecomesTheGlThreadAndAnOperatorsValueStays) {
+  const DriverThreadsCase& c = GetParam();
+  SavedDriverThreads saved;
+  if (c.before != nullptr) {
+    setenv("LP_NUM_THREADS", c.before, 1);
+  } else {
+    unsetenv("LP_NUM_THREADS");
+  }
+  EXPECT_EQ(sWinProc_ChooseDriverThreads(), c.setHere);
+  const char* after = std::getenv("LP_NUM_THREADS");
+  ASSERT_NE(after, nullptr);
+  EXPECT_STREQ(after, c.after);
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, DriverThreadsChoice,
+                         ::testing::Values(DriverThreadsCase{nullptr, "0", true}, DriverThreadsCase{"", "0", true},
+                                           DriverThreadsCase{"0", "0", false}, DriverThreadsCase{"4", "4", false}));
 
 TEST_F(DisplayTest, CloseRequestEndsTheLoopAfterAFrameThatSeesIt) {
   ASSERT_TRUE(_sSystem::initialize(nullptr, 0));

@@ -114,8 +114,24 @@ XVisualInfo* fgChooseVisual() {
   return nullptr;
 }
 
+bool sWinProc_ChooseDriverThreads() {
+  const char* set = std::getenv("LP_NUM_THREADS");
+  if (set == nullptr || *set == '\0') return setenv("LP_NUM_THREADS", "0", 1) == 0;
+  static bool warned = false;
+  if (std::strcmp(set, "0") != 0 && !warned) {
+    warned = true;
+    std::fprintf(stderr,
+                 "[_sSystem] warning: LP_NUM_THREADS=%s gives the software renderer drawing threads of its own, "
+                 "which can break the heap now and then; unset it (or set 0) to draw in the GL thread\n",
+                 set);
+  }
+  return false;
+}
+
 bool sWinProc_MakeWindow() {
   if (g_pDisplay != nullptr && g_hWin != 0) return true;
+  // Before the first GLX call, which loads the driver.
+  sWinProc_ChooseDriverThreads();
   if ((_sSystem::ulFlags & _sSystem::kFLAG_THREAD_SAFE_X) != 0 && !g_bThreadsInitialized) {
     XInitThreads();
     g_bThreadsInitialized = true;

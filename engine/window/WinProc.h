@@ -12,6 +12,16 @@ extern Display* g_pDisplay;
 extern Window g_hWin;
 extern GLXContext g_hGLContext;  // null until the window's context is created
 
+// The drawing threads of Mesa's software renderer (llvmpipe), chosen before the display and GL
+// are opened: with threads of its own, llvmpipe's flush in the GL thread can free a frame's
+// fence while a drawing thread still unlocks the fence's mutex, a late write into the freed
+// block that breaks the heap's free lists now and then ("malloc(): unsorted double linked list
+// corrupted", "free(): corrupted unsorted chunks"). Unset or empty, LP_NUM_THREADS becomes "0":
+// llvmpipe then draws in the GL thread, where the fence is signalled before the flush returns.
+// A value the operator set is kept; one other than "0" is named in a warning on stderr, once.
+// True when the variable was set here.
+bool sWinProc_ChooseDriverThreads();
+
 // Opens the display (in the thread-safe mode when flag 0x200000 is set) and creates the
 // window at _sSystem::ulWindowSizeX x ulWindowSizeY with the title strTitleName. With flag
 // 0x40 it switches to the video mode of that size through XF86VidMode and covers the screen;

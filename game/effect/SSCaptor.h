@@ -113,7 +113,8 @@ public:
   // The race time of the recorded frame in which the car was nearest to the course-path point
   // at pathPosition (the first of equal ones; frame 0 without frames).
   unsigned long getRaceTime(long car, float pathPosition) const;
-  // The texture's image as width x height x 4 bytes into destination.
+  // The texture's level 0 as width x height x 4 bytes into destination, rows bottom first;
+  // the read is sized by GL's own size of the level, and texels beyond it are zero.
   static void readImage(void* destination, int width, int height, unsigned int target, unsigned int texture);
   static const char* getCommandName(COMMAND_ID id);
   void captureCurtain() {}

@@ -9,6 +9,7 @@
 #include "engine/database/common/zirn_texture_image.h"
 #include "engine/database/opengl/zirn_geometry_gl.h"
 #include "engine/database/opengl/zirn_texture_gl.h"
+#include "engine/scene/GL/zirn_gl_readback.h"
 #include "engine/scene/GL/zirn_opengl_helper.h"
 #include "engine/scene/opengl/zirn_render_gl.h"
 #include "engine/system/System.h"
@@ -85,10 +86,12 @@ bool cRendererUtility::writeStencilToFile(const _sSerial::_sTexture* texture, co
   if (texture == nullptr || texture->getGLTexture() == 0) return false;
   const uint32_t w = texture->width;
   const uint32_t h = texture->height;
-  _sRender::bindTexture(0, targetOf(texture), texture->getGLTexture());
+  // Read as GL holds the level, on the texture's own target; the record's size is kept.
+  zirn::gl_image image;
+  zirn::read_texture_level(targetOf(texture), texture->getGLTexture(), 0, GL_DEPTH_STENCIL_NV,
+                           GL_UNSIGNED_INT_24_8_NV, 4, image);
   std::vector<uint32_t> depthStencil(static_cast<size_t>(w) * h);
-  glPixelStorei(GL_PACK_ALIGNMENT, 4);
-  glGetTexImage(GL_TEXTURE_2D, 0, GL_DEPTH_STENCIL_NV, GL_UNSIGNED_INT_24_8_NV, depthStencil.data());
+  zirn::copy_overlap(image, 4, depthStencil.data(), w, h);
   std::vector<uint8_t> rgb(static_cast<size_t>(w) * h * 3, 0);
   for (size_t i = 0; i < depthStencil.size(); ++i) {
     if ((depthStencil[i] & 0xFFu) != 0) std::memset(&rgb[i * 3], 255, 3);
@@ -108,10 +111,10 @@ int32_t cRendererUtility::compressTexture(const _sSerial::_sTexture* texture) {
   dds.setHeader(header);
   if (!dds.createEmptyImage() || dds.getImageByteCount() != static_cast<uint64_t>(w) * h) return 0;
   // 2. Level 0 as GL returns it, rows bottom first.
+  zirn::gl_image image;
+  zirn::read_texture_level(targetOf(texture), texture->getGLTexture(), 0, GL_RGBA, GL_UNSIGNED_BYTE, 4, image);
   std::vector<uint32_t> pixels(static_cast<size_t>(w) * h);
-  _sRender::bindTexture(0, targetOf(texture), texture->getGLTexture());
-  glPixelStorei(GL_PACK_ALIGNMENT, 4);
-  glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+  zirn::copy_overlap(image, 4, pixels.data(), w, h);
   // 3. Bands of four rows from the top, blocks from the left.
   const uint32_t start = _sSystem::getTime();
   uint8_t* out = dds.getImage();

@@ -235,6 +235,20 @@ inline void stopProcessGroup(pid_t group, pid_t leader, GroupStop how, std::chro
   if (!ended) waitpid(leader, nullptr, 0);
 }
 
+// glibc's heap checks for a program of a play, in a build without a sanitizer (whose allocator
+// is its own): the checking allocator preloaded, which ends the program at the first damaged
+// chunk it meets with a line naming it (MALLOC_CHECK_=3), freed and new blocks filled with a
+// pattern (MALLOC_PERTURB_), and LP_NUM_THREADS empty, so that the driver's threads are the
+// program's own choice, as in a player's start. Empty when the checking allocator is missing.
+inline std::vector<std::pair<std::string, std::string>> heapCheckedProgramEnv() {
+  if (kSlowBuild > 1) return {};
+  const char* const kCheckingAllocator = "/lib/x86_64-linux-gnu/libc_malloc_debug.so.0";
+  std::error_code error;
+  if (!fs::exists(kCheckingAllocator, error)) return {};
+  return {{"LD_PRELOAD", kCheckingAllocator}, {"MALLOC_CHECK_", "3"}, {"MALLOC_PERTURB_", "165"},
+          {"LP_NUM_THREADS", ""}};
+}
+
 // A private user and network namespace can be made here (the cabinets' launcher needs one);
 // otherwise the reason.
 inline bool namespacesAllowed(std::string* reason) {
@@ -503,7 +517,9 @@ protected:
   // A child in the run folder with the run's settings; its output goes to `out`.
   // The game's temporary files (the ghosts of races driven to the goal) stay in the run folder,
   // unless the case names a folder of its own.
-  pid_t spawn(const std::vector<std::string>& args, const std::string& out) {
+  // `extra` are set after the run's settings.
+  pid_t spawn(const std::vector<std::string>& args, const std::string& out,
+              const std::vector<std::pair<std::string, std::string>>& extra = {}) {
     ChildSetup setup{.folder = run_,
                      .env = {{"ZUVO_DIR", run_},
                              {"VANTOR_CARDUNIT_KEY", cardKey_},
@@ -514,6 +530,7 @@ protected:
       fs::create_directories(run_ + "/tmp");
       setup.env.emplace_back("VANTOR_TEMP_DIR", run_ + "/tmp");
     }
+    setup.env.insert(setup.env.end(), extra.begin(), extra.end());
     return spawnChild(args, out, setup);
   }
   void startCardUnit() { cardUnit_ = spawn({VIDEROZERUZ_PROGRAM}, run_ + "/cardunit.txt"); }
@@ -534,7 +551,7 @@ protected:
   }
   void startProgram() {
     fs::create_directories(run_ + "/boot");
-    program_ = spawn({VANTOR_PROGRAM}, run_ + "/vantor.txt");
+    program_ = spawn({VANTOR_PROGRAM}, run_ + "/vantor.txt", programEnv_);
   }
   // A command to the running card unit service (insert, eject), as an operator types it.
   int cardUnit(const std::string& command) const {
@@ -783,6 +800,8 @@ protected:
   std::string cardKey_;
   pid_t program_ = -1;
   pid_t cardUnit_ = -1;
+  // Variables the program alone gets, after the run's settings (a case's heap checks).
+  std::vector<std::pair<std::string, std::string>> programEnv_;
   int status_ = -1;
   size_t from_ = 0;
   Display* display = nullptr;
@@ -794,7 +813,7 @@ protected:
     ASSERT_FALSE(running()) << "the program still runs";
     std::vector<std::string> all{VANTOR_PROGRAM};
     all.insert(all.end(), args.begin(), args.end());
-    program_ = spawn(all, run_ + "/vantor.txt");
+    program_ = spawn(all, run_ + "/vantor.txt", programEnv_);
     status_ = -1;
     window = 0;
   }

@@ -9,7 +9,9 @@
 // size each way (drawTheSceneSmaller): the golden frame of each course's start is that picture
 // stretched over the window, which shows the course's road, scenery and sky all the same (the
 // golden frames are box averages 16 pixels wide). The story's race is the one play through the
-// menus, at the cabinet's size; its result screen's time is checked against the trace.
+// menus, at the cabinet's size; its result screen's time is checked against the trace. In the
+// release build each play's program runs under glibc's heap checks, with the driver's threads
+// left to the program (heapCheckedProgramEnv): a damaged heap ends the play at the damage.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -176,6 +178,8 @@ protected:
     setenv("VANTOR_GAME_CLOCK_FPS", kRaceFrameRate.c_str(), 1);
     setenv("VANTOR_RACE_TRACE", trace_.c_str(), 1);
     if (course_ != nullptr) setenv("VANTOR_DEVELOPER_MENU", "seqRaceTest", 1);
+    // The races run the longest of the plays: the heap is checked through them.
+    programEnv_ = heapCheckedProgramEnv();
     GameFlowEndToEnd::SetUp();
   }
   void TearDown() override {
