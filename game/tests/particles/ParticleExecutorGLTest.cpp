@@ -4,8 +4,8 @@
 // roadside chips (drawn inside the synchronisation callback) in the main pass (10) as its own
 // packets left it, smoke in the reduced pass (6), shimmer and the lens flare in the glare pass
 // (5), which draws into the main pass's buffer after it. Also: the shimmer reads the frame
-// through the colour buffer of scene manager 6's frame buffer, and the light trails' debug
-// ribs.
+// through the colour buffer of scene manager 6's frame buffer and shifts the stripes behind its
+// quad, and the light trails' debug ribs.
 #include <gtest/gtest.h>
 
 #include <GL/gl.h>
