@@ -115,7 +115,8 @@
 #                       cube, headlight maps, a paint database per colour and the stickers of the
 #                       parts makers in both shades (mkscenedb --car-extras; colours and stickers
 #                       as the car tables of mkgamedata name them)
-#   CAR.xaf, COURSE.xaf  the CAR and COURSE folders packed as archives (mkxaf)
+#   CAR.xaf, COURSE.xaf  the CAR and COURSE folders packed as archives (mkxaf); the course
+#                       archive also holds TEST/VIEWER/COURSE, the course viewer's test scene
 #   SOUND/kvz/*.kbo, SOUND/vynt5.kbo, SOUND/vynt5.afs  the sound banks (cue-sheet object files
 #                       and the sound kit's images with their sounds), the ADX archive of tunes
 #                       and voices, from mksound, every sound made by code (about 3 MB in all)
@@ -544,6 +545,9 @@ for extra in "--course-extra sky:sky" "--course-extra specular:specular" "--cour
 done
 # The developer course viewer's test scene: the circuit's scenery, sky, reflection models and
 # diffuse map for every time of day and weather (its shader configurations are mkgamedata's).
+# The course archive holds it too, under the same path: with the archive mounted the course
+# model reads the test scene's files from it.
+viewer_written=0
 for env in day_dry day_ran ngt_dry ngt_ran; do
   dir="$data/TEST/VIEWER/COURSE/$env"
   mkdir -p "$dir"
@@ -555,15 +559,19 @@ for env in day_dry day_ran ngt_dry ngt_ran; do
       # shellcheck disable=SC2086  # the option and its argument are two words
       "$mkscenedb" ${piece%%:*} "$dir/.${piece#*:}.tmp.zfo"
       mv "$dir/.${piece#*:}.tmp.zfo" "$out"
+      viewer_written=1
     fi
   done
 done
 for folder in CAR COURSE; do
   out="$data/$folder.xaf"
   if [ ! -f "$out" ] || [ "$mkxaf" -nt "$out" ] || [ "$data/GAME/RIVAL_DATA.ini" -nt "$out" ] ||
-     { [ "$folder" = COURSE ] && [ "$pieces_written" = 1 ]; } ||
+     { [ "$folder" = COURSE ] && { [ "$pieces_written" = 1 ] || [ "$viewer_written" = 1 ] ||
+                                   [ "$data/TEST/VIEWER/COURSE/ngt_ran/default_shader_config.kbo" -nt "$out" ]; }; } ||
      { [ "$folder" = CAR ] && [ "$cars_written" = 1 ]; }; then
-    "$mkxaf" "$data/$folder" "$data/.$folder.tmp.xaf"
+    trees=()
+    [ "$folder" = COURSE ] && trees=(TEST/VIEWER/COURSE)
+    "$mkxaf" "$data/$folder" "$data/.$folder.tmp.xaf" "${trees[@]}"
     mv "$data/.$folder.tmp.xaf" "$out"
   fi
 done

@@ -11,6 +11,7 @@
 #include "game/app/Race.h"
 #include "game/app/RivalChallengeInfo.h"
 #include "game/app/seam/AppSound.h"
+#include "game/app/seam/CarModel.h"
 #include "game/app/seam/RaceCourse.h"
 #include "game/battle/BattleHud.h"
 #include "game/character/Monologue.h"
@@ -120,6 +121,10 @@ void seqRivalChallengeRace::tickInitialize() {
     pRace->slState = cRace::kRACE_STATE_START_READY;
   }
   if (cRenderer* r = cRenderer::getInstance()) r->bDrawNaviMap = false;
+  // The player's own car is not seen in its back mirror.
+  if (cActor* own = pRace != nullptr ? pRace->getActor(0) : nullptr; own != nullptr && own->pCarModel != nullptr) {
+    own->pCarModel->setEnableDrawBackMirrorModel(false);
+  }
   pMonologue = new cMonologue();
   pMonologue->initialize();
   if (pRace != nullptr) pRace->raceReady();

@@ -208,7 +208,7 @@ public:
   void setRetracLightOpeningRate(float rate) { retracLightOpeningRate = rate; }
   void setDynamicMaterialOpacity(cCarObject* object, float brake, float head, float tail) const;
 
-  void setEnableDrawBackMirrorModel(bool on) { enableDrawBackMirrorModel = on; }
+  void setEnableDrawBackMirrorModel(bool on) override { enableDrawBackMirrorModel = on; }
   bool isEnableDrawBackMirrorModel() const { return enableDrawBackMirrorModel; }
   void setEnableDrawMirroredModel(bool on) override { enableDrawMirroredModel = on; }
   bool isEnableDrawMirroredModel() const { return enableDrawMirroredModel; }

@@ -13,6 +13,15 @@
 #include "game/screens2d/VostSound.h"
 #include "game/util/NGWordChecker.h"
 
+// The forbidden-word notice on the shared message dialog: a one-line notice, which the title-only
+// layout (kind 0) shows in its title.
+namespace rscDialogMessagesUTF8 {
+const sDialogMsg name_entry_ngword = {0,
+                                      false,
+                                      {"使用禁止用語が入力されました。削除します。 "},
+                                      {"因输入了禁用文字。将被删除。 "}};
+}  // namespace rscDialogMessagesUTF8
+
 namespace {
 
 constexpr uint32_t kLeft = 0x80;
@@ -91,12 +100,6 @@ int32_t find(const std::string& table, uint16_t code) {
 }
 
 int32_t gameNow() { return cTimer::getGameTime(); }
-
-// The forbidden-word notice on the shared message dialog.
-const sDialogMsg kNGWordMessage = {0,
-                                   false,
-                                   {nullptr, "使用禁止用語が入力されました。削除します。 "},
-                                   {nullptr, "因输入了禁用文字。将被删除。 "}};
 
 cVostMessageDialog* messageDialog() {
   cVostManager* manager = cVostManager::g_pVostManager;
@@ -244,7 +247,7 @@ void cVostNameEntry::tick(float) {
     case kSTATE_NGWORD:
       bPause = true;
       if (cVostMessageDialog* dialog = messageDialog()) {
-        dialog->set(kNGWordMessage);
+        dialog->set(rscDialogMessagesUTF8::name_entry_ngword);
         dialog->start();
       }
       slDeadline = gameNow() + kMessageMs;

@@ -20,6 +20,13 @@
 
 #include "game/screens2d/VostEffect.h"
 
+struct sDialogMsg;
+
+// The notice of a refused name (the shared message dialog's record).
+namespace rscDialogMessagesUTF8 {
+extern const sDialogMsg name_entry_ngword;
+}  // namespace rscDialogMessagesUTF8
+
 class cVostNameEntry : public cRawVostEffect {
 public:
   static constexpr int32_t kColumns = 13;

@@ -60,6 +60,7 @@
 #include "game/carsim/KelmOther.h"
 #include "game/carsim/OtherCarPath.h"
 #include "game/course/Course.h"
+#include "game/course/CourseCondition.h"
 #include "game/course/CourseCollision.h"
 #include "game/course/CourseLight.h"
 #include "game/course/CourseModel.h"
@@ -85,6 +86,7 @@
 #include "game/playerdata/CourseDB.h"
 #include "game/devtests/SeqReplayCameraEdit.h"
 #include "game/devtools/SimpleCourseSelect.h"
+#include "game/devtools/SimpleCourseViewer.h"
 #include "game/carsim/GhostResource.h"
 #include "game/playerdata/FontContainer.h"
 #include "game/playerdata/PlayerDataManager.h"
@@ -1976,6 +1978,68 @@ TEST_F(DataTreeDatabases, TheCircuitsCourseModelStartsFromTheTree) {
     EXPECT_NE(model._pNavimap, nullptr);
     EXPECT_EQ(model._mShaderConfig.at(512), time);
   }
+}
+
+// The course viewer's test scene with the course table's archive mounted: the course model
+// the viewer makes for it (every part but the course body, which its course object reads from
+// the folder) looks its scene databases and its diffuse map up inside the archive, and the
+// archive holds each of them, the bytes of the file of the folder; their load completes with
+// every database read.
+TEST_F(DataTreeDatabases, TheCourseViewerFindsItsTestSceneInTheCourseArchive) {
+  tavlo::ThreadPool pool;
+  ASSERT_TRUE(pool.initialize(1, 0));
+  ASSERT_NE(gorlan::FileManager::create(&pool, 0, nullptr), nullptr);
+  {
+    std::unique_ptr<cCourseDB_Dynamic> courses(cCourseDB_Dynamic::create());
+    ASSERT_STREQ(courses->getVolumeName(), "COURSE") << "the course archive is mounted";
+    const std::string prefix = "COURSE:TEST/VIEWER/COURSE/";
+    cCourseData scene;
+    scene.init();
+    cSimpleCourseViewer::getDefaultCourseData(&scene);
+    // The folder's file of an archive name, and whether the archive holds it whole.
+    auto held = [&](const std::string& name) {
+      SCOPED_TRACE(name);
+      EXPECT_EQ(name.rfind(prefix, 0), 0u);
+      const std::string inner = name.substr(name.find(':') + 1);
+      gorlan::File::ATTR_INFO info{};
+      if (!courses->volume.getFileAttribute(inner.c_str(), &info)) return false;
+      std::error_code ec;
+      const auto size = std::filesystem::file_size("./data/" + inner, ec);
+      EXPECT_FALSE(ec) << "in the folder too";
+      EXPECT_EQ(info.nRealSize, size);
+      return true;
+    };
+    int models = 0;
+    for (uint32_t time : {0u, 1u}) {
+      for (uint32_t weather : {0u, 1u}) {
+        SCOPED_TRACE(std::to_string(time) + " " + std::to_string(weather));
+        cCourseData own = scene;
+        for (auto& block : own.szEnvironment) block[cCourseModel::kFILE_MODEL][0] = '\0';
+        cCourseModel model;
+        model.initialize(&own, nullptr,
+                         cSimpleCourseViewer::courseCode(cSimpleCourseViewer::kTestSceneIndex, 0,
+                                                         static_cast<COURSE_TIME>(time),
+                                                         static_cast<COURSE_WEATHER>(weather),
+                                                         kCOURSE_DIRECTION_INDEX_FORWARD),
+                         0, false, nullptr);
+        ASSERT_NE(model._pResourceStorage, nullptr);
+        const std::vector<std::string>& names = model._pResourceStorage->_vResourceName;
+        EXPECT_EQ(names.size(), 5u) << "sky, both reflection models and their skies";
+        for (const std::string& name : names) EXPECT_TRUE(held(name)) << name << " in the archive";
+        const char* diffuse = coursecondition::environmentFile(&scene, static_cast<COURSE_TIME>(time),
+                                                                static_cast<COURSE_WEATHER>(weather),
+                                                                cCourseModel::kFILE_DIFFUSE_MAP);
+        EXPECT_TRUE(held(coursecondition::resourceName(diffuse))) << diffuse;
+        model._pResourceStorage->load(true);
+        EXPECT_TRUE(model._pResourceStorage->isCompletedLoad());
+        EXPECT_EQ(model._pResourceStorage->getSceneDatabaseNumber(), names.size()) << "every database read";
+        models += static_cast<int>(names.size());
+      }
+    }
+    EXPECT_EQ(models, 20);
+  }
+  gorlan::FileManager::destroy();
+  pool.terminate();
 }
 
 // Every environment of a course with a road has its baked road luminance beside its model, one

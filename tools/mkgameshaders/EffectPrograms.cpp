@@ -15,7 +15,14 @@
 //           where its direction points from it to the vertex ("g_m4InvProj" takes the vertex
 //           back to view space, where the lights are);
 //   cube    a cube map sampled along the direction the normal slot carries (the developer
-//           tools' unfolded cube map); error: opaque magenta.
+//           tools' unfolded cube map); error: opaque magenta;
+//   shimmer heat haze: the copy of the frame behind the quad (the second unit, the reduced
+//           pass's colour) read where the fragment lies on the screen, shifted along the
+//           quad's own axes: the corner code of the vertex colour's red and green gives the
+//           fragment's place in the quad (-1 to 1 from its centre), the map's red and green
+//           weigh the two axes and the map's alpha times the vertex alpha sets how far, at
+//           most kShimmerReach of the screen; the same product is the alpha the frame copy is
+//           blended with, so the haze fades out where the map does.
 #include "tools/mkgameshaders/ArbProgram.h"
 #include "tools/mkgameshaders/Families.h"
 
@@ -23,7 +30,10 @@ namespace mkgameshaders {
 
 namespace {
 
-enum Kind { kSprite, kGloss, kEnv, kYuv, kScroll, kCstm, kLit, kCubeView, kErrorKind };
+enum Kind { kSprite, kGloss, kEnv, kYuv, kScroll, kCstm, kLit, kCubeView, kErrorKind, kShimmer };
+
+// The farthest a shimmer shifts the frame behind it, in screen widths and heights.
+constexpr const char* kShimmerReach = "0.02";
 
 constexpr const char* kKindName = "EF_KIND";
 constexpr const char* kColourIn = "EF_VERTEX_COLOR";
@@ -39,7 +49,7 @@ struct EffectEntry {
   const char* what;
 };
 const EffectEntry kEntries[] = {
-    {"shimmer", kSprite, true, true, false, "a sprite of the colour map"},
+    {"shimmer", kShimmer, true, true, false, "the frame behind the quad, shifted by the colour map"},
     {"anisotropy", kEnv, true, false, false, "the specular map read through the environment projection of the normal"},
     {"anisotropyTrans", kEnv, true, false, true, "the anisotropy highlight, alpha-scaled"},
     {"YUVComposer", kYuv, false, true, false, "luminance and chroma maps composed to colour"},
@@ -146,6 +156,8 @@ std::string vertexProgram(const EffectEntry& e) {
     }
     if (e.kind == kYuv) p << "MOV result.texcoord[1], " + p.in("TexCoord1", kTexCoord1);
   }
+  // The clip position, for the fragment's place on the screen.
+  if (e.kind == kShimmer) p << "MOV result.texcoord[1], pos";
   return p.text();
 }
 
@@ -176,6 +188,26 @@ std::string pixelProgram(const EffectEntry& e) {
     p << "MOV g.w, fragment.color.w";
     p << "MUL result.color.xyz, g, fragment.color";
     p << "MOV result.color.w, g.w";
+    return p.text();
+  }
+  if (e.kind == kShimmer) {
+    p << std::string("PARAM k = { 2.0, 1.0, 0.5, ") + kShimmerReach + " }";
+    p << "TEMP s, f";
+    p << "TEX t, fragment.texcoord[0], " + p.texture("sColorMap") + ", 2D";
+    p << "# the fragment on the screen: the clip position's x and y over w, from -1..1 to 0..1";
+    p << "RCP s.w, fragment.texcoord[1].w";
+    p << "MUL s.xy, fragment.texcoord[1], s.w";
+    p << "MAD s.xy, s, k.z, k.z";
+    p << "# its place in the quad from the corner code, each axis weighed by the map";
+    p << "MAD g.xy, fragment.color, k.x, -k.y";
+    p << "MUL g.xy, g, t";
+    p << "# how far: the map's alpha times the vertex alpha";
+    p << "MUL f.x, t.w, fragment.color.w";
+    p << "MUL f.y, f.x, k.w";
+    p << "MAD s.xy, g, f.y, s";
+    p << "TEX g, s, " + p.texture("sFrameMap") + ", 2D";
+    p << "MOV result.color.xyz, g";
+    p << "MOV result.color.w, f.x";
     return p.text();
   }
   if (e.kind == kEnv) {

@@ -81,6 +81,8 @@ public:
   virtual void setEnableClipShadow(bool on) = 0;
   virtual void setEnableCombinedObject(bool on) = 0;
   virtual void setEnableDrawMirroredModel(bool on) = 0;
+  // Whether the car is drawn into the back-mirror view.
+  virtual void setEnableDrawBackMirrorModel(bool on) = 0;
 
   // The model's byte flag that the race holds at 0 while the actor updates.
   virtual uint8_t getUpdateFlag() const = 0;

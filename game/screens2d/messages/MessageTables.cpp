@@ -1,7 +1,18 @@
 #include "game/screens2d/messages/MessageTables.h"
 
+#include "game/network/NetworkError.h"
+#include "game/screens2d/VostNameEntry.h"
 #include "game/screens2d/messages/CardMessages.h"
 #include "game/screens2d/messages/DialogMessages.h"
+#include "game/sequence/aftergame/SeqScreenShot.h"
+#include "game/sequence/boot/SeqErrorDisp.h"
+#include "game/sequence/entry/SeqGameModeSelect.h"
+#include "game/sequence/menu/SeqCreateCard.h"
+#include "game/sequence/menu/SeqPrevEventResultTexts.h"
+#include "game/sequence/menu/SeqStartMenu.h"
+
+// The records stay where the screens and sequences that show them keep them; the lists only
+// point at them.
 
 const sErrorMsg* const tbl_sErrorMsg[kErrorMsgCount + 1] = {
     &rscCardErrorUTF8::error_verup,
@@ -32,8 +43,27 @@ const sErrorMsg* const tbl_sErrorMsg[kErrorMsgCount + 1] = {
     &rscCardResumeUTF8::succeed_fail_neweject_resume_1,
     &rscCardResumeUTF8::succeed_fail_neweject_resume_fail,
     &rscCardResumeUTF8::succeed_fail_neweject,
+    // The network error table's, in its order (the last answers every unknown code).
+    &network_error[0].msg,
+    &network_error[1].msg,
+    &network_error[2].msg,
+    &network_error[3].msg,
+    &network_error[4].msg,
+    &network_error[5].msg,
+    &network_error[6].msg,
+    &network_error[7].msg,
+    &network_error[8].msg,
+    &network_error[9].msg,
+    &network_error[10].msg,
+    &network_error[11].msg,
+    &network_error[12].msg,
+    &network_error[13].msg,
+    &network_error[14].msg,
+    &network_error[15].msg,
+    &network_error[16].msg,
     nullptr,
 };
+static_assert(kNetworkErrorRecords == 17, "every network error record is listed");
 
 const sMsgLangSet* const tbl_sMsgLangSet[kMsgLangSetCount + 1] = {
     &rscCardDialogUTF8::interim_cancel,
@@ -148,5 +178,34 @@ const sDialogMsg* const tbl_sDialogMsg[kDialogMsgCount + 1] = {
     &rscDialogMessagesUTF8::purchase_short,
     &rscDialogMessagesUTF8::exitshop_wide,
     &rscDialogMessagesUTF8::purchase,
+    // The sequences' and screens' own records.
+    &rscDialogMessagesUTF8::systemerr_jvs_com,
+    &rscDialogMessagesUTF8::systemerr_jvs_notfullfill,
+    &rscDialogMessagesUTF8::systemerr_eth0_linkdown,
+    &rscDialogMessagesUTF8::systemerr_unknown,
+    &rscDialogMessagesUTF8::screen_shot_networkerr[0],
+    &rscDialogMessagesUTF8::screen_shot_networkerr[1],
+    &rscDialogMessagesUTF8::screen_shot_networkerr[2],
+    &rscDialogMessagesUTF8::screen_shot_networkerr[3],
+    &rscDialogMessagesUTF8::screen_shot_networkerr[4],
+    &rscDialogMessagesUTF8::screen_shot_networkerr[5],
+    &rscDialogMessagesUTF8::start_menu_no_car,
+    &rscDialogMessagesUTF8::start_menu_shop_open,
+    &rscDialogMessagesUTF8::create_card_take_out,
+    &rscDialogMessagesUTF8::recent_event_aborted,
+    &rscDialogMessagesUTF8::sticker_selected,
+    &rscDialogMessagesUTF8::name_entry_ngword,
+    &rscDialogMessagesUTF8::event_regulation[0],
+    &rscDialogMessagesUTF8::event_regulation[1],
+    &rscDialogMessagesUTF8::event_regulation[2],
+    &rscDialogMessagesUTF8::event_regulation[3],
+    &rscDialogMessagesUTF8::event_regulation[4],
+    &rscDialogMessagesUTF8::event_regulation[5],
+    &rscDialogMessagesUTF8::event_regulation[6],
+    &rscDialogMessagesUTF8::event_regulation[7],
+    &rscDialogMessagesUTF8::event_regulation[8],
+    &rscDialogMessagesUTF8::event_regulation_refused,
     nullptr,
 };
+static_assert(rscDialogMessagesUTF8::kScreenShotErrors == 6, "every upload error is listed");
+static_assert(rscDialogMessagesUTF8::kEventRegulations == 9, "every regulation message is listed");

@@ -8,9 +8,11 @@
 #include "game/screens2d/VostErrorDialog.h"
 #include "game/screens2d/VostMessageDialog.h"
 
-constexpr int32_t kErrorMsgCount = 28;
+// The error messages are the card's and the network's error texts; the dialog messages every
+// message-dialog record of the screens and sequences.
+constexpr int32_t kErrorMsgCount = 45;
 constexpr int32_t kMsgLangSetCount = 19;
-constexpr int32_t kDialogMsgCount = 89;
+constexpr int32_t kDialogMsgCount = 115;
 
 extern const sErrorMsg* const tbl_sErrorMsg[kErrorMsgCount + 1];
 extern const sMsgLangSet* const tbl_sMsgLangSet[kMsgLangSetCount + 1];

@@ -21,9 +21,9 @@
 #include "game/sequence/VostProgressBar.h"
 #include "game/util/GIFImage.h"
 
-namespace {
-
 // The network error messages of the upload, by error number 6031 to 6036.
+namespace rscDialogMessagesUTF8 {
+
 #define SS_ERROR_TITLE(n) "ネットワークエラー $t[0:8]$p[8](" #n ")$p$t "
 #define SS_ERROR_RECORD(n)                                                                                \
   sDialogMsg {                                                                                            \
@@ -31,10 +31,16 @@ namespace {
               nullptr, nullptr, nullptr},                                                                 \
         {"未定義 ", "SOME INFORMATION... :-( ", nullptr, nullptr, nullptr, nullptr},                        \
   }
-const sDialogMsg kErrorMessages[6] = {SS_ERROR_RECORD(6031), SS_ERROR_RECORD(6032), SS_ERROR_RECORD(6033),
-                                      SS_ERROR_RECORD(6034), SS_ERROR_RECORD(6035), SS_ERROR_RECORD(6036)};
+const sDialogMsg screen_shot_networkerr[kScreenShotErrors] = {SS_ERROR_RECORD(6031), SS_ERROR_RECORD(6032),
+                                                              SS_ERROR_RECORD(6033), SS_ERROR_RECORD(6034),
+                                                              SS_ERROR_RECORD(6035), SS_ERROR_RECORD(6036)};
 #undef SS_ERROR_RECORD
 #undef SS_ERROR_TITLE
+static_assert(seqScreenShot::kErrorRefused3 - seqScreenShot::kErrorFailed + 1 == kScreenShotErrors);
+
+}  // namespace rscDialogMessagesUTF8
+
+namespace {
 
 cVostManager* vost() { return cVostManager::g_pVostManager; }
 
@@ -105,7 +111,7 @@ int32_t seqScreenShot::errorNumber(int32_t uploadResult) {
 
 const sDialogMsg* seqScreenShot::errorMessage(int32_t number) {
   if (number < kErrorFailed || number > kErrorRefused3) return nullptr;
-  return &kErrorMessages[number - kErrorFailed];
+  return &rscDialogMessagesUTF8::screen_shot_networkerr[number - kErrorFailed];
 }
 
 void seqScreenShot::openDialog(const sDialogMsg& msg) {

@@ -13,6 +13,7 @@
 #include <cstdint>
 
 #include "game/app/Sequence.h"
+#include "game/screens2d/VostMessageDialog.h"
 #include "game/util/JobDesc.h"
 
 class cResourceStorage;
@@ -20,10 +21,15 @@ class cScreenshotData;
 class cSSCompressor;
 class cVostProgressBar;
 class cVostScreenShotSelect;
-struct sDialogMsg;
 namespace _sSerial {
 class _sTexture;
 }
+
+// The upload's network error messages, by error number 6031 to 6036 (kind 3, gray-out).
+namespace rscDialogMessagesUTF8 {
+constexpr int32_t kScreenShotErrors = 6;
+extern const sDialogMsg screen_shot_networkerr[kScreenShotErrors];
+}  // namespace rscDialogMessagesUTF8
 
 class seqScreenShot : public cSequence {
 public:

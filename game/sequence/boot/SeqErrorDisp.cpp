@@ -13,18 +13,20 @@
 
 namespace rscDialogMessagesUTF8 {
 
-#define VANTOR_SYSTEM_ERROR(name, title, line)                                     \
-  const sDialogMsg name = {3,                                                      \
-                           true,                                                   \
-                           {title, line, nullptr, nullptr, nullptr, nullptr},      \
-                           {title, line, nullptr, nullptr, nullptr, nullptr}}
-
-VANTOR_SYSTEM_ERROR(systemerr_jvs_com, "Error 11 ", "JVS I/O board is not connected to main board. ");
-VANTOR_SYSTEM_ERROR(systemerr_jvs_notfullfill, "Error 12 ", "JVS I/O board does not fulfill the game spec. ");
-VANTOR_SYSTEM_ERROR(systemerr_eth0_linkdown, "Error 520 ", "Network Cable Disconnected. ");
-VANTOR_SYSTEM_ERROR(systemerr_unknown, "Error ", "Unknown Error. ");
-
-#undef VANTOR_SYSTEM_ERROR
+// One text for both languages.
+const sDialogMsg systemerr_jvs_com = {3,
+                                      true,
+                                      {"Error 11 ", "JVS I/O board is not connected to main board. "},
+                                      {"Error 11 ", "JVS I/O board is not connected to main board. "}};
+const sDialogMsg systemerr_jvs_notfullfill = {3,
+                                              true,
+                                              {"Error 12 ", "JVS I/O board does not fulfill the game spec. "},
+                                              {"Error 12 ", "JVS I/O board does not fulfill the game spec. "}};
+const sDialogMsg systemerr_eth0_linkdown = {3,
+                                            true,
+                                            {"Error 520 ", "Network Cable Disconnected. "},
+                                            {"Error 520 ", "Network Cable Disconnected. "}};
+const sDialogMsg systemerr_unknown = {3, true, {"Error ", "Unknown Error. "}, {"Error ", "Unknown Error. "}};
 
 }  // namespace rscDialogMessagesUTF8
 

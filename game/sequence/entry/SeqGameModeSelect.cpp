@@ -492,11 +492,7 @@ void seqGameModeSelect::tickRefused() {
   if (bPhaseChanged) {
     slDeadline = boot::gameTime() + kRefusalMs;
     if (dialog != nullptr) {
-      if (boot::isChinese()) {
-        dialog->set(3, false, "未满足活动参加条件 ", "进入Tarvesk。 ");
-      } else {
-        dialog->set(3, false, "イベントの参加条件を満たしていません ", "Tarveskに進みます。 ");
-      }
+      dialog->set(rscDialogMessagesUTF8::event_regulation_refused);
       dialog->start();
     }
     seqcommon::playCue("miss", seqcommon::kSE_ERROR);

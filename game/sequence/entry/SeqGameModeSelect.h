@@ -25,13 +25,21 @@
 #include <string>
 
 #include "game/app/Sequence.h"
+#include "game/screens2d/VostMessageDialog.h"
 #include "game/util/Selector.h"
 
 class cEventInfo;
 class cResourceStorage;
 class cVostEffect;
 class cVostGameMode;
-struct sDialogMsg;
+
+// The event's regulation messages (kind 3), by reason 1 to 9 (reason 8's lines are formats of
+// the play counts), and the notice that the play goes on without the event.
+namespace rscDialogMessagesUTF8 {
+constexpr int32_t kEventRegulations = 9;
+extern const sDialogMsg event_regulation[kEventRegulations];
+extern const sDialogMsg event_regulation_refused;
+}  // namespace rscDialogMessagesUTF8
 
 // One record of the mode table: label (debug listing only), result code, bookkeeping game-mode
 // index, enabled.

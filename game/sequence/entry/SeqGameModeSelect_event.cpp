@@ -16,26 +16,30 @@
 #include "game/sequence/boot/BootCommon.h"
 #include "game/sequence/entry/SeqGameModeSelect.h"
 
-namespace {
+namespace rscDialogMessagesUTF8 {
 
-struct sRegulationText {
-  const char* japanese[3];
-  const char* chinese[3];
-};
-
-const sRegulationText kRegulation[9] = {
-    {{"このイベントは一度しか参加できません "}, {"这个活动只能参加一次 "}},
-    {{"このイベントは、予選通過者のみ参加できます "}, {"本活动只有通过预选赛的人才能参加 "}},
-    {{"このイベントは、女性のみ参加できます "}, {"本活动只有女性才能参加 "}},
-    {{"このイベントは、AT車のみ参加できます "}, {"本活动只有自动车才能参加 "}},
-    {{"このイベントは、NA車のみ参加できます "}, {"本活动只有自然吸气车才能参加 "}},
-    {{"このイベントは、ターボ車のみ参加できます "}, {"本活动只有涡轮引擎的车辆才能参加 "}},
-    {{"このイベントには参加できない車種です "}, {"本车属于不能参加活动的车种之一 "}},
-    {{"プレイ回数が足りません ", "このイベントは、%d回以上プレイした人だけが参加できます。 ",
+const sDialogMsg event_regulation[kEventRegulations] = {
+    {3, false, {"このイベントは一度しか参加できません "}, {"这个活动只能参加一次 "}},
+    {3, false, {"このイベントは、予選通過者のみ参加できます "}, {"本活动只有通过预选赛的人才能参加 "}},
+    {3, false, {"このイベントは、女性のみ参加できます "}, {"本活动只有女性才能参加 "}},
+    {3, false, {"このイベントは、AT車のみ参加できます "}, {"本活动只有自动车才能参加 "}},
+    {3, false, {"このイベントは、NA車のみ参加できます "}, {"本活动只有自然吸气车才能参加 "}},
+    {3, false, {"このイベントは、ターボ車のみ参加できます "}, {"本活动只有涡轮引擎的车辆才能参加 "}},
+    {3, false, {"このイベントには参加できない車種です "}, {"本车属于不能参加活动的车种之一 "}},
+    {3,
+     false,
+     {"プレイ回数が足りません ", "このイベントは、%d回以上プレイした人だけが参加できます。 ",
       "あと%d回プレイすると、参加出来るようになります "},
      {"游戏次数不足 ", "这个活动需要游戏次数达%d次以上的人才可以参加。 ", "(还有%d次就可以参加了。) "}},
-    {{"ドライバーズポイントが足りません "}, {"车手得分不足 "}},
+    {3, false, {"ドライバーズポイントが足りません "}, {"车手得分不足 "}},
 };
+
+const sDialogMsg event_regulation_refused = {
+    3, false, {"イベントの参加条件を満たしていません ", "Tarveskに進みます。 "}, {"未满足活动参加条件 ", "进入Tarvesk。 "}};
+
+}  // namespace rscDialogMessagesUTF8
+
+namespace {
 
 constexpr const char* kDashes = "$x[28]--$x'$x[28]--$x\"$x[28]---$x";
 
@@ -55,13 +59,9 @@ std::string seqGameModeSelect::periodText(uint16_t startDate, uint16_t endDate, 
 
 sDialogMsg seqGameModeSelect::regulationMessage(int32_t reason, int32_t required, int32_t missing, char* buffers,
                                                 size_t size) {
-  sDialogMsg message{3, false, {}, {}};
-  if (reason < 1 || reason > 9) return message;
-  const sRegulationText& text = kRegulation[reason - 1];
-  for (int32_t i = 0; i < 3; ++i) {
-    message.japanese[i] = text.japanese[i];
-    message.chinese[i] = text.chinese[i];
-  }
+  if (reason < 1 || reason > rscDialogMessagesUTF8::kEventRegulations) return sDialogMsg{3, false, {}, {}};
+  const sDialogMsg& text = rscDialogMessagesUTF8::event_regulation[reason - 1];
+  sDialogMsg message = text;
   if (reason == 8 && buffers != nullptr && size >= 4) {
     // Both counts filled in (0 when not known), in the language's texts.
     const size_t line = size / 4;

@@ -30,6 +30,15 @@
 
 using namespace menucommon;
 
+// The new card's notice to take it out.
+namespace rscDialogMessagesUTF8 {
+
+const sDialogMsg create_card_take_out = {
+    0, false, {"Vantor免許証を取り出してください ", nullptr, nullptr, nullptr, nullptr, nullptr},
+    {"请取出驾照 ", nullptr, nullptr, nullptr, nullptr, nullptr}};
+
+}  // namespace rscDialogMessagesUTF8
+
 namespace {
 
 constexpr int32_t kIssueCardMode = kCREDIT_MODE_BUY_CARD;
@@ -41,9 +50,6 @@ constexpr int32_t kErrorCloseMs = 500;
 constexpr int32_t kForeignAreaBase = 47;
 constexpr int32_t kCoinPattern = 2;
 
-const sDialogMsg kTakeOutCard = {
-    0, false, {"Vantor免許証を取り出してください ", nullptr, nullptr, nullptr, nullptr, nullptr},
-    {"请取出驾照 ", nullptr, nullptr, nullptr, nullptr, nullptr}};
 bool networkReady() { return seqcommon::isNetworkUsable(); }
 
 bool stockEmpty() {
@@ -305,7 +311,7 @@ void seqCreateCard::tickTakeOut() {
   cCardIF* card = Card();
   if (slStep == 0) {
     slStep = 1;
-    openDialog(kTakeOutCard);
+    openDialog(rscDialogMessagesUTF8::create_card_take_out);
     if (pCardJob != nullptr) seqcommon::resetJob(*pCardJob);
     if (card != nullptr) card->reqEject(pCardJob);
     return;

@@ -20,6 +20,12 @@ class cVostCardEntry;
 class cVostCardInput;
 class cVostCoinDialog;
 class cVostErrorDialog;
+struct sDialogMsg;
+
+// The notice to take the new card out of the card unit.
+namespace rscDialogMessagesUTF8 {
+extern const sDialogMsg create_card_take_out;
+}  // namespace rscDialogMessagesUTF8
 struct sPrefInfo;
 namespace _sSerial {
 class _sTexture;

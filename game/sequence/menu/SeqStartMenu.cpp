@@ -27,6 +27,22 @@
 
 using namespace menucommon;
 
+// The start menu's two notices.
+namespace rscDialogMessagesUTF8 {
+
+const sDialogMsg start_menu_no_car = {
+    3, true,
+    {"搭乗車種を選びます ", "$x[17]前回のプレイでデータが記録されませんでした。どの車に搭乗するか、選び直してください。$x ",
+     nullptr, nullptr, nullptr, nullptr},
+    {"选择搭乘的车辆 ", "上次游戏的数据并未被记录。 ", "请重新选择搭乘的车辆。 ", nullptr, nullptr, nullptr}};
+const sDialogMsg start_menu_shop_open = {
+    3, true,
+    {"チューニングショップ オープン！ ", "$x[20]チューニングショップが$x ", "$x[20]オープンしているときは、$x ",
+     "$x[20]このマークが表示されます。$x ", "$x[20]ドライバーズポイントを使って、$x ", "$x[20]車をチューニングだ！ "},
+    {"车辆改装商店开张营业啦! ", "车辆改装商店 ", "营业的时候 ", "将会显示这个标志 ", "使用车手得分 ", "改装车辆吧! "}};
+
+}  // namespace rscDialogMessagesUTF8
+
 namespace {
 
 constexpr const char* kMenuData = "L040_start_m_R8A";
@@ -39,16 +55,6 @@ constexpr int32_t kEndWaitMs = 1000;
 constexpr int32_t kClassMax = 16;
 constexpr uint32_t kDecide = cUi::kBTN_START | cUi::kBTN_ACCEL;
 
-const sDialogMsg kNoCarNotice = {
-    3, true,
-    {"搭乗車種を選びます ", "$x[17]前回のプレイでデータが記録されませんでした。どの車に搭乗するか、選び直してください。$x ",
-     nullptr, nullptr, nullptr, nullptr},
-    {"选择搭乘的车辆 ", "上次游戏的数据并未被记录。 ", "请重新选择搭乘的车辆。 ", nullptr, nullptr, nullptr}};
-const sDialogMsg kShopOpened = {
-    3, true,
-    {"チューニングショップ オープン！ ", "$x[20]チューニングショップが$x ", "$x[20]オープンしているときは、$x ",
-     "$x[20]このマークが表示されます。$x ", "$x[20]ドライバーズポイントを使って、$x ", "$x[20]車をチューニングだ！ "},
-    {"车辆改装商店开张营业啦! ", "车辆改装商店 ", "营业的时候 ", "将会显示这个标志 ", "使用车手得分 ", "改装车辆吧! "}};
 const sMsgOne kShopOpenCaption = {"チューニングショップがオープン中！ ", "车辆改装商店营业中! "};
 const sMsgOne kPlaysLeft = {"%ldプレイ ", "$f[0]%ld$t[0:-1]$f次 "};
 
@@ -179,7 +185,7 @@ void seqStartMenu::tickNoCar() {
   if (slStep == 0) {
     slStep = 1;
     slDeadline = seqcommon::deadlineIn(kNoCarMs);
-    openDialog(kNoCarNotice);
+    openDialog(rscDialogMessagesUTF8::start_menu_no_car);
     return;
   }
   if (seqcommon::isJobBusy(jobPenalty) || !seqcommon::isTimeReached(slDeadline)) return;
@@ -215,7 +221,7 @@ void seqStartMenu::tickShopNotice() {
         d->setIconTexture(pShopIcon != nullptr && pShopIcon->getTextureNumber() > 0 ? pShopIcon->getTexture(0) : nullptr);
       }
     }
-    openDialog(kShopOpened);
+    openDialog(rscDialogMessagesUTF8::start_menu_shop_open);
     seqcommon::setLamps(seqcommon::kLAMP_START);
     ulTimeMark = static_cast<uint32_t>(seqcommon::now());
     slDeadline = seqcommon::deadlineIn(kShopNoticeMs);

@@ -18,6 +18,13 @@
 
 class cRawVostEffect;
 class cResourceStorage;
+struct sDialogMsg;
+
+// The start menu's notices: no car recorded by the last play, and the tuning shop opened.
+namespace rscDialogMessagesUTF8 {
+extern const sDialogMsg start_menu_no_car;
+extern const sDialogMsg start_menu_shop_open;
+}  // namespace rscDialogMessagesUTF8
 namespace _sSerial {
 class _sSceneDatabase;
 }

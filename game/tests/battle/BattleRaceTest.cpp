@@ -218,6 +218,30 @@ TEST_F(BattleRace, TheRivalChallengeShowsTheAurasThroughTheOpeningOnly) {
   until(slot, -2, 2);
 }
 
+// The rival challenge's first phase takes the player's own car out of its back mirror; the
+// rival's car stays as it was.
+TEST_F(BattleRace, TheRivalChallengeKeepsThePlayersCarOutOfItsBackMirror) {
+  cRivalData record;
+  cRival rival;
+  rival.setRivalData(&record, 0);
+  cRace& r = makeRace(cGameSession::kSESSION_MODE_NET_BATTLE, race_test::straightCourse(), {&player_, &rival});
+  r.slStartBase = cTimer::_nPauseTime;
+  auto* mine = dynamic_cast<race_fakes::FakeCarModel*>(r.getActor(0)->pCarModel);
+  auto* theirs = dynamic_cast<race_fakes::FakeCarModel*>(r.getActor(1)->pCarModel);
+  ASSERT_NE(mine, nullptr);
+  ASSERT_NE(theirs, nullptr);
+  mine->backMirror = true;
+  theirs->backMirror = true;
+  auto* seq = new seqRivalChallengeRace();
+  const int32_t slot = seqs_->regist(seq, -1, true);
+  until(slot, -2, 1);  // the initialisation's tick
+  ASSERT_EQ(seq->slNextPhase, seqRivalChallengeRace::kPHASE_START_BANNER);
+  EXPECT_FALSE(mine->backMirror) << "the player's car is not drawn in its own mirror";
+  EXPECT_TRUE(theirs->backMirror) << "the rival's car keeps its switch";
+  seqs_->killSequence(slot);
+  until(slot, -2, 2);
+}
+
 TEST_F(BattleRace, SyncFailures) {
   struct Case {
     const char* name;

@@ -5,6 +5,11 @@
 // only, the 250 ms input pause and the close waits per catalogue, and the language: each pair
 // filled in Japanese then Chinese, Japanese left set between pairs and the player's setting
 // back after the viewer.
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <set>
+#include <sstream>
 #include <string>
 
 #include "game/devtests/DevToolTable.h"
@@ -83,6 +88,64 @@ TEST_F(DialogViewer, EachCatalogueListsItsRecords) {
   for (int32_t i = 0; i < kCardErrorRecords; ++i) EXPECT_EQ(cardErrors[i], &card_error[i].msg) << i;
   EXPECT_EQ(cardErrors[kCardErrorRecords], nullptr);
   EXPECT_EQ(V::entryCount(viewer_->catalogue(V::kCATALOGUES)), 0) << "no fifth catalogue";
+}
+
+// The game's sources: every file's text below game/, the tests' folders left out.
+std::vector<std::pair<std::string, std::string>> gameSources() {
+  namespace fs = std::filesystem;
+  std::vector<std::pair<std::string, std::string>> out;
+  const fs::path root = fs::path(VANTOR_SOURCE_DIR) / "game";
+  for (const fs::directory_entry& e : fs::recursive_directory_iterator(root)) {
+    if (!e.is_regular_file()) continue;
+    const fs::path rel = fs::relative(e.path(), root);
+    bool test = false;
+    for (const fs::path& part : rel) test = test || part == "tests";
+    const std::string ext = e.path().extension().string();
+    if (test || (ext != ".cpp" && ext != ".h")) continue;
+    std::ifstream in(e.path());
+    std::stringstream text;
+    text << in.rdbuf();
+    out.emplace_back(rel.generic_string(), text.str());
+  }
+  return out;
+}
+
+// Every message record and record table the game defines for its dialogs (the message
+// dialog's sDialogMsg, the error dialogs' sErrorMsg and the card dialog's sMsgLangSet, and the
+// card and network error tables that hold error dialog texts) is named by the viewer's
+// catalogues: the lists of the message tables or the viewer's own card-error list. A record
+// added anywhere in the game and left out of them fails here by its name.
+TEST(DialogViewerCatalogue, EveryDialogRecordOfTheGameIsInACatalogue) {
+  const std::regex definition(
+      R"(^\s*(?:static\s+)?(?:(?:constexpr|const)\s+)+(sDialogMsg|sErrorMsg|sMsgLangSet|sCardErrorRecord|sNetworkErrorRecord)\s+(\w+)\s*(?:\[[^\]]*\])?\s*=\s*\{)");
+  std::string catalogues;
+  struct Found {
+    std::string name, type, file;
+  };
+  std::vector<Found> found;
+  for (const auto& [file, text] : gameSources()) {
+    if (file == "screens2d/messages/MessageTables.cpp" || file == "devviewers/SeqDialogViewer.cpp") catalogues += text;
+    std::istringstream lines(text);
+    std::string line;
+    while (std::getline(lines, line)) {
+      std::smatch m;
+      if (std::regex_search(line, m, definition)) found.push_back({m[2].str(), m[1].str(), file});
+    }
+  }
+  ASSERT_FALSE(catalogues.empty()) << "the catalogues' sources";
+  // The scan sees the records of every kind, in the message units and outside them.
+  std::set<std::string> names;
+  for (const Found& f : found) names.insert(f.name);
+  for (const char* known : {"accessing_checking", "interim_exec", "fail_newcard", "card_error", "network_error",
+                            "systemerr_unknown", "screen_shot_networkerr", "name_entry_ngword", "event_regulation"}) {
+    EXPECT_EQ(names.count(known), 1u) << known;
+  }
+  EXPECT_GE(found.size(), static_cast<size_t>(kDialogMsgCount + kMsgLangSetCount));
+  for (const Found& f : found) {
+    const std::regex reference("(::|&)" + f.name + "\\b");
+    EXPECT_TRUE(std::regex_search(catalogues, reference))
+        << f.type << " " << f.name << " of " << f.file << " is in no catalogue of the dialog viewer";
+  }
 }
 
 TEST_F(DialogViewer, TheCatalogueKeysWrapBothWays) {

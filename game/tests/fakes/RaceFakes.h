@@ -274,6 +274,7 @@ public:
   void setEnableClipShadow(bool on) override { clipShadow = on; }
   void setEnableCombinedObject(bool on) override { combined = on; }
   void setEnableDrawMirroredModel(bool on) override { mirrored = on; }
+  void setEnableDrawBackMirrorModel(bool on) override { backMirror = on; }
   uint8_t getUpdateFlag() const override { return updateFlag; }
   void setUpdateFlag(uint8_t f) override { updateFlag = f; }
   bool isCustomMufflerEquipped() const override { return customMuffler; }
@@ -308,6 +309,7 @@ public:
   bool clipShadow = true;
   bool combined = false;
   bool mirrored = false;
+  bool backMirror = false;
   uint8_t updateFlag = 0;
   uint8_t flagAtUpdate = 0xEE;
 };

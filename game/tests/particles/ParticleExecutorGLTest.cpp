@@ -4,8 +4,8 @@
 // roadside chips (drawn inside the synchronisation callback) in the main pass (10) as its own
 // packets left it, smoke in the reduced pass (6), shimmer and the lens flare in the glare pass
 // (5), which draws into the main pass's buffer after it. Also: the shimmer reads the frame
-// through the colour buffer of scene manager 6's frame buffer, and the light trails' debug
-// ribs.
+// through the colour buffer of scene manager 6's frame buffer and shifts the stripes behind its
+// quad, and the light trails' debug ribs.
 #include <gtest/gtest.h>
 
 #include <GL/gl.h>
@@ -199,12 +199,16 @@ TEST_F(ParticleExecutorOnMesa, EachKindShowsInTheSceneManagerThatDrawsIt) {
   EXPECT_LT(chipPixel.b, chipPixel.r - 40) << "a red chip, not a blue one";
   const _sVector3d shimmer = quadCentre(*e.getShimmer(), 0);
   EXPECT_EQ(afterMain_.at(shimmer.x, shimmer.y).g, 32);
-  // After the glare pass: the shimmer and at least one flare disc. The shimmer's corners are
-  // black, red, green and yellow: at its centre red and green, never blue.
+  // After the glare pass: the shimmer and at least one flare disc. The shimmer shows the
+  // reduced pass's copy of the frame behind it (here the grey), not the corner code its
+  // vertex colours carry (red and green rising to its centre).
   const Rgb shimmerAt = glared.at(shimmer.x, shimmer.y);
-  EXPECT_GT(shimmerAt.g, 32 + 30) << "shimmer";
-  EXPECT_GT(shimmerAt.r, 32 + 30) << "shimmer";
-  EXPECT_LT(shimmerAt.b, 32 + 8) << "shimmer";
+  const Rgb behind = reduced.at(shimmer.x * reduced.w / kW, shimmer.y * reduced.h / kH);
+  EXPECT_NEAR(shimmerAt.r, behind.r, 8) << "shimmer";
+  EXPECT_NEAR(shimmerAt.g, behind.g, 8) << "shimmer";
+  EXPECT_NEAR(shimmerAt.b, behind.b, 8) << "shimmer";
+  EXPECT_LT(shimmerAt.r, 32 + 30) << "shimmer: no corner code";
+  EXPECT_LT(shimmerAt.g, 32 + 30) << "shimmer: no corner code";
   bool flareSeen = false;
   const uint32_t discs = (e.getLensFlare()->getValidVertexNumber() + 2) / 6;
   for (uint32_t i = 0; i < discs; ++i) {
@@ -240,6 +244,106 @@ TEST_F(ParticleExecutorOnMesa, TheShimmerReadsTheFrameOfSceneManager6) {
   ASSERT_EQ(state->getTextureNumber(), 2);
   EXPECT_EQ(state->getTexture(0), white_);
   EXPECT_EQ(state->getTexture(1), frame);
+}
+
+// Vertical stripes, red and blue, 80 pixels wide, over the whole main pass from its first
+// packets on: one stripe centred on the screen, so that stripe edges lie 40 and 120 pixels
+// either side of its middle. Drawn with the scissored clear, the engine's cached state put back.
+static constexpr int kStripe = 80;
+void drawStripes(void*) {
+  GLfloat clear[4] = {};
+  glGetFloatv(GL_COLOR_CLEAR_VALUE, clear);
+  const GLboolean scissor = glIsEnabled(GL_SCISSOR_TEST);
+  glEnable(GL_SCISSOR_TEST);
+  for (int x = kW / 2 - kStripe / 2 - kStripe * 10, n = 0; x < kW; x += kStripe, ++n) {
+    glScissor(x, 0, kStripe, kH);
+    const bool red = (n % 2) == 0;
+    glClearColor(red ? 1.0f : 0.0f, 0.0f, red ? 0.0f : 1.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+  }
+  if (!scissor) glDisable(GL_SCISSOR_TEST);
+  glClearColor(clear[0], clear[1], clear[2], clear[3]);
+}
+
+// Where along row y the red channel of a target first falls through half between x0 and x1
+// (x0 < x1), to a tenth of a pixel; NaN when it never does.
+template <class Target>
+float redEdge(const Target& t, int x0, int x1, float y) {
+  for (int x = x0; x < x1; ++x) {
+    const int a = t.at(static_cast<float>(x), y).r, b = t.at(static_cast<float>(x + 1), y).r;
+    if (a >= 128 && b < 128) return static_cast<float>(x) + static_cast<float>(a - 128) / static_cast<float>(a - b);
+    if (a < 128 && b >= 128) return static_cast<float>(x) + static_cast<float>(128 - a) / static_cast<float>(b - a);
+  }
+  return std::nanf("");
+}
+
+// The shimmer distorts the frame behind it: over the stripes, inside its quad, the stripes'
+// edges come out moved (the frame copy is read shifted along the quad's own axes, farther
+// the farther from the quad's middle), while outside it and at its middle they stay where
+// they were. A plain sprite of a white map would only tint them.
+TEST_F(ParticleExecutorOnMesa, TheShimmerShiftsTheFrameBehindItsQuad) {
+  renderer_->setEnableUseReducedPass(true, false);
+  cParticleExecutor& e = make();
+  // At the origin, ten units out: a quad some 210 pixels wide, fully strong (alpha 0xFF).
+  ASSERT_TRUE(e.emitShimmer({0, 0, 0}, {0, 0, 0}, 1, 200, 0, 0, 0, 1, 1, {0, 0}, {1, 1}, false));
+  const _sVector3d light = {0, 0, -1};
+  mainPassFrame([&] {
+    _sScreenCoord viewport;
+    main_->getViewport(&viewport);
+    ASSERT_TRUE(e.forceToStream(*view_, viewport));
+    ASSERT_TRUE(e.update());
+    e.draw(cRenderer::kSCENE_MANAGER_ID_MAIN, cRenderer::kSCENE_MANAGER_ID_MAIN, 6, light, 10);
+    main_->addCallBack(258, &drawStripes, nullptr);
+    main_->addCallBack(4, &ParticleExecutorOnMesa::readMain, this);
+  });
+  ASSERT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+  ASSERT_EQ(e.getShimmer()->getValidVertexNumber(), 4u);
+  const auto* v = static_cast<const _sSerial::_sVertexPCT*>(e.getShimmer()->getStrip()->getVertexArray()->getBuffer());
+  const float right = std::max(v[0].position.x, v[3].position.x);
+  const _sVector3d centre = quadCentre(*e.getShimmer(), 0);
+  ASSERT_NEAR(centre.x, kW / 2.0f, 1.0f);
+  ASSERT_GT(right - centre.x, kStripe * 1.2f) << "the quad covers the edges 40 pixels out and not those 120 out";
+  ASSERT_LT(right - centre.x, kStripe * 1.5f - 4);
+  const Target glared = read(_sSceneManager::get(cRenderer::kSCENE_MANAGER_ID_GLARED));
+  ASSERT_EQ(glared.w, kW);
+  const float y = centre.y;
+  const float mid = centre.x;
+  // The stripes as the main pass drew them: edges 40 and 120 pixels out.
+  EXPECT_NEAR(redEdge(afterMain_, static_cast<int>(mid) + 20, static_cast<int>(mid) + 60, y), mid + 40, 1.0f);
+  EXPECT_NEAR(redEdge(afterMain_, static_cast<int>(mid) - 60, static_cast<int>(mid) - 20, y), mid - 40, 1.0f);
+  // Outside, the search starts clear of the quad's own border.
+  const int out = static_cast<int>(std::ceil(right - mid)) + 2;
+  struct Probe {
+    const char* what;
+    int from, to;    // pixels from the middle searched for the edge
+    float original;  // where the main pass drew it
+    bool moved;
+  };
+  const Probe probes[] = {
+      {"the edge 40 pixels right, inside the quad", 10, 60, 40, true},
+      {"the edge 40 pixels left, inside the quad", -60, -10, -40, true},
+      {"the edge 120 pixels right, outside the quad", out, 140, 120, false},
+      {"the edge 120 pixels left, outside the quad", -140, -out, -120, false},
+  };
+  for (const Probe& p : probes) {
+    SCOPED_TRACE(p.what);
+    const float at = redEdge(glared, static_cast<int>(mid) + p.from, static_cast<int>(mid) + p.to, y);
+    ASSERT_FALSE(std::isnan(at));
+    const float shift = at - (mid + p.original);
+    if (p.moved) {
+      // Read from farther out, the edge comes out nearer the middle.
+      EXPECT_GT(std::fabs(shift), 4.0f) << "at " << at;
+      EXPECT_LT(shift * p.original, 0.0f) << "towards the middle, at " << at;
+    } else {
+      EXPECT_NEAR(shift, 0.0f, 1.0f);
+    }
+  }
+  // The middle of the quad reads the frame where it is: the centre stripe's red, no tint of
+  // the corner code's green.
+  const Rgb atMiddle = glared.at(mid, y);
+  EXPECT_GT(atMiddle.r, 200);
+  EXPECT_LT(atMiddle.g, 24);
+  EXPECT_LT(atMiddle.b, 40);
 }
 
 TEST_F(ParticleExecutorOnMesa, LightTrailRibsDrawAsDebugVectorsThroughTheMainCamera) {

@@ -9,9 +9,17 @@
 #include <string>
 #include <vector>
 
+#include "game/network/NetworkError.h"
+#include "game/screens2d/VostNameEntry.h"
 #include "game/screens2d/messages/CardMessages.h"
 #include "game/screens2d/messages/DialogMessages.h"
 #include "game/screens2d/messages/MessageTables.h"
+#include "game/sequence/aftergame/SeqScreenShot.h"
+#include "game/sequence/boot/SeqErrorDisp.h"
+#include "game/sequence/entry/SeqGameModeSelect.h"
+#include "game/sequence/menu/SeqCreateCard.h"
+#include "game/sequence/menu/SeqPrevEventResultTexts.h"
+#include "game/sequence/menu/SeqStartMenu.h"
 
 namespace {
 
@@ -184,6 +192,29 @@ TEST(MessageTables, RecordsTheSequencesOpenAreInTheCatalogues) {
   for (const sErrorMsg* m : {&rscCardErrorUTF8::verup_readcard_err2, &rscCardErrorUTF8::fail_newcard,
                              &rscCardResumeUTF8::fail_renew_eject, &rscCardResumeUTF8::succeed_fail_neweject}) {
     EXPECT_TRUE(listed(tbl_sErrorMsg, m)) << m->apJapanese[0];
+  }
+}
+
+// The records the sequences and screens keep with themselves are listed from there, every
+// element of their tables; so is every network error text the error dialogs show.
+TEST(MessageTables, TheSequencesOwnRecordsAndTheNetworkErrorsAreInTheCatalogues) {
+  std::vector<const sDialogMsg*> own = {
+      &rscDialogMessagesUTF8::systemerr_jvs_com,        &rscDialogMessagesUTF8::systemerr_jvs_notfullfill,
+      &rscDialogMessagesUTF8::systemerr_eth0_linkdown,  &rscDialogMessagesUTF8::systemerr_unknown,
+      &rscDialogMessagesUTF8::start_menu_no_car,        &rscDialogMessagesUTF8::start_menu_shop_open,
+      &rscDialogMessagesUTF8::create_card_take_out,     &rscDialogMessagesUTF8::recent_event_aborted,
+      &rscDialogMessagesUTF8::sticker_selected,         &rscDialogMessagesUTF8::name_entry_ngword,
+      &rscDialogMessagesUTF8::event_regulation_refused,
+  };
+  for (int32_t i = 0; i < rscDialogMessagesUTF8::kScreenShotErrors; ++i) {
+    own.push_back(&rscDialogMessagesUTF8::screen_shot_networkerr[i]);
+  }
+  for (int32_t i = 0; i < rscDialogMessagesUTF8::kEventRegulations; ++i) {
+    own.push_back(&rscDialogMessagesUTF8::event_regulation[i]);
+  }
+  for (const sDialogMsg* m : own) EXPECT_TRUE(listed(tbl_sDialogMsg, m)) << m->japanese[0];
+  for (int32_t i = 0; i < kNetworkErrorRecords; ++i) {
+    EXPECT_TRUE(listed(tbl_sErrorMsg, &network_error[i].msg)) << "network error " << network_error[i].code;
   }
 }
 
