@@ -254,6 +254,55 @@ TEST_F(AsyncResourceTest, SceneDatabaseFailures) {
   filler->unlink();
 }
 
+// A model or an image that cannot be used is named once, in one line that says what it was
+// and why, whichever way it was read and however often it is stepped after; a good one says
+// nothing.
+TEST_F(AsyncResourceTest, AFileThatCannotBeUsedIsNamedOnceWithWhy) {
+  startJobs(1);
+  const std::vector<unsigned char> tga = makeTGA(3, 2);
+  struct Case {
+    const char* file;
+    std::vector<unsigned char> bytes;  // empty: none written (quad.zfo is the fixture's model)
+    bool model;                        // a scene database, else an image
+    const char* line;                  // after "ERROR: <kind> <path> cannot be used: "; null: none
+  };
+  const Case cases[] = {
+      {"junk.zfo", std::vector<unsigned char>(64, 0x5A), true,
+       "it holds no scene database the game can read; what it holds is not drawn"},
+      {"gone.zfo", {}, true, "it cannot be read (missing, or not a readable file); what it holds is not drawn"},
+      {"quad.zfo", {}, true, nullptr},
+      {"cut.tga", std::vector<unsigned char>(tga.begin(), tga.end() - 5), false,
+       "it is shorter than an image's header or than its header announces; it is not drawn"},
+      {"gone.tga", {}, false, "it cannot be read (missing, or not a readable file); it is not drawn"},
+      {"good.tga", tga, false, nullptr},
+  };
+  for (const Case& c : cases) {
+    for (const bool block : {false, true}) {
+      SCOPED_TRACE(std::string(c.file) + (block ? " blocking" : ""));
+      const std::string path = c.bytes.empty() ? _dir.file(c.file) : _dir.write(c.file, c.bytes);
+      cAsyncSceneDatabase model;
+      cAsyncTGAImage image;
+      cAsyncResource& r = c.model ? static_cast<cAsyncResource&>(model) : image;
+      ::testing::internal::CaptureStderr();
+      r.initialize(path.c_str());
+      r.load(block);
+      run(r);
+      for (int i = 0; i < 3; ++i) r.updateLoadingState();
+      const std::string printed = ::testing::internal::GetCapturedStderr();
+      if (c.line == nullptr) {
+        EXPECT_EQ(r.getState(), cAsyncResource::kSTATE_COMPLETE);
+        EXPECT_EQ(printed, "");
+      } else {
+        EXPECT_EQ(r.getState(), cAsyncResource::kSTATE_FAILED_TO_READ);
+        EXPECT_EQ(printed, std::string("ERROR: ") + (c.model ? "3D model " : "image ") + path + " cannot be used: " +
+                               c.line + "\n");
+      }
+      r.destroy();
+      _sSceneDatabase::checkKill();
+    }
+  }
+}
+
 // Destroyed while its job runs: destroy waits for the job, which finishes its database; then
 // the placeholder leaves the slot, the made database is destroyed once, and nothing of the
 // resource is touched after destroy returned (the sanitizer build sees a late write or a
