@@ -4,6 +4,9 @@
 
 #include <cstdio>
 #include <cstring>
+#include <mutex>
+#include <set>
+#include <string>
 
 #include "engine/database/common/zirn_Scene_database.h"
 #include "engine/scene/zirn_scene.h"
@@ -25,6 +28,15 @@ namespace {
 constexpr const char* kUnreadable = "it cannot be read (missing, or not a readable file)";
 // Room for a file as describeFile gives it: an archive's path and the path inside it.
 constexpr size_t kDescribedFileSize = 520;
+
+// Whether the file has not been named yet in this run: a model several loads ask for (a car's
+// in its select and in its race) is named once, not at every load.
+bool firstReportOf(const std::string& file) {
+  static std::mutex mutex;
+  static std::set<std::string> named;
+  std::lock_guard<std::mutex> lock(mutex);
+  return named.insert(file).second;
+}
 }  // namespace
 
 // --- cAsyncResource ---
@@ -272,8 +284,9 @@ void cAsyncSceneDatabase::destroy() {
 void cAsyncSceneDatabase::dump() const {}
 
 void cAsyncSceneDatabase::reportFailure(const char* why) {
-  std::fprintf(stderr, "ERROR: 3D model %s cannot be used: %s; what it holds is not drawn\n",
-               describeFile(pszFileName).c_str(), why);
+  const std::string file = describeFile(pszFileName);
+  if (!firstReportOf(file)) return;
+  std::fprintf(stderr, "ERROR: 3D model %s cannot be used: %s; what it holds is not drawn\n", file.c_str(), why);
 }
 
 // --- cAsyncTGAImage ---
@@ -313,8 +326,9 @@ void cAsyncTGAImage::onPostProcess() {
 }
 
 void cAsyncTGAImage::reportFailure(const char* why) {
-  std::fprintf(stderr, "ERROR: image %s cannot be used: %s; it is not drawn\n", describeFile(pszFileName).c_str(),
-               why);
+  const std::string file = describeFile(pszFileName);
+  if (!firstReportOf(file)) return;
+  std::fprintf(stderr, "ERROR: image %s cannot be used: %s; it is not drawn\n", file.c_str(), why);
 }
 
 void cAsyncTGAImage::destroy() {

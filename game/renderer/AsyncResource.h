@@ -77,7 +77,8 @@ protected:
   // The handle's stop, delete, the name freed, state unknown.
   void _baseDestroy();
   void _setState(STATE s) { state = s; }
-  // Ends the resource failed; the first failure after initialize goes to reportFailure.
+  // Ends the resource failed; the first failure after initialize goes to reportFailure, which
+  // names a file once in a run.
   void _fail(const char* why);
   // The one line of a resource that ended failed, with why; nothing by default (the kit data
   // instance names its screen itself).

@@ -254,9 +254,9 @@ TEST_F(AsyncResourceTest, SceneDatabaseFailures) {
   filler->unlink();
 }
 
-// A model or an image that cannot be used is named once, in one line that says what it was
-// and why, whichever way it was read and however often it is stepped after; a good one says
-// nothing.
+// A model or an image that cannot be used is named in one line that says what it was and why,
+// whichever way it was read, once however often it is stepped after and however often it is
+// loaded again in the run; a good one says nothing.
 TEST_F(AsyncResourceTest, AFileThatCannotBeUsedIsNamedOnceWithWhy) {
   startJobs(1);
   const std::vector<unsigned char> tga = makeTGA(3, 2);
@@ -276,29 +276,33 @@ TEST_F(AsyncResourceTest, AFileThatCannotBeUsedIsNamedOnceWithWhy) {
       {"gone.tga", {}, false, "it cannot be read (missing, or not a readable file); it is not drawn"},
       {"good.tga", tga, false, nullptr},
   };
+  // One load of the file, blocking or not; what it printed.
+  const auto loadOnce = [&](const Case& c, const std::string& path, bool block) {
+    cAsyncSceneDatabase model;
+    cAsyncTGAImage image;
+    cAsyncResource& r = c.model ? static_cast<cAsyncResource&>(model) : image;
+    ::testing::internal::CaptureStderr();
+    r.initialize(path.c_str());
+    r.load(block);
+    run(r);
+    for (int i = 0; i < 3; ++i) r.updateLoadingState();
+    const std::string printed = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(r.getState(), c.line == nullptr ? cAsyncResource::kSTATE_COMPLETE : cAsyncResource::kSTATE_FAILED_TO_READ);
+    r.destroy();
+    _sSceneDatabase::checkKill();
+    return printed;
+  };
   for (const Case& c : cases) {
     for (const bool block : {false, true}) {
       SCOPED_TRACE(std::string(c.file) + (block ? " blocking" : ""));
-      const std::string path = c.bytes.empty() ? _dir.file(c.file) : _dir.write(c.file, c.bytes);
-      cAsyncSceneDatabase model;
-      cAsyncTGAImage image;
-      cAsyncResource& r = c.model ? static_cast<cAsyncResource&>(model) : image;
-      ::testing::internal::CaptureStderr();
-      r.initialize(path.c_str());
-      r.load(block);
-      run(r);
-      for (int i = 0; i < 3; ++i) r.updateLoadingState();
-      const std::string printed = ::testing::internal::GetCapturedStderr();
-      if (c.line == nullptr) {
-        EXPECT_EQ(r.getState(), cAsyncResource::kSTATE_COMPLETE);
-        EXPECT_EQ(printed, "");
-      } else {
-        EXPECT_EQ(r.getState(), cAsyncResource::kSTATE_FAILED_TO_READ);
-        EXPECT_EQ(printed, std::string("ERROR: ") + (c.model ? "3D model " : "image ") + path + " cannot be used: " +
-                               c.line + "\n");
-      }
-      r.destroy();
-      _sSceneDatabase::checkKill();
+      // A file of its own for each way of reading (quad.zfo is the same model for both).
+      const std::string name = std::string(block && c.line != nullptr ? "b-" : "") + c.file;
+      const std::string path = c.bytes.empty() ? _dir.file(name) : _dir.write(name, c.bytes);
+      const std::string line = c.line == nullptr ? std::string()
+                                                 : std::string("ERROR: ") + (c.model ? "3D model " : "image ") + path +
+                                                       " cannot be used: " + c.line + "\n";
+      EXPECT_EQ(loadOnce(c, path, block), line);
+      EXPECT_EQ(loadOnce(c, path, block), "") << "loaded again";
     }
   }
 }
