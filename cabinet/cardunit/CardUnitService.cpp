@@ -318,6 +318,10 @@ void CardUnitService::writeRecord(uint8_t command, uint32_t parameter) {
 void CardUnitService::ejected() {
   // A card the unit could not read goes back as it came: nothing of it is known to write.
   if (m_Slot != kSLOT_EMPTY && !m_Unreadable) saveCard(m_Card, false);
+  // The operator's console tells when a card came out (after a card error, that it did).
+  if (m_Slot != kSLOT_EMPTY) {
+    log("card " + CardFile::number(m_Card.uid) + " ejected" + (m_Unreadable ? ", its file left as it is" : ""));
+  }
   m_Slot = kSLOT_EMPTY;
   m_WrongSide = false;
   m_Unreadable = false;

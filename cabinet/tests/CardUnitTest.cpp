@@ -490,6 +490,9 @@ TEST(CardUnitService, AnUnreadableCardAnswersAReadErrorAndKeepsItsFile) {
   EXPECT_EQ(serveOne(unit, cu::kCMD_EJECT), std::make_pair(0, 0));
   EXPECT_EQ(unit.slot(), cu::CardUnitService::kSLOT_EMPTY);
   EXPECT_EQ(fileBytes(path), before) << "the eject writes nothing back";
+  EXPECT_NE(log.said().find("viderozeruz: card 5a000002 ejected, its file left as it is\n"), std::string::npos)
+      << log.said();
+  EXPECT_NE(log.said().find("viderozeruz: card 5a000001 ejected\n"), std::string::npos) << log.said();
 
   ASSERT_TRUE(unit.insertCard(0x5A000002, true));
   EXPECT_EQ(serveOne(unit, cu::kCMD_LOAD), std::make_pair(0, 0)) << "the wrong side up";

@@ -3,6 +3,8 @@
 #include "game/effect/RaceLighter.h"
 
 #include <cmath>
+#include <cstdio>
+#include <string>
 
 #include "engine/scene/zirn_camera.h"
 #include "engine/scene/zirn_scene_manager.h"
@@ -20,6 +22,7 @@
 #include "game/effect/RaceLighter_local.h"
 #include "game/renderer/Renderer.h"
 #include "game/util/Arith_local.h"
+#include "game/util/FileUtil.h"
 #include "game/util/PathUtil.h"
 #include "game/util/Utility.h"
 #include "kormelin/Serializer.h"
@@ -164,8 +167,16 @@ void cRaceLighter::loadConfig(kormelin::Stream* source) {
     kormelin::Object* root = reader.deserialize(strConfigFile.c_str(), source);
     if (LibRaceLighter::sConfig* config = LibRaceLighter::sConfig::dynamicCast(root)) {
       pConfig = config;
-    } else if (root != nullptr) {
-      root->unlink();
+    } else {
+      // A file (not a stream a caller gave) that gives no configuration is named.
+      if (source == nullptr) {
+        const std::string why = root != nullptr ? "it holds another kind of object than a race light configuration"
+                                                : cFileUtil::whyUnread(strConfigFile.c_str(), "race light configuration");
+        std::fprintf(stderr,
+                     "ERROR: race light configuration %s cannot be used: %s; the race lights take their defaults\n",
+                     strConfigFile.c_str(), why.c_str());
+      }
+      if (root != nullptr) root->unlink();
     }
   }
   if (pConfig == nullptr) pConfig = LibRaceLighter::createDefault();

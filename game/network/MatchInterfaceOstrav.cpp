@@ -592,7 +592,8 @@ void cMatchInterfaceOstrav::step(int16_t type) {
       while (pRegistration != nullptr && pRegistration->getData(answer)) {
         sUDPRegistration r;
         r.read(answer);
-        pUDPClient->slDelaySum += static_cast<int32_t>(now() - r.ulClock);
+        // The reply's clock is the peer's word (network::wrappedDifference).
+        pUDPClient->slDelaySum = network::wrappedSum(pUDPClient->slDelaySum, network::wrappedDifference(now(), r.ulClock));
         ++pUDPClient->slReplyCount;
         if (r.ulIdA != ulOwnUdpId) continue;
         const uint16_t flags = r.usFlags;

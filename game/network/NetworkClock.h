@@ -4,6 +4,7 @@
 // bounded time and can count the waits.
 #pragma once
 
+#include <climits>
 #include <cstdint>
 
 namespace network {
@@ -27,5 +28,16 @@ TimeFunction setTimeFunction(TimeFunction function);
 using GameClockFunction = int32_t (*)();
 int32_t networkGameTime();
 GameClockFunction setGameClockFunction(GameClockFunction function);
+
+// Clocks and times that come from a peer's datagram are its words: their differences and sums
+// wrap round in 32 bits, as the clocks themselves do, and never overflow.
+// a - b - c, wrapped.
+inline int32_t wrappedDifference(uint32_t a, uint32_t b, uint32_t c = 0) { return static_cast<int32_t>(a - b - c); }
+// a + b, wrapped.
+inline int32_t wrappedSum(int32_t a, int32_t b) {
+  return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
+}
+// How far a wrapped difference is from 0: the most negative one counts as the farthest.
+inline int32_t wrappedDistance(int32_t a) { return a == INT32_MIN ? INT32_MAX : a < 0 ? -a : a; }
 
 }  // namespace network

@@ -5,7 +5,6 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include <climits>
 #include <cstring>
 
 #include "game/network/NetworkClock.h"
@@ -172,11 +171,11 @@ void cStoreMatchClient::calcLatency(const pktSMServer& p) {
   // The clocks are the server's words: differences and sums wrap round in 32 bits, as the clocks
   // do, and none overflows.
   const uint32_t local = matchClock();
-  const int32_t halfTrip = static_cast<int32_t>(local - p.ulMatchClock) / 2;
-  const int32_t offset = static_cast<int32_t>(local - p.ulServerClock - static_cast<uint32_t>(halfTrip));
-  const int32_t magnitude = offset == INT32_MIN ? INT32_MAX : offset < 0 ? -offset : offset;
+  const int32_t halfTrip = network::wrappedDifference(local, p.ulMatchClock) / 2;
+  const int32_t offset = network::wrappedDifference(local, p.ulServerClock, static_cast<uint32_t>(halfTrip));
+  const int32_t magnitude = network::wrappedDistance(offset);
   if (magnitude < slMinOffset) slMinOffset = magnitude;
-  slTimeBase = static_cast<int32_t>(static_cast<uint32_t>(slTimeBase) + static_cast<uint32_t>(offset));
+  slTimeBase = network::wrappedSum(slTimeBase, offset);
 }
 
 uint32_t cStoreMatchClient::receiveCommand() {

@@ -8,15 +8,6 @@
 #include "game/network/StoreMonitor.h"
 #include "game/util/JobThread.h"
 
-namespace {
-
-// Our clock less the pair's (its word from the datagram), wrapped round in 32 bits.
-int32_t clockOffset(int32_t now, int32_t pairTime) {
-  return static_cast<int32_t>(static_cast<uint32_t>(now) - static_cast<uint32_t>(pairTime));
-}
-
-}  // namespace
-
 cStorePairLinkMonitor::cStorePairLinkMonitor(iStoreMonitorHost* host) : cStoreMonitor(host) {
   own = sHostStatus();
   pair = sHostStatus();
@@ -130,10 +121,8 @@ void cStorePairLinkMonitor::pass() {
       slPassCount = 0;
       sendOwnToPair(sHostStatus::kTYPE_KEEPALIVE);
     }
-    // The pair's time is its word: the difference wraps round in 32 bits and never overflows.
-    const int32_t silence = static_cast<int32_t>(static_cast<uint32_t>(pHost->nowSeconds()) -
-                                                 static_cast<uint32_t>(slPairClockOffset) -
-                                                 static_cast<uint32_t>(pair.slTime));
+    // The pair's time is its word (network::wrappedDifference).
+    const int32_t silence = network::wrappedDifference(pHost->nowSeconds(), slPairClockOffset, pair.slTime);
     if (silence > kSilenceLimitS) slPairState = kPAIR_SEARCHING;
   }
 }
@@ -168,14 +157,14 @@ void cStorePairLinkMonitor::processDatagram(const cHostEntry& from, const uint8_
       slLinkState = kLINK_RUNNING;
       slPairState = kPAIR_LINKED;
       slErrorCode = kERROR_NONE;
-      slPairClockOffset = clockOffset(now, r.slTime);
+      slPairClockOffset = network::wrappedDifference(now, r.slTime);
       sendOwnToPair(sHostStatus::kTYPE_PAIRING_CONFIRMED);
       break;
     case sHostStatus::kTYPE_PAIRING_CONFIRMED:
       slLinkState = kLINK_RUNNING;
       slPairState = kPAIR_LINKED;
       slErrorCode = kERROR_NONE;
-      slPairClockOffset = clockOffset(now, r.slTime);
+      slPairClockOffset = network::wrappedDifference(now, r.slTime);
       slRequestCount = 0;
       break;
     case sHostStatus::kTYPE_STORE_MATCH_MODE:

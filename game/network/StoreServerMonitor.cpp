@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 
+#include "game/network/NetworkClock.h"
 #include "game/network/NetworkSettings.h"
 #include "game/network/StoreMatchServer.h"
 #include "game/network/StoreMonitor.h"
@@ -32,8 +33,6 @@ uint32_t broadcastOf(const std::string& network, bool* hostBitsZero) {
 }
 
 char groupOfSeat(int32_t seat) { return seat >= 1 ? static_cast<char>('A' + (seat - 1) / 2) : 'Z'; }
-
-int32_t distance(int32_t a) { return a < 0 ? -a : a; }
 
 }  // namespace
 
@@ -169,7 +168,9 @@ void cStoreServerMonitor::checkHosts() {
   const int32_t now = pHost->nowSeconds();
   // Also while the box is searched for: its record is cleared then, so a grouped cabinet
   // searches for its pair (pair state 1) from the time the clock is past the limit.
-  if (slLinkState != kLINK_STOPPED && distance(now - slBoxClockOffset - box.slTime) > kSilenceLimitS) {
+  // The box's and the pair's times are their words (network::wrappedDifference).
+  if (slLinkState != kLINK_STOPPED &&
+      network::wrappedDistance(network::wrappedDifference(now, slBoxClockOffset, box.slTime)) > kSilenceLimitS) {
     const bool lost = slLinkState == kLINK_RUNNING;
     slLinkState = kLINK_STARTING;
     slPairState = own.cGroup != 'Z' ? kPAIR_SEARCHING : kPAIR_ALONE;
@@ -181,7 +182,7 @@ void cStoreServerMonitor::checkHosts() {
     if (lost) slLastBoxContact = now;
   }
   if (slPairState != kPAIR_ALONE && own.cGroup != 'Z' && pair.ulAddress != 0 && pair.ulAddress != 0xFFFFFFFFu &&
-      distance(now - slPairClockOffset - pair.slTime) > kSilenceLimitS) {
+      network::wrappedDistance(network::wrappedDifference(now, slPairClockOffset, pair.slTime)) > kSilenceLimitS) {
     slPairState = kPAIR_SEARCHING;
     pair.reset();
   }
@@ -202,7 +203,7 @@ void cStoreServerMonitor::processDatagram(const cHostEntry& from, const uint8_t*
   if (slLinkState == kLINK_STARTING && r.ulType == sHostStatus::kTYPE_BOX_ANSWER && r.cKind == 'S' &&
       r.cVersion == 'R') {
     box = r;
-    slBoxClockOffset = now - r.slTime;
+    slBoxClockOffset = network::wrappedDifference(now, r.slTime);
     slLastBoxContact = now;
     box.ulAddress = source;
     slLinkState = kLINK_RUNNING;
@@ -232,7 +233,7 @@ void cStoreServerMonitor::processDatagram(const cHostEntry& from, const uint8_t*
     }
     if (r.cGroup == own.cGroup && r.ucSeat != own.ucSeat) {
       pair = r;
-      slPairClockOffset = now - r.slTime;
+      slPairClockOffset = network::wrappedDifference(now, r.slTime);
       if (slPairState == kPAIR_SEARCHING) {
         slPairState = kPAIR_CANDIDATE;
         slAliveCounter = 0;

@@ -190,13 +190,13 @@ long cUDPPingWatcher::send() {
 bool cUDPPingWatcher::onReceive(void* datagram) {
   const auto* bytes = static_cast<const uint8_t*>(datagram);
   const uint32_t t = now();
-  const int32_t delay = static_cast<int32_t>(t - get32(bytes + 16));
+  const int32_t delay = network::wrappedDifference(t, get32(bytes + 16));
   if (delay < slMinDelay) {
     slMinDelay = delay;
-    slClockOffset = static_cast<int32_t>(t - get32(bytes + 4) - static_cast<uint32_t>(delay / 2));
+    slClockOffset = network::wrappedDifference(t, get32(bytes + 4), static_cast<uint32_t>(delay / 2));
   }
-  slCount = static_cast<int32_t>(static_cast<uint32_t>(slCount) + 1);
-  slDelaySum = static_cast<int32_t>(static_cast<uint32_t>(slDelaySum) + static_cast<uint32_t>(delay));
+  slCount = network::wrappedSum(slCount, 1);
+  slDelaySum = network::wrappedSum(slDelaySum, delay);
   return true;
 }
 

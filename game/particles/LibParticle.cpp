@@ -2,6 +2,10 @@
 // the colour conversion and the loading of a configuration file.
 #include "game/particles/LibParticle.h"
 
+#include <cstdio>
+#include <string>
+
+#include "game/util/FileUtil.h"
 #include "kormelin/Serializer.h"
 
 namespace LibParticle {
@@ -91,6 +95,12 @@ cConfig* loadConfig(const char* path) {
     kormelin::Serializer reader;
     kormelin::Object* root = path != nullptr ? reader.deserialize(path, nullptr) : nullptr;
     if (cConfig* config = cConfig::dynamicCast(root)) return config;
+    if (path != nullptr) {
+      const std::string why = root != nullptr ? "it holds another kind of object than a particle configuration"
+                                              : cFileUtil::whyUnread(path, "particle configuration");
+      std::fprintf(stderr, "ERROR: particle configuration %s cannot be used: %s; the particles take their defaults\n",
+                   path, why.c_str());
+    }
     if (root != nullptr) root->unlink();
   }
   cConfig* config = create<cConfig>();

@@ -288,8 +288,9 @@ public:
 
 // The configuration a race's effects run on, from an object file: its root when that is a
 // cConfig (repaired as it loads), else, for a file that cannot be read or whose root is of
-// another class, a new configuration with the built-in defaults. One reference for the caller;
-// null only when the framework is down or memory runs out. Needs the framework running.
+// another class, a new configuration with the built-in defaults, the file named with why in one
+// ERROR line. One reference for the caller; null only when the framework is down or memory runs
+// out. Needs the framework running.
 cConfig* loadConfig(const char* path);
 
 }  // namespace LibParticle

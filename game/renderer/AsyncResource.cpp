@@ -4,6 +4,9 @@
 
 #include <cstdio>
 #include <cstring>
+#include <mutex>
+#include <set>
+#include <string>
 
 #include "engine/database/common/zirn_Scene_database.h"
 #include "engine/scene/zirn_scene.h"
@@ -20,6 +23,22 @@ using _sSerial::_sSceneDatabase;
 
 sVelkDataInstTable g_VelkDataInstTable = {};
 
+namespace {
+// Why a file the file library could not give: missing, unreadable, or not a file at all.
+constexpr const char* kUnreadable = "it cannot be read (missing, or not a readable file)";
+// Room for a file as describeFile gives it: an archive's path and the path inside it.
+constexpr size_t kDescribedFileSize = 520;
+
+// Whether the file has not been named yet in this run: a model several loads ask for (a car's
+// in its select and in its race) is named once, not at every load.
+bool firstReportOf(const std::string& file) {
+  static std::mutex mutex;
+  static std::set<std::string> named;
+  std::lock_guard<std::mutex> lock(mutex);
+  return named.insert(file).second;
+}
+}  // namespace
+
 // --- cAsyncResource ---
 
 cAsyncResource::cAsyncResource(TYPE t) : type(t) {}
@@ -35,6 +54,25 @@ void cAsyncResource::initialize(const char* fileName) {
   ulNameLength = static_cast<uint32_t>(length);
   pFile = gorlan::File::create();
   state = kSTATE_INITIALIZED;
+  bFailureReported = false;
+}
+
+void cAsyncResource::_fail(const char* why) {
+  state = kSTATE_FAILED_TO_READ;
+  if (bFailureReported) return;
+  bFailureReported = true;
+  reportFailure(why);
+}
+
+std::string cAsyncResource::describeFile(const char* path) {
+  if (path == nullptr) path = "";
+  char where[kDescribedFileSize];
+  if (gorlan::FileManager* files = gorlan::FileManager::_pInstance) {
+    files->describePath(path, where, sizeof where);
+  } else {
+    std::snprintf(where, sizeof where, "%s", path);
+  }
+  return where;
 }
 
 void cAsyncResource::_baseDestroy() {
@@ -53,12 +91,12 @@ void cAsyncResource::destroy() { _baseDestroy(); }
 
 bool cAsyncResource::load(bool block) {
   if (pFile == nullptr || pszFileName == nullptr) {
-    state = kSTATE_FAILED_TO_READ;
+    _fail("it has no name to be read by");
     return false;
   }
   if (block) {
     if (!pFile->loadAuto(pszFileName)) {
-      state = kSTATE_FAILED_TO_READ;
+      _fail(kUnreadable);
       return false;
     }
     onLoadedResource(pFile->_pBuffer, static_cast<int32_t>(pFile->getRealSize()));
@@ -67,7 +105,7 @@ bool cAsyncResource::load(bool block) {
     return true;
   }
   if (!pFile->loadAutoRequest(pszFileName, _onLoadedResource, this, kReadPriority)) {
-    state = kSTATE_FAILED_TO_READ;
+    _fail(kUnreadable);
     return false;
   }
   state = kSTATE_READING;
@@ -79,7 +117,7 @@ const char* cAsyncResource::getFileName() const { return pszFileName; }
 void cAsyncResource::updateLoadingState() {
   switch (state) {
     case kSTATE_READING:
-      if (pFile == nullptr || pFile->getState() == gorlan::File::kSTATE_FAILED) state = kSTATE_FAILED_TO_READ;
+      if (pFile == nullptr || pFile->getState() == gorlan::File::kSTATE_FAILED) _fail(kUnreadable);
       break;
     case kSTATE_POSTPROCESS:
       onPostProcess();
@@ -147,7 +185,9 @@ void cAsyncSceneDatabase::onPostProcess() {
       const uint32_t slot = _sSceneDatabase::getEntryID();
       // No free slot (or no pool to run the job): nothing is put anywhere.
       if (slot == 0 || pool == nullptr || pData == nullptr || slBytes <= 0) {
-        state = kSTATE_FAILED_TO_READ;
+        _fail(pData == nullptr || slBytes <= 0 ? "it is empty"
+              : slot == 0                      ? "every scene database slot is taken"
+                                               : "no job pool runs its reading");
         if (pFile != nullptr) pFile->freeAutoBuffer();
         pData = nullptr;
         slBytes = 0;
@@ -182,7 +222,7 @@ void cAsyncSceneDatabase::onPostProcess() {
         _releasePlaceholder();
         _sScene::setSceneDatabase(ulSlot, database);
       } else {
-        state = kSTATE_FAILED_TO_READ;
+        _fail("it holds no scene database the game can read");
       }
       if (pFile != nullptr) pFile->freeAutoBuffer();
       pData = nullptr;
@@ -243,6 +283,12 @@ void cAsyncSceneDatabase::destroy() {
 
 void cAsyncSceneDatabase::dump() const {}
 
+void cAsyncSceneDatabase::reportFailure(const char* why) {
+  const std::string file = describeFile(pszFileName);
+  if (!firstReportOf(file)) return;
+  std::fprintf(stderr, "ERROR: 3D model %s cannot be used: %s; what it holds is not drawn\n", file.c_str(), why);
+}
+
 // --- cAsyncTGAImage ---
 
 cAsyncTGAImage::cAsyncTGAImage() : cAsyncResource(kTYPE_TGA_IMAGE) {}
@@ -273,10 +319,16 @@ void cAsyncTGAImage::onLoadedResource(void* data, int32_t bytes) {
 void cAsyncTGAImage::onPostProcess() {
   // A file shorter than its header announces is no image.
   if (pImage == nullptr || bTruncated) {
-    state = kSTATE_FAILED_TO_READ;
+    _fail("it is shorter than an image's header or than its header announces");
     return;
   }
   state = kSTATE_COMPLETE;
+}
+
+void cAsyncTGAImage::reportFailure(const char* why) {
+  const std::string file = describeFile(pszFileName);
+  if (!firstReportOf(file)) return;
+  std::fprintf(stderr, "ERROR: image %s cannot be used: %s; it is not drawn\n", file.c_str(), why);
 }
 
 void cAsyncTGAImage::destroy() {
@@ -399,14 +451,7 @@ std::string cAsyncVelkDataInst::screenFile(const cAsyncResource* file) const {
   for (const char* p = name; *p != '\0'; ++p) {
     if (*p == '/' || *p == ':') name = p + 1;
   }
-  const char* path = file != nullptr && file->getFileName() != nullptr ? file->getFileName() : "";
-  char where[2 * kPathSize];
-  if (gorlan::FileManager* files = gorlan::FileManager::_pInstance) {
-    files->describePath(path, where, sizeof where);
-  } else {
-    std::snprintf(where, sizeof where, "%s", path);
-  }
-  return std::string("2D screen ") + name + ": " + where;
+  return std::string("2D screen ") + name + ": " + describeFile(file != nullptr ? file->getFileName() : nullptr);
 }
 
 void cAsyncVelkDataInst::onPostProcess() {

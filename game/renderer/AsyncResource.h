@@ -77,6 +77,14 @@ protected:
   // The handle's stop, delete, the name freed, state unknown.
   void _baseDestroy();
   void _setState(STATE s) { state = s; }
+  // Ends the resource failed; the first failure after initialize goes to reportFailure, which
+  // names a file once in a run.
+  void _fail(const char* why);
+  // The one line of a resource that ended failed, with why; nothing by default (the kit data
+  // instance names its screen itself).
+  virtual void reportFailure(const char* /*why*/) {}
+  // The file as an operator finds it: an archive's file and the path inside it, else the name.
+  static std::string describeFile(const char* path);
   gorlan::File* _getFile() const { return pFile; }
 
   TYPE type;
@@ -84,6 +92,7 @@ protected:
   uint32_t ulNameLength = 0;  // including the terminator
   gorlan::File* pFile = nullptr;
   STATE state = kSTATE_UNKNOWN;
+  bool bFailureReported = false;
 };
 
 class cAsyncSceneDatabase : public cAsyncResource {
@@ -123,6 +132,10 @@ public:
                                            unsigned long id);
   static void setDeserializeFunction(DeserializeFunction deserialize);
 
+protected:
+  // "ERROR: 3D model <file> cannot be used: <why>; ..."
+  void reportFailure(const char* why) override;
+
 private:
   // Takes the placeholder out of the slot when the slot still holds that very placeholder.
   void _releasePlaceholder();
@@ -147,6 +160,10 @@ public:
   void onPostProcess() override;
 
   cTGAImage* getTGAImage() const { return state == kSTATE_COMPLETE ? pImage : nullptr; }
+
+protected:
+  // "ERROR: image <file> cannot be used: <why>; ..."
+  void reportFailure(const char* why) override;
 
 private:
   cTGAImage* pImage = nullptr;

@@ -1,25 +1,16 @@
 // The cue-sheet base: reading a sheet file and releasing its data object.
 #include "game/sound/CueSheet.h"
 
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <string>
 
 #include "game/sound/inc/cuesheet.h"
+#include "game/util/FileUtil.h"
 #include "kormelin/Serializer.h"
 
 caCueSheet::~caCueSheet() { releaseData(); }
 
 namespace {
-
-// Why the sheet file gave no sheet: it does not open, or what it holds is none.
-std::string whyUnread(const char* path) {
-  FILE* file = path != nullptr ? std::fopen(path, "rb") : nullptr;
-  if (file == nullptr) return std::string("it cannot be opened (") + std::strerror(errno) + ")";
-  std::fclose(file);
-  return "it holds no sound bank the game can read";
-}
 
 void reportUnread(const char* path, const std::string& why) {
   std::fprintf(stderr, "ERROR: sound bank %s cannot be used: %s; the game plays on without its sounds\n",
@@ -32,11 +23,10 @@ int caCueSheet::read(const char* path) {
   kormelin::Object* root = nullptr;
   {
     kormelin::Serializer serializer;
-    errno = 0;
     root = serializer.deserialize(path, nullptr);
   }
   if (root == nullptr) {
-    reportUnread(path, whyUnread(path));
+    reportUnread(path, cFileUtil::whyUnread(path, "sound bank"));
     return -1;
   }
   releaseData();

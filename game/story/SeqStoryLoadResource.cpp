@@ -97,10 +97,7 @@ void seqStoryLoadResource::onTick(void*) {
         // A course whose road or paths could not be used is not raced: the player is told which.
         if (const cCourse* refused = cCourseRefusal::refusedCourse(*race)) {
           story::stopLoadingScreen();
-          if (cVostManager* m = cVostManager::g_pVostManager) m->FadeReset();
-          pRefusal = new cCourseRefusal;
-          pRefusal->start(*refused);
-          logFlowStep(("refused Course: " + cCourseRefusal::courseName(*refused)).c_str());
+          pRefusal = cCourseRefusal::begin(*refused, *this);
           setPhase(kPHASE_COURSE_REFUSED);
           return;
         }

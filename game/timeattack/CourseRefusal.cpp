@@ -2,9 +2,11 @@
 #include "game/timeattack/CourseRefusal.h"
 
 #include "game/app/Race.h"
+#include "game/app/Sequence.h"
 #include "game/course/Course.h"
 #include "game/playerdata/CourseDB.h"
 #include "game/screens2d/VostErrorDialog.h"
+#include "game/screens2d/VostManager.h"
 #include "game/sequence/SeqCommon.h"
 
 cCourseRefusal::~cCourseRefusal() { cVostErrorDialog::disposeErrorDialog(pDialog); }
@@ -36,6 +38,14 @@ void cCourseRefusal::start(const cCourse& course) {
   pDialog->start();
   slCloseAt = seqcommon::deadlineIn(kShownMs);
   bClosing = false;
+}
+
+cCourseRefusal* cCourseRefusal::begin(const cCourse& course, cSequence& step) {
+  if (cVostManager* vost = cVostManager::g_pVostManager) vost->FadeReset();
+  auto* refusal = new cCourseRefusal;
+  refusal->start(course);
+  step.logFlowStep(("refused Course: " + courseName(course)).c_str());
+  return refusal;
 }
 
 bool cCourseRefusal::tick() {

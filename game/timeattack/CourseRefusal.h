@@ -12,6 +12,7 @@
 
 class cCourse;
 class cRace;
+class cSequence;
 class cVostErrorDialog;
 
 class cCourseRefusal {
@@ -33,6 +34,10 @@ public:
   // Shows the dialog for the course: its heading and the lines naming the course and what of
   // it could not be used.
   void start(const cCourse& course);
+  // The refusal of the course whose load `step` waited on: the fade the loading left is
+  // reset, the dialog shown and the flow log told ("refused Course: <name> <step>"). The
+  // caller owns it and has stopped its loading screen.
+  static cCourseRefusal* begin(const cCourse& course, cSequence& step);
   // True once the dialog has been shown kShownMs and has closed.
   bool tick();
   bool isStarted() const { return pDialog != nullptr; }

@@ -546,10 +546,7 @@ void seqTACondSelect::tickWaitLoad() {
   // A course whose road or paths could not be used is not raced: the player is told which.
   if (const cCourse* refused = r != nullptr ? cCourseRefusal::refusedCourse(*r) : nullptr) {
     taloading::stopLoadingScreen();
-    if (cVostManager* m = vost()) m->FadeReset();
-    pRefusal = new cCourseRefusal;
-    pRefusal->start(*refused);
-    logFlowStep(("refused Course: " + cCourseRefusal::courseName(*refused)).c_str());
+    pRefusal = cCourseRefusal::begin(*refused, *this);
     setPhase(kPHASE_COURSE_REFUSED);
     return;
   }

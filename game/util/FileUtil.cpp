@@ -1,5 +1,8 @@
 #include "game/util/FileUtil.h"
 
+#include <cerrno>
+#include <cstring>
+
 #include "engine/database/common/zirn_Scene_database.h"
 #include "files/File.h"
 #include "files/FileManager.h"
@@ -21,4 +24,14 @@ _sSerial::_sSceneDatabase* cFileUtil::createSceneDatabaseFromFile(const char* pa
   }
   gorlan::File::destroy(file);
   return database;
+}
+
+std::string cFileUtil::whyUnread(const char* path, const char* holds) {
+  errno = 0;
+  FILE* file = path != nullptr ? std::fopen(path, "rb") : nullptr;
+  if (file == nullptr) {
+    return std::string("it cannot be opened (") + (errno != 0 ? std::strerror(errno) : "no name") + ")";
+  }
+  std::fclose(file);
+  return std::string("it holds no ") + holds + " the game can read";
 }

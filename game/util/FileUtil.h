@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdio>
+#include <string>
 
 namespace _sSerial {
 class _sSceneDatabase;
@@ -19,4 +20,8 @@ public:
   // read straight from the file without a file manager, else loaded whole through the file
   // manager and read from memory. Null when the file cannot be loaded or read.
   static _sSerial::_sSceneDatabase* createSceneDatabaseFromFile(const char* path);
+  // Why a file gave its reader nothing it could use, for the line that names it: "it cannot be
+  // opened (<the system's reason>)" when it does not open, else "it holds no <holds> the game
+  // can read".
+  static std::string whyUnread(const char* path, const char* holds);
 };

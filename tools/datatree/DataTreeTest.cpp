@@ -1007,6 +1007,29 @@ TEST_F(DataTreeDatabases, TheCircuitsReplayCameraSetsLoadByUseName) {
 // Every course record names its tone file ("peo") and shader-configuration file ("kbo"); each
 // reads back through the serializer as a tone adjuster with two tracks and six configurations,
 // or as a blender with the eight default sets and "rivalscene".
+// Every file a course's environment record names is in the tree: the course model loads each
+// one it is given, and a name without a file is a model left out of the picture and an error
+// line at every load.
+TEST_F(DataTreeDatabases, EveryFileACoursesEnvironmentNamesIsThere) {
+  std::unique_ptr<cCourseDB_Dynamic> courses(cCourseDB_Dynamic::create());
+  int named = 0;
+  for (int32_t c = 0; c < courses->getCourseCount(); ++c) {
+    const cCourseData* course = courses->getCourse(c);
+    ASSERT_NE(course, nullptr);
+    for (int32_t e = 0; e < cCourseData::kEnvironmentMax; ++e) {
+      for (int32_t k = 0; k < cCourseData::kEnvironmentFiles; ++k) {
+        const std::string file = course->szEnvironment[e][k];
+        if (file.empty()) continue;
+        ++named;
+        EXPECT_TRUE(std::filesystem::is_regular_file(file))
+            << course->szIdentifier << " " << cCourseData::kEnvironmentName[e] << " " << cCourseData::kEnvironmentKey[k]
+            << ": " << file;
+      }
+    }
+  }
+  EXPECT_GT(named, 0);
+}
+
 TEST_F(DataTreeDatabases, EveryCourseRecordsToneAndShaderFilesRead) {
   std::unique_ptr<cCourseDB_Dynamic> courses(cCourseDB_Dynamic::create());
   int32_t tone = -1;

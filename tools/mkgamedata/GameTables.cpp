@@ -355,8 +355,10 @@ std::string courseTable() {
     for (const SceneryRecord& r : sceneryRecords()) {
       if (r.course != c.id) continue;
       t += "\n[ " + std::string(c.id) + "_" + r.environment + " ]\n";
-      t += "ModelData = " + dir + r.environment + "/model.zfo\nTreeModelData = " + dir + r.environment +
-           "/tree.zfo\nTone = " + r.tone + "\nShaderConfig = " + r.shader + "\n";
+      t += "ModelData = " + dir + r.environment + "/model.zfo\n";
+      // A road's scenery has its trees; the display stage has none.
+      if (road) t += "TreeModelData = " + dir + r.environment + "/tree.zfo\n";
+      t += "Tone = " + r.tone + "\nShaderConfig = " + r.shader + "\n";
       // A road's scenery has its lowest level of detail beside it (mkscenedb --course).
       if (road) t += "LowestModelData = " + dir + r.environment + "/lowest.zfo\n";
       if (road) t += "GalleryModel = " + dir + r.environment + "/gallery.zfo\n";

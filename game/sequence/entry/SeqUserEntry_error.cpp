@@ -1,6 +1,8 @@
 // seqUserEntry: the card error screens (phases 128 to 132): the error dialog with its code,
 // then by the error table's kind the card ejected at once, ejected with START and VIEW CHANGE,
 // or only with START and the TEST switch.
+#include <string>
+
 #include "game/app/GameSession.h"
 #include "game/playerdata/CardError.h"
 #include "game/screens2d/VostErrorDialog.h"
@@ -28,6 +30,8 @@ void seqUserEntry::tickCardErrorEntry() {
       pErrorDialog->set(slErrorCode, message);
       pErrorDialog->start();
     }
+    // The flow log names the card error shown ("card error 401 UserEntry").
+    if (flowLogOn()) logFlowStep(("card error " + std::to_string(slErrorCode)).c_str());
     seqcommon::playCue("miss", seqcommon::kSE_ERROR);
     switch (slErrorKind) {
       case kCARD_ERROR_RETURN:

@@ -144,7 +144,11 @@ TEST_F(RaceLightConfig, ABinaryStreamReadsBackItsValues) {
 // works with the defaults, and always holds a configuration.
 TEST_F(RaceLightConfig, TheLighterLoadsTheFileOrFallsBackToTheDefaults) {
   lighter_.strConfigFile = dir_.file("none.kbo");
+  testing::internal::CaptureStderr();
   lighter_.loadConfig();
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "ERROR: race light configuration " + dir_.file("none.kbo") +
+                " cannot be used: it cannot be opened (No such file or directory); the race lights take their defaults\n");
   ASSERT_NE(lighter_.pConfig, nullptr);
   EXPECT_EQ(valuesOf(*lighter_.pConfig), std::vector<float>(kDefaults, kDefaults + 10));
   EXPECT_STREQ(cRaceLighter::kConfigFile, "./data/EFFECT/RaceLight.kbo");
@@ -153,7 +157,9 @@ TEST_F(RaceLightConfig, TheLighterLoadsTheFileOrFallsBackToTheDefaults) {
   c->fCamLengthEx = 640.0f;
   const Bytes changed = particlewriter::raceLightBytes(c);
   c->unlink();
+  testing::internal::CaptureStderr();
   const sConfig* read = loadFrom(changed);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << "a good file is not named";
   ASSERT_NE(read, nullptr);
   EXPECT_EQ(read->fCamLengthEx, 640.0f) << "the file's object";
   EXPECT_EQ(read->getRefCount(), 1) << "one reference, the lighter's";
@@ -161,18 +167,25 @@ TEST_F(RaceLightConfig, TheLighterLoadsTheFileOrFallsBackToTheDefaults) {
   LibParticle::cConfig* foreign = particlewriter::makeDefaults();
   const Bytes other = particlewriter::configBytes(foreign, "kbo", "RaceLight");
   foreign->unlink();
+  // Each named once, with why.
   const struct {
     const char* name;
     Bytes bytes;
+    const char* why;
   } fallbacks[] = {
-      {"a foreign root", other},
-      {"cut short", Bytes(changed.begin(), changed.begin() + static_cast<long>(changed.size() / 2))},
-      {"empty", Bytes{}},
-      {"not a stream", Bytes(64, 0x5A)},
+      {"a foreign root", other, "it holds another kind of object than a race light configuration"},
+      {"cut short", Bytes(changed.begin(), changed.begin() + static_cast<long>(changed.size() / 2)),
+       "it holds no race light configuration the game can read"},
+      {"empty", Bytes{}, "it holds no race light configuration the game can read"},
+      {"not a stream", Bytes(64, 0x5A), "it holds no race light configuration the game can read"},
   };
   for (const auto& f : fallbacks) {
     SCOPED_TRACE(f.name);
+    testing::internal::CaptureStderr();
     const sConfig* got = loadFrom(f.bytes);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "ERROR: race light configuration " + dir_.file("RaceLight.kbo") +
+                                                          " cannot be used: " + f.why +
+                                                          "; the race lights take their defaults\n");
     ASSERT_NE(got, nullptr);
     EXPECT_EQ(valuesOf(*got), std::vector<float>(kDefaults, kDefaults + 10));
   }

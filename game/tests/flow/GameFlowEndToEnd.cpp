@@ -811,6 +811,13 @@ TEST_P(DamagedDataTree, TheProgramGoesOnOrStopsCleanlyNamingTheFile) {
       const auto until = Clock::now() + std::chrono::seconds(120 * kSlowBuild);
       while (!namesTheCard() && running() && Clock::now() < until) std::this_thread::sleep_for(std::chrono::milliseconds(200));
       EXPECT_TRUE(namesTheCard()) << "no line names the card's file " << folder << "...; output:\n" << output();
+      // The player is shown the read error, and the card comes out as it went in.
+      EXPECT_TRUE(await({"card error 401 UserEntry"}, 120)) << "no card error shown; flow log:\n" << logText();
+      const std::string ejected = std::string("card ") + kSampleCard + " ejected, its file left as it is";
+      const auto out = [&] { return fileBytes(run_ + "/cardunit.txt").find(ejected) != std::string::npos; };
+      const auto ejectBy = Clock::now() + std::chrono::seconds(120 * kSlowBuild);
+      while (!out() && running() && Clock::now() < ejectBy) std::this_thread::sleep_for(std::chrono::milliseconds(200));
+      EXPECT_TRUE(out()) << "the card was not ejected; the card unit's console:\n" << fileBytes(run_ + "/cardunit.txt");
       EXPECT_FALSE(logged("regist StartMenu")) << "the garbled card was read as a player's";
       EXPECT_EQ(fileBytes(run_ + "/" + fileOf(c)), original_) << "the card's file was changed";
       break;

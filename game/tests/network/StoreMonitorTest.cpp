@@ -743,6 +743,42 @@ TEST_F(ServerBoxTest, ABoxSilentForTwentySecondsIsSearchedAgainAndThePairWithIt)
   EXPECT_FALSE(monitor_->isPrimarySeat());
 }
 
+// The box's time is its word: a box clock half the range from ours gives an offset that wraps
+// round, and the silence measured against it wraps back, so the box is kept and lost after
+// twenty silent seconds as any other; a later word half the range from what the offset expects
+// is as far from ours as a time can be, and the box is searched again at once (no signed
+// overflow on the way, and the most negative silence is not taken for none).
+TEST_F(ServerBoxTest, ABoxClockHalfTheRangeAwayIsKeptAndLostAsAnyOther) {
+  start(1);
+  monitor_->pass();
+  ASSERT_EQ(parse(broadcast_->receive()).ulType, 14u);
+  host_.seconds = 5003;
+  sHostStatus answer = boxRecord(15);
+  answer.slTime = INT32_MIN + 4000;
+  says(*box_, answer);
+  ASSERT_EQ(monitor_->slLinkState, cStoreMonitor::kLINK_RUNNING);
+  // 5003 - (-2^31 + 4000) = 2^31 + 1003, wrapped.
+  EXPECT_EQ(monitor_->slBoxClockOffset, INT32_MIN + 1003);
+  host_.seconds = 5023;
+  monitor_->pass();
+  EXPECT_EQ(monitor_->slLinkState, cStoreMonitor::kLINK_RUNNING);
+  host_.seconds = 5024;
+  monitor_->pass();
+  EXPECT_EQ(monitor_->slLinkState, cStoreMonitor::kLINK_STARTING);
+
+  // Found again with its clock at ours; then an alive whose time is 2^31 s from that.
+  sHostStatus again = boxRecord(15);
+  again.slTime = host_.seconds;
+  says(*box_, again);
+  ASSERT_EQ(monitor_->slLinkState, cStoreMonitor::kLINK_RUNNING);
+  ASSERT_EQ(monitor_->slBoxClockOffset, 0);
+  sHostStatus alive = boxRecord(sHostStatus::kTYPE_ALIVE);
+  alive.slTime = static_cast<int32_t>(static_cast<uint32_t>(host_.seconds) + 0x80000000u);
+  says(*box_, alive);
+  monitor_->pass();
+  EXPECT_EQ(monitor_->slLinkState, cStoreMonitor::kLINK_STARTING) << "a time 2^31 s away is no contact";
+}
+
 // The start-up's LAN step initializes the monitor again, long after the program's start: the
 // search starts over then, its 30 s counted from the new start, so the box that answers is found
 // whether or not the earlier search had found it (or had given up on it).

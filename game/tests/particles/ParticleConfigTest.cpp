@@ -312,25 +312,44 @@ TEST_F(ParticleConfig, ShortListsNullEntriesAndNullRangesAreRepairedOnLoad) {
   }
 }
 
-TEST_F(ParticleConfig, AMissingFileAndAForeignRootGiveTheDefaults) {
+// A file that gives no configuration gives the defaults, and is named once with why.
+TEST_F(ParticleConfig, AMissingFileAndAForeignRootGiveTheDefaultsAndAreNamed) {
   const std::vector<std::string> want = flatten(defaults());
-  EXPECT_EQ(flatten(load(file("missing.kbo"))), want);
   sSmokeConfig* foreign = create<sSmokeConfig>();
   foreign->initialize();
-  EXPECT_EQ(flatten(load(write(foreign, "foreign.kbo"))), want);
+  write(foreign, "foreign.kbo");
   {
     FILE* f = std::fopen(file("junk.kbo").c_str(), "wb");
     ASSERT_NE(f, nullptr);
     std::fputs("KORX this is no stream", f);
     std::fclose(f);
   }
-  EXPECT_EQ(flatten(load(file("junk.kbo"))), want);
   // The framework has no text form: a file of that extension is not read, whatever it holds.
   cConfig* changed = particlewriter::makeDefaults();
   changed->getAura(CAR_AURA_ID_1)->fSize = 2.0f;
   std::filesystem::rename(write(changed, "changed.kbo"), file("changed.kbx"));
   changed->unlink();
-  EXPECT_EQ(flatten(load(file("changed.kbx"))), want);
+  const struct {
+    const char* name;
+    const char* why;
+  } cases[] = {
+      {"missing.kbo", "it cannot be opened (No such file or directory)"},
+      {"foreign.kbo", "it holds another kind of object than a particle configuration"},
+      {"junk.kbo", "it holds no particle configuration the game can read"},
+      {"changed.kbx", "it holds no particle configuration the game can read"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(flatten(load(file(c.name))), want);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "ERROR: particle configuration " + file(c.name) +
+                                                          " cannot be used: " + c.why +
+                                                          "; the particles take their defaults\n");
+  }
+  // A good file says nothing.
+  testing::internal::CaptureStderr();
+  load(write(defaults(), "good.kbo"));
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
 }
 
 TEST_F(ParticleConfig, PostDeserializeSwitchesSmokeOnAndKeepsAWholeConfiguration) {

@@ -254,6 +254,59 @@ TEST_F(AsyncResourceTest, SceneDatabaseFailures) {
   filler->unlink();
 }
 
+// A model or an image that cannot be used is named in one line that says what it was and why,
+// whichever way it was read, once however often it is stepped after and however often it is
+// loaded again in the run; a good one says nothing.
+TEST_F(AsyncResourceTest, AFileThatCannotBeUsedIsNamedOnceWithWhy) {
+  startJobs(1);
+  const std::vector<unsigned char> tga = makeTGA(3, 2);
+  struct Case {
+    const char* file;
+    std::vector<unsigned char> bytes;  // empty: none written (quad.zfo is the fixture's model)
+    bool model;                        // a scene database, else an image
+    const char* line;                  // after "ERROR: <kind> <path> cannot be used: "; null: none
+  };
+  const Case cases[] = {
+      {"junk.zfo", std::vector<unsigned char>(64, 0x5A), true,
+       "it holds no scene database the game can read; what it holds is not drawn"},
+      {"gone.zfo", {}, true, "it cannot be read (missing, or not a readable file); what it holds is not drawn"},
+      {"quad.zfo", {}, true, nullptr},
+      {"cut.tga", std::vector<unsigned char>(tga.begin(), tga.end() - 5), false,
+       "it is shorter than an image's header or than its header announces; it is not drawn"},
+      {"gone.tga", {}, false, "it cannot be read (missing, or not a readable file); it is not drawn"},
+      {"good.tga", tga, false, nullptr},
+  };
+  // One load of the file, blocking or not; what it printed.
+  const auto loadOnce = [&](const Case& c, const std::string& path, bool block) {
+    cAsyncSceneDatabase model;
+    cAsyncTGAImage image;
+    cAsyncResource& r = c.model ? static_cast<cAsyncResource&>(model) : image;
+    ::testing::internal::CaptureStderr();
+    r.initialize(path.c_str());
+    r.load(block);
+    run(r);
+    for (int i = 0; i < 3; ++i) r.updateLoadingState();
+    const std::string printed = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(r.getState(), c.line == nullptr ? cAsyncResource::kSTATE_COMPLETE : cAsyncResource::kSTATE_FAILED_TO_READ);
+    r.destroy();
+    _sSceneDatabase::checkKill();
+    return printed;
+  };
+  for (const Case& c : cases) {
+    for (const bool block : {false, true}) {
+      SCOPED_TRACE(std::string(c.file) + (block ? " blocking" : ""));
+      // A file of its own for each way of reading (quad.zfo is the same model for both).
+      const std::string name = std::string(block && c.line != nullptr ? "b-" : "") + c.file;
+      const std::string path = c.bytes.empty() ? _dir.file(name) : _dir.write(name, c.bytes);
+      const std::string line = c.line == nullptr ? std::string()
+                                                 : std::string("ERROR: ") + (c.model ? "3D model " : "image ") + path +
+                                                       " cannot be used: " + c.line + "\n";
+      EXPECT_EQ(loadOnce(c, path, block), line);
+      EXPECT_EQ(loadOnce(c, path, block), "") << "loaded again";
+    }
+  }
+}
+
 // Destroyed while its job runs: destroy waits for the job, which finishes its database; then
 // the placeholder leaves the slot, the made database is destroyed once, and nothing of the
 // resource is touched after destroy returned (the sanitizer build sees a late write or a
