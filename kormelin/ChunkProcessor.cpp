@@ -155,7 +155,7 @@ void ChunkProcessor::allocLocalObjectList(int n) {
 
 Object* ChunkProcessor::getLocalObject(int i) const {
   if (i < 0 || i >= _nLocalObjects) {
-    Platform::diagnosis(zuvo::ERROR, "ChunkProcessor : get-id(%d) is out of range.", i);
+    Platform::diagnosis(zuvo::ERROR, "ChunkProcessor : get-id(%d) is out of range.\n", i);
     return nullptr;
   }
   return _pLocalObjects[i].object;
@@ -163,11 +163,11 @@ Object* ChunkProcessor::getLocalObject(int i) const {
 
 bool ChunkProcessor::setLocalObject(int i, Object* object) {
   if (i < 0 || i >= _nLocalObjects) {
-    Platform::diagnosis(zuvo::ERROR, "ChunkProcessor : set-id(%d) is out of range.", i);
+    Platform::diagnosis(zuvo::ERROR, "ChunkProcessor : set-id(%d) is out of range.\n", i);
     return false;
   }
   if (_pLocalObjects[i].object != nullptr) {
-    Platform::diagnosis(zuvo::ERROR, "ChunkProcessor : duplicate id(%d)", i);
+    Platform::diagnosis(zuvo::ERROR, "ChunkProcessor : duplicate id(%d)\n", i);
     return false;
   }
   _pLocalObjects[i].object = object;
@@ -206,7 +206,7 @@ bool resolveReference(ChunkProcessor& p, Object* owner, const SLOT& slot, int va
   if (value < 0) {
     const int import = -1 - value;
     if (import >= p.getNumImportSymbols()) {
-      Platform::diagnosis(zuvo::ERROR, "ChunkProcessor : import-id(%d) is out of range.", import);
+      Platform::diagnosis(zuvo::ERROR, "ChunkProcessor : import-id(%d) is out of range.\n", import);
       return false;
     }
     slot.awaitImport(p._pDatabase, p.getImportSymbol(import), owner);
@@ -219,7 +219,7 @@ bool resolveReference(ChunkProcessor& p, Object* owner, const SLOT& slot, int va
   }
   const int local = value - ChunkProcessor::kLocalIdBase;
   if (local < 0 || local >= p._nLocalObjects) {
-    Platform::diagnosis(zuvo::ERROR, "ChunkProcessor : get-id(%d) is out of range.", local);
+    Platform::diagnosis(zuvo::ERROR, "ChunkProcessor : get-id(%d) is out of range.\n", local);
     return false;
   }
   if (Object* target = p._pLocalObjects[local].object) {
@@ -349,7 +349,7 @@ void ChunkProcessor::unlinkLocalObjectAll() {
 }
 
 Object* ChunkProcessor::getExternalObject(int) const {
-  Platform::diagnosis(zuvo::WARNING, "getExternalObject : not implemented yet.");
+  Platform::diagnosis(zuvo::WARNING, "getExternalObject : not implemented yet.\n");
   return nullptr;
 }
 
@@ -362,7 +362,7 @@ int ChunkProcessor::getGlobalId(const Object* object) const {
 }
 
 void ChunkProcessor::_overflow() {
-  Platform::diagnosis(zuvo::ERROR, "localID was overflow.");
+  Platform::diagnosis(zuvo::ERROR, "localID was overflow.\n");
   std::exit(1);
 }
 

@@ -140,7 +140,7 @@ void ChunkProcessorBinary::preParsing() {
   } else if (magic == kMagicSwapped) {
     _pOperator = new PrimitiveOperatorBE;
   } else {
-    Platform::diagnosis(zuvo::ERROR, "Invalid magic-number 0x%08x.\nThis stream is not acceptable.", magic);
+    Platform::diagnosis(zuvo::ERROR, "Invalid magic-number 0x%08x.\nThis stream is not acceptable.\n", magic);
     return;
   }
   _window.attach(_pStream, nullptr);
@@ -192,7 +192,7 @@ bool ChunkProcessorBinary::_readBody(uint32_t length, uint32_t crc) {
   }
   if (calc_crc(buffer, length) != crc) {
     if (buffer != nullptr) raw_free(buffer);
-    Platform::diagnosis(zuvo::ERROR, "Broken CRC");
+    Platform::diagnosis(zuvo::ERROR, "Broken CRC\n");
     return false;
   }
   _pBodyBuffer = buffer;
@@ -287,7 +287,7 @@ bool ChunkProcessorBinary::_readClasses() {
     in >> parent;
     if (_readFailed("class table")) return false;
     if (parent < 0 || parent >= i) {
-      Platform::diagnosis(zuvo::ERROR, "class dependency has a probrem.");
+      Platform::diagnosis(zuvo::ERROR, "class dependency has a probrem.\n");
       return false;
     }
     if (parent != 0) {
@@ -685,7 +685,7 @@ bool ChunkProcessorBinary::_readValue(Object* object, const FieldTag& tag, bool 
   if (tag.kind == kKIND_PRIMITIVE) {
     const auto* pf = static_cast<const PrimitiveFieldAbstract*>(field);
     if (pf->restore(object, in)) return true;
-    Platform::diagnosis(zuvo::WARNING, "failed restoring from binary");
+    Platform::diagnosis(zuvo::WARNING, "failed restoring from binary\n");
     return false;
   }
   if (tag.kind == kKIND_OBJECT) {
@@ -717,7 +717,7 @@ bool ChunkProcessorBinary::_readValue(Object* object, const FieldTag& tag, bool 
       if (af->restoreByIndex(object, k, in)) continue;
       // Array elements report under this text, unlike single values: the users of the
       // array field kinds (the vertex arrays among them) match it.
-      Platform::diagnosis(zuvo::WARNING, "failed restoring from text");
+      Platform::diagnosis(zuvo::WARNING, "failed restoring from text\n");
       ok = false;
       break;
     }

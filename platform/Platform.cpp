@@ -129,7 +129,7 @@ void Platform::pushDebugRegion(unsigned short region) {
   lock();
   ++g_regStack.count;
   if (static_cast<uint32_t>(g_regStack.count) > 63) {
-    diagnosis(ERROR, "stack overflow.");
+    diagnosis(ERROR, "stack overflow.\n");
   } else {
     g_regStack.entries[g_regStack.count] = region;
   }
@@ -137,7 +137,7 @@ void Platform::pushDebugRegion(unsigned short region) {
   if (block == nullptr) return;
   ++block->count;
   if (static_cast<uint32_t>(block->count) > 63) {
-    diagnosis(ERROR, "stack overflow.");
+    diagnosis(ERROR, "stack overflow.\n");
   } else {
     block->entries[block->count] = {region, 0};
   }
@@ -147,11 +147,11 @@ void Platform::pushDebugRegion(unsigned short region) {
 unsigned short Platform::popDebugRegion() {
   lock();
   const unsigned short processTop = g_regStack.entries[clampTop(g_regStack.count)];
-  if (--g_regStack.count < 0) diagnosis(ERROR, "stack underflow.");
+  if (--g_regStack.count < 0) diagnosis(ERROR, "stack underflow.\n");
   ThreadRegionBlock* block = lockedThreadBlock();
   if (block == nullptr) return processTop;
   const unsigned short top = block->entries[clampTop(block->count)].region;
-  if (--block->count < 0) diagnosis(ERROR, "stack underflow.");
+  if (--block->count < 0) diagnosis(ERROR, "stack underflow.\n");
   unlock();
   return top;
 }

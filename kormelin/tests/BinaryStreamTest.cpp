@@ -467,7 +467,7 @@ TEST_F(BinaryStream, StorageSizeChangeFailsWhileStrict) {
   ChunkProcessorBinary::_strictFieldSize = false;
   DiagnosisLog::entries.clear();
   EXPECT_EQ(readDatabase(grown), nullptr);
-  EXPECT_TRUE(DiagnosisLog::contains(zuvo::WARNING, "failed restoring from binary")) << DiagnosisLog::all();
+  EXPECT_TRUE(DiagnosisLog::contains(zuvo::WARNING, "failed restoring from binary\n")) << DiagnosisLog::all();
 
   // ... and a narrower one takes what it needs of the stored bytes and passes the rest.
   StreamTest::cSizeNew* wide = make<StreamTest::cSizeNew>();
@@ -806,7 +806,7 @@ std::vector<HandCase> handCases() {
          b.s16(0);
          return b.finish();
        },
-       false, ERROR, "class dependency has a probrem.", nullptr},
+       false, ERROR, "class dependency has a probrem.\n", nullptr},
       {"negative parent",
        [](bool big) {
          StreamBuilder b = standardHead(big);
@@ -815,7 +815,7 @@ std::vector<HandCase> handCases() {
          b.s16(0);
          return b.finish();
        },
-       false, ERROR, "class dependency has a probrem.", nullptr},
+       false, ERROR, "class dependency has a probrem.\n", nullptr},
       {"class not derived from its stored parent",
        [](bool big) {
          return standardStream(big, noObjects,
@@ -869,10 +869,10 @@ std::vector<HandCase> handCases() {
        false, ERROR, nullptr, nullptr},
       {"reference value 10000",
        [](bool big) { return objectStream(big, 1, [](StreamBuilder& b) { nodeRecord(b, 1, 10000, {}); }); }, false,
-       ERROR, "ChunkProcessor : get-id(-1) is out of range.", nullptr},
+       ERROR, "ChunkProcessor : get-id(-1) is out of range.\n", nullptr},
       {"reference past the objects",
        [](bool big) { return objectStream(big, 1, [](StreamBuilder& b) { nodeRecord(b, 1, 0, {10002}); }); }, false,
-       ERROR, "ChunkProcessor : get-id(1) is out of range.", nullptr},
+       ERROR, "ChunkProcessor : get-id(1) is out of range.\n", nullptr},
       {"import index past the import list",
        [](bool big) {
          return standardStream(big, [](StreamBuilder& b) {
@@ -880,7 +880,7 @@ std::vector<HandCase> handCases() {
            nodeRecord(b, 1, -2, {});
          });
        },
-       false, ERROR, "ChunkProcessor : import-id(1) is out of range.", nullptr},
+       false, ERROR, "ChunkProcessor : import-id(1) is out of range.\n", nullptr},
       {"export of an object the stream lacks",
        [](bool big) {
          return standardStream(big, [](StreamBuilder& b) {
@@ -888,7 +888,7 @@ std::vector<HandCase> handCases() {
            otherRecord(b, 1);
          });
        },
-       false, ERROR, "ChunkProcessor : get-id(4) is out of range.", nullptr},
+       false, ERROR, "ChunkProcessor : get-id(4) is out of range.\n", nullptr},
       {"array count past its bytes",
        [](bool big) {
          return objectStream(
@@ -904,7 +904,7 @@ std::vector<HandCase> handCases() {
                b.name("StreamTest::cValues").u8(1).s16(1).name("asl").u8(0).s16(0).name(nullptr);
              });
        },
-       false, WARNING, "failed restoring from text", nullptr},
+       false, WARNING, "failed restoring from text\n", nullptr},
       {"negative array count",
        [](bool big) {
          return objectStream(big, 1,
@@ -1060,7 +1060,7 @@ TEST_F(BinaryStream, TheWindowTakesTheEndFromTheStreamWhateverItsClass) {
 TEST_F(BinaryStream, WrongMagicIsReportedWithItsValue) {
   const Bytes s = {'K', 'O', 'R', 'Z', 1, 0, 0, 0};
   EXPECT_EQ(readDatabase(s), nullptr);
-  EXPECT_TRUE(DiagnosisLog::contains(zuvo::ERROR, "Invalid magic-number 0x5a524f4b.\nThis stream is not acceptable."))
+  EXPECT_TRUE(DiagnosisLog::contains(zuvo::ERROR, "Invalid magic-number 0x5a524f4b.\nThis stream is not acceptable.\n"))
       << DiagnosisLog::all();
   EXPECT_TRUE(ChunkProcessorBinary::isMagicNumber(0x58524F4Bu));
   EXPECT_TRUE(ChunkProcessorBinary::isMagicNumber(0x4B4F5258u));
@@ -1207,7 +1207,7 @@ TEST_F(BinaryStream, CrcVerificationRejectsBrokenBodiesOnlyWhenOn) {
   for (const Bytes* s : {&flipped, &wrongCrc, &shorter}) {
     DiagnosisLog::entries.clear();
     EXPECT_EQ(readDatabase(*s), nullptr);
-    EXPECT_TRUE(DiagnosisLog::contains(zuvo::ERROR, "Broken CRC")) << DiagnosisLog::all();
+    EXPECT_TRUE(DiagnosisLog::contains(zuvo::ERROR, "Broken CRC\n")) << DiagnosisLog::all();
   }
   DiagnosisLog::entries.clear();
   EXPECT_EQ(readDatabase(longer), nullptr);
@@ -1384,7 +1384,7 @@ TEST_F(StreamLimits, OneObjectMoreEndsTheProcess) {
         ChunkProcessorBinary writer;
         writer.write(&sink, &db);
       },
-      ::testing::ExitedWithCode(1), "localID was overflow.");
+      ::testing::ExitedWithCode(1), "localID was overflow.\n");
   for (cNode* n : nodes) n->unlink();
 }
 

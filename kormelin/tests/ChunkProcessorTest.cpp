@@ -73,10 +73,10 @@ TEST_F(Processor, ReferenceValues) {
       {-1, true, -1, nullptr},  // import 0: null until the database resolves it
       {10001, true, 0, nullptr},
       {10002, true, 1, nullptr},  // forward: filled by the chain
-      {10000, false, -1, "ChunkProcessor : get-id(-1) is out of range."},
-      {10003, false, -1, "ChunkProcessor : get-id(2) is out of range."},
-      {5, false, -1, "ChunkProcessor : get-id(-9996) is out of range."},
-      {-2, false, -1, "ChunkProcessor : import-id(1) is out of range."},
+      {10000, false, -1, "ChunkProcessor : get-id(-1) is out of range.\n"},
+      {10003, false, -1, "ChunkProcessor : get-id(2) is out of range.\n"},
+      {5, false, -1, "ChunkProcessor : get-id(-9996) is out of range.\n"},
+      {-2, false, -1, "ChunkProcessor : import-id(1) is out of range.\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.value);
@@ -128,13 +128,13 @@ TEST_F(Processor, LocalTableAndSymbolLists) {
   EXPECT_EQ(processor.getLocalObject(0), first);
   EXPECT_EQ(processor.getLocalObject(1), nullptr);
   EXPECT_EQ(processor.getLocalObject(5), nullptr);
-  EXPECT_TRUE(DiagnosisLog::contains(zuvo::ERROR, "ChunkProcessor : get-id(5) is out of range."));
+  EXPECT_TRUE(DiagnosisLog::contains(zuvo::ERROR, "ChunkProcessor : get-id(5) is out of range.\n"));
   EXPECT_FALSE(processor.setLocalObject(2, second));
-  EXPECT_TRUE(DiagnosisLog::contains(zuvo::ERROR, "ChunkProcessor : set-id(2) is out of range."));
+  EXPECT_TRUE(DiagnosisLog::contains(zuvo::ERROR, "ChunkProcessor : set-id(2) is out of range.\n"));
   EXPECT_FALSE(processor.setLocalObject(0, second));
-  EXPECT_TRUE(DiagnosisLog::contains(zuvo::ERROR, "ChunkProcessor : duplicate id(0)"));
+  EXPECT_TRUE(DiagnosisLog::contains(zuvo::ERROR, "ChunkProcessor : duplicate id(0)\n"));
   EXPECT_EQ(processor.getExternalObject(3), nullptr);
-  EXPECT_TRUE(DiagnosisLog::contains(zuvo::WARNING, "getExternalObject : not implemented yet."));
+  EXPECT_TRUE(DiagnosisLog::contains(zuvo::WARNING, "getExternalObject : not implemented yet.\n"));
 
   processor.appendImportSymbol("later", 3);
   EXPECT_EQ(processor.getNumImportSymbols(), 4);

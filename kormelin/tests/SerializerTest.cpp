@@ -351,7 +351,7 @@ TEST_F(Serialization, MemoryImagesByTypeAndMagic) {
   const unsigned char junk[] = "not a stream at all";
   EXPECT_EQ(s.deserializeFromMemory(junk, sizeof junk, Serializer::kBUFFER_TYPE_AUTO), nullptr);
   EXPECT_EQ(s.deserializeFromMemory(junk, sizeof junk, Serializer::kBUFFER_TYPE_BINARY), nullptr);
-  EXPECT_TRUE(DiagnosisLog::contains(zuvo::ERROR, "Invalid magic-number 0x20746f6e.\nThis stream is not acceptable."));
+  EXPECT_TRUE(DiagnosisLog::contains(zuvo::ERROR, "Invalid magic-number 0x20746f6e.\nThis stream is not acceptable.\n"));
   EXPECT_EQ(s.deserializeFromMemory(nullptr, 100, Serializer::kBUFFER_TYPE_AUTO), nullptr);
   EXPECT_EQ(s.deserializeFromMemory(image.data(), static_cast<unsigned>(image.size()),
                                     static_cast<Serializer::BUFFER_TYPE>(7)),

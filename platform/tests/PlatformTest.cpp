@@ -194,7 +194,7 @@ TEST_F(PlatformTest, DebugRegionOverflowAndUnderflowAreClamped) {
     // The process-wide stack may hold regions of other tests; the thread's own overflow is
     // reported in every case.
     ASSERT_FALSE(texts.empty());
-    EXPECT_EQ(texts.back(), "stack overflow.");
+    EXPECT_EQ(texts.back(), "stack overflow.\n");
     EXPECT_EQ(g_messages.back().first, zuvo::ERROR);
     EXPECT_EQ(Platform::getCurrentDebugRegion(), 63);  // count 64 reads entry 63
     EXPECT_EQ(Platform::popDebugRegion(), 63);         // count back to 63
@@ -203,7 +203,7 @@ TEST_F(PlatformTest, DebugRegionOverflowAndUnderflowAreClamped) {
     g_messages.clear();
     EXPECT_EQ(Platform::popDebugRegion(), 0);  // only the base entry left
     ASSERT_FALSE(g_messages.empty());
-    EXPECT_EQ(g_messages.back().second, "stack underflow.");
+    EXPECT_EQ(g_messages.back().second, "stack underflow.\n");
     EXPECT_EQ(Platform::getCurrentDebugRegion(), 0);  // count -1 reads entry 0
     Platform::pushDebugRegion(7);                    // count 0: overwrites the base entry
     EXPECT_EQ(Platform::getCurrentDebugRegion(), 7);

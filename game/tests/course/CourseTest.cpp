@@ -390,6 +390,10 @@ TEST_F(Course, AFileTheRaceNeedsThatCannotBeUsedIsNamedOnceAndTheCourseIsNotRace
     std::string err;
     const auto course = make(kLoop, &err);
     write(path, whole);
+    // This tree holds no mini-map icons (a file of the car data, which the course names in a
+    // line of its own): only the course's own files are at stake here.
+    const std::string icons = "ERROR: 3D model ./data/CAR/NaviIcon.zfo cannot be used: ";
+    if (const size_t at = err.find(icons); at != std::string::npos) err.erase(at, err.find('\n', at) + 1 - at);
     const std::string named = "./" + path;
     const size_t lines = static_cast<size_t>(std::count(err.begin(), err.end(), '\n'));
     if (c.part == nullptr) {
