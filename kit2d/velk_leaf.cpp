@@ -362,7 +362,7 @@ void _velkLeaf::ServerExec(QetMatrix* parent) {
   for (_velkMomBase* m = status.pMomentum; m != nullptr; m = m->_pNext) {
     _selectMom(m);
     m->_serverExec(&matrix, _moduleStep(m->_pMomRecord, leafStep));
-    if (m->_isVisible() == 0) break;
+    if (!m->_visible()) break;
   }
 
   if ((status.flags & kVelkLeafDetached) != 0 && status.pDetachMatrix == nullptr) {
@@ -385,7 +385,7 @@ void _velkLeaf::ServerPostExec() {
   const float step = _leafStep();
   for (_velkMomBase* m = status.pMomentum; m != nullptr; m = m->_pNext) {
     _selectMom(m);
-    m->ClearExternControlParam();
+    m->_clearExtern();
     m->_localTime += _moduleStep(m->_pMomRecord, step);
   }
   if (status.counter >= status.pLeafControl.startTime()) status.childAcc += step;

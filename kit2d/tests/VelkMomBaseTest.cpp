@@ -295,6 +295,69 @@ TEST_F(VelkMomBaseTest, ModuleBaseMarksItsDeletionAndClearsTheTopBits) {
   EXPECT_EQ(m->_pLeafStatus, &leaf_);
 }
 
+// A module whose class keeps one per-frame hook (by its _baseHooks bit) and leaves the others to
+// the base; it counts the calls of its own.
+class OneHookMomentum : public _velkMomBase {
+public:
+  OneHookMomentum(_velkTrunkStatus* t, _velkBranchStatus* b, _velkLeafStatus* l, uint32_t own)
+      : _velkMomBase(t, b, l, 0), own_(own) {}
+  int _isVisible() override { return count(kVelkMomBaseVisible) ? 1 : _velkMomBase::_isVisible(); }
+  void ExecCallingNow(QetMatrix* m, float s) override {
+    if (!count(kVelkMomBaseExecCallingNow)) _velkMomBase::ExecCallingNow(m, s);
+  }
+  void Exec(QetMatrix* m, float s) override {
+    if (!count(kVelkMomBaseExec)) _velkMomBase::Exec(m, s);
+  }
+  void DrawCallingNow(QetMatrix* m, float s) override {
+    if (!count(kVelkMomBaseDrawCallingNow)) _velkMomBase::DrawCallingNow(m, s);
+  }
+  void Draw(QetMatrix* m, float s) override {
+    if (!count(kVelkMomBaseDraw)) _velkMomBase::Draw(m, s);
+  }
+  void SetExternControlParam(unsigned long i, float v) override {
+    if (!count(kVelkMomBaseSetExtern)) _velkMomBase::SetExternControlParam(i, v);
+  }
+  void ClearExternControlParam() override {
+    if (!count(kVelkMomBaseClearExtern)) _velkMomBase::ClearExternControlParam();
+  }
+  int calls = 0;     // of its own hook
+  int baseCalls = 0;  // of the others, which reach the base
+
+private:
+  bool count(uint32_t bit) {
+    (bit == own_ ? calls : baseCalls) += 1;
+    return bit == own_;
+  }
+  uint32_t own_;
+};
+
+TEST_F(VelkMomBaseTest, HooksLeftToTheBaseAreCalledOnceOwnHooksEveryFrame) {
+  constexpr uint32_t kAll = kVelkMomBaseExecCallingNow | kVelkMomBaseExec | kVelkMomBaseVisible |
+                            kVelkMomBaseDrawCallingNow | kVelkMomBaseDraw | kVelkMomBaseSetExtern |
+                            kVelkMomBaseClearExtern;
+  const uint32_t hooks[] = {kVelkMomBaseExecCallingNow, kVelkMomBaseExec, kVelkMomBaseVisible,
+                            kVelkMomBaseDrawCallingNow, kVelkMomBaseDraw, kVelkMomBaseSetExtern,
+                            kVelkMomBaseClearExtern};
+  module(withModules({rec(1)}), 0);  // the cursors on record 0, open from 0 on
+  for (const uint32_t own : hooks) {
+    OneHookMomentum m(&trunk_, &branch_, &leaf_, own);
+    QetMatrix matrix;
+    QetMatrixInit(&matrix);
+    constexpr int kFrames = 4;
+    for (int f = 0; f < kFrames; ++f) {
+      m._serverExec(&matrix, 1.0f);
+      m._serverDraw(&matrix, 1.0f);
+      EXPECT_TRUE(m._visible());
+      m._sendExtern(0, 1.0f);
+      m._clearExtern();
+      m._localTime += 1.0f;
+    }
+    EXPECT_EQ(m.calls, kFrames) << "hook bit " << own << ": its own hook runs every frame";
+    EXPECT_EQ(m.baseCalls, 6) << "hook bit " << own << ": each hook of the base runs once";
+    EXPECT_EQ(m._baseHooks, kAll & ~own) << "hook bit " << own;
+  }
+}
+
 // ---- Free services ----
 
 TEST(VelkMomBaseServices, RandomTableIsAFixedPermutation) {
