@@ -197,6 +197,108 @@ void orderRow(fgGrayCell* c, uint32_t n) {
   }
 }
 
+// The placement of placeByColumnsAndRows for boxes of at most kLaneRange columns and rows, in
+// kLanes lanes: the cells are cut into kLanes runs, each counted and placed with buckets of
+// its own (a bucket's cells of run k follow those of runs before k), and the runs go through
+// the loops side by side. The cells end where the single pass puts them; but each step of a
+// run waits only on its own run's counts, where the single pass makes every cell wait on the
+// previous one of its column or row (and a stroke's edge gives long strings of them). False,
+// with no cell moved, when the box is too wide or a cell lies outside it (the tally then says
+// its columns are not known).
+constexpr uint32_t kLanes = 4;
+constexpr uint32_t kLaneRange = 256;
+
+// Bucket positions of every lane from their counts: lane k of bucket b starts after every
+// cell of the buckets below b and those of lanes below k in b. Returns nothing; at[k][b]
+// becomes that position.
+void laneCountsToPositions(uint32_t (*at)[kLaneRange], uint32_t buckets) {
+  uint32_t next = 0;
+  for (uint32_t b = 0; b < buckets; ++b) {
+    for (uint32_t k = 0; k < kLanes; ++k) {
+      const uint32_t count = at[k][b];
+      at[k][b] = next;
+      next += count;
+    }
+  }
+}
+
+// Counts the n cells of from by bucket (of(cell) below kLaneRange), lane by lane: run k holds
+// cells k * q to k * q + q - 1 for q = n / kLanes, the last run the rest.
+template <typename Bucket>
+[[gnu::always_inline]] inline void countInLanes(const fgGrayCell* from, uint32_t n, uint32_t (*at)[kLaneRange],
+                                                Bucket of) {
+  const uint32_t q = n / kLanes;
+  const fgGrayCell* const r1 = from + q;
+  const fgGrayCell* const r2 = from + 2 * q;
+  const fgGrayCell* const r3 = from + 3 * q;
+  for (uint32_t i = 0; i < q; ++i) {
+    ++at[0][of(from[i])];
+    ++at[1][of(r1[i])];
+    ++at[2][of(r2[i])];
+    ++at[3][of(r3[i])];
+  }
+  for (uint32_t i = 3 * q + q; i < n; ++i) ++at[3][of(from[i])];
+}
+
+// Places the n cells of from into to by bucket (of(cell) below kLaneRange), lane by lane,
+// keeping each lane's order, with the runs of countInLanes.
+template <typename Bucket>
+[[gnu::always_inline]] inline void scatterInLanes(const fgGrayCell* from, fgGrayCell* to, uint32_t n,
+                                                  uint32_t (*at)[kLaneRange], Bucket of) {
+  const uint32_t q = n / kLanes;
+  const fgGrayCell* const r1 = from + q;
+  const fgGrayCell* const r2 = from + 2 * q;
+  const fgGrayCell* const r3 = from + 3 * q;
+  for (uint32_t i = 0; i < q; ++i) {
+    const fgGrayCell a = from[i], b = r1[i], c = r2[i], d = r3[i];
+    to[at[0][of(a)]++] = a;
+    to[at[1][of(b)]++] = b;
+    to[at[2][of(c)]++] = c;
+    to[at[3][of(d)]++] = d;
+  }
+  for (uint32_t i = 3 * q + q; i < n; ++i) to[at[3][of(from[i])]++] = from[i];
+}
+
+bool placeByColumnsAndRowsInLanes(fgGrayCell* c, uint32_t n, fgGrayRowTally* tally, fgGrayCell* scratch) {
+  const int64_t columns64 = static_cast<int64_t>(tally->lastColumn) - tally->firstColumn + 1;
+  const uint32_t rows = tally->rows;
+  if (!tally->columnsKnown || columns64 <= 0 || columns64 > kLaneRange || rows > kLaneRange) return false;
+  const auto columns = static_cast<uint32_t>(columns64);
+  const int32_t firstRow = tally->firstRow;
+  const int32_t firstColumn = tally->firstColumn;
+  uint32_t columnAt[kLanes][kLaneRange];
+  uint32_t rowAt[kLanes][kLaneRange];
+  for (uint32_t k = 0; k < kLanes; ++k) {
+    std::memset(columnAt[k], 0, sizeof columnAt[k][0] * columns);
+    std::memset(rowAt[k], 0, sizeof rowAt[k][0] * rows);
+  }
+  const auto columnOf = [firstColumn](const fgGrayCell& cell) {
+    return static_cast<uint32_t>(fgCellKeyX(cell.key) - firstColumn);
+  };
+  const auto rowOf = [firstRow](const fgGrayCell& cell) { return static_cast<uint32_t>((cell.key >> 16) - firstRow); };
+  if (!tally->fresh) {
+    // Every cell is checked before any moves: a tally that does not describe the cells leaves
+    // the array as it was. (The cells Render recorded lie in its box.)
+    for (uint32_t i = 0; i < n; ++i) {
+      if (columnOf(c[i]) >= columns || rowOf(c[i]) >= rows) [[unlikely]] {
+        tally->columnsKnown = false;
+        return false;
+      }
+    }
+  }
+  countInLanes(c, n, columnAt, columnOf);
+  laneCountsToPositions(columnAt, columns);
+  scatterInLanes(c, scratch, n, columnAt, columnOf);
+  // The row pass's lanes are those of the cells in column order.
+  countInLanes(scratch, n, rowAt, rowOf);
+  laneCountsToPositions(rowAt, rows);
+  scatterInLanes(scratch, c, n, rowAt, rowOf);
+  // The rows' ends, as the single pass leaves its counts: the last lane's end of each row.
+  for (uint32_t r = 0; r < rows; ++r) tally->counts[r] = rowAt[kLanes - 1][r];
+  tally->rows = 0;  // spent: the counts are positions now
+  return true;
+}
+
 // The same placement as two stable counting passes when every cell's column is known to lie in
 // the tally's column range: by column into the scratch, then by row back into place. No row
 // needs ordering afterwards, which saves the insertion sorts of long rows (a stroke walked
@@ -204,6 +306,9 @@ void orderRow(fgGrayCell* c, uint32_t n) {
 // counts them by row and by column. False, with no cell moved, when the range is too wide or a
 // cell lies outside the tally's rows or columns.
 bool placeByColumnsAndRows(fgGrayCell* c, uint32_t n, fgGrayRowTally* tally, fgGrayCell* scratch) {
+  if (placeByColumnsAndRowsInLanes(c, n, tally, scratch)) return true;
+  // The lanes met a cell outside the box: so would this pass.
+  if (!tally->columnsKnown) return false;
   const int64_t columns64 = static_cast<int64_t>(tally->lastColumn) - tally->firstColumn + 1;
   if (!tally->columnsKnown || columns64 <= 0 || columns64 > kCountingRange) return false;
   const auto columns = static_cast<uint32_t>(columns64);
