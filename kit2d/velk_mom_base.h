@@ -224,7 +224,7 @@ inline bool _velkMomBase::_inside() const {
   return start <= _localTime && (end < 0.0f || _localTime <= end);
 }
 
-inline void _velkMomBase::_serverExec(QetMatrix* matrix, float step) {
+[[gnu::always_inline]] inline void _velkMomBase::_serverExec(QetMatrix* matrix, float step) {
   const bool keepRunning = _keepsRunning();
   if (_inside()) {
     _callState |= kVelkMomInside;

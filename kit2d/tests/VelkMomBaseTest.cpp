@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <new>
 #include <set>
 #include <string>
 #include <vector>
@@ -355,6 +356,43 @@ TEST_F(VelkMomBaseTest, HooksLeftToTheBaseAreCalledOnceOwnHooksEveryFrame) {
     EXPECT_EQ(m.calls, kFrames) << "hook bit " << own << ": its own hook runs every frame";
     EXPECT_EQ(m.baseCalls, 6) << "hook bit " << own << ": each hook of the base runs once";
     EXPECT_EQ(m._baseHooks, kAll & ~own) << "hook bit " << own;
+  }
+}
+
+// A module whose class keeps every hook of the base.
+class PlainMomentum : public _velkMomBase {
+public:
+  using _velkMomBase::_velkMomBase;
+  static constexpr unsigned long kId = 50;
+  static _velkMomBase* SetUp(_velkTrunkStatus* t, _velkBranchStatus* b, _velkLeafStatus* l) {
+    return new (std::nothrow) PlainMomentum(t, b, l, 0);
+  }
+  static unsigned long GetId() { return kId; }
+};
+
+// The post-exec selects the record of a module only to run its hook; the cursors still end on
+// the leaf's record and its last module's, whichever modules keep a hook of their own.
+TEST_F(VelkMomBaseTest, ThePostExecLeavesTheCursorsOnTheLastModule) {
+  ASSERT_EQ(server_.AttachMomentum(&PlainMomentum::SetUp, &PlainMomentum::GetId, 0), 1);
+  const std::vector<std::vector<uint32_t>> chains = {{1, PlainMomentum::kId},
+                                                     {PlainMomentum::kId, 1},
+                                                     {PlainMomentum::kId, PlainMomentum::kId},
+                                                     {1, PlainMomentum::kId, 2}};
+  for (const auto& ids : chains) {
+    reset();
+    std::vector<Mom> moms;
+    for (uint32_t id : ids) moms.push_back(rec(id));
+    VelkTrunk* t = start(oneTrunk({branch({leaf(9, moms)})}));
+    frame(t);
+    const _velkLeaf* l = t->_ppBranch[0]->status.ppLeafList[0];
+    ASSERT_NE(l, nullptr);
+    const _velkMomBase* last = l->status.pMomentum;
+    ASSERT_NE(last, nullptr);
+    while (last->_pNext != nullptr) last = last->_pNext;
+    t->ServerExec(1.0f);
+    t->ServerPostExec();
+    EXPECT_EQ(instance_->_pMomData, last->_pMomRecord) << ids.size() << " modules, the first " << ids[0];
+    EXPECT_EQ(instance_->_pLeafControl, l->status.pLeafControl) << ids.size() << " modules, the first " << ids[0];
   }
 }
 
