@@ -208,15 +208,22 @@ void orderRow(fgGrayCell* c, uint32_t n) {
 constexpr uint32_t kLanes = 4;
 constexpr uint32_t kLaneRange = 256;
 
+// A bucket's counts (then positions) of every lane, side by side.
+using LaneCounts = uint32_t[kLanes];
+
+// Zero counts in the first buckets, a bucket's lanes in one store.
+void clearLaneCounts(LaneCounts* at, uint32_t buckets) {
+  for (uint32_t b = 0; b < buckets; ++b) std::memset(at[b], 0, sizeof at[b]);
+}
+
 // Bucket positions of every lane from their counts: lane k of bucket b starts after every
-// cell of the buckets below b and those of lanes below k in b. Returns nothing; at[k][b]
-// becomes that position.
-void laneCountsToPositions(uint32_t (*at)[kLaneRange], uint32_t buckets) {
+// cell of the buckets below b and those of lanes below k in b; at[b][k] becomes that position.
+void laneCountsToPositions(LaneCounts* at, uint32_t buckets) {
   uint32_t next = 0;
   for (uint32_t b = 0; b < buckets; ++b) {
     for (uint32_t k = 0; k < kLanes; ++k) {
-      const uint32_t count = at[k][b];
-      at[k][b] = next;
+      const uint32_t count = at[b][k];
+      at[b][k] = next;
       next += count;
     }
   }
@@ -225,38 +232,37 @@ void laneCountsToPositions(uint32_t (*at)[kLaneRange], uint32_t buckets) {
 // Counts the n cells of from by bucket (of(cell) below kLaneRange), lane by lane: run k holds
 // cells k * q to k * q + q - 1 for q = n / kLanes, the last run the rest.
 template <typename Bucket>
-[[gnu::always_inline]] inline void countInLanes(const fgGrayCell* from, uint32_t n, uint32_t (*at)[kLaneRange],
-                                                Bucket of) {
+[[gnu::always_inline]] inline void countInLanes(const fgGrayCell* from, uint32_t n, LaneCounts* at, Bucket of) {
   const uint32_t q = n / kLanes;
   const fgGrayCell* const r1 = from + q;
   const fgGrayCell* const r2 = from + 2 * q;
   const fgGrayCell* const r3 = from + 3 * q;
   for (uint32_t i = 0; i < q; ++i) {
-    ++at[0][of(from[i])];
-    ++at[1][of(r1[i])];
-    ++at[2][of(r2[i])];
-    ++at[3][of(r3[i])];
+    ++at[of(from[i])][0];
+    ++at[of(r1[i])][1];
+    ++at[of(r2[i])][2];
+    ++at[of(r3[i])][3];
   }
-  for (uint32_t i = 3 * q + q; i < n; ++i) ++at[3][of(from[i])];
+  for (uint32_t i = 3 * q + q; i < n; ++i) ++at[of(from[i])][3];
 }
 
 // Places the n cells of from into to by bucket (of(cell) below kLaneRange), lane by lane,
 // keeping each lane's order, with the runs of countInLanes.
 template <typename Bucket>
 [[gnu::always_inline]] inline void scatterInLanes(const fgGrayCell* from, fgGrayCell* to, uint32_t n,
-                                                  uint32_t (*at)[kLaneRange], Bucket of) {
+                                                  LaneCounts* at, Bucket of) {
   const uint32_t q = n / kLanes;
   const fgGrayCell* const r1 = from + q;
   const fgGrayCell* const r2 = from + 2 * q;
   const fgGrayCell* const r3 = from + 3 * q;
   for (uint32_t i = 0; i < q; ++i) {
     const fgGrayCell a = from[i], b = r1[i], c = r2[i], d = r3[i];
-    to[at[0][of(a)]++] = a;
-    to[at[1][of(b)]++] = b;
-    to[at[2][of(c)]++] = c;
-    to[at[3][of(d)]++] = d;
+    to[at[of(a)][0]++] = a;
+    to[at[of(b)][1]++] = b;
+    to[at[of(c)][2]++] = c;
+    to[at[of(d)][3]++] = d;
   }
-  for (uint32_t i = 3 * q + q; i < n; ++i) to[at[3][of(from[i])]++] = from[i];
+  for (uint32_t i = 3 * q + q; i < n; ++i) to[at[of(from[i])][3]++] = from[i];
 }
 
 bool placeByColumnsAndRowsInLanes(fgGrayCell* c, uint32_t n, fgGrayRowTally* tally, fgGrayCell* scratch) {
@@ -266,12 +272,10 @@ bool placeByColumnsAndRowsInLanes(fgGrayCell* c, uint32_t n, fgGrayRowTally* tal
   const auto columns = static_cast<uint32_t>(columns64);
   const int32_t firstRow = tally->firstRow;
   const int32_t firstColumn = tally->firstColumn;
-  uint32_t columnAt[kLanes][kLaneRange];
-  uint32_t rowAt[kLanes][kLaneRange];
-  for (uint32_t k = 0; k < kLanes; ++k) {
-    std::memset(columnAt[k], 0, sizeof columnAt[k][0] * columns);
-    std::memset(rowAt[k], 0, sizeof rowAt[k][0] * rows);
-  }
+  LaneCounts columnAt[kLaneRange];
+  LaneCounts rowAt[kLaneRange];
+  clearLaneCounts(columnAt, columns);
+  clearLaneCounts(rowAt, rows);
   const auto columnOf = [firstColumn](const fgGrayCell& cell) {
     return static_cast<uint32_t>(fgCellKeyX(cell.key) - firstColumn);
   };
@@ -294,7 +298,7 @@ bool placeByColumnsAndRowsInLanes(fgGrayCell* c, uint32_t n, fgGrayRowTally* tal
   laneCountsToPositions(rowAt, rows);
   scatterInLanes(scratch, c, n, rowAt, rowOf);
   // The rows' ends, as the single pass leaves its counts: the last lane's end of each row.
-  for (uint32_t r = 0; r < rows; ++r) tally->counts[r] = rowAt[kLanes - 1][r];
+  for (uint32_t r = 0; r < rows; ++r) tally->counts[r] = rowAt[r][kLanes - 1];
   tally->rows = 0;  // spent: the counts are positions now
   return true;
 }
