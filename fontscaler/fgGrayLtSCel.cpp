@@ -353,6 +353,61 @@ bool placeByColumnsAndRows(fgGrayCell* c, uint32_t n, fgGrayRowTally* tally, fgG
   return true;
 }
 
+// The placement of placeByColumnsAndRows for a small box (at most kPixelRange pixels, and fewer
+// than 65,536 cells): one counting pass by pixel, row by row and column by column within the
+// box, into the scratch, and the cells copied back. The cells end where the two passes put
+// them, cells of one pixel in the order they came; the counts' positions run over every pixel
+// of the box, which costs less than a second pass over the cells while the box is small. False,
+// with no cell moved, when the box is too large or a cell lies outside it (the tally then says
+// its columns are not known).
+constexpr uint32_t kPixelRange = 2048;
+constexpr int64_t kPixelsPerCell = 4;
+
+bool placeByPixels(fgGrayCell* c, uint32_t n, fgGrayRowTally* tally, fgGrayCell* scratch) {
+  const int64_t columns64 = static_cast<int64_t>(tally->lastColumn) - tally->firstColumn + 1;
+  const uint32_t rows = tally->rows;
+  if (!tally->columnsKnown || columns64 <= 0 || columns64 * rows > kPixelRange || columns64 * rows > kPixelsPerCell * n ||
+      n > UINT16_MAX) {
+    return false;
+  }
+  const auto columns = static_cast<uint32_t>(columns64);
+  const int32_t firstRow = tally->firstRow;
+  const int32_t firstColumn = tally->firstColumn;
+  const auto pixelOf = [=](const fgGrayCell& cell) {
+    return static_cast<uint32_t>((cell.key >> 16) - firstRow) * columns +
+           static_cast<uint32_t>(fgCellKeyX(cell.key) - firstColumn);
+  };
+  if (!tally->fresh) {
+    // Every cell is checked before any moves: a tally that does not describe the cells leaves
+    // the array as it was. (The cells Render recorded lie in its box.)
+    for (uint32_t i = 0; i < n; ++i) {
+      if (static_cast<uint32_t>(fgCellKeyX(c[i].key) - firstColumn) >= columns ||
+          static_cast<uint32_t>((c[i].key >> 16) - firstRow) >= rows) [[unlikely]] {
+        tally->columnsKnown = false;
+        return false;
+      }
+    }
+  }
+  uint16_t at[kPixelRange];
+  std::memset(at, 0, sizeof at[0] * columns * rows);
+  for (uint32_t i = 0; i < n; ++i) ++at[pixelOf(c[i])];
+  // Counts become positions, and each row's end goes to the tally as the other passes leave it.
+  uint32_t next = 0;
+  uint16_t* count = at;
+  for (uint32_t r = 0; r < rows; ++r) {
+    for (uint32_t k = 0; k < columns; ++k, ++count) {
+      const uint32_t cells = *count;
+      *count = static_cast<uint16_t>(next);
+      next += cells;
+    }
+    tally->counts[r] = next;
+  }
+  for (uint32_t i = 0; i < n; ++i) scratch[at[pixelOf(c[i])]++] = c[i];
+  std::memcpy(c, scratch, static_cast<size_t>(n) * sizeof(fgGrayCell));
+  tally->rows = 0;  // spent: the counts are positions now
+  return true;
+}
+
 // Sorts the n cells by row, then column, within the rows of the tally's box: each cell goes to
 // its row's place in a scratch block, each row is ordered by column, and the rows come back in
 // order. The keys end in the order of the other sorts. False, with no cell moved, when a cell
@@ -364,6 +419,8 @@ bool placeByRows(f_ar* array, fgGrayCell* c, uint32_t n, fgGrayRowTally* tally) 
   fgGrayCell* scratch = room.cells();
   if (scratch == nullptr) return false;
   const bool columnsKnown = tally->columnsKnown;
+  if (placeByPixels(c, n, tally, scratch)) return true;
+  if (columnsKnown && !tally->columnsKnown) return false;
   if (n >= kColumnPassCells * rows && placeByColumnsAndRows(c, n, tally, scratch)) return true;
   // The column pass met a cell outside the box.
   if (columnsKnown && !tally->columnsKnown) return false;
