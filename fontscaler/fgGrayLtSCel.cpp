@@ -7,6 +7,8 @@
 #include <climits>
 #include <cstring>
 
+#include <emmintrin.h>
+
 #include "fontscaler/PI.h"
 #include "fontscaler/SweptPixelMap.h"
 #include "fontscaler/f_ar.h"
@@ -353,15 +355,16 @@ bool placeByColumnsAndRows(fgGrayCell* c, uint32_t n, fgGrayRowTally* tally, fgG
   return true;
 }
 
-// The placement of placeByColumnsAndRows for a small box (at most kPixelRange pixels, and fewer
-// than 65,536 cells): one counting pass by pixel, row by row and column by column within the
-// box, into the scratch, and the cells copied back. The cells end where the two passes put
-// them, cells of one pixel in the order they came; the counts' positions run over every pixel
-// of the box, which costs less than a second pass over the cells while the box is small. False,
-// with no cell moved, when the box is too large or a cell lies outside it (the tally then says
-// its columns are not known).
-constexpr uint32_t kPixelRange = 2048;
-constexpr int64_t kPixelsPerCell = 4;
+// The placement of placeByColumnsAndRows for a small box (at most kPixelRange pixels, no more
+// than kPixelsPerCell of them a cell, and fewer than 65,536 cells: the usual glyph up to some
+// 70 pixels): one counting pass by pixel, row by row and column by column within the box, into
+// the scratch, and the cells copied back. The cells end where the two passes put them, cells
+// of one pixel in the order they came; the counts' positions run over every pixel of the box,
+// eight at a time, which costs less than a second pass over the cells while the box is small.
+// False, with no cell moved, when the box is too large or too sparse or a cell lies outside it
+// (the tally then says its columns are not known).
+constexpr uint32_t kPixelRange = 4096;
+constexpr int64_t kPixelsPerCell = 16;
 
 bool placeByPixels(fgGrayCell* c, uint32_t n, fgGrayRowTally* tally, fgGrayCell* scratch) {
   const int64_t columns64 = static_cast<int64_t>(tally->lastColumn) - tally->firstColumn + 1;
@@ -388,20 +391,29 @@ bool placeByPixels(fgGrayCell* c, uint32_t n, fgGrayRowTally* tally, fgGrayCell*
       }
     }
   }
-  uint16_t at[kPixelRange];
-  std::memset(at, 0, sizeof at[0] * columns * rows);
+  // Counts by pixel, padded to whole groups of eight.
+  alignas(16) uint16_t at[kPixelRange + 8];
+  const uint32_t pixels = columns * rows;
+  const uint32_t groups = (pixels + 7) / 8;
+  std::memset(at, 0, sizeof at[0] * 8 * groups);
   for (uint32_t i = 0; i < n; ++i) ++at[pixelOf(c[i])];
-  // Counts become positions, and each row's end goes to the tally as the other passes leave it.
-  uint32_t next = 0;
-  uint16_t* count = at;
-  for (uint32_t r = 0; r < rows; ++r) {
-    for (uint32_t k = 0; k < columns; ++k, ++count) {
-      const uint32_t cells = *count;
-      *count = static_cast<uint16_t>(next);
-      next += cells;
-    }
-    tally->counts[r] = next;
+  // Counts become positions (the sums of the counts before), eight at a time: the sums within a
+  // group by three shifted adds, plus the total of the groups before. No sum reaches 65,536.
+  __m128i before = _mm_setzero_si128();
+  for (uint32_t g = 0; g < groups; ++g) {
+    __m128i* const group = reinterpret_cast<__m128i*>(at + 8 * g);
+    const __m128i counts = _mm_load_si128(group);
+    __m128i sums = _mm_add_epi16(counts, _mm_slli_si128(counts, 2));
+    sums = _mm_add_epi16(sums, _mm_slli_si128(sums, 4));
+    sums = _mm_add_epi16(sums, _mm_slli_si128(sums, 8));
+    _mm_store_si128(group, _mm_add_epi16(before, _mm_sub_epi16(sums, counts)));
+    const __m128i last = _mm_shufflehi_epi16(sums, 0xFF);  // the group's total in lanes 4 to 7
+    before = _mm_add_epi16(before, _mm_unpackhi_epi64(last, last));
   }
+  // Each row ends where the next begins, the last one after every cell: the tally's counts as
+  // the other passes leave them.
+  for (uint32_t r = 0; r + 1 < rows; ++r) tally->counts[r] = at[(r + 1) * columns];
+  tally->counts[rows - 1] = n;
   for (uint32_t i = 0; i < n; ++i) scratch[at[pixelOf(c[i])]++] = c[i];
   std::memcpy(c, scratch, static_cast<size_t>(n) * sizeof(fgGrayCell));
   tally->rows = 0;  // spent: the counts are positions now

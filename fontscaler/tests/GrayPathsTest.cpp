@@ -887,16 +887,16 @@ TEST(GrayPathsTest, BothPlacementsMatchThePlainSweepAtTheirLimits) {
       // The most rows the box counts, and one more: then the cells are sorted.
       {"1,024 rows", {{{10, 0}, {10, 1024 * 64 - 1}, {50, 1024 * 64 - 1}, {300, 0}}}},
       {"1,025 rows", {{{10, 0}, {10, 1025 * 64 - 1}, {50, 1025 * 64 - 1}, {300, 0}}}},
-      // A box of 2,048 pixels with no more than four of them a cell is placed pixel by pixel;
-      // a larger one, or one with fewer cells, by columns and rows.
-      {"a comb of 64 x 32 pixels, dense", sawtooth(64, 32, 8)},
-      {"a comb of 65 x 32 pixels, dense", sawtooth(65, 32, 8)},
-      {"a comb of 64 x 32 pixels, sparse", sawtooth(64, 32, 1)},
+      // A box of 4,096 pixels with no more than 16 of them a cell is placed pixel by pixel; a
+      // larger one, or one with fewer cells, by columns and rows.
+      {"a comb of 64 x 64 pixels, dense", sawtooth(64, 64, 8)},
+      {"a comb of 65 x 64 pixels, dense", sawtooth(65, 64, 8)},
+      {"a comb of 64 x 64 pixels, sparse", sawtooth(64, 64, 1)},
       // The column and row passes in lanes take boxes of up to 256 columns and rows.
-      {"a comb of 256 columns", sawtooth(256, 12, 16)},
-      {"a comb of 257 columns", sawtooth(257, 12, 16)},
-      {"a comb of 256 rows", sawtooth(16, 256, 4)},
-      {"a comb of 257 rows", sawtooth(16, 257, 4)},
+      {"a comb of 256 columns", sawtooth(256, 20, 16)},
+      {"a comb of 257 columns", sawtooth(257, 20, 16)},
+      {"a comb of 256 rows", sawtooth(24, 256, 6)},
+      {"a comb of 257 rows", sawtooth(24, 257, 6)},
   };
   const Frame frames[] = {{1100, 120, 60, 20, false, 255}, {40, 30, 20, 15, true, 255}, {70, 30, 60, 15, false, 15}};
   f_dy_ar drawArray{}, plainArray{};
