@@ -356,7 +356,7 @@ bool placeByColumnsAndRows(fgGrayCell* c, uint32_t n, fgGrayRowTally* tally, fgG
 }
 
 // The placement of placeByColumnsAndRows for a small box (at most kPixelRange pixels, no more
-// than kPixelsPerCell of them a cell, and fewer than 65,536 cells: the usual glyph up to some
+// than kPixelsPerCell of them a cell, and at most kPixelCells cells: the usual glyph up to some
 // 70 pixels): one counting pass by pixel, row by row and column by column within the box, into
 // the scratch, and the cells copied back. The cells end where the two passes put them, cells
 // of one pixel in the order they came; the counts' positions run over every pixel of the box,
@@ -365,21 +365,18 @@ bool placeByColumnsAndRows(fgGrayCell* c, uint32_t n, fgGrayRowTally* tally, fgG
 // (the tally then says its columns are not known).
 constexpr uint32_t kPixelRange = 4096;
 constexpr int64_t kPixelsPerCell = 16;
+constexpr uint32_t kPixelCells = 4096;
 
 bool placeByPixels(fgGrayCell* c, uint32_t n, fgGrayRowTally* tally, fgGrayCell* scratch) {
   const int64_t columns64 = static_cast<int64_t>(tally->lastColumn) - tally->firstColumn + 1;
   const uint32_t rows = tally->rows;
   if (!tally->columnsKnown || columns64 <= 0 || columns64 * rows > kPixelRange || columns64 * rows > kPixelsPerCell * n ||
-      n > UINT16_MAX) {
+      n > kPixelCells) {
     return false;
   }
   const auto columns = static_cast<uint32_t>(columns64);
   const int32_t firstRow = tally->firstRow;
   const int32_t firstColumn = tally->firstColumn;
-  const auto pixelOf = [=](const fgGrayCell& cell) {
-    return static_cast<uint32_t>((cell.key >> 16) - firstRow) * columns +
-           static_cast<uint32_t>(fgCellKeyX(cell.key) - firstColumn);
-  };
   if (!tally->fresh) {
     // Every cell is checked before any moves: a tally that does not describe the cells leaves
     // the array as it was. (The cells Render recorded lie in its box.)
@@ -396,7 +393,15 @@ bool placeByPixels(fgGrayCell* c, uint32_t n, fgGrayRowTally* tally, fgGrayCell*
   const uint32_t pixels = columns * rows;
   const uint32_t groups = (pixels + 7) / 8;
   std::memset(at, 0, sizeof at[0] * 8 * groups);
-  for (uint32_t i = 0; i < n; ++i) ++at[pixelOf(c[i])];
+  // Each cell's pixel in the box, kept for the placement.
+  uint16_t pixelOf[kPixelCells];
+  const int32_t origin = firstRow * static_cast<int32_t>(columns) + firstColumn;
+  for (uint32_t i = 0; i < n; ++i) {
+    const int32_t key = c[i].key;
+    const auto pixel = static_cast<uint16_t>((key >> 16) * static_cast<int32_t>(columns) + fgCellKeyX(key) - origin);
+    pixelOf[i] = pixel;
+    ++at[pixel];
+  }
   // Counts become positions (the sums of the counts before), eight at a time: the sums within a
   // group by three shifted adds, plus the total of the groups before. No sum reaches 65,536.
   __m128i before = _mm_setzero_si128();
@@ -414,7 +419,7 @@ bool placeByPixels(fgGrayCell* c, uint32_t n, fgGrayRowTally* tally, fgGrayCell*
   // the other passes leave them.
   for (uint32_t r = 0; r + 1 < rows; ++r) tally->counts[r] = at[(r + 1) * columns];
   tally->counts[rows - 1] = n;
-  for (uint32_t i = 0; i < n; ++i) scratch[at[pixelOf(c[i])]++] = c[i];
+  for (uint32_t i = 0; i < n; ++i) scratch[at[pixelOf[i]]++] = c[i];
   std::memcpy(c, scratch, static_cast<size_t>(n) * sizeof(fgGrayCell));
   tally->rows = 0;  // spent: the counts are positions now
   return true;
