@@ -92,10 +92,9 @@ inline int32_t flattenCubic(const int32_t (&start)[4][2], int32_t (*ends)[2]) {
   using Wide = std::conditional_t<Narrow, int32_t, int64_t>;
   const auto mid = [](int32_t a, int32_t b) { return static_cast<int32_t>((static_cast<Wide>(a) + b) >> 1); };
   const auto near = [](Wide d) { return static_cast<std::make_unsigned_t<Wide>>(d + 95) <= 190; };
-  struct Pending {
-    int32_t p[3][2];
-    int32_t depth;
-  } pending[5];
+  // The pending halves, as the quadratic's keeps them: a field to an array.
+  int32_t pendingP[3][2][5];
+  int32_t pendingDepth[5];
   int32_t cur[4][2];
   for (int32_t k = 0; k < 4; ++k) {
     cur[k][0] = start[k][0];
@@ -110,8 +109,7 @@ inline int32_t flattenCubic(const int32_t (&start)[4][2], int32_t (*ends)[2]) {
       const Wide dy = static_cast<Wide>(cur[3][1]) - cur[0][1];
       if (depth == 5 || (near(dx) && near(dy))) break;
       ++depth;
-      Pending& p = pending[waiting++];
-      p.depth = depth;
+      pendingDepth[waiting] = depth;
       for (int32_t c = 0; c < 2; ++c) {
         const int32_t p01 = mid(cur[0][c], cur[1][c]);
         const int32_t p12 = mid(cur[1][c], cur[2][c]);
@@ -119,13 +117,14 @@ inline int32_t flattenCubic(const int32_t (&start)[4][2], int32_t (*ends)[2]) {
         const int32_t p012 = mid(p01, p12);
         const int32_t p123 = mid(p12, p23);
         const int32_t p0123 = mid(p012, p123);
-        p.p[0][c] = p123;
-        p.p[1][c] = p23;
-        p.p[2][c] = cur[3][c];
+        pendingP[0][c][waiting] = p123;
+        pendingP[1][c][waiting] = p23;
+        pendingP[2][c][waiting] = cur[3][c];
         cur[1][c] = p01;
         cur[2][c] = p012;
         cur[3][c] = p0123;
       }
+      ++waiting;
     }
     ends[count][0] = cur[3][0];
     ends[count][1] = cur[3][1];
@@ -133,12 +132,12 @@ inline int32_t flattenCubic(const int32_t (&start)[4][2], int32_t (*ends)[2]) {
     if (waiting == 0) return count;
     cur[0][0] = cur[3][0];
     cur[0][1] = cur[3][1];
-    const Pending& p = pending[--waiting];
+    --waiting;
     for (int32_t k = 0; k < 3; ++k) {
-      cur[k + 1][0] = p.p[k][0];
-      cur[k + 1][1] = p.p[k][1];
+      cur[k + 1][0] = pendingP[k][0][waiting];
+      cur[k + 1][1] = pendingP[k][1][waiting];
     }
-    depth = p.depth;
+    depth = pendingDepth[waiting];
   }
 }
 
