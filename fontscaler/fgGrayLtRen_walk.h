@@ -554,13 +554,19 @@ struct Walker {
   }
 };
 
-// Walks every contour of the outline, whose points pts holds in one block, into w's output:
-// the cells and the error of the general walk's Render (the array's error word tells a failed
-// recording or a piece out of range), and the count of points walked goes to
-// w.cold->last.points. The walker goes in and comes back by value, so that it lives in registers.
+// Walks every contour of the outline, whose points pts holds in one block, into the block's
+// array, from the renderer's open cell (cold->ren) and back to it: the cells and the error of
+// the general walk's Render (the array's error word tells a failed recording or a piece out of
+// range), and the count of points walked goes to cold->last.points. The walker is this
+// function's own, made here, so that it lives in registers (a walker handed in or out whole
+// would be read in wider pieces than it was written).
 template <bool Styled>
-[[gnu::hot]] Walker<Styled> walkContours(Walker<Styled> w, const tagCgOutline* outline, const fGlPt* pts,
-                                              const fgiBlue* italic, const fgBBlue* bold) {
+[[gnu::hot]] void walkContours(WalkCold* cold, ArrayOut::Block* block, const tagCgOutline* outline, const fGlPt* pts,
+                               const fgiBlue* italic, const fgBBlue* bold) {
+  Walker<Styled> w;
+  w.cold = cold;
+  w.out.block = block;
+  w.fromRenderer();
   int32_t x = 0, y = 0;  // the current point, carried from contour to contour
   uint32_t at = 0;
   for (uint32_t c = 0; c < outline->contourCount; ++c) {
@@ -603,7 +609,7 @@ template <bool Styled>
     if (w.failed()) break;
   }
   w.cold->last.points = at;
-  return w;
+  w.toRenderer();
 }
 
 inline bool inRange(int64_t v) { return v >= kRasterMin && v <= kRasterMax; }
