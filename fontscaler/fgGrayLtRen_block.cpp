@@ -47,12 +47,7 @@ int32_t walk(fgGrayLtRen* ren, tagCgOutline* outline, const fGlPt* pts, fgGrayLt
              const fgBBlue* bold, LastPiece& lastOut) {
   fgGrayWalk::WalkCold cold{ren, lastOut};
   ArrayOut::Block block{static_cast<f_stat_ar*>(set->cells), nullptr, 0};
-  fgGrayWalk::Walker<Styled> w;
-  w.cold = &cold;
-  w.out.block = &block;
-  w.fromRenderer();
-  w = fgGrayWalk::walkContours(w, outline, pts, italic, bold);
-  w.toRenderer();
+  fgGrayWalk::walkContours<Styled>(&cold, &block, outline, pts, italic, bold);
   lastOut = cold.last;
   return block.st->error;
 }

@@ -46,9 +46,9 @@ inline int32_t flattenQuadratic(int32_t ax, int32_t ay, int32_t bx, int32_t by, 
   const auto mid = [](int32_t a, int32_t b) { return static_cast<int32_t>((static_cast<Wide>(a) + b) >> 1); };
   // |d| <= 95 as one unsigned comparison.
   const auto near = [](Wide d) { return static_cast<std::make_unsigned_t<Wide>>(d + 95) <= 190; };
-  struct Pending {
-    int32_t bx, by, cx, cy, depth;
-  } pending[5];
+  // The pending halves, a field to an array: each is stored and read back as the single word
+  // it is, which the processor forwards from store to load at once.
+  int32_t pendingBx[5], pendingBy[5], pendingCx[5], pendingCy[5], pendingDepth[5];
   int32_t waiting = 0;
   int32_t depth = 0;
   int32_t count = 0;
@@ -60,7 +60,12 @@ inline int32_t flattenQuadratic(int32_t ax, int32_t ay, int32_t bx, int32_t by, 
       const int32_t abx = mid(ax, bx), aby = mid(ay, by);
       const int32_t bcx = mid(bx, cx), bcy = mid(by, cy);
       ++depth;
-      pending[waiting++] = {bcx, bcy, cx, cy, depth};
+      pendingBx[waiting] = bcx;
+      pendingBy[waiting] = bcy;
+      pendingCx[waiting] = cx;
+      pendingCy[waiting] = cy;
+      pendingDepth[waiting] = depth;
+      ++waiting;
       cx = mid(abx, bcx);
       cy = mid(aby, bcy);
       bx = abx;
@@ -72,12 +77,12 @@ inline int32_t flattenQuadratic(int32_t ax, int32_t ay, int32_t bx, int32_t by, 
     if (waiting == 0) return count;
     ax = cx;
     ay = cy;
-    const Pending& p = pending[--waiting];
-    bx = p.bx;
-    by = p.by;
-    cx = p.cx;
-    cy = p.cy;
-    depth = p.depth;
+    --waiting;
+    bx = pendingBx[waiting];
+    by = pendingBy[waiting];
+    cx = pendingCx[waiting];
+    cy = pendingCy[waiting];
+    depth = pendingDepth[waiting];
   }
 }
 
@@ -87,10 +92,9 @@ inline int32_t flattenCubic(const int32_t (&start)[4][2], int32_t (*ends)[2]) {
   using Wide = std::conditional_t<Narrow, int32_t, int64_t>;
   const auto mid = [](int32_t a, int32_t b) { return static_cast<int32_t>((static_cast<Wide>(a) + b) >> 1); };
   const auto near = [](Wide d) { return static_cast<std::make_unsigned_t<Wide>>(d + 95) <= 190; };
-  struct Pending {
-    int32_t p[3][2];
-    int32_t depth;
-  } pending[5];
+  // The pending halves, as the quadratic's keeps them: a field to an array.
+  int32_t pendingP[3][2][5];
+  int32_t pendingDepth[5];
   int32_t cur[4][2];
   for (int32_t k = 0; k < 4; ++k) {
     cur[k][0] = start[k][0];
@@ -105,8 +109,7 @@ inline int32_t flattenCubic(const int32_t (&start)[4][2], int32_t (*ends)[2]) {
       const Wide dy = static_cast<Wide>(cur[3][1]) - cur[0][1];
       if (depth == 5 || (near(dx) && near(dy))) break;
       ++depth;
-      Pending& p = pending[waiting++];
-      p.depth = depth;
+      pendingDepth[waiting] = depth;
       for (int32_t c = 0; c < 2; ++c) {
         const int32_t p01 = mid(cur[0][c], cur[1][c]);
         const int32_t p12 = mid(cur[1][c], cur[2][c]);
@@ -114,13 +117,14 @@ inline int32_t flattenCubic(const int32_t (&start)[4][2], int32_t (*ends)[2]) {
         const int32_t p012 = mid(p01, p12);
         const int32_t p123 = mid(p12, p23);
         const int32_t p0123 = mid(p012, p123);
-        p.p[0][c] = p123;
-        p.p[1][c] = p23;
-        p.p[2][c] = cur[3][c];
+        pendingP[0][c][waiting] = p123;
+        pendingP[1][c][waiting] = p23;
+        pendingP[2][c][waiting] = cur[3][c];
         cur[1][c] = p01;
         cur[2][c] = p012;
         cur[3][c] = p0123;
       }
+      ++waiting;
     }
     ends[count][0] = cur[3][0];
     ends[count][1] = cur[3][1];
@@ -128,12 +132,12 @@ inline int32_t flattenCubic(const int32_t (&start)[4][2], int32_t (*ends)[2]) {
     if (waiting == 0) return count;
     cur[0][0] = cur[3][0];
     cur[0][1] = cur[3][1];
-    const Pending& p = pending[--waiting];
+    --waiting;
     for (int32_t k = 0; k < 3; ++k) {
-      cur[k + 1][0] = p.p[k][0];
-      cur[k + 1][1] = p.p[k][1];
+      cur[k + 1][0] = pendingP[k][0][waiting];
+      cur[k + 1][1] = pendingP[k][1][waiting];
     }
-    depth = p.depth;
+    depth = pendingDepth[waiting];
   }
 }
 
@@ -256,7 +260,7 @@ struct Walker {
     if (fyOut != fya || state != 0) record();
     state = -1;
     if (c0 + step != c1) [[unlikely]] {
-      *this = acrossMany<Up, Right>(*this, rowKey, fya, fyb, c0, c1, fxb, q, r, fyOut, twoDen, absD);
+      acrossMany<Up, Right>(*this, rowKey, fya, fyb, c0, c1, fxb, q, r, fyOut, twoDen, absD);
       return;
     }
     key = rowKey | (c1 & 0xFFFF);
@@ -266,9 +270,11 @@ struct Walker {
 
   // The rest of a row part crossing more than one column boundary: the columns crossed whole,
   // each adding 32 x its extent, then the last. Out of line, so that the usual parts keep
-  // their registers; the walker goes in and out by value.
+  // their registers; the walker goes by reference, so that its fields are stored and read back
+  // one by one (a copy of the whole walker is read in wider pieces than it was written, which
+  // the processor cannot forward from its stores).
   template <bool Up, bool Right>
-  [[gnu::noinline]] static Walker acrossMany(Walker w, int32_t rowKey, int32_t fya, int32_t fyb, int32_t c0,
+  [[gnu::noinline]] static void acrossMany(Walker& w, int32_t rowKey, int32_t fya, int32_t fyb, int32_t c0,
                                              int32_t c1, int32_t fxb, int64_t q, int64_t r, int32_t fyIn,
                                              int64_t twoDen, int64_t absD) {
     constexpr int32_t step = Right ? 1 : -1;
@@ -292,7 +298,6 @@ struct Walker {
     w.key = rowKey | (c1 & 0xFFFF);
     w.state = 0;
     w.add((Right ? 0 : 64) + fxb, fyb - fyIn);
-    return w;
   }
 
   // The first and last columns of a row part from xa to xb: one that starts on a column
@@ -355,7 +360,7 @@ struct Walker {
     rowKey += Up ? 0x10000u : 0xFFFF0000u;
     const auto lastKey = static_cast<uint32_t>(r1) << 16;
     if (rowKey != lastKey) [[unlikely]] {
-      *this = manyRows<Up, Right>(*this, x0, x1, fyEnd, rowKey, lastKey, xb, q, r, twoDen, absDx);
+      manyRows<Up, Right>(*this, x0, x1, fyEnd, rowKey, lastKey, xb, q, r, twoDen, absDx);
       return;
     }
     rowPart<Up, Right>(static_cast<int32_t>(lastKey), xb, x1, 64 - fyLeave, fyEnd);
@@ -363,9 +368,9 @@ struct Walker {
 
   // The rest of a piece crossing more than one row boundary, from the second row: the rows
   // crossed whole, then the last. Out of line, so that the usual pieces keep their registers;
-  // the walker goes in and out by value.
+  // the walker goes by reference, as for acrossMany.
   template <bool Up, bool Right>
-  [[gnu::noinline]] static Walker manyRows(Walker w, int32_t x0, int32_t x1, int32_t fyEnd, uint32_t rowKey,
+  [[gnu::noinline]] static void manyRows(Walker& w, int32_t x0, int32_t x1, int32_t fyEnd, uint32_t rowKey,
                                            uint32_t lastKey, int32_t xa, int64_t q, int64_t r, int64_t twoDen,
                                            int64_t absDx) {
     constexpr int32_t fyLeave = Up ? 64 : 0;
@@ -413,7 +418,6 @@ struct Walker {
       rowKey += Up ? 0x10000u : 0xFFFF0000u;
     } while (rowKey != lastKey);
     w.template rowPart<Up, Right>(static_cast<int32_t>(lastKey), xa, x1, 64 - fyLeave, fyEnd);
-    return w;
   }
 
   // A vertical piece (a stem's edge): every row part lies in the piece's column, so the rows
@@ -550,13 +554,19 @@ struct Walker {
   }
 };
 
-// Walks every contour of the outline, whose points pts holds in one block, into w's output:
-// the cells and the error of the general walk's Render (the array's error word tells a failed
-// recording or a piece out of range), and the count of points walked goes to
-// w.cold->last.points. The walker goes in and comes back by value, so that it lives in registers.
+// Walks every contour of the outline, whose points pts holds in one block, into the block's
+// array, from the renderer's open cell (cold->ren) and back to it: the cells and the error of
+// the general walk's Render (the array's error word tells a failed recording or a piece out of
+// range), and the count of points walked goes to cold->last.points. The walker is this
+// function's own, made here, so that it lives in registers (a walker handed in or out whole
+// would be read in wider pieces than it was written).
 template <bool Styled>
-[[gnu::hot]] Walker<Styled> walkContours(Walker<Styled> w, const tagCgOutline* outline, const fGlPt* pts,
-                                              const fgiBlue* italic, const fgBBlue* bold) {
+[[gnu::hot]] void walkContours(WalkCold* cold, ArrayOut::Block* block, const tagCgOutline* outline, const fGlPt* pts,
+                               const fgiBlue* italic, const fgBBlue* bold) {
+  Walker<Styled> w;
+  w.cold = cold;
+  w.out.block = block;
+  w.fromRenderer();
   int32_t x = 0, y = 0;  // the current point, carried from contour to contour
   uint32_t at = 0;
   for (uint32_t c = 0; c < outline->contourCount; ++c) {
@@ -599,7 +609,7 @@ template <bool Styled>
     if (w.failed()) break;
   }
   w.cold->last.points = at;
-  return w;
+  w.toRenderer();
 }
 
 inline bool inRange(int64_t v) { return v >= kRasterMin && v <= kRasterMax; }

@@ -7,6 +7,8 @@
 #include <climits>
 #include <cstring>
 
+#include <emmintrin.h>
+
 #include "fontscaler/PI.h"
 #include "fontscaler/SweptPixelMap.h"
 #include "fontscaler/f_ar.h"
@@ -197,6 +199,112 @@ void orderRow(fgGrayCell* c, uint32_t n) {
   }
 }
 
+// The placement of placeByColumnsAndRows for boxes of at most kLaneRange columns and rows, in
+// kLanes lanes: the cells are cut into kLanes runs, each counted and placed with buckets of
+// its own (a bucket's cells of run k follow those of runs before k), and the runs go through
+// the loops side by side. The cells end where the single pass puts them; but each step of a
+// run waits only on its own run's counts, where the single pass makes every cell wait on the
+// previous one of its column or row (and a stroke's edge gives long strings of them). False,
+// with no cell moved, when the box is too wide or a cell lies outside it (the tally then says
+// its columns are not known).
+constexpr uint32_t kLanes = 4;
+constexpr uint32_t kLaneRange = 256;
+
+// A bucket's counts (then positions) of every lane, side by side.
+using LaneCounts = uint32_t[kLanes];
+
+// Zero counts in the first buckets, a bucket's lanes in one store.
+void clearLaneCounts(LaneCounts* at, uint32_t buckets) {
+  for (uint32_t b = 0; b < buckets; ++b) std::memset(at[b], 0, sizeof at[b]);
+}
+
+// Bucket positions of every lane from their counts: lane k of bucket b starts after every
+// cell of the buckets below b and those of lanes below k in b; at[b][k] becomes that position.
+void laneCountsToPositions(LaneCounts* at, uint32_t buckets) {
+  uint32_t next = 0;
+  for (uint32_t b = 0; b < buckets; ++b) {
+    for (uint32_t k = 0; k < kLanes; ++k) {
+      const uint32_t count = at[b][k];
+      at[b][k] = next;
+      next += count;
+    }
+  }
+}
+
+// Counts the n cells of from by bucket (of(cell) below kLaneRange), lane by lane: run k holds
+// cells k * q to k * q + q - 1 for q = n / kLanes, the last run the rest.
+template <typename Bucket>
+[[gnu::always_inline]] inline void countInLanes(const fgGrayCell* from, uint32_t n, LaneCounts* at, Bucket of) {
+  const uint32_t q = n / kLanes;
+  const fgGrayCell* const r1 = from + q;
+  const fgGrayCell* const r2 = from + 2 * q;
+  const fgGrayCell* const r3 = from + 3 * q;
+  for (uint32_t i = 0; i < q; ++i) {
+    ++at[of(from[i])][0];
+    ++at[of(r1[i])][1];
+    ++at[of(r2[i])][2];
+    ++at[of(r3[i])][3];
+  }
+  for (uint32_t i = 3 * q + q; i < n; ++i) ++at[of(from[i])][3];
+}
+
+// Places the n cells of from into to by bucket (of(cell) below kLaneRange), lane by lane,
+// keeping each lane's order, with the runs of countInLanes.
+template <typename Bucket>
+[[gnu::always_inline]] inline void scatterInLanes(const fgGrayCell* from, fgGrayCell* to, uint32_t n,
+                                                  LaneCounts* at, Bucket of) {
+  const uint32_t q = n / kLanes;
+  const fgGrayCell* const r1 = from + q;
+  const fgGrayCell* const r2 = from + 2 * q;
+  const fgGrayCell* const r3 = from + 3 * q;
+  for (uint32_t i = 0; i < q; ++i) {
+    const fgGrayCell a = from[i], b = r1[i], c = r2[i], d = r3[i];
+    to[at[of(a)][0]++] = a;
+    to[at[of(b)][1]++] = b;
+    to[at[of(c)][2]++] = c;
+    to[at[of(d)][3]++] = d;
+  }
+  for (uint32_t i = 3 * q + q; i < n; ++i) to[at[of(from[i])][3]++] = from[i];
+}
+
+bool placeByColumnsAndRowsInLanes(fgGrayCell* c, uint32_t n, fgGrayRowTally* tally, fgGrayCell* scratch) {
+  const int64_t columns64 = static_cast<int64_t>(tally->lastColumn) - tally->firstColumn + 1;
+  const uint32_t rows = tally->rows;
+  if (!tally->columnsKnown || columns64 <= 0 || columns64 > kLaneRange || rows > kLaneRange) return false;
+  const auto columns = static_cast<uint32_t>(columns64);
+  const int32_t firstRow = tally->firstRow;
+  const int32_t firstColumn = tally->firstColumn;
+  LaneCounts columnAt[kLaneRange];
+  LaneCounts rowAt[kLaneRange];
+  clearLaneCounts(columnAt, columns);
+  clearLaneCounts(rowAt, rows);
+  const auto columnOf = [firstColumn](const fgGrayCell& cell) {
+    return static_cast<uint32_t>(fgCellKeyX(cell.key) - firstColumn);
+  };
+  const auto rowOf = [firstRow](const fgGrayCell& cell) { return static_cast<uint32_t>((cell.key >> 16) - firstRow); };
+  if (!tally->fresh) {
+    // Every cell is checked before any moves: a tally that does not describe the cells leaves
+    // the array as it was. (The cells Render recorded lie in its box.)
+    for (uint32_t i = 0; i < n; ++i) {
+      if (columnOf(c[i]) >= columns || rowOf(c[i]) >= rows) [[unlikely]] {
+        tally->columnsKnown = false;
+        return false;
+      }
+    }
+  }
+  countInLanes(c, n, columnAt, columnOf);
+  laneCountsToPositions(columnAt, columns);
+  scatterInLanes(c, scratch, n, columnAt, columnOf);
+  // The row pass's lanes are those of the cells in column order.
+  countInLanes(scratch, n, rowAt, rowOf);
+  laneCountsToPositions(rowAt, rows);
+  scatterInLanes(scratch, c, n, rowAt, rowOf);
+  // The rows' ends, as the single pass leaves its counts: the last lane's end of each row.
+  for (uint32_t r = 0; r < rows; ++r) tally->counts[r] = rowAt[r][kLanes - 1];
+  tally->rows = 0;  // spent: the counts are positions now
+  return true;
+}
+
 // The same placement as two stable counting passes when every cell's column is known to lie in
 // the tally's column range: by column into the scratch, then by row back into place. No row
 // needs ordering afterwards, which saves the insertion sorts of long rows (a stroke walked
@@ -204,6 +312,9 @@ void orderRow(fgGrayCell* c, uint32_t n) {
 // counts them by row and by column. False, with no cell moved, when the range is too wide or a
 // cell lies outside the tally's rows or columns.
 bool placeByColumnsAndRows(fgGrayCell* c, uint32_t n, fgGrayRowTally* tally, fgGrayCell* scratch) {
+  if (placeByColumnsAndRowsInLanes(c, n, tally, scratch)) return true;
+  // The lanes met a cell outside the box: so would this pass.
+  if (!tally->columnsKnown) return false;
   const int64_t columns64 = static_cast<int64_t>(tally->lastColumn) - tally->firstColumn + 1;
   if (!tally->columnsKnown || columns64 <= 0 || columns64 > kCountingRange) return false;
   const auto columns = static_cast<uint32_t>(columns64);
@@ -244,6 +355,76 @@ bool placeByColumnsAndRows(fgGrayCell* c, uint32_t n, fgGrayRowTally* tally, fgG
   return true;
 }
 
+// The placement of placeByColumnsAndRows for a small box (at most kPixelRange pixels, no more
+// than kPixelsPerCell of them a cell, and at most kPixelCells cells: the usual glyph up to some
+// 70 pixels): one counting pass by pixel, row by row and column by column within the box, into
+// the scratch, and the cells copied back. The cells end where the two passes put them, cells
+// of one pixel in the order they came; the counts' positions run over every pixel of the box,
+// eight at a time, which costs less than a second pass over the cells while the box is small.
+// False, with no cell moved, when the box is too large or too sparse or a cell lies outside it
+// (the tally then says its columns are not known).
+constexpr uint32_t kPixelRange = 4096;
+constexpr int64_t kPixelsPerCell = 16;
+constexpr uint32_t kPixelCells = 4096;
+
+bool placeByPixels(fgGrayCell* c, uint32_t n, fgGrayRowTally* tally, fgGrayCell* scratch) {
+  const int64_t columns64 = static_cast<int64_t>(tally->lastColumn) - tally->firstColumn + 1;
+  const uint32_t rows = tally->rows;
+  if (!tally->columnsKnown || columns64 <= 0 || columns64 * rows > kPixelRange || columns64 * rows > kPixelsPerCell * n ||
+      n > kPixelCells) {
+    return false;
+  }
+  const auto columns = static_cast<uint32_t>(columns64);
+  const int32_t firstRow = tally->firstRow;
+  const int32_t firstColumn = tally->firstColumn;
+  if (!tally->fresh) {
+    // Every cell is checked before any moves: a tally that does not describe the cells leaves
+    // the array as it was. (The cells Render recorded lie in its box.)
+    for (uint32_t i = 0; i < n; ++i) {
+      if (static_cast<uint32_t>(fgCellKeyX(c[i].key) - firstColumn) >= columns ||
+          static_cast<uint32_t>((c[i].key >> 16) - firstRow) >= rows) [[unlikely]] {
+        tally->columnsKnown = false;
+        return false;
+      }
+    }
+  }
+  // Counts by pixel, padded to whole groups of eight.
+  alignas(16) uint16_t at[kPixelRange + 8];
+  const uint32_t pixels = columns * rows;
+  const uint32_t groups = (pixels + 7) / 8;
+  std::memset(at, 0, sizeof at[0] * 8 * groups);
+  // Each cell's pixel in the box, kept for the placement.
+  uint16_t pixelOf[kPixelCells];
+  const int32_t origin = firstRow * static_cast<int32_t>(columns) + firstColumn;
+  for (uint32_t i = 0; i < n; ++i) {
+    const int32_t key = c[i].key;
+    const auto pixel = static_cast<uint16_t>((key >> 16) * static_cast<int32_t>(columns) + fgCellKeyX(key) - origin);
+    pixelOf[i] = pixel;
+    ++at[pixel];
+  }
+  // Counts become positions (the sums of the counts before), eight at a time: the sums within a
+  // group by three shifted adds, plus the total of the groups before. No sum reaches 65,536.
+  __m128i before = _mm_setzero_si128();
+  for (uint32_t g = 0; g < groups; ++g) {
+    __m128i* const group = reinterpret_cast<__m128i*>(at + 8 * g);
+    const __m128i counts = _mm_load_si128(group);
+    __m128i sums = _mm_add_epi16(counts, _mm_slli_si128(counts, 2));
+    sums = _mm_add_epi16(sums, _mm_slli_si128(sums, 4));
+    sums = _mm_add_epi16(sums, _mm_slli_si128(sums, 8));
+    _mm_store_si128(group, _mm_add_epi16(before, _mm_sub_epi16(sums, counts)));
+    const __m128i last = _mm_shufflehi_epi16(sums, 0xFF);  // the group's total in lanes 4 to 7
+    before = _mm_add_epi16(before, _mm_unpackhi_epi64(last, last));
+  }
+  // Each row ends where the next begins, the last one after every cell: the tally's counts as
+  // the other passes leave them.
+  for (uint32_t r = 0; r + 1 < rows; ++r) tally->counts[r] = at[(r + 1) * columns];
+  tally->counts[rows - 1] = n;
+  for (uint32_t i = 0; i < n; ++i) scratch[at[pixelOf[i]]++] = c[i];
+  std::memcpy(c, scratch, static_cast<size_t>(n) * sizeof(fgGrayCell));
+  tally->rows = 0;  // spent: the counts are positions now
+  return true;
+}
+
 // Sorts the n cells by row, then column, within the rows of the tally's box: each cell goes to
 // its row's place in a scratch block, each row is ordered by column, and the rows come back in
 // order. The keys end in the order of the other sorts. False, with no cell moved, when a cell
@@ -255,6 +436,8 @@ bool placeByRows(f_ar* array, fgGrayCell* c, uint32_t n, fgGrayRowTally* tally) 
   fgGrayCell* scratch = room.cells();
   if (scratch == nullptr) return false;
   const bool columnsKnown = tally->columnsKnown;
+  if (placeByPixels(c, n, tally, scratch)) return true;
+  if (columnsKnown && !tally->columnsKnown) return false;
   if (n >= kColumnPassCells * rows && placeByColumnsAndRows(c, n, tally, scratch)) return true;
   // The column pass met a cell outside the box.
   if (columnsKnown && !tally->columnsKnown) return false;

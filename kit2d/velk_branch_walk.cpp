@@ -36,7 +36,8 @@ QetMatrix* _velkBranch::_childParentMatrix(_velkLeaf* parent, bool rebuild) {
   return m;
 }
 
-QetMatrix* _velkBranch::_parentMatrixOf(_velkLeaf* leaf) {
+// Every leaf of every branch asks this every frame: inline in the walks of this unit.
+inline QetMatrix* _velkBranch::_parentMatrixOf(_velkLeaf* leaf) {
   _velkLeaf* parent = leaf->status.pParent;
   return parent != nullptr ? _childParentMatrix(parent, false) : &status.matrix;
 }

@@ -4,6 +4,7 @@
 #include "kit2d/velk_leaf_local.h"
 
 #include <cmath>
+#include <cstring>
 #include <new>
 
 #include "engine/math/zirn_random_core.h"
@@ -22,6 +23,13 @@ namespace {
 
 constexpr XolColorReal kWhite = {1.0f, 1.0f, 1.0f, 1.0f};
 constexpr XolColorReal kClear = {0.0f, 0.0f, 0.0f, 0.0f};
+
+// The unit matrix QetMatrixInit sets.
+QetMatrix unitMatrix() {
+  QetMatrix m;
+  std::memcpy(m.m, _sSerial::_sMatrix44::unit.m, sizeof m.m);
+  return m;
+}
 
 QetMatrix* newIdentity() {
   QetMatrix* m = new (std::nothrow) QetMatrix;
@@ -322,18 +330,20 @@ void _velkLeaf::ServerExec(QetMatrix* parent) {
     status.clipFlags &= static_cast<uint16_t>(~(kVelkLeafClipXY | kVelkLeafClipZ));
   }
 
-  if ((status.flags & kVelkLeafDetached) == 0) {
-    if (parent != nullptr) {
-      QetMatrixCopy(&matrix, parent);
-    } else {
-      QetMatrixInit(&matrix);
-    }
-  } else if (status.pDetachMatrix != nullptr) {
-    QetMatrixCopy(&matrix, status.pDetachMatrix);
+  // The parent's matrix, the one kept by a detached leaf, or the unit; without its rotation
+  // (only its translation on the unit) unless the record inherits it.
+  const QetMatrix* from = (status.flags & kVelkLeafDetached) == 0 ? parent : status.pDetachMatrix;
+  if (from == nullptr) {
+    matrix = unitMatrix();
+  } else if (r.inheritRotation() != 0) {
+    if (from != &matrix) matrix = *from;
   } else {
-    QetMatrixInit(&matrix);
+    const float tx = from->m[3], ty = from->m[7], tz = from->m[11];
+    matrix = unitMatrix();
+    matrix.m[3] = tx;
+    matrix.m[7] = ty;
+    matrix.m[11] = tz;
   }
-  if (r.inheritRotation() == 0) QetMatrixUnitRotate(&matrix);
 
   if (_momList && _momList.matrixMode() != 0) {
     KfVector position;
@@ -362,7 +372,7 @@ void _velkLeaf::ServerExec(QetMatrix* parent) {
   for (_velkMomBase* m = status.pMomentum; m != nullptr; m = m->_pNext) {
     _selectMom(m);
     m->_serverExec(&matrix, _moduleStep(m->_pMomRecord, leafStep));
-    if (m->_isVisible() == 0) break;
+    if (!m->_visible()) break;
   }
 
   if ((status.flags & kVelkLeafDetached) != 0 && status.pDetachMatrix == nullptr) {
@@ -383,11 +393,21 @@ void _velkLeaf::ServerExec(QetMatrix* parent) {
 void _velkLeaf::ServerPostExec() {
   if ((_flags & (kVelkFlagEnded | kVelkFlagError)) != 0 || !status.pLeafControl) return;
   const float step = _leafStep();
+  // The data instance's cursors name a module's record while its hook runs. A module whose class
+  // leaves the hook to the base runs nothing: its record is selected only when it is the last,
+  // so that the cursors end as a selection of every module leaves them.
+  const _velkMomBase* unselected = nullptr;
   for (_velkMomBase* m = status.pMomentum; m != nullptr; m = m->_pNext) {
-    _selectMom(m);
-    m->ClearExternControlParam();
+    if (m->_hasHook(kVelkMomBaseClearExtern)) {
+      _selectMom(m);
+      m->ClearExternControlParam();
+      unselected = nullptr;
+    } else {
+      unselected = m;
+    }
     m->_localTime += _moduleStep(m->_pMomRecord, step);
   }
+  if (unselected != nullptr) _selectMom(unselected);
   if (status.counter >= status.pLeafControl.startTime()) status.childAcc += step;
   status.counter += step;
   status.clipFlags &= static_cast<uint16_t>(~kVelkLeafClipInvalid);

@@ -54,7 +54,7 @@ void _velkLeaf::ServerDraw() {
     if ((m->_callState & kVelkMomDraws) != 0) {
       m->_serverDraw(XolEnv::GetCurrentMatrix(), _moduleStep(m->_pMomRecord, leafStep));
     }
-    if (m->_isVisible() == 0) {
+    if (!m->_visible()) {
       visible = false;
       break;
     }

@@ -28,20 +28,23 @@ void _velkMomBase::initializeState(float time) {
 }
 
 void _velkMomBase::_swapCallback(unsigned long) {}
-int _velkMomBase::_isVisible() { return 1; }
+int _velkMomBase::_isVisible() {
+  _baseHooks |= kVelkMomBaseVisible;
+  return 1;
+}
 void _velkMomBase::ExecCalling1st(QetMatrix*, float) {}
-void _velkMomBase::ExecCallingNow(QetMatrix*, float) {}
+void _velkMomBase::ExecCallingNow(QetMatrix*, float) { _baseHooks |= kVelkMomBaseExecCallingNow; }
 void _velkMomBase::ExecCallingFinished(QetMatrix*, float) {}
 void _velkMomBase::ExecCallingAfter(QetMatrix*, float) {}
-void _velkMomBase::Exec(QetMatrix*, float) {}
+void _velkMomBase::Exec(QetMatrix*, float) { _baseHooks |= kVelkMomBaseExec; }
 void _velkMomBase::DrawCalling1st(QetMatrix*, float) {}
-void _velkMomBase::DrawCallingNow(QetMatrix*, float) {}
+void _velkMomBase::DrawCallingNow(QetMatrix*, float) { _baseHooks |= kVelkMomBaseDrawCallingNow; }
 void _velkMomBase::DrawCallingFinished(QetMatrix*, float) {}
 void _velkMomBase::DrawCallingAfter(QetMatrix*, float) {}
-void _velkMomBase::Draw(QetMatrix*, float) {}
+void _velkMomBase::Draw(QetMatrix*, float) { _baseHooks |= kVelkMomBaseDraw; }
 void _velkMomBase::ControlCallback(long, long) {}
-void _velkMomBase::SetExternControlParam(unsigned long, float) {}
-void _velkMomBase::ClearExternControlParam() {}
+void _velkMomBase::SetExternControlParam(unsigned long, float) { _baseHooks |= kVelkMomBaseSetExtern; }
+void _velkMomBase::ClearExternControlParam() { _baseHooks |= kVelkMomBaseClearExtern; }
 
 // ---- The window ----
 
@@ -52,7 +55,7 @@ void _velkMomBase::_serverDraw(QetMatrix* matrix, float step) {
       DrawCalling1st(matrix, step);
       _callState |= kVelkMomDrawOpened;
     }
-    DrawCallingNow(matrix, step);
+    if (_hasHook(kVelkMomBaseDrawCallingNow)) DrawCallingNow(matrix, step);
   } else if ((_callState & kVelkMomDrawOpened) != 0) {
     if ((_callState & kVelkMomDrawFinished) == 0) {
       DrawCallingFinished(matrix, step);
@@ -60,7 +63,7 @@ void _velkMomBase::_serverDraw(QetMatrix* matrix, float step) {
     }
     if (keepRunning) DrawCallingAfter(matrix, step);
   }
-  if ((_callState & kVelkMomInside) != 0 || keepRunning) Draw(matrix, step);
+  if (((_callState & kVelkMomInside) != 0 || keepRunning) && _hasHook(kVelkMomBaseDraw)) Draw(matrix, step);
 }
 
 int _velkMomBase::_isInCallingTime() {

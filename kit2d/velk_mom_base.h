@@ -46,6 +46,18 @@ constexpr uint32_t kVelkMomDraws = 0x40;           // the leaf runs the draw sid
 // kind, set once by its constructor.
 constexpr uint32_t kVelkMomWindowBits = 0x1F;
 
+// Bits of _velkMomBase::_baseHooks: the per-frame hooks the module's class leaves to the base.
+// Each of the base's own hooks sets its bit when it runs, and the leaf and the senders do not
+// call a hook again once its bit is set (the base's hooks do nothing, and the final overrider
+// of an object never changes). An override therefore never calls the base's hook.
+constexpr uint32_t kVelkMomBaseExecCallingNow = 0x01;
+constexpr uint32_t kVelkMomBaseExec = 0x02;
+constexpr uint32_t kVelkMomBaseVisible = 0x04;  // _isVisible answers 1
+constexpr uint32_t kVelkMomBaseDrawCallingNow = 0x08;
+constexpr uint32_t kVelkMomBaseDraw = 0x10;
+constexpr uint32_t kVelkMomBaseSetExtern = 0x20;
+constexpr uint32_t kVelkMomBaseClearExtern = 0x40;
+
 // Bits of the module record's flags word.
 constexpr uint32_t kVelkMomRecordKeepRunning = 0x1;  // Exec and Draw every frame, the After hooks
 constexpr uint32_t kVelkMomRecordKeepAffection = 0x2;
@@ -86,7 +98,7 @@ public:
   // Sets kVelkFlagEnded (deleted).
   ~_velkMomBase() override;
 
-  // ---- Hooks (the base does nothing; _isVisible answers 1) ----
+  // ---- Hooks (the base does nothing; _isVisible answers 1; see _baseHooks) ----
 
   // The window bits 0x1 to 0x10 := 0 (the sender and draw marks stay); local time := time
   // minus the trunk's base step for a module on the base step, else 0; clears kVelkFlagError
@@ -170,7 +182,21 @@ public:
   // block inside the image. A module whose layout needs more is invalid.
   uint32_t GetParamSize() const { return _pMomParam.size(); }
 
+  // Whether the leaf calls the hook of that _baseHooks bit: false once the base's own ran.
+  bool _hasHook(uint32_t bit) const { return (_baseHooks & bit) == 0; }
+  // _isVisible() != 0, without the call when the class leaves it to the base.
+  bool _visible() { return !_hasHook(kVelkMomBaseVisible) || _isVisible() != 0; }
+  // The two parameter hooks, without the call when the class leaves them to the base.
+  void _sendExtern(unsigned long index, float value) {
+    if (_hasHook(kVelkMomBaseSetExtern)) SetExternControlParam(index, value);
+  }
+  void _clearExtern() {
+    if (_hasHook(kVelkMomBaseClearExtern)) ClearExternControlParam();
+  }
+
   // ---- Fields ----
+  // The kVelkMomBase... bits of the hooks found to be the base's.
+  uint32_t _baseHooks = 0;
   VelkDataInst* _pDataInst = nullptr;
   _velqMom _pMomRecord;
   _velqLeafControl _pLeafCtrlRecord;
@@ -198,7 +224,7 @@ inline bool _velkMomBase::_inside() const {
   return start <= _localTime && (end < 0.0f || _localTime <= end);
 }
 
-inline void _velkMomBase::_serverExec(QetMatrix* matrix, float step) {
+[[gnu::always_inline]] inline void _velkMomBase::_serverExec(QetMatrix* matrix, float step) {
   const bool keepRunning = _keepsRunning();
   if (_inside()) {
     _callState |= kVelkMomInside;
@@ -206,7 +232,7 @@ inline void _velkMomBase::_serverExec(QetMatrix* matrix, float step) {
       ExecCalling1st(matrix, step);
       _callState |= kVelkMomExecOpened;
     }
-    ExecCallingNow(matrix, step);
+    if (_hasHook(kVelkMomBaseExecCallingNow)) ExecCallingNow(matrix, step);
   } else {
     _callState &= ~kVelkMomInside;
     if ((_callState & kVelkMomExecOpened) != 0) {
@@ -217,5 +243,5 @@ inline void _velkMomBase::_serverExec(QetMatrix* matrix, float step) {
       if (keepRunning) ExecCallingAfter(matrix, step);
     }
   }
-  if ((_callState & kVelkMomInside) != 0 || keepRunning) Exec(matrix, step);
+  if (((_callState & kVelkMomInside) != 0 || keepRunning) && _hasHook(kVelkMomBaseExec)) Exec(matrix, step);
 }

@@ -856,6 +856,16 @@ TEST(GrayPathsTest, DrawMatchesThePlainRenderAndSweepOnFontsAtManySizes) {
 // limits and past them, with long rows that come in descending columns, the draw gives the
 // bytes, write position and cells of the plain Render and Sweep.
 TEST(GrayPathsTest, BothPlacementsMatchThePlainSweepAtTheirLimits) {
+  // A comb of teeth across a box of w x h pixels: every row of the box crosses each tooth twice.
+  const auto sawtooth = [](int32_t w, int32_t h, int32_t teeth) {
+    std::vector<std::pair<int32_t, int32_t>> points = {{0, 0}};
+    const int32_t right = w * 64 - 1;
+    for (int32_t i = 0; i < teeth; ++i) {
+      points.push_back({right * (2 * i + 1) / (2 * teeth), h * 64 - 1});
+      points.push_back({right * (2 * i + 2) / (2 * teeth), 0});
+    }
+    return std::vector<std::vector<std::pair<int32_t, int32_t>>>{points};
+  };
   const struct {
     const char* what;
     std::vector<std::vector<std::pair<int32_t, int32_t>>> contours;
@@ -877,6 +887,16 @@ TEST(GrayPathsTest, BothPlacementsMatchThePlainSweepAtTheirLimits) {
       // The most rows the box counts, and one more: then the cells are sorted.
       {"1,024 rows", {{{10, 0}, {10, 1024 * 64 - 1}, {50, 1024 * 64 - 1}, {300, 0}}}},
       {"1,025 rows", {{{10, 0}, {10, 1025 * 64 - 1}, {50, 1025 * 64 - 1}, {300, 0}}}},
+      // A box of 4,096 pixels with no more than 16 of them a cell is placed pixel by pixel; a
+      // larger one, or one with fewer cells, by columns and rows.
+      {"a comb of 64 x 64 pixels, dense", sawtooth(64, 64, 8)},
+      {"a comb of 65 x 64 pixels, dense", sawtooth(65, 64, 8)},
+      {"a comb of 64 x 64 pixels, sparse", sawtooth(64, 64, 1)},
+      // The column and row passes in lanes take boxes of up to 256 columns and rows.
+      {"a comb of 256 columns", sawtooth(256, 20, 16)},
+      {"a comb of 257 columns", sawtooth(257, 20, 16)},
+      {"a comb of 256 rows", sawtooth(24, 256, 6)},
+      {"a comb of 257 rows", sawtooth(24, 257, 6)},
   };
   const Frame frames[] = {{1100, 120, 60, 20, false, 255}, {40, 30, 20, 15, true, 255}, {70, 30, 60, 15, false, 15}};
   f_dy_ar drawArray{}, plainArray{};

@@ -46,13 +46,13 @@ bool _velmSendParamBase::findReceiver() {
 void _velmSendParamBase::send(float v) {
   if (_pReceiver == nullptr || !VelmActive(*this) || VelmInert(*this)) return;
   if (_bReceiversHeld) {
-    for (uint32_t i = 0; i < _uReceivers; ++i) _pReceiver->SetExternControlParam(_aReceiver[i], v);
+    for (uint32_t i = 0; i < _uReceivers; ++i) _pReceiver->_sendExtern(_aReceiver[i], v);
     return;
   }
   const VelkRecordList list(_pMomParam, kReceiverListAt);
   const uint32_t n = list.count();
   for (uint32_t i = 0; i < n; ++i) {
-    _pReceiver->SetExternControlParam(list.record(i, kReceiverBytes).word(0), v);
+    _pReceiver->_sendExtern(list.record(i, kReceiverBytes).word(0), v);
   }
 }
 

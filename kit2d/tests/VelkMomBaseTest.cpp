@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <new>
 #include <set>
 #include <string>
 #include <vector>
@@ -293,6 +294,106 @@ TEST_F(VelkMomBaseTest, ModuleBaseMarksItsDeletionAndClearsTheTopBits) {
   EXPECT_EQ(m->_pTrunkStatus, &trunk_);
   EXPECT_EQ(m->_pBranchStatus, &branch_);
   EXPECT_EQ(m->_pLeafStatus, &leaf_);
+}
+
+// A module whose class keeps one per-frame hook (by its _baseHooks bit) and leaves the others to
+// the base; it counts the calls of its own.
+class OneHookMomentum : public _velkMomBase {
+public:
+  OneHookMomentum(_velkTrunkStatus* t, _velkBranchStatus* b, _velkLeafStatus* l, uint32_t own)
+      : _velkMomBase(t, b, l, 0), own_(own) {}
+  int _isVisible() override { return count(kVelkMomBaseVisible) ? 1 : _velkMomBase::_isVisible(); }
+  void ExecCallingNow(QetMatrix* m, float s) override {
+    if (!count(kVelkMomBaseExecCallingNow)) _velkMomBase::ExecCallingNow(m, s);
+  }
+  void Exec(QetMatrix* m, float s) override {
+    if (!count(kVelkMomBaseExec)) _velkMomBase::Exec(m, s);
+  }
+  void DrawCallingNow(QetMatrix* m, float s) override {
+    if (!count(kVelkMomBaseDrawCallingNow)) _velkMomBase::DrawCallingNow(m, s);
+  }
+  void Draw(QetMatrix* m, float s) override {
+    if (!count(kVelkMomBaseDraw)) _velkMomBase::Draw(m, s);
+  }
+  void SetExternControlParam(unsigned long i, float v) override {
+    if (!count(kVelkMomBaseSetExtern)) _velkMomBase::SetExternControlParam(i, v);
+  }
+  void ClearExternControlParam() override {
+    if (!count(kVelkMomBaseClearExtern)) _velkMomBase::ClearExternControlParam();
+  }
+  int calls = 0;     // of its own hook
+  int baseCalls = 0;  // of the others, which reach the base
+
+private:
+  bool count(uint32_t bit) {
+    (bit == own_ ? calls : baseCalls) += 1;
+    return bit == own_;
+  }
+  uint32_t own_;
+};
+
+TEST_F(VelkMomBaseTest, HooksLeftToTheBaseAreCalledOnceOwnHooksEveryFrame) {
+  constexpr uint32_t kAll = kVelkMomBaseExecCallingNow | kVelkMomBaseExec | kVelkMomBaseVisible |
+                            kVelkMomBaseDrawCallingNow | kVelkMomBaseDraw | kVelkMomBaseSetExtern |
+                            kVelkMomBaseClearExtern;
+  const uint32_t hooks[] = {kVelkMomBaseExecCallingNow, kVelkMomBaseExec, kVelkMomBaseVisible,
+                            kVelkMomBaseDrawCallingNow, kVelkMomBaseDraw, kVelkMomBaseSetExtern,
+                            kVelkMomBaseClearExtern};
+  module(withModules({rec(1)}), 0);  // the cursors on record 0, open from 0 on
+  for (const uint32_t own : hooks) {
+    OneHookMomentum m(&trunk_, &branch_, &leaf_, own);
+    QetMatrix matrix;
+    QetMatrixInit(&matrix);
+    constexpr int kFrames = 4;
+    for (int f = 0; f < kFrames; ++f) {
+      m._serverExec(&matrix, 1.0f);
+      m._serverDraw(&matrix, 1.0f);
+      EXPECT_TRUE(m._visible());
+      m._sendExtern(0, 1.0f);
+      m._clearExtern();
+      m._localTime += 1.0f;
+    }
+    EXPECT_EQ(m.calls, kFrames) << "hook bit " << own << ": its own hook runs every frame";
+    EXPECT_EQ(m.baseCalls, 6) << "hook bit " << own << ": each hook of the base runs once";
+    EXPECT_EQ(m._baseHooks, kAll & ~own) << "hook bit " << own;
+  }
+}
+
+// A module whose class keeps every hook of the base.
+class PlainMomentum : public _velkMomBase {
+public:
+  using _velkMomBase::_velkMomBase;
+  static constexpr unsigned long kId = 50;
+  static _velkMomBase* SetUp(_velkTrunkStatus* t, _velkBranchStatus* b, _velkLeafStatus* l) {
+    return new (std::nothrow) PlainMomentum(t, b, l, 0);
+  }
+  static unsigned long GetId() { return kId; }
+};
+
+// The post-exec selects the record of a module only to run its hook; the cursors still end on
+// the leaf's record and its last module's, whichever modules keep a hook of their own.
+TEST_F(VelkMomBaseTest, ThePostExecLeavesTheCursorsOnTheLastModule) {
+  ASSERT_EQ(server_.AttachMomentum(&PlainMomentum::SetUp, &PlainMomentum::GetId, 0), 1);
+  const std::vector<std::vector<uint32_t>> chains = {{1, PlainMomentum::kId},
+                                                     {PlainMomentum::kId, 1},
+                                                     {PlainMomentum::kId, PlainMomentum::kId},
+                                                     {1, PlainMomentum::kId, 2}};
+  for (const auto& ids : chains) {
+    reset();
+    std::vector<Mom> moms;
+    for (uint32_t id : ids) moms.push_back(rec(id));
+    VelkTrunk* t = start(oneTrunk({branch({leaf(9, moms)})}));
+    frame(t);
+    const _velkLeaf* l = t->_ppBranch[0]->status.ppLeafList[0];
+    ASSERT_NE(l, nullptr);
+    const _velkMomBase* last = l->status.pMomentum;
+    ASSERT_NE(last, nullptr);
+    while (last->_pNext != nullptr) last = last->_pNext;
+    t->ServerExec(1.0f);
+    t->ServerPostExec();
+    EXPECT_EQ(instance_->_pMomData, last->_pMomRecord) << ids.size() << " modules, the first " << ids[0];
+    EXPECT_EQ(instance_->_pLeafControl, l->status.pLeafControl) << ids.size() << " modules, the first " << ids[0];
+  }
 }
 
 // ---- Free services ----
