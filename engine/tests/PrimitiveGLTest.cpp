@@ -211,18 +211,23 @@ TEST_F(PrimitiveOnMesa, BillboardPairCoversItsCentreFromTwoCameras) {
   }
 }
 
-TEST_F(PrimitiveOnMesa, OverloadsBindTextureUnitsAndRestoreUVSets) {
-  _sSceneDatabase* db = loadLit();
-  ASSERT_NE(db, nullptr);
-  _sSerial::_sTexture* texture = db->getTexture(0);
-  _sRender::loadTexture(0, texture);
-  ASSERT_NE(_sRender::bk_texture[0], 0u);
+// The window as a flat 2D screen (y down, in pixels): no blending, culling or depth test.
+void flat2D() {
   glViewport(0, 0, kWidth, kHeight);
   _sRender::setRenderTarget(nullptr, true, true);
   _sRender::set2DScreenMatrix();
   _sRender::setEnableAlphaBlend(false);
   _sRender::applyCullMode(_sScene::kCULLMODE_NONE);
   _sRender::setDepthMode(static_cast<_sScene::DEPTHBUFFER_KIND>(0), _sScene::kCMPKIND_ALWAYS, false);
+}
+
+TEST_F(PrimitiveOnMesa, OverloadsBindTextureUnitsAndRestoreUVSets) {
+  _sSceneDatabase* db = loadLit();
+  ASSERT_NE(db, nullptr);
+  _sSerial::_sTexture* texture = db->getTexture(0);
+  _sRender::loadTexture(0, texture);
+  ASSERT_NE(_sRender::bk_texture[0], 0u);
+  flat2D();
   glClearColor(0, 0, 0, 1);
   glClear(GL_COLOR_BUFFER_BIT);
   const _sPolyVertexPCT quad[4] = {{16, 16, 0.5f, 0xFFFF0000u, 0, 0},
@@ -258,8 +263,11 @@ TEST_F(PrimitiveOnMesa, OverloadsBindTextureUnitsAndRestoreUVSets) {
   second->unlink();
 }
 
+// Texels of a 2 x 2 texture (row 0 first) whose columns are yellow and magenta.
+constexpr uint8_t kColumnTexels[4][4] = {{255, 255, 0, 255}, {255, 0, 255, 255}, {255, 255, 0, 255}, {255, 0, 255, 255}};
+
 // A 2 x 2 RGBA texture of the given texels (row 0 first), sampled nearest, wrapped in a
-// texture record; the caller deletes the GL name.
+// texture record; deleteTexelTexture gives both back.
 _sSerial::_sTexture* texelTexture(const uint8_t (&texels)[4][4]) {
   GLuint name = 0;
   glGenTextures(1, &name);
@@ -277,6 +285,13 @@ _sSerial::_sTexture* texelTexture(const uint8_t (&texels)[4][4]) {
   return t;
 }
 
+void deleteTexelTexture(_sSerial::_sTexture* t) {
+  const GLuint name = t->glTexture;
+  glDeleteTextures(1, &name);
+  t->glTexture = 0;
+  t->unlink();
+}
+
 // The two-texture draws by pixels: the first texture varies by column and is read through UV
 // set 0, which runs across the quad; the second varies by row and is read through set 1,
 // which runs down it. Each quarter of the quad shows the product of its two texels (and of
@@ -284,18 +299,13 @@ _sSerial::_sTexture* texelTexture(const uint8_t (&texels)[4][4]) {
 // misread colour word shows in some quarter.
 TEST_F(PrimitiveOnMesa, TwoTextureDrawsMultiplyBothTexturesThroughTheirOwnSets) {
   // Columns yellow, magenta; rows cyan, white.
-  const uint8_t columns[4][4] = {{255, 255, 0, 255}, {255, 0, 255, 255}, {255, 255, 0, 255}, {255, 0, 255, 255}};
+  const auto& columns = kColumnTexels;
   const uint8_t rows[4][4] = {{0, 255, 255, 255}, {0, 255, 255, 255}, {255, 255, 255, 255}, {255, 255, 255, 255}};
   _sSerial::_sTexture* first = texelTexture(columns);
   _sSerial::_sTexture* second = texelTexture(rows);
   first->uvSetIndex = 1;  // the draw reads set 0 for the first texture whatever it holds
   second->uvSetIndex = 0;
-  glViewport(0, 0, kWidth, kHeight);
-  _sRender::setRenderTarget(nullptr, true, true);
-  _sRender::set2DScreenMatrix();
-  _sRender::setEnableAlphaBlend(false);
-  _sRender::applyCullMode(_sScene::kCULLMODE_NONE);
-  _sRender::setDepthMode(static_cast<_sScene::DEPTHBUFFER_KIND>(0), _sScene::kCMPKIND_ALWAYS, false);
+  flat2D();
 
   // The quad from (16, 16) to (48, 48) on the screen (y down); set 0 (x, 0.25), set 1 (0.25, y).
   const float corners[4][2] = {{16, 16}, {48, 16}, {48, 48}, {16, 48}};
@@ -349,27 +359,18 @@ TEST_F(PrimitiveOnMesa, TwoTextureDrawsMultiplyBothTexturesThroughTheirOwnSets) 
     }
     EXPECT_EQ(readPixel(4, 4).r + readPixel(4, 4).g + readPixel(4, 4).b, 0) << "nothing outside the quad";
   }
-  for (_sSerial::_sTexture* t : {first, second}) {
-    const GLuint name = t->glTexture;
-    glDeleteTextures(1, &name);
-    t->glTexture = 0;
-    t->unlink();
-  }
+  deleteTexelTexture(first);
+  deleteTexelTexture(second);
 }
 
 // The one-texture draws take the texture's own UV scale and offset: a texture that shows only
 // its right column (scale 0.5, offset 0.5 across) draws magenta over the whole quad.
 TEST_F(PrimitiveOnMesa, OneTextureDrawsTakeTheTexturesUVScaleAndOffset) {
-  const uint8_t columns[4][4] = {{255, 255, 0, 255}, {255, 0, 255, 255}, {255, 255, 0, 255}, {255, 0, 255, 255}};
+  const auto& columns = kColumnTexels;
   _sSerial::_sTexture* texture = texelTexture(columns);
   texture->uvScale = {0.5f, 1.0f};
   texture->uvOffset = {0.5f, 0.0f};
-  glViewport(0, 0, kWidth, kHeight);
-  _sRender::setRenderTarget(nullptr, true, true);
-  _sRender::set2DScreenMatrix();
-  _sRender::setEnableAlphaBlend(false);
-  _sRender::applyCullMode(_sScene::kCULLMODE_NONE);
-  _sRender::setDepthMode(static_cast<_sScene::DEPTHBUFFER_KIND>(0), _sScene::kCMPKIND_ALWAYS, false);
+  flat2D();
   const float corners[4][2] = {{16, 16}, {48, 16}, {48, 48}, {16, 48}};
   _sPolyVertexPT plain[4];
   _sPolyVertexPCT coloured[4];
@@ -398,10 +399,7 @@ TEST_F(PrimitiveOnMesa, OneTextureDrawsTakeTheTexturesUVScaleAndOffset) {
       EXPECT_EQ(got.b, columns[1][2]) << "at x " << x;
     }
   }
-  const GLuint name = texture->glTexture;
-  glDeleteTextures(1, &name);
-  texture->glTexture = 0;
-  texture->unlink();
+  deleteTexelTexture(texture);
 }
 
 TEST_F(PrimitiveOnMesa, TheLitQuadDrawnThroughItsTree) {

@@ -1927,8 +1927,8 @@ TEST_F(DataTreeDatabases, TheCourseModelsExtraFilesLoad) {
 }
 
 // Every environment of the circuit names its sky, reflection and mountain models and its
-// diffuse map, each a scene database of the tree (the diffuse map one texture); the record
-// draws its back mirror simplified.
+// diffuse map, each a scene database of the tree (the diffuse map one texture) whose material
+// is the one its kind is drawn with; the record draws its back mirror simplified.
 TEST_F(DataTreeDatabases, TheCircuitsEnvironmentsNameTheirCourseModels) {
   std::ifstream table("data/COURSE/COURSE_DATA.ini");
   const std::string text((std::istreambuf_iterator<char>(table)), std::istreambuf_iterator<char>());
@@ -1936,13 +1936,16 @@ TEST_F(DataTreeDatabases, TheCircuitsEnvironmentsNameTheirCourseModels) {
   ASSERT_NE(record, std::string::npos);
   const size_t end = text.find("\n[ ", record + 1);
   EXPECT_NE(text.substr(record, end - record).find("SimplifyBM = 1\n"), std::string::npos);
+  // The skies in the course's sky material, which writes no depth (the sun's test sees past
+  // them), the others in the vertex-coloured background.
   const struct {
     const char* key;
     const char* file;
-  } models[] = {{"DetailedSkyModelData", "sky"},          {"SpecularModelData", "specular"},
-                {"SpecularSkyModelData", "specular_sky"}, {"MirroredModelData", "mirrored"},
-                {"MirroredSkyModelData", "mirrored_sky"}, {"MountainModelData", "mountain"},
-                {"DiffuseMap", "diffuse"}};
+    const char* shader;
+  } models[] = {{"DetailedSkyModelData", "sky", "bgSky"},          {"SpecularModelData", "specular", "bgV"},
+                {"SpecularSkyModelData", "specular_sky", "bgSky"}, {"MirroredModelData", "mirrored", "bgV"},
+                {"MirroredSkyModelData", "mirrored_sky", "bgSky"}, {"MountainModelData", "mountain", "bgV"},
+                {"DiffuseMap", "diffuse", ""}};
   int environments = 0;
   for (const char* env : {"Day_Dry", "Day_Rain", "Night_Dry", "Night_Rain"}) {
     const size_t at = text.find("[ Ringwood_" + std::string(env) + " ]");
@@ -1964,7 +1967,7 @@ TEST_F(DataTreeDatabases, TheCircuitsEnvironmentsNameTheirCourseModels) {
     } else {
       EXPECT_EQ(db->getSkeletonNumber(), 1) << file;
       ASSERT_EQ(db->getStateNumber(), 1) << file;
-      EXPECT_STREQ(db->getState(0)->shaderName.getText(), "bgV") << file;
+      EXPECT_STREQ(db->getState(0)->shaderName.getText(), m.shader) << file;
       // A colour map of its own (white), so the vertex colour shows.
       ASSERT_EQ(db->getState(0)->texture._size, 1) << file;
       EXPECT_NE(db->getState(0)->texture[0], nullptr) << file;

@@ -170,23 +170,23 @@ bool writeColourSlab(const std::string& path, const char* name, uint32_t colour,
 
 const std::vector<CourseExtra>& courseExtras() {
   static const std::vector<CourseExtra> extras = {
-      {"sky", kCourseSkyColour, {-1000.0f, -100.0f, -1000.0f}, {1000.0f, 500.0f, 1000.0f}},
-      {"specular", 0xFF707070u, {-150.0f, -0.3f, -150.0f}, {150.0f, -0.1f, 150.0f}},
-      {"specular_sky", kCourseSkyColour, {-1000.0f, -100.0f, -1000.0f}, {1000.0f, 500.0f, 1000.0f}},
-      {"mirrored", 0xFF606060u, {-150.0f, -0.3f, -150.0f}, {150.0f, -0.1f, 150.0f}},
-      {"mirrored_sky", kCourseSkyColour, {-1000.0f, -500.0f, -1000.0f}, {1000.0f, 100.0f, 1000.0f}},
-      {"mountain", kCourseMountainColour, {-900.0f, -10.0f, 700.0f}, {900.0f, 120.0f, 760.0f}},
+      {"sky", kCourseSkyColour, {-1000.0f, -100.0f, -1000.0f}, {1000.0f, 500.0f, 1000.0f}, "bgSky"},
+      {"specular", 0xFF707070u, {-150.0f, -0.3f, -150.0f}, {150.0f, -0.1f, 150.0f}, "bgV"},
+      {"specular_sky", kCourseSkyColour, {-1000.0f, -100.0f, -1000.0f}, {1000.0f, 500.0f, 1000.0f}, "bgSky"},
+      {"mirrored", 0xFF606060u, {-150.0f, -0.3f, -150.0f}, {150.0f, -0.1f, 150.0f}, "bgV"},
+      {"mirrored_sky", kCourseSkyColour, {-1000.0f, -500.0f, -1000.0f}, {1000.0f, 100.0f, 1000.0f}, "bgSky"},
+      {"mountain", kCourseMountainColour, {-900.0f, -10.0f, 700.0f}, {900.0f, 120.0f, 760.0f}, "bgV"},
       // The display stage "Selector" behind the result screens and viewers: a turntable floor
       // the car stands on, and a backdrop round it seen from inside.
-      {"stage_floor", 0xFF8C8C94u, {-3.2f, -0.2f, -3.2f}, {3.2f, 0.0f, 3.2f}},
-      {"stage_backdrop", 0xFF283850u, {-40.0f, -5.0f, -40.0f}, {40.0f, 30.0f, 40.0f}},
+      {"stage_floor", 0xFF8C8C94u, {-3.2f, -0.2f, -3.2f}, {3.2f, 0.0f, 3.2f}, "bgV"},
+      {"stage_backdrop", 0xFF283850u, {-40.0f, -5.0f, -40.0f}, {40.0f, 30.0f, 40.0f}, "bgV"},
   };
   return extras;
 }
 
 bool writeCourseExtra(const std::string& name, const std::string& path) {
   for (const CourseExtra& e : courseExtras()) {
-    if (name == e.name) return writeDatabase(makeColourBox(e.name, e.colour, e.lo, e.hi, "bgV"), path);
+    if (name == e.name) return writeDatabase(makeColourBox(e.name, e.colour, e.lo, e.hi, e.shader), path);
   }
   return false;
 }

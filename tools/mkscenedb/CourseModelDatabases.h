@@ -34,18 +34,22 @@ _sSerial::_sSceneDatabase* makeColourSlab(const char* name, uint32_t colour, flo
 _sSerial::_sSceneDatabase* makeColourBox(const char* name, uint32_t colour, const _sSerial::_sVector3d& lo,
                                          const _sSerial::_sVector3d& hi, const char* shader);
 
-// The circuit's further course models, each one box of one colour drawn "bgV" without culling,
-// seen from inside where it surrounds the course: "sky" and "specular_sky" (a box of 2000 round
-// the course up to 500), "mirrored_sky" (the same box mirrored below the road), "specular" and
-// "mirrored" (a grey slab just below the road), "mountain" (a wall 700 to 760 along +z); and
-// the display stage's "stage_floor" (a turntable slab round the origin) and "stage_backdrop"
-// (a box of 80 round it).
+// The circuit's further course models, each one box of one colour without culling, seen from
+// inside where it surrounds the course: "sky" and "specular_sky" (a box of 2000 round the course
+// up to 500), "mirrored_sky" (the same box mirrored below the road), "specular" and "mirrored"
+// (a grey slab just below the road), "mountain" (a wall 700 to 760 along +z); and the display
+// stage's "stage_floor" (a turntable slab round the origin) and "stage_backdrop" (a box of 80
+// round it). The three skies are drawn with the course's sky material "bgSky", which writes no
+// depth, so that the sun's occlusion test at the far end of the depth range sees past them (the
+// sky's colour is then the in-scattered light of the course's shading set, not the box's); the
+// others with the vertex-coloured background "bgV".
 constexpr uint32_t kCourseSkyColour = 0xFF6090E0u;
 constexpr uint32_t kCourseMountainColour = 0xFF507040u;
 struct CourseExtra {
   const char* name;
   uint32_t colour;
   _sSerial::_sVector3d lo, hi;
+  const char* shader;
 };
 const std::vector<CourseExtra>& courseExtras();
 // False for another name or when it cannot be written.

@@ -119,7 +119,9 @@ namespace {
 
 // The program's constants go up when it is made current, the textures' UV constants (set,
 // scale, offset) among them: the textures are bound first, so that this draw samples through
-// its own sets and not through those of the draw before.
+// its own sets and not through those of the draw before. A model's shape is drawn in the same
+// order (its state's textures, then its shader); the constants go up once, and a shader's
+// constant callback still runs after them.
 void loadDefaultShader(uint32_t key) {
   _sShaderManagerBase* manager = _sScene::pShaderManager;
   if (manager == nullptr) return;

@@ -5,12 +5,15 @@
 // back. Seen from behind the start place along the road: the sky fills the view above the
 // horizon and the road below it, neither the clear colour and the road not the sky's colour;
 // the sky's enable takes the sky away; the demo mode, and hiding the board's draw group, take
-// exactly the downhill board's pixels away, the road showing through where it stood.
+// exactly the downhill board's pixels away, the road showing through where it stood. The sun,
+// ahead above the chase view, is seen by its occlusion test through the data tree's own sky and
+// glares on the course's programs; a sky box that writes depth hides it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -20,6 +23,8 @@
 #include "engine/scene/zirn_scene_manager.h"
 #include "game/course/CourseObjectEx.h"
 #include "game/renderer/CourseObject.h"
+#include "game/renderer/CourseShader.h"
+#include "game/renderer/QueryPacket.h"
 #include "game/tests/course/CourseModelFixture.h"
 #include "tools/ddswriter/DdsWriter.h"
 #include "tools/mkscenedb/SceneDatabaseMaker.h"
@@ -275,6 +280,69 @@ TEST_F(CourseModelPictureOnMesa, HidingTheBoardsDrawGroupTakesItsPixelsAwayAndSh
   size_t back = 0;
   for (const auto& [x, y] : board) back += isBoard(again, x, y) ? 1 : 0;
   EXPECT_EQ(back, board.size());
+}
+
+// The sun ahead of a view high above the start, over the trees: its test quad on the top edge
+// of the view lies wholly on the sky. Through the data tree's sky (its writer's box, which writes no depth) the
+// quad keeps its samples and the course's programs get the sun's glare; a box of the same
+// bounds in the vertex-coloured background material, which writes depth at some 1000 m, in
+// front of the quad's place at the far end of the depth range, leaves the sun unseen. The sky
+// towards the sun brightens once the measure reaches the programs.
+TEST_F(CourseModelPictureOnMesa, TheSunIsSeenThroughTheDataTreesSkyAndHiddenByADepthWritingBox) {
+  const mkscenedb::CourseExtra* extra = nullptr;
+  for (const mkscenedb::CourseExtra& e : mkscenedb::courseExtras()) {
+    if (std::string(e.name) == "sky") extra = &e;
+  }
+  ASSERT_NE(extra, nullptr);
+  const struct {
+    const char* what;
+    std::function<bool(const std::string&)> write;
+    bool seen;
+  } cases[] = {
+      {"the data tree's sky", [](const std::string& path) { return mkscenedb::writeCourseExtra("sky", path); }, true},
+      {"a depth-writing box of its bounds",
+       [&](const std::string& path) {
+         return mkscenedb::writeDatabase(mkscenedb::makeColourBox("sky", extra->colour, extra->lo, extra->hi, "bgV"),
+                                         path);
+       },
+       false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string name = std::string("sun_") + (c.seen ? "seen" : "hidden") + ".zfo";
+    ASSERT_TRUE(c.write(file(name)));
+    for (int e = 0; e < cCourseData::kEnvironmentMax; ++e) env(e, cCourseModel::kFILE_DETAILED_SKY_MODEL, name);
+    cCourseModel& model = built();
+    ASSERT_TRUE(model._bCompleted);
+    ASSERT_NE(model._pSky, nullptr);
+    // High above the start, over the trees, looking level along the road.
+    look({eye_.x, eye_.y + 40.0f, eye_.z}, {at_.x, at_.y + 40.0f, at_.z});
+    // The sun's light falls back along the view and down: the sun stands ahead, up in the sky.
+    const float dx = at_.x - eye_.x, dz = at_.z - eye_.z, n = std::sqrt(dx * dx + dz * dz);
+    renderer_->setLightDirection(cRenderer::kLIGHT_0, {-0.8f * dx / n, -0.6f, -0.8f * dz / n});
+    renderer_->bResetSunVisibility = true;
+    cSunQueryPacket* sun = renderer_->getSunQueryPacket();
+    ASSERT_NE(sun, nullptr);
+    // The sky towards the sun, below the quad's place, before any result has come back.
+    const int x = windowWidth() / 2, y = windowHeight() - 8;
+    const std::vector<uint8_t> before = picture(model);
+    // The queries' results come back some frames late; the last frame takes the measure
+    // unsmoothed.
+    for (int frame = 0; frame < 7; ++frame) picture(model);
+    renderer_->bResetSunVisibility = true;
+    const std::vector<uint8_t> after = picture(model);
+    ASSERT_NE(renderer_->pCourseShader, nullptr);
+    if (c.seen) {
+      EXPECT_GT(sun->getVisibility(), 0.9f) << "the quad keeps its samples";
+      EXPECT_GT(renderer_->pCourseShader->getSunVisibility(), 0.9f) << "the course's programs get the glare";
+      const uint8_t* p = at(before, windowWidth(), x, y);
+      const uint8_t* q = at(after, windowWidth(), x, y);
+      for (int k = 0; k < 3; ++k) EXPECT_GT(q[k], p[k] + 40) << "the sky glares towards the sun, channel " << k;
+    } else {
+      EXPECT_EQ(sun->getVisibility(), 0.0f);
+      EXPECT_EQ(renderer_->pCourseShader->getSunVisibility(), 0.0f);
+    }
+  }
 }
 
 }  // namespace

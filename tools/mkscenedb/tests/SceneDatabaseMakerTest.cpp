@@ -214,8 +214,9 @@ TEST_F(MkSceneDb, TreeAndGalleryDatabasesFollowTheNamingOfTheirBones) {
 }
 
 // The circuit's further course models and the display stage's floor and backdrop: one box
-// each, of its colour and bounds, drawn "bgV" without culling by one skeleton; the program
-// writes them by name and refuses another name.
+// each, of its colour and bounds, drawn without culling by one skeleton; the program writes them
+// by name, the skies with the sky material that writes no depth and the others with the
+// vertex-coloured background, and refuses another name.
 TEST_F(MkSceneDb, TheCourseExtrasAreBoxesOfTheirColourAndBounds) {
   ASSERT_EQ(mkscenedb::courseExtras().size(), 8u);
   for (const mkscenedb::CourseExtra& e : mkscenedb::courseExtras()) {
@@ -260,6 +261,21 @@ TEST_F(MkSceneDb, TheCourseExtrasAreBoxesOfTheirColourAndBounds) {
   ASSERT_EQ(db->getState(0)->texture._size, 1);
   EXPECT_NE(db->getState(0)->texture[0], nullptr) << "the written file keeps its map";
   db->destroy();
+  const struct {
+    const char* name;
+    const char* shader;
+  } materials[] = {{"sky", "bgSky"},          {"specular_sky", "bgSky"},  {"mirrored_sky", "bgSky"},
+                   {"specular", "bgV"},       {"mirrored", "bgV"},        {"mountain", "bgV"},
+                   {"stage_floor", "bgV"},    {"stage_backdrop", "bgV"}};
+  for (const auto& m : materials) {
+    const std::string path = _dir.file(std::string(m.name) + "_material.zfo");
+    ASSERT_TRUE(mkscenedb::writeCourseExtra(m.name, path)) << m.name;
+    _sSceneDatabase* written = _sSceneDatabase::createFromFile(path.c_str(), 0, 0);
+    ASSERT_NE(written, nullptr) << m.name;
+    ASSERT_EQ(written->getStateNumber(), 1) << m.name;
+    EXPECT_STREQ(written->getState(0)->shaderName.getText(), m.shader) << m.name;
+    written->destroy();
+  }
   EXPECT_EQ(run("--course-extra cloud " + _dir.file("cloud.zfo") + " 2>/dev/null"), 3);
   // The course-select preview turns before the camera: every side of its boxes is drawn.
   _sSceneDatabase* select = mkscenedb::makeSelectModel();
