@@ -1390,6 +1390,62 @@ TEST_F(VostScreensOnMesa, TheColourListsNamesAndCursorStandOverItsPanel) {
   chips.destroy();
 }
 
+// The colour column's chips show the car's colours: the colour each chip's white body is tinted
+// with (a second body colour on its lower half), in a frame lit under the cursor; a chip past
+// the car's colours shows nothing. The chips (32 x 32) run down from x -500, their middles on
+// the names' rows.
+TEST_F(VostScreensOnMesa, TheColourChipsShowTheCarsColours) {
+  cRawVostEffect chips;
+  ASSERT_TRUE(chips.initialize(load("CAR030_color_menu_m"), 0, 1.0f));
+  show(2);
+  // As the column writes them: every slot reset (frames 2, layers 7), then chip 0 under the
+  // cursor (the even ids) red with a blue lower half and chip 1 (the odd ids) green, neither
+  // with a mark or an accent.
+  for (int32_t i = 0; i < 8; ++i) {
+    for (int32_t id : {1, 2}) ASSERT_TRUE(chips.setPatternList(id, i, 2, true));
+    for (int32_t id = 3; id <= 10; ++id) ASSERT_TRUE(chips.setPatternList(id, i, 7, true));
+  }
+  const struct {
+    int32_t chip;
+    int32_t frame, body, second, shade, accent;
+    int32_t secondPattern;
+    float r, g, b;
+  } written[] = {{0, 2, 4, 6, 8, 10, 4, 1.0f, 0.0f, 0.0f}, {1, 1, 3, 5, 7, 9, 7, 0.0f, 1.0f, 0.0f}};
+  for (const auto& w : written) {
+    ASSERT_TRUE(chips.setPatternList(w.frame, w.chip, 0, true));
+    ASSERT_TRUE(chips.setPatternList(w.body, w.chip, 0, true));
+    ASSERT_TRUE(chips.setPatternList(w.second, w.chip, w.secondPattern, true));
+    ASSERT_TRUE(chips.setPatternList(w.shade, w.chip, 2, true));
+    ASSERT_TRUE(chips.setPatternList(w.accent, w.chip, 1, true));
+    ASSERT_TRUE(chips.setPatternListColor(w.body, w.chip, w.r, w.g, w.b, 1.0f));
+    ASSERT_TRUE(chips.setPatternListColor(w.second, w.chip, 0.0f, 0.0f, 1.0f, 1.0f));
+    ASSERT_TRUE(chips.setPatternListColor(w.accent, w.chip, 0.0f, 0.0f, 0.0f, 0.0f));
+  }
+  const Frame f = show(30);
+  const auto rowY = [](int row) { return -56.0f - 36.0f * static_cast<float>(row); };
+  constexpr float kChipMiddle = -484.0f;
+  // Pixels of the box near the colour.
+  const auto near = [&f](float x0, float y0, float x1, float y1, const Pixel& want) {
+    int n = 0;
+    for (float y = y0; y < y1; y += 1.0f) {
+      for (float x = x0; x < x1; x += 1.0f) n += nearPixel(f.at(x, y), want) ? 1 : 0;
+    }
+    return n;
+  };
+  const Pixel red{255, 0, 0}, green{0, 255, 0}, blue{0, 0, 255}, lit{0xF0, 0xC0, 0x30}, rim{0xB0, 0xB0, 0xB0};
+  const Pixel ground{kGrey, kGrey, kGrey};
+  EXPECT_GT(near(kChipMiddle - 10.0f, rowY(0) + 3.0f, kChipMiddle + 10.0f, rowY(0) + 10.0f, red), 100) << "chip 0's body";
+  EXPECT_GT(near(kChipMiddle - 10.0f, rowY(0) - 10.0f, kChipMiddle + 10.0f, rowY(0) - 3.0f, blue), 100) << "chip 0's lower half";
+  EXPECT_GT(near(kChipMiddle - 10.0f, rowY(1) - 10.0f, kChipMiddle + 10.0f, rowY(1) + 10.0f, green), 350) << "chip 1, one colour";
+  EXPECT_GT(near(kChipMiddle - 17.0f, rowY(0) - 17.0f, kChipMiddle + 17.0f, rowY(0) + 17.0f, lit), 100) << "the cursor chip's frame";
+  EXPECT_GT(near(kChipMiddle - 17.0f, rowY(1) - 17.0f, kChipMiddle + 17.0f, rowY(1) + 17.0f, rim), 100) << "chip 1's frame";
+  for (int row = 2; row < 8; ++row) {
+    EXPECT_EQ(near(kChipMiddle - 17.0f, rowY(row) - 17.0f, kChipMiddle + 17.0f, rowY(row) + 17.0f, ground), 34 * 34)
+        << "chip " << row << " past the colours";
+  }
+  chips.destroy();
+}
+
 }  // namespace
 }  // namespace vostlayer_test
 
