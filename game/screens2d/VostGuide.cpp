@@ -1,5 +1,7 @@
 #include "game/screens2d/VostGuide.h"
 
+#include "game/app/GameSession.h"
+#include "game/playerdata/Player.h"
 #include "game/screens2d/VostEffect.h"
 #include "game/screens2d/VostObject.h"
 #include "game/screens2d/VostPath.h"
@@ -10,6 +12,12 @@ constexpr const char* kResource = "Common_basic_m_R8";
 constexpr long kGuideTrunk[cVostGuide::kTypes] = {3, 4, 5};
 constexpr int32_t kPointsTextKey = 0;
 constexpr unsigned int kPointBuffer = 64;
+
+// The points of the play's player (0 for a guest's new record and outside a play).
+int32_t playerPoints() {
+  const cGameSession* session = cGameSession::getInstance();
+  return session != nullptr && session->pPlayer != nullptr ? session->pPlayer->playerData.drvPoint : 0;
+}
 
 }  // namespace
 
@@ -39,7 +47,10 @@ void cVostGuide::startGuide(GuideType type, GuidePattern pattern) {
     if (type >= 0 && type < kTypes) pGuide->initialize(kGuideTrunk[type]);
   }
   pGuide->swapMomlist(static_cast<long>(pattern), 1L);
-  if (pointKey(slType) >= 0) pGuide->setFitText2SJIS(pointKey(slType), "0");
+  // The band names the player's points: it opens on them, not on 0, so that a screen whose
+  // sequence never writes them (the story's course and rival choice, the car select) still
+  // shows what the card holds. A sequence that shows another figure writes it after this.
+  setPoint(playerPoints());
   pPoints->destroy();
   pPoints->initialize(kPointsTrunk);
 }

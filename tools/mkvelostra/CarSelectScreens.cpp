@@ -283,6 +283,57 @@ constexpr float kColourStripLeft = -460.0f;
 constexpr float kColourStripW = 280.0f;
 constexpr int32_t kColourStripCell = 0;
 constexpr int32_t kColourPanelCell = 6;
+constexpr float kStripBehind = -10.0f;
+
+// A chip's parts, each a sheet of the list's own (slots 4 to 6, after the shared four), eight
+// cells of 32 texels in a row, one per pattern the colour column shows: the frame (keys 1 and
+// 2, the cursor's lit) pattern 0, none 2; the layers (keys 3 to 10), white for the column to
+// tint with the colour's values: 0 the body, 4 the second body colour's lower half, 3 the shade
+// layer's mark, 1 the accent stripe; 2 and 7 (no mark, a reset or unused layer) show nothing.
+// (Cells of the shared panel sheet would show its numbered colours, not the car's.)
+constexpr uint32_t kChipCell = 32;
+constexpr int32_t kChipFrameSlot = 4;
+constexpr int32_t kChipFrameLitSlot = 5;
+constexpr int32_t kChipLayerSlot = 6;
+constexpr int32_t kChipFrameVirtualId = 5;
+constexpr int32_t kChipFrameLitVirtualId = 6;
+constexpr int32_t kChipLayerVirtualId = 7;
+constexpr uint32_t kChipFrame = 0xFFB0B0B0u;
+constexpr uint32_t kChipFrameLit = 0xFFF0C030u;
+
+_sSerial::_sSceneDatabase* chipSheet(const char* name, uint32_t (*texel)(uint32_t cell, uint32_t x, uint32_t y)) {
+  return velmTextureDatabase(name, 8 * kChipCell, kChipCell,
+                             [texel](uint32_t x, uint32_t y) { return texel(x / kChipCell, x % kChipCell, y); });
+}
+
+// The frame: a ring two texels wide round the cell, clear inside.
+bool onRing(uint32_t x, uint32_t y) { return x < 2 || y < 2 || x >= kChipCell - 2 || y >= kChipCell - 2; }
+
+std::vector<VlrsEntry> chipSheets() {
+  std::vector<VlrsEntry> out;
+  const auto add = [&out](_sSerial::_sSceneDatabase* db, int32_t virtualId) {
+    out.push_back(VlrsEntry{mkscenedb::databaseFile(db, "zfo"), virtualId});
+    db->unlink();
+  };
+  add(chipSheet("colour_chip_frame", [](uint32_t cell, uint32_t x, uint32_t y) { return cell == 0 && onRing(x, y) ? kChipFrame : 0u; }),
+      kChipFrameVirtualId);
+  add(chipSheet("colour_chip_frame_lit",
+                [](uint32_t cell, uint32_t x, uint32_t y) { return cell == 0 && onRing(x, y) ? kChipFrameLit : 0u; }),
+      kChipFrameLitVirtualId);
+  add(chipSheet("colour_chip_layers",
+                [](uint32_t cell, uint32_t x, uint32_t y) -> uint32_t {
+                  const bool inside = x >= 3 && y >= 3 && x < kChipCell - 3 && y < kChipCell - 3;
+                  switch (cell) {
+                    case 0: return inside ? 0xFFFFFFFFu : 0u;
+                    case 1: return inside && y >= 14 && y < 18 ? 0xFFFFFFFFu : 0u;
+                    case 3: return x + y >= 44 && x < kChipCell - 5 && y < kChipCell - 5 ? 0xFFFFFFFFu : 0u;
+                    case 4: return inside && y >= kChipCell / 2 ? 0xFFFFFFFFu : 0u;
+                    default: return 0u;
+                  }
+                }),
+      kChipLayerVirtualId);
+  return out;
+}
 
 ScreenTable colourMenuScreen() {
   constexpr float kChipX = -500.0f;
@@ -290,6 +341,9 @@ ScreenTable colourMenuScreen() {
   constexpr float kPitch = 36.0f;
   int32_t c = kFirstKeyedLeaf;
   ScreenBranch chips{0, {}};
+  // The layers over a chip's body (its second colour, mark and accent, keys 5 to 10) in a group
+  // over it: the pass keeps no order within a group.
+  ScreenBranch overBody{0, {}, kScreenTopSortGroup};
   for (int32_t key = 1; key <= 10; ++key) {
     ListDrawParam p;
     p.cellWidth = kPitch - 4.0f;
@@ -297,7 +351,9 @@ ScreenTable colourMenuScreen() {
     p.gapY = 4.0f;
     p.direction = 3;  // a downward column
     p.entries.resize(8);
-    chips.leaves.push_back(keyed(c, kChipX + 2.0f * static_cast<float>(key), kChipY, kPitch, kPitch, 0, vostMom(2029, listDrawBlock(p), key)));
+    ScreenLeaf chip = keyed(c, kChipX, kChipY, kPitch, kPitch, 0, vostMom(2029, listDrawBlock(p), key));
+    chip.slot = key == 1 ? kChipFrameSlot : (key == 2 ? kChipFrameLitSlot : kChipLayerSlot);
+    (key <= 4 ? chips : overBody).leaves.push_back(modulesOnly(std::move(chip)));
   }
   for (int32_t key = 11; key <= 12; ++key) {
     FitArrayParam names;
@@ -316,21 +372,22 @@ ScreenTable colourMenuScreen() {
     chips.leaves.push_back(ScreenLeaf{});
     ScreenLeaf& strip = chips.leaves.back();
     strip.leafControlId = c++;
-    strip.x = kStripLeft + kStripW / 2.0f;
-    strip.y = kChipY + 4.0f - stripH / 2.0f;
     strip.width = kStripW;
     strip.height = stripH;
-    strip.lists = {screenList(0, {panelCell(kColourStripCell)})};
-    // The cursor: a bar of the cursor's cell over the strip, under the name of the row it is on
-    // (the chips' own quads share the sheet's first cell, so a cursor on them could not be made
-    // out), moved by the cursor mover.
+    // Behind the cursor of its group: the pass keeps no order within a group.
+    strip.lists = {screenList(0, {placedAt(kStripLeft + kStripW / 2.0f, kChipY + 4.0f - stripH / 2.0f, kStripBehind),
+                                  panelCell(kColourStripCell)})};
+    // The cursor: a bar of the cursor's cell over the strip, under the name of the row it is on,
+    // moved by the cursor mover.
     constexpr int32_t kCursorCell = 19;
     ScreenLeaf cursor = keyed(c, kStripLeft + kStripW / 2.0f, kChipY - (kPitch - 4.0f) / 2.0f, kStripW - 8.0f, kPitch - 4.0f,
                               kCursorCell, rows(16, 8));
     chips.leaves.push_back(std::move(cursor));
   }
   chips.sortGroup = kScreenTextSortGroup;
-  return {"JP", "CAR030_color_menu_m", {ScreenTrunk{{chips, ScreenBranch{1, {controls(1, 0, {0, 3}, 3)}}}}}};
+  ScreenTable t{"JP", "CAR030_color_menu_m", {ScreenTrunk{{chips, overBody, ScreenBranch{1, {controls(1, 0, {0, 3}, 3)}}}}}};
+  t.extraPack = chipSheets();
+  return t;
 }
 
 // The colour step's panel: a frame on branch 0, branch 1 leaf control 0 lists 0 and 4.

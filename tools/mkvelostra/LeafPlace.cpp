@@ -68,9 +68,11 @@ bool isUVSet(uint32_t id) { return id == kUVSetId; }
 
 }  // namespace
 
-velkwriter::Mom placedAt(float x, float y) {
+velkwriter::Mom placedAt(float x, float y) { return placedAt(x, y, 0.0f); }
+
+velkwriter::Mom placedAt(float x, float y, float z) {
   velkwriter::Location spot;
-  spot.translation = {x, y, 0.0f};
+  spot.translation = {x, y, z};
   return velkwriter::moduleOf(kPlaceSelectLocationId, velkwriter::placeSelectLocationBlock({spot}, kFirstLocation));
 }
 

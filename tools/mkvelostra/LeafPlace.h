@@ -13,6 +13,9 @@
 namespace mkvelostra {
 
 velkwriter::Mom placedAt(float x, float y);
+// The same at depth z along the view: a leaf behind another (z below 0) is drawn before it, so
+// under it, where the two share a sort group (whose order the pass otherwise does not keep).
+velkwriter::Mom placedAt(float x, float y, float z);
 velkwriter::Mom panelCell(int32_t n);
 // The kit's rotate-add module (21) turning the leaf about the vertical axis for good.
 velkwriter::Mom turningAboutVertical(float degreesPerFrame);

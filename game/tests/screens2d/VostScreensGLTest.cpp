@@ -419,6 +419,79 @@ TEST_F(VostScreensOnMesa, TheCoinDialogAsksForCoinsAndShowsHowManyAreMissing) {
   EXPECT_TRUE(nearPixel(f.at(110.0f, -46.0f), cellPixel(3))) << "ones";
 }
 
+// The coin dialog's pattern (which prompt asks) shows no numbered stand-in beside its words:
+// the box's own colour where it lies, whatever the prompt.
+TEST_F(VostScreensOnMesa, TheCoinDialogShowsNoBareNumber) {
+  cVostCoinDialog dialog;
+  cVostEffect* e = dialog.initialize();
+  ASSERT_NE(e, nullptr);
+  e->setPatternListDraw2(0, 0, 2, true);
+  e->bVisible = true;
+  e->bUpdating = true;
+  const Frame f = show(20);
+  // The pattern's cell hangs right of and below its leaf at (-60, 0).
+  for (const float d : {4.0f, 16.0f, 28.0f}) {
+    EXPECT_TRUE(nearPixel(f.at(-60.0f + d, -d), cellPixel(16))) << "the pattern at " << d;
+  }
+}
+
+// The message dialog shows only what its kind means (the box 1100 x 320 about the middle, in
+// cell 12): a notice no answer button, a question its two answers named side by side with the
+// cursor's lit one on the answer chosen (lists 1 yes, 2 no; yes when it opens), and the card
+// dialog's pattern (kinds 0 to 2 on trunks 9 to 11) no numbered stand-in.
+TEST_F(VostScreensOnMesa, TheMessageDialogShowsOnlyWhatItsKindMeans) {
+  constexpr float kAnswerY = -110.0f;
+  constexpr float kYesX = -160.0f;
+  constexpr float kNoX = 160.0f;
+  constexpr uint32_t kBox = 12;
+  constexpr uint32_t kAnswer = 14;
+  constexpr uint32_t kLit = 19;
+  struct Case {
+    const char* name;
+    long trunk;
+    long cursorList;  // -1: not switched
+    long pattern;     // -1: not set
+    bool answers;
+    bool yesLit;
+  };
+  const Case cases[] = {
+      {"a notice", 4, -1, -1, false, false},
+      {"a card dialog with its pattern", 9, -1, 1, false, false},
+      {"a question as it opens", 14, -1, -1, true, true},
+      {"a question on yes", 14, 1, -1, true, true},
+      {"a question on no", 14, 2, -1, true, false},
+      {"the title-only question on no", 15, 2, -1, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    cRawVostEffect box;
+    ASSERT_TRUE(box.initialize(load("DIA000_dialog_m_R8"), static_cast<unsigned long>(c.trunk), 1.0f));
+    if (c.cursorList >= 0) box.swapMomlist(0, 1, static_cast<unsigned long>(c.cursorList), 1);
+    if (c.pattern >= 0) box.setPatternListDraw2(3, 0, c.pattern, true);
+    const Frame f = show(30);
+    // Between the answers (or where a bar without a word stood under a notice): the box.
+    EXPECT_TRUE(nearPixel(f.at(0.0f, -120.0f), cellPixel(kBox))) << "a bar under the lines";
+    for (const float x : {kYesX, kNoX}) {
+      const Pixel under = f.at(x + 90.0f, kAnswerY + 16.0f);
+      if (!c.answers) {
+        EXPECT_TRUE(nearPixel(under, cellPixel(kBox))) << "a button at " << x;
+        EXPECT_EQ(inkIn(f, x - 110.0f, kAnswerY - 20.0f, x + 110.0f, kAnswerY + 20.0f), 0) << "a word at " << x;
+        continue;
+      }
+      const bool lit = (x == kYesX) == c.yesLit;
+      EXPECT_TRUE(nearPixel(under, cellPixel(lit ? kLit : kAnswer))) << "the answer at " << x << (lit ? " lit" : " unlit");
+      EXPECT_GT(inkIn(f, x - 110.0f, kAnswerY - 20.0f, x + 110.0f, kAnswerY + 20.0f), 60) << "the answer at " << x << " is named";
+    }
+    if (c.pattern >= 0) {
+      // Its cell hangs right of and below its leaf at (340, 100).
+      for (const float d : {4.0f, 16.0f, 28.0f}) {
+        EXPECT_TRUE(nearPixel(f.at(340.0f + d, 100.0f - d), cellPixel(kBox))) << "the pattern at " << d;
+      }
+    }
+    box.destroy();
+  }
+}
+
 // The start menu's three buttons, a row under the player panel (centres 420 apart about x 0 at
 // y -150, 380 wide): each carries its label, the one under the cursor (lists 1 to 3) is lit in
 // another cell with a frame round it, and the chosen one (lists 4 to 6) stays so; the caption
@@ -1314,6 +1387,62 @@ TEST_F(VostScreensOnMesa, TheColourListsNamesAndCursorStandOverItsPanel) {
     for (int row = 0; row < 3; ++row) EXPECT_GT(inkIn(f, -456.0f, rowY(row) - 16.0f, -184.0f, rowY(row) + 16.0f), 100) << "row " << row << "'s name";
   }
   panel.destroy();
+  chips.destroy();
+}
+
+// The colour column's chips show the car's colours: the colour each chip's white body is tinted
+// with (a second body colour on its lower half), in a frame lit under the cursor; a chip past
+// the car's colours shows nothing. The chips (32 x 32) run down from x -500, their middles on
+// the names' rows.
+TEST_F(VostScreensOnMesa, TheColourChipsShowTheCarsColours) {
+  cRawVostEffect chips;
+  ASSERT_TRUE(chips.initialize(load("CAR030_color_menu_m"), 0, 1.0f));
+  show(2);
+  // As the column writes them: every slot reset (frames 2, layers 7), then chip 0 under the
+  // cursor (the even ids) red with a blue lower half and chip 1 (the odd ids) green, neither
+  // with a mark or an accent.
+  for (int32_t i = 0; i < 8; ++i) {
+    for (int32_t id : {1, 2}) ASSERT_TRUE(chips.setPatternList(id, i, 2, true));
+    for (int32_t id = 3; id <= 10; ++id) ASSERT_TRUE(chips.setPatternList(id, i, 7, true));
+  }
+  const struct {
+    int32_t chip;
+    int32_t frame, body, second, shade, accent;
+    int32_t secondPattern;
+    float r, g, b;
+  } written[] = {{0, 2, 4, 6, 8, 10, 4, 1.0f, 0.0f, 0.0f}, {1, 1, 3, 5, 7, 9, 7, 0.0f, 1.0f, 0.0f}};
+  for (const auto& w : written) {
+    ASSERT_TRUE(chips.setPatternList(w.frame, w.chip, 0, true));
+    ASSERT_TRUE(chips.setPatternList(w.body, w.chip, 0, true));
+    ASSERT_TRUE(chips.setPatternList(w.second, w.chip, w.secondPattern, true));
+    ASSERT_TRUE(chips.setPatternList(w.shade, w.chip, 2, true));
+    ASSERT_TRUE(chips.setPatternList(w.accent, w.chip, 1, true));
+    ASSERT_TRUE(chips.setPatternListColor(w.body, w.chip, w.r, w.g, w.b, 1.0f));
+    ASSERT_TRUE(chips.setPatternListColor(w.second, w.chip, 0.0f, 0.0f, 1.0f, 1.0f));
+    ASSERT_TRUE(chips.setPatternListColor(w.accent, w.chip, 0.0f, 0.0f, 0.0f, 0.0f));
+  }
+  const Frame f = show(30);
+  const auto rowY = [](int row) { return -56.0f - 36.0f * static_cast<float>(row); };
+  constexpr float kChipMiddle = -484.0f;
+  // Pixels of the box near the colour.
+  const auto near = [&f](float x0, float y0, float x1, float y1, const Pixel& want) {
+    int n = 0;
+    for (float y = y0; y < y1; y += 1.0f) {
+      for (float x = x0; x < x1; x += 1.0f) n += nearPixel(f.at(x, y), want) ? 1 : 0;
+    }
+    return n;
+  };
+  const Pixel red{255, 0, 0}, green{0, 255, 0}, blue{0, 0, 255}, lit{0xF0, 0xC0, 0x30}, rim{0xB0, 0xB0, 0xB0};
+  const Pixel ground{kGrey, kGrey, kGrey};
+  EXPECT_GT(near(kChipMiddle - 10.0f, rowY(0) + 3.0f, kChipMiddle + 10.0f, rowY(0) + 10.0f, red), 100) << "chip 0's body";
+  EXPECT_GT(near(kChipMiddle - 10.0f, rowY(0) - 10.0f, kChipMiddle + 10.0f, rowY(0) - 3.0f, blue), 100) << "chip 0's lower half";
+  EXPECT_GT(near(kChipMiddle - 10.0f, rowY(1) - 10.0f, kChipMiddle + 10.0f, rowY(1) + 10.0f, green), 350) << "chip 1, one colour";
+  EXPECT_GT(near(kChipMiddle - 17.0f, rowY(0) - 17.0f, kChipMiddle + 17.0f, rowY(0) + 17.0f, lit), 100) << "the cursor chip's frame";
+  EXPECT_GT(near(kChipMiddle - 17.0f, rowY(1) - 17.0f, kChipMiddle + 17.0f, rowY(1) + 17.0f, rim), 100) << "chip 1's frame";
+  for (int row = 2; row < 8; ++row) {
+    EXPECT_EQ(near(kChipMiddle - 17.0f, rowY(row) - 17.0f, kChipMiddle + 17.0f, rowY(row) + 17.0f, ground), 34 * 34)
+        << "chip " << row << " past the colours";
+  }
   chips.destroy();
 }
 

@@ -5,8 +5,10 @@
 #include <ctime>
 #include <string>
 
+#include "game/app/GameSession.h"
 #include "game/app/Timer.h"
 #include "game/camera/CourseCodeNames.h"
+#include "game/playerdata/Player.h"
 #include "game/race_screens/Vost2DCommunicate.h"
 #include "game/race_screens/VostBackGroundResult.h"
 #include "game/race_screens/VostNewChallenger.h"
@@ -289,6 +291,44 @@ TEST_F(VostGuide, RestartsOnlyThePointsForTheSameType) {
   EXPECT_EQ(guide->getFitText2(0), nullptr) << "type 2 has no points";
   g->stopGuide();
   EXPECT_EQ(g->getType(), -1);
+}
+
+// The band opens on the points of the play's player, so that a screen whose sequence never
+// writes them (the story's course and rival choice, the car select) does not say 0 for a card
+// that holds points; without a play it says 0.
+TEST_F(VostGuide, TheBandOpensOnThePlayersPoints) {
+  struct Case {
+    const char* name;
+    bool play;
+    int32_t points;
+    int32_t type;
+    int32_t key;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {"a card's points on the menus' band", true, 12000, 0, 4, "12,000"},
+      {"on the band of type 1", true, 214, 1, 0, "214"},
+      {"a guest's new record", true, 0, 0, 4, "0"},
+      {"outside a play", false, 0, 0, 4, "0"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    cGameSession* session = nullptr;
+    if (c.play) {
+      session = new cGameSession;
+      session->initialize();
+      ASSERT_NE(session->pPlayer, nullptr);
+      session->pPlayer->playerData.drvPoint = c.points;
+    }
+    manager_->makeVostGuide();
+    cVostGuide* g = manager_->getGuide();
+    g->startGuide(c.type, 0x10002);
+    EXPECT_EQ(ascii(g->getGuideEffect()->getFitText2(c.key)), c.shown);
+    g->stopGuide();
+    manager_->releaseVostGuide();
+    delete session;
+    cGameSession::_pInstance = nullptr;
+  }
 }
 
 TEST_F(VostGuide, BackgroundColoursAndTheAnimatedLayer) {
