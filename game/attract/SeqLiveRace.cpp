@@ -13,6 +13,7 @@
 #include "game/app/seam/CarModel.h"
 #include "game/app/seam/CourseTable.h"
 #include "game/app/seam/RaceCourse.h"
+#include "game/attract/DemoCourseRefusal.h"
 #include "game/attract/SequenceName.h"
 #include "game/attract/UDPVLWatcher.h"
 #include "game/camera/CameraChannel.h"
@@ -162,6 +163,12 @@ void seqLiveRace::tickInitialize() {
     kill();
     return;
   }
+  // A course the demos found unraceable here is not built again.
+  if (attract::isRefusedDemoCourse(setup.ulCourseKey)) {
+    tellCaster(kLIVECAST_WATCHER_CANCELS);
+    kill();
+    return;
+  }
   // 4, 5. Only the paired host's datagrams, on the live-cast port.
   pClient = new cUDPClient();
   pClient->initialize();
@@ -186,6 +193,11 @@ void seqLiveRace::tickInitialize() {
   if (setup.slMusic != 0) pRace->slBGMIndex = setup.slMusic;
   // 8.
   pRace->createCourse(setup.ulCourseKey, true);
+  // One found now ends the view (its exit tells the caster) rather than show an empty road.
+  if (attract::refuseDemoCourse(*pRace, setup.ulCourseKey)) {
+    kill();
+    return;
+  }
   if (cVostManager* v = cVostManager::g_pVostManager; v != nullptr) v->startLoadingScreen(cVostManager::kLOADING_SCREEN_EVENT, true);
   bSetup = true;
 }

@@ -5,8 +5,8 @@
 // the replay overlay, and ends when a car reaches its goal (2 s, then a 1 s fade), when the cast
 // stops or when packets stop for 10 s.
 //
-// Phases: 0 initialise (the set-up checked: a refused one ends the view with control 3 to the
-// caster), 1 cars and cameras, 2 wait for loading, 3 get in step with the caster (3 s), 5 the
+// Phases: 0 initialise (the set-up checked: a refused one, or one on a course that cannot be
+// raced here (DemoCourseRefusal.h), ends the view with control 3 to the caster), 1 cars and cameras, 2 wait for loading, 3 get in step with the caster (3 s), 5 the
 // race, 6 the goal wait, 7 the final fade. A parent's signal ends it with its code (a second
 // live-cast offer, 5, is ignored); every other end returns 0.
 //

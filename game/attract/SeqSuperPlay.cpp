@@ -11,6 +11,7 @@
 #include "game/app/seam/AppSound.h"
 #include "game/app/seam/CarModel.h"
 #include "game/app/seam/RaceCourse.h"
+#include "game/attract/DemoCourseRefusal.h"
 #include "game/attract/SequenceName.h"
 #include "game/camera/CameraChannel.h"
 #include "game/camera/CameraInterface.h"
@@ -179,8 +180,20 @@ void seqSuperPlay::tickLoadResource() {
     kill();
     return;
   }
+  // A course the demos found unraceable is skipped before it is built again; one found now is
+  // skipped once built (no cars, no director, no overlay).
+  if (attract::isRefusedDemoCourse(pGhost->ulCourseID)) {
+    if (cVostManager* v = vost(); v != nullptr) v->stopLoadingScreen();
+    kill();
+    return;
+  }
   // 1, 2.
   pRace->createCourse(pGhost->ulCourseID, false);
+  if (attract::refuseDemoCourse(*pRace, pGhost->ulCourseID)) {
+    if (cVostManager* v = vost(); v != nullptr) v->stopLoadingScreen();
+    kill();
+    return;
+  }
   const int32_t cars = pGhost->slCarNum < 2 ? pGhost->slCarNum : 2;
   for (int32_t i = 0; i < cars; ++i) {
     cGhostCharacter& chara = aChara[i];

@@ -8,8 +8,9 @@
 // 7 the race, 8 the final fade. The race clock moves by the game time each frame took (16 ms at
 // least, a second at most: cReplayPacer), so that a slow machine plays the replay in its time.
 // Any signal of the parent ends the replay at once with its code; a replay that runs to
-// its end returns 0. A ghost without a car (a stock file that did not load) ends the replay in
-// its load step with 0, without a camera director or an overlay.
+// its end returns 0. A ghost without a car (a stock file that did not load), and a ghost on a
+// course that cannot be raced (DemoCourseRefusal.h), end the replay in its load step with 0,
+// without a camera director or an overlay.
 //
 // Main thread only.
 #pragma once

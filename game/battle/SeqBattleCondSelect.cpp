@@ -3,6 +3,7 @@
 #include "game/battle/SeqBattleCondSelect.h"
 
 #include <cstdlib>
+#include <string>
 
 #include "game/app/Actor.h"
 #include "game/app/Application.h"
@@ -32,6 +33,7 @@
 #include "game/screens2d/messages/DialogMessages.h"
 #include "game/sequence/SeqCommon.h"
 #include "game/sequence/boot/BootCommon.h"
+#include "game/timeattack/CourseRefusal.h"
 #include "game/vostmodules/VostModule.h"
 
 namespace {
@@ -56,6 +58,7 @@ seqBattleCondSelect::~seqBattleCondSelect() {
   deletePreview();
   delete pScreen;
   delete pMusic;
+  delete pRefusal;
 }
 
 void seqBattleCondSelect::deletePreviewModel() {
@@ -632,10 +635,36 @@ void seqBattleCondSelect::tickAsyncLoad() {
     loaded = loaded && model->isCompletedLoading() && model->getUnprocessedCommandNumber() == 0;
   }
   if (!loaded) return;
+  // A course whose road or paths could not be used is not raced: the player is told which, and
+  // the match is left at once, so that the peer's start waits end as they end on an opponent
+  // who is gone (its sync error); neither cabinet races on the empty road.
+  if (const cCourse* refused = cCourseRefusal::refusedCourse(*race)) {
+    if (cVostManager* v = cVostManager::g_pVostManager) {
+      v->stopLoadingScreen();
+      v->clearFontCacheAll();
+      v->FadeReset();
+    }
+    if (cFeedback* f = feedback()) f->servoOn();
+    if (cMatchInterface* m = match()) m->leave();
+    delete pRefusal;
+    pRefusal = new cCourseRefusal;
+    pRefusal->start(*refused);
+    logFlowStep(("refused Course: " + cCourseRefusal::courseName(*refused)).c_str());
+    enter(kPHASE_COURSE_REFUSED);
+    return;
+  }
   race->combineTexture();
   race->combineCarObject();
   race->initEffect(false);
   slResult = kRESULT_LOADED;
+  enter(kPHASE_END);
+}
+
+void seqBattleCondSelect::tickCourseRefused() {
+  if (pRefusal != nullptr && !pRefusal->tick()) return;
+  delete pRefusal;
+  pRefusal = nullptr;
+  slResult = kRESULT_COURSE_REFUSED;
   enter(kPHASE_END);
 }
 
@@ -692,6 +721,7 @@ void seqBattleCondSelect::tickPhase() {
     case kPHASE_DECIDED: return tickDecided();
     case kPHASE_LOAD: return tickLoad();
     case kPHASE_ASYNC_LOAD: return tickAsyncLoad();
+    case kPHASE_COURSE_REFUSED: return tickCourseRefused();
     case kPHASE_RIVAL_LEFT: return tickRivalLeft();
     default: return;
   }
@@ -758,6 +788,8 @@ void seqBattleCondSelect::onExit(void*) {
   pWeathers.reset();
   pTimes.reset();
   deletePreview();
+  delete pRefusal;
+  pRefusal = nullptr;
   if (pScreen != nullptr) {
     pScreen->destroy();
     delete pScreen;

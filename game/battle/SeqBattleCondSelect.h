@@ -23,6 +23,7 @@
 #include "game/battle/BattleRules.h"
 #include "game/battle/BattleSelectors.h"
 
+class cCourseRefusal;
 class cEasyCourseSelectModel;
 class cMatchInterface;
 class cUDPWatcher;
@@ -53,9 +54,12 @@ public:
     kPHASE_WEATHER_END = 23,
     kPHASE_TIME_END = 24,
     kPHASE_END = 25,
+    kPHASE_COURSE_REFUSED = 26,
   };
   enum STATE : int32_t { kSTATE_START = 0, kSTATE_SELECTING = 1, kSTATE_DECIDED = 2, kSTATE_SENT = 3, kSTATE_WAITING = 255 };
-  enum RESULT : int32_t { kRESULT_LOADED = 0, kRESULT_NO_RIVAL_INFO = 1, kRESULT_RIVAL_LEFT = 2 };
+  // kRESULT_COURSE_REFUSED: the course loaded cannot be raced (its road or paths could not be
+  // used); the error dialog has named it and the match was left.
+  enum RESULT : int32_t { kRESULT_LOADED = 0, kRESULT_NO_RIVAL_INFO = 1, kRESULT_RIVAL_LEFT = 2, kRESULT_COURSE_REFUSED = 3 };
   static constexpr int32_t kRivalInfoMs = 2000;
   static constexpr int32_t kPlayerInfoMs = 15000;
   static constexpr int32_t kCourseMs = 20000;
@@ -123,6 +127,7 @@ public:
   // the end of the direction, the placement once the course is fixed.
   cEasyCourseSelectModel* pPreview = nullptr;
   cVostCourseModel* pPreviewPlace = nullptr;
+  cCourseRefusal* pRefusal = nullptr;  // owned: the dialog of a course that cannot be raced
 
   // Whether onDraw draws the preview this frame: in phases 9 to 13 and 16, with a preview, no
   // random pick made and no "Random" under the cursor.
@@ -193,6 +198,7 @@ private:
   void tickDecided();
   void tickLoad();
   void tickAsyncLoad();
+  void tickCourseRefused();
   void tickRivalLeft();
   bool bLoadEntered = false;
 };

@@ -7,6 +7,8 @@
 #include "game/app/RivalSceneHelper.h"
 #include "game/battle/BattleRoot.h"
 #include "game/battle/BattleSteps.h"
+#include "game/battle/SeqBattleCondSelect.h"
+#include "game/battle/SeqRivalChallengeInfo.h"
 #include "game/network/MatchInterfaceOstrav.h"
 #include "game/playerdata/Player.h"
 
@@ -78,6 +80,12 @@ void seqNetBattleMode::childTerminationHandler(long, long result) {
     case kPHASE_COND_SELECT:
       if (result == 0) {
         battle::startStep(*this, steps.netRace(), kPHASE_RACE);
+      } else if (result == seqBattleCondSelect::kRESULT_COURSE_REFUSED) {
+        // A course that cannot be raced ends the play, as in the time attack, rather than match
+        // again (a new opponent may choose it again); the match is left.
+        leaveMatch();
+        slResult = 0;
+        kill();
       } else if (result == 1 || result == 2) {
         leaveMatch();
         startMatching();
@@ -109,6 +117,13 @@ void seqNetBattleMode::childTerminationHandler(long, long result) {
       }
       return;
     case kPHASE_RIVAL_INFO:
+      // A course that cannot be raced ends the play, as in the time attack.
+      if (result == seqRivalChallengeInfo::kRESULT_COURSE_REFUSED) {
+        leaveMatch();
+        slResult = 0;
+        kill();
+        return;
+      }
       battle::startStep(*this, steps.rivalChallengeRace(), kPHASE_RIVAL_RACE);
       return;
     case kPHASE_RIVAL_RACE:

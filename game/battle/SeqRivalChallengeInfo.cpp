@@ -3,6 +3,7 @@
 #include "game/battle/SeqRivalChallengeInfo.h"
 
 #include <cstring>
+#include <string>
 
 #include "game/app/Actor.h"
 #include "game/app/Application.h"
@@ -15,6 +16,7 @@
 #include "game/app/seam/CarModel.h"
 #include "game/carsim/KelmCar.h"
 #include "game/carsim/KelmOther.h"
+#include "game/course/Course.h"
 #include "game/input/Ui.h"
 #include "game/playerdata/CourseDB.h"
 #include "game/playerdata/Player.h"
@@ -36,6 +38,7 @@
 #include "game/screens2d/messages/DialogMessages.h"
 #include "game/sequence/SeqCommon.h"
 #include "game/sequence/menu/MenuCommon.h"
+#include "game/timeattack/CourseRefusal.h"
 #include "game/timeattack/TALoading.h"
 
 namespace {
@@ -96,6 +99,7 @@ seqRivalChallengeInfo::~seqRivalChallengeInfo() {
   delete pCourseSelect;
   delete pBGMSelect;
   delete pCourseInfo;
+  delete pRefusal;
 }
 
 void seqRivalChallengeInfo::makeName() {
@@ -148,6 +152,7 @@ void seqRivalChallengeInfo::onTick(void*) {
     case kPHASE_DECIDED: tickDecided(); break;
     case kPHASE_RACE_SETUP: tickRaceSetup(); break;
     case kPHASE_RACE_LOAD: tickRaceLoad(); break;
+    case kPHASE_COURSE_REFUSED: tickCourseRefused(); break;
     case kPHASE_KILL: kill(); break;
     default: break;
   }
@@ -441,11 +446,29 @@ void seqRivalChallengeInfo::tickRaceLoad() {
       model->update(nullptr, false);
       if (!model->isCompletedLoading() || model->getUnprocessedCommandNumber() != 0) return;
     }
+    // A course whose road or paths could not be used is not raced: the player is told which.
+    if (const cCourse* refused = cCourseRefusal::refusedCourse(*race)) {
+      taloading::stopLoadingScreen();
+      if (cVostManager* v = cVostManager::g_pVostManager) v->FadeReset();
+      pRefusal = new cCourseRefusal;
+      pRefusal->start(*refused);
+      logFlowStep(("refused Course: " + cCourseRefusal::courseName(*refused)).c_str());
+      setPhase(kPHASE_COURSE_REFUSED);
+      return;
+    }
     taloading::finishLoading(*race);
   } else {
     taloading::stopLoadingScreen();
   }
   slResult = 0;
+  setPhase(kPHASE_KILL);
+}
+
+void seqRivalChallengeInfo::tickCourseRefused() {
+  if (pRefusal != nullptr && !pRefusal->tick()) return;
+  delete pRefusal;
+  pRefusal = nullptr;
+  slResult = kRESULT_COURSE_REFUSED;
   setPhase(kPHASE_KILL);
 }
 

@@ -12,6 +12,7 @@
 
 #include "game/app/Sequence.h"
 
+class cCourseRefusal;
 class cPlayerData;
 class iPlayerRecord;
 class cVostCourseSelectTA;
@@ -34,7 +35,11 @@ public:
     kPHASE_RACE_SETUP = 12,
     kPHASE_RACE_LOAD = 13,
     kPHASE_KILL = 14,
+    kPHASE_COURSE_REFUSED = 15,
   };
+  // The result of a course that cannot be raced (its road or paths could not be used), after
+  // the error dialog named it; 0 when the race is loaded.
+  static constexpr int32_t kRESULT_COURSE_REFUSED = -2;
   static constexpr int32_t kSearchMs = 15999;
   static constexpr int32_t kSearchShownMs = 10000;  // the dialog ends this long before the deadline
   static constexpr int32_t kTabs = 5;
@@ -67,6 +72,7 @@ public:
   cVostBGMSelect* pBGMSelect = nullptr;
   cVostCourseInfo* pCourseInfo = nullptr;
   uint8_t ucDecided = 0;
+  cCourseRefusal* pRefusal = nullptr;  // owned: the dialog of a course that cannot be raced
 
 private:
   void tickSearchSetup();
@@ -81,6 +87,7 @@ private:
   void tickDecided();
   void tickRaceSetup();
   void tickRaceLoad();
+  void tickCourseRefused();
   // One "time_aleat_light" for each of the last six seconds.
   void warnSeconds();
   const char* playerName() const;

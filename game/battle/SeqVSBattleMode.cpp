@@ -8,6 +8,7 @@
 #include "game/battle/BattleRoot.h"
 #include "game/battle/BattleRules.h"
 #include "game/battle/BattleSteps.h"
+#include "game/battle/SeqBattleCondSelect.h"
 #include "game/network/MatchInterfaceStoreNet.h"
 #include "game/network/OstravWrapper.h"
 #include "game/network/StoreMonitor.h"
@@ -108,6 +109,11 @@ void seqVSBattleMode::childTerminationHandler(long, long result) {
     case kPHASE_COND_SELECT:
       if (result == 0) {
         battle::startStep(*this, steps.vsRace(), kPHASE_RACE);
+      } else if (result == seqBattleCondSelect::kRESULT_COURSE_REFUSED) {
+        // A course that cannot be raced ends the play, as in the time attack; the match is left.
+        leaveMatch();
+        slResult = 0;
+        kill();
       } else if (result == 1 || result == 2) {
         if (s != nullptr) s->destroyRace();
         branchModeSelect(false);

@@ -78,6 +78,14 @@ void cVost2DRightBlock::resetShown() {
     slShownTotal[k] = -1;
     slShownDiff[k] = -1;
   }
+  bTargetNameSet = false;
+}
+
+const char* cVost2DRightBlock::targetName(bool event, int32_t type) {
+  static const char* const kNormal[3] = {"NATIONAL BEST", "CAR BEST", "STORE BEST"};
+  static const char* const kEvent[3] = {"EVENT TARGET 1", "EVENT TARGET 2", "EVENT TARGET 3"};
+  if (type < 0 || type > 2) return "";
+  return event ? kEvent[type] : kNormal[type];
 }
 
 cVost2DRightBlock::sKeys cVost2DRightBlock::keys() const {
@@ -496,7 +504,10 @@ void cVost2DRightBlock::tickTimeAttack() {
       pEffect->setLayerDraw2(6, 0, t + 8, true);
       pEffect->setLayerDraw2_ColorID(6, 0, c);
     }
+    bTargetNameSet = false;
   }
+  // The target's name over its total (a missing module tries again next frame).
+  if (!bTargetNameSet) bTargetNameSet = racetext::setFitText2SJIS(pEffect, kTargetKey, targetName(bEvent, slShownTimeType));
   if (!bPlayerNameSet) {
     const int32_t key = bEvent ? 10 : 7;
     racetext::setFitFontSlot(pEffect, key, 0);

@@ -3,7 +3,8 @@
 // advantage (the gap to the rival) with its ahead and behind animation and its blind-attack
 // face, the story rival's face picture, the battle avatars and grades, the information lines
 // that page through car, team and area texts every 180 frames, and in time attack the race
-// time against up to three comparison records with the difference after each section.
+// time against up to three comparison records with the difference after each section, the
+// comparison target named over its total.
 //
 // Every value is written in from outside (the race-mode sequences before the start, the race
 // every frame, the rival monologue for the face pattern); the block writes each to its module
@@ -78,6 +79,12 @@ public:
   // A time or signed difference as the counters show it (the sign on the encoded magnitude).
   static int32_t encodeTime(int32_t ms);
 
+  // The comparison target's name over its total in time attack, on the block's own text key,
+  // written whenever the target shown changes: the record it is (the nationwide best, the car
+  // best, the store best), or in an event the event's target of that number.
+  static constexpr int32_t kTargetKey = 12;
+  static const char* targetName(bool event, int32_t type);
+
   // ---- Fields, in order ----
   cVostEffect* pEffect = nullptr;
   int32_t slMode = 0;
@@ -133,6 +140,7 @@ public:
   bool bPlayerUvSet = false;
   bool bRivalUvSet = false;
   bool bInfoSet = false;
+  bool bTargetNameSet = false;  // the target's name written for slShownTimeType
 
 private:
   struct sKeys {

@@ -35,6 +35,7 @@
 #include "engine/font/zirn_font_def.h"
 #include "game/app/Race.h"
 #include "game/race_screens/Vost2DLeftBlock.h"
+#include "game/race_screens/Vost2DRightBlock.h"
 #include "game/race_screens/VostEventStamp.h"
 #include "game/race_screens/VostResultTA.h"
 #include "game/screens2d/VostMessageDialog.h"
@@ -496,6 +497,15 @@ std::vector<WrittenText> writtenTexts(const std::string& dataDir) {
   const std::string rival = longestRivalName(dataDir);
   for (int32_t trunk : {3, 7}) w.push_back({"RAC000_info_LR_block_m_R8", trunk, 2, rival, true});
   for (int32_t trunk : {5, 6}) w.push_back({"RAC000_info_LR_block_m_R8", trunk, 4, rival, true});
+  // The time attack's comparison target named over its total: the widest of its names.
+  for (int32_t trunk : {5, 6}) {
+    std::string widest;
+    for (int32_t type = 0; type < 3; ++type) {
+      const std::string name = cVost2DRightBlock::targetName(trunk == 6, type);
+      if (name.size() > widest.size()) widest = name;
+    }
+    w.push_back({"RAC000_info_LR_block_m_R8", trunk, cVost2DRightBlock::kTargetKey, widest, true});
+  }
   // The race's left block: the lap (or section) of how many the car is on, at its widest; the
   // checkpoint notice's lines (what was passed with its time, the time it adds); the finish's
   // record lines (the table's texts the race pack picks by number).

@@ -7,6 +7,7 @@
 
 #include "engine/database/common/zirn_Scene_database.h"
 #include "game/race_screens/Vost2DLeftBlock.h"
+#include "game/race_screens/Vost2DRightBlock.h"
 #include "game/camera/CourseCodeNames.h"
 #include "game/playerdata/RivalTeams.h"
 #include "game/playerdata/StickerRender.h"
@@ -278,6 +279,14 @@ VlrsEntry raceDigitEntry() {
   return e;
 }
 
+VlrsEntry raceModeEntry() {
+  const std::vector<std::string> words(std::begin(kRaceModeLabels), std::end(kRaceModeLabels));
+  _sSerial::_sSceneDatabase* db = velmWordSheet("rac_modes", kRaceModeCellWidth, kRaceModeCellHeight, kRaceModeDot, words);
+  VlrsEntry e{mkscenedb::databaseFile(db, "zfo"), kRaceModeVirtualId};
+  db->unlink();
+  return e;
+}
+
 Mom list2(int32_t key, int32_t pattern = 0) {
   ListDrawParam p;
   p.cellWidth = p.cellHeight = 24.0f;
@@ -328,14 +337,25 @@ Mom primitive2(int32_t key) {
   return vostMom(2061, primitiveDraw2Block(p), key);
 }
 
+// A comparison layer of the time attack's right block: a chip of the panel sheet's colour cell
+// of its pattern (a corner of the cell, clear of its number), so that the chips beside the
+// target's name and its difference show the target's colour. Patterns 0 to 11: the block sets
+// the target's (0 to 2), 4 more or (the event's third layer) 8 more.
+constexpr int32_t kLayerPatterns = 12;
 Mom layer2(int32_t key) {
   LayerDrawParam p;
   p.cellMode = 0;
-  LayerUV uv;
-  uv.width = 24.0f;
-  uv.height = 24.0f;
-  p.uvs = {uv};
+  for (int32_t n = 0; n < kLayerPatterns; ++n) {
+    LayerUV uv;
+    uv.x = static_cast<float>((n % 5) * static_cast<int32_t>(kCellSize) + 2);
+    uv.y = static_cast<float>((n / 5) * static_cast<int32_t>(kCellSize) + 2);
+    uv.width = 18.0f;
+    uv.height = 18.0f;
+    p.uvs.push_back(uv);
+  }
   p.motions = {LayerMotion{}};
+  // The block picks the layer's colour by the target (0 to 2): each the cell's own, unchanged.
+  p.colours.assign(3, LayerColour{});
   LayerRecord r;
   r.pattern = 0;
   p.layers = {r};
@@ -419,19 +439,38 @@ ScreenLeaf lapLabelLeaf(int32_t id, float x, float y) {
   return l;
 }
 
+// The mode label: a cell of the mode sheet (the mode's name; cell 0, clear, for the modes the
+// block gives none), over the block's first row from its left edge.
+ScreenLeaf modeLabelLeaf(int32_t id) {
+  ListDrawParam p;
+  p.cellWidth = static_cast<float>(kRaceModeCellWidth);
+  p.cellHeight = static_cast<float>(kRaceModeCellHeight);
+  p.anchor = kFromLeft;
+  p.entries = {ListEntry{}};
+  ScreenLeaf l;
+  l.leafControlId = id;
+  l.x = kRaceLeftX;
+  l.y = kRaceModeLabelY;
+  l.width = p.cellWidth;
+  l.height = p.cellHeight;
+  l.slot = kRaceModeSlot;
+  l.quadDrawn = false;
+  l.lists = {screenList(0, {vostMom(2066, listDraw2Block(p), 7)})};
+  return l;
+}
+
 // The left block's trunk: branch 0 the running values, branches 1 to 5 the split slots
 // (split counters, or in the event network battle the score panels). The rows start at the
-// window's left edge: the remaining seconds, the race time, the mode label with the win streak,
+// window's left edge under the mode label: the remaining seconds, the race time, the win streak,
 // then the splits, the lap or section label after the first of them (it names what the splits
 // are; beside the remaining seconds it would read as a lap number).
 constexpr int32_t kScoreLineStep = 130;
 
 // Each figure has its word beside it: the seconds left, the race's total time, the win streak
 // (in the trunks of the modes that count one), and the lap (or section) of how many the car is
-// on, a text the block writes, right of the mode label (not in the event network battle, whose
-// splits are scores).
+// on, a text the block writes, in the third row (not in the event network battle, whose splits
+// are scores).
 ScreenTrunk leftTrunk(bool scores, bool streak16, bool streak) {
-  constexpr float kLabelX = kRaceLeftX + 12.0f;
   constexpr float kBesideLabel = kRaceLeftX + 36.0f;
   constexpr float kFirstY = kRaceTimeY + kCounterRowStep;
   constexpr float kThirdY = kRaceTimeY - kCounterRowStep;
@@ -443,7 +482,7 @@ ScreenTrunk leftTrunk(bool scores, bool streak16, bool streak) {
   main.leaves.push_back(lapLabelLeaf(kDecorId, splitRight + 8.0f, kThirdY - kCounterRowStep));
   main.leaves.push_back(digitLeaf(kDecorId + 1, kRaceLeftX, kFirstY, counter2(0, plainDigits(2), kFromLeft)));
   main.leaves.push_back(digitLeaf(kDecorId + 2, kRaceLeftX, kRaceTimeY, timeCounter(1, kFromLeft)));
-  main.leaves.push_back(leafAt(kDecorId + 3, kLabelX, kThirdY, {list2(7, 1)}, 22, 24.0f, 24.0f));
+  main.leaves.push_back(modeLabelLeaf(kDecorId + 3));
   if (streak) {
     main.leaves.push_back(
         digitLeaf(kDecorId + 4, kBesideLabel, kThirdY, counter2(streak16 ? 16 : 8, plainDigits(4), kFromLeft)));
@@ -486,6 +525,86 @@ ScreenTrunk rightTrunk(std::vector<Row> items) {
 CounterAt gapCounter(int32_t key) { return counter2(key, gapDigits(), kToRight); }
 CounterAt rightTime(int32_t key) { return timeCounter(key, kToRight); }
 
+// The time attack's right block (trunk 5; the event's, trunk 6): leaf 0 what a section beat,
+// then from the top the comparison target's name (the block writes it) with chips of the
+// comparison layers right of it, the target's total, the personal best's word and total (then
+// the event best's), the differences each with "VS" and what it is taken against left of it
+// (the first with a chip of the target's), the player's name and the information line. The
+// words over the totals stand right of the network status icon; the differences' words, below
+// it, left of their figures.
+ScreenTrunk timeAttackTrunk(bool event) {
+  constexpr float kLabelSize = 16.0f;
+  constexpr float kWordRight = kRightEdge;
+  constexpr float kTargetRight = kRightEdge - 60.0f;
+  const float timeLeft = kRightEdge - rowWidth(raceTimeDigits());
+  const float vsRight = timeLeft - 36.0f;
+  const float chipX = timeLeft - 20.0f;
+  ScreenBranch main{0, {}};
+  // Leaf 0: the section beaten (the block switches its list), left of the target's total and
+  // of the network status icon; nothing before the first.
+  {
+    ScreenLeaf notice = wordLeaf(0, kRightX - 90.0f, kTopY + 2.0f, "", kRaceTextSlot, static_cast<uint32_t>(kLabelSize),
+                                 kAlignRight);
+    notice.lists = {screenList(0, {})};
+    int32_t list = 1;
+    for (const char* beaten : {"AHEAD OF TARGET", "AHEAD OF PERSONAL BEST", "AHEAD OF EVENT BEST"}) {
+      FitTextParam p;
+      p.staticText = raceTextEntry(beaten);
+      p.width = static_cast<uint32_t>(kLabelSize);
+      p.align = kAlignRight;
+      p.outline = 1;
+      p.sortGroup = kScreenTextSortGroup;
+      notice.lists.push_back(screenList(list++, {vostMom(2062, fitDraw2Block(p))}));
+    }
+    main.leaves.push_back(notice);
+  }
+  int32_t id = kDecorId;
+  const auto chip = [&](int32_t key, float x, float y) {
+    ScreenLeaf l = leafAt(id++, x, y, {layer2(key)}, 22, 24.0f, 24.0f);
+    l.quadDrawn = false;
+    main.leaves.push_back(l);
+  };
+  const auto word = [&](const char* text, float right, float y) {
+    main.leaves.push_back(wordLeaf(id++, right, y, text, kRaceTextSlot, static_cast<uint32_t>(kLabelSize), kAlignRight));
+  };
+  const auto figure = [&](int32_t key, float y) { main.leaves.push_back(digitLeaf(id++, kRightEdge, y, rightTime(key))); };
+  const auto name = [&](int32_t key, float y) {
+    ScreenLeaf l = leafAt(id++, kRightX, y, {nameText2(key)}, 22, 24.0f, 24.0f);
+    l.quadDrawn = false;
+    main.leaves.push_back(l);
+  };
+  // Rows from the top edge down: a word's 24, a figure's kCounterRowStep.
+  float y = kTopY + 50.0f;
+  const auto wordRow = [&] { return (y -= 24.0f) + 12.0f; };
+  const auto figureRow = [&] { return (y -= kCounterRowStep) + kCounterRowStep / 2.0f; };
+  const float targetY = wordRow();
+  main.leaves.push_back(writtenLeaf(id++, kTargetRight, targetY, cVost2DRightBlock::kTargetKey, kRaceTextSlot,
+                                    static_cast<uint32_t>(kLabelSize), kAlignRight));
+  chip(0, kRightEdge - 12.0f, targetY);
+  chip(4, kRightEdge - 38.0f, targetY);
+  figure(1, figureRow());
+  word("PERSONAL BEST", kWordRight, wordRow());
+  figure(2, figureRow());
+  if (event) {
+    word("EVENT BEST", kWordRight, wordRow());
+    figure(3, figureRow());
+  }
+  const std::vector<const char*> against = event ? std::vector<const char*>{"VS TARGET", "VS PERSONAL BEST", "VS EVENT BEST"}
+                                                 : std::vector<const char*>{"VS TARGET", "VS PERSONAL BEST"};
+  const int32_t firstDiff = event ? 7 : 5;
+  for (size_t n = 0; n < against.size(); ++n) {
+    const float at = figureRow();
+    figure(firstDiff + static_cast<int32_t>(n), at);
+    word(against[n], vsRight, at);
+    if (n == 0) chip(event ? 5 : 3, chipX, at);
+    if (event && n == 2) chip(6, chipX, at);
+  }
+  const int32_t firstName = event ? 10 : 7;
+  name(firstName, (y -= kTextRowStep) + kTextRowStep / 2.0f);
+  name(firstName + 1, (y -= kTextRowStep) + kTextRowStep / 2.0f);
+  return ScreenTrunk{{main}};
+}
+
 ScreenTable infoBlock() {
   ScreenTable t{"JP", "RAC000_info_LR_block_m_R8", {}};
   gFigures.table = t.name;
@@ -502,10 +621,10 @@ ScreenTable infoBlock() {
                    nameText2(7), nameText2(8)});  // 3 story, camera test
   add(rightTrunk, {gapCounter(0), uvSet(1, 1), primitive2(2), list2(3), nameText2(4), nameText2(5), uvSet(6, 1),
                    primitive2(7), list2(8), nameText2(9), nameText2(10)});  // 4 battles
-  add(rightTrunk, {layer2(0), rightTime(1), rightTime(2), layer2(3), layer2(4), rightTime(5), rightTime(6),
-                   nameText2(7), nameText2(8)});  // 5 time attack
-  add(rightTrunk, {layer2(0), rightTime(1), rightTime(2), rightTime(3), layer2(4), layer2(5), layer2(6), rightTime(7),
-                   rightTime(8), rightTime(9), nameText2(10), nameText2(11)});  // 6 time-attack event
+  for (const bool event : {false, true}) {  // 5 time attack, 6 time-attack event
+    gFigures.trunk = static_cast<int32_t>(t.trunks.size());
+    t.trunks.push_back(timeAttackTrunk(event));
+  }
   add(rightTrunk, {gapCounter(0), list2(1), nameText2(2), nameText2(3), uvSet(4, 1), primitive2(5), list2(6),
                    nameText2(7), nameText2(8)});  // 7 rival challenge
   gFigures.trunk = 8;
@@ -862,7 +981,7 @@ std::vector<ScreenTable> raceScreenTables() {
   std::vector<ScreenTable> t;
   // The info block's and the meter's packs hold the digit sheet after the shared entries.
   t.push_back(infoBlock());
-  t.back().extraPack = {raceDigitEntry(), raceTextEntryOfPack()};
+  t.back().extraPack = {raceDigitEntry(), raceTextEntryOfPack(), raceModeEntry()};
   {
     ScreenTable entry{"JP", "RAC020_event_entry_m_R8", {}};
     ScreenLeaf mark = switchedLeaf(0, kLeftX + 40.0f, kTopY - 70.0f, 5, 5);

@@ -17,7 +17,15 @@
 // dark rim, then the blank cell the plus sign shows as, the minus, the decimal point, the dash
 // of a missing time and the minute and second marks; every other texel is clear. A time shows
 // as m'ss"mmm, a gap as s.t in seconds. Its second texture, the label sheet, holds four 64 x 32
-// cells in a row, the lap label's patterns: 2 "LAP", 3 "SEC", the others blank.
+// cells in a row, the lap label's patterns: 2 "LAP", 3 "SEC", the others blank. The info block's
+// pack also holds the mode labels' word sheet (kRaceModeSlot).
+//
+// The time attack's right block (trunks 5 and 6) names each figure: the comparison target's
+// total under the target's name (a text the block writes, cVost2DRightBlock::kTargetKey), the
+// personal best's (and the event best's) under their words, each difference beside "VS" and what
+// it is taken against; the comparison layers are chips of the panel sheet's cell of their
+// pattern (the target's colour). Its leaf 0, which the block switches at a section beaten,
+// says what was beaten (ahead of the target, of the personal best, of the event best).
 #pragma once
 
 #include <cstdint>
@@ -87,8 +95,22 @@ std::vector<RaceFigure> raceDisplayFigures();
 inline constexpr const char* kRaceWords[] = {"",        "FINISH",     "NEW RECORD", "EVENT RECORD", "TIME UP",
                                              "WRONG WAY", "CHECKPOINT", "YOU WIN",    "YOU LOSE",     "TIME LEFT",
                                              "TOTAL",   "WINS",       "rpm",        "km/h",         "GEAR",
-                                             "MT"};
+                                             "MT",      "PERSONAL BEST", "EVENT BEST", "VS TARGET", "VS PERSONAL BEST",
+                                             "VS EVENT BEST", "AHEAD OF TARGET", "AHEAD OF PERSONAL BEST",
+                                             "AHEAD OF EVENT BEST"};
 inline constexpr int32_t kRaceTextSlot = kRaceDigitSlot + 1;
+// The left block's mode label (pattern n of its list, key 7): the info block's pack holds after
+// the race words "rac_modes" (slot kRaceModeSlot), a word sheet of one kRaceModeCellWidth x
+// kRaceModeCellHeight cell a row, cell n the mode's name (cell 0, the modes without a label,
+// clear). The label stands over the block's first row, from its left edge.
+inline constexpr int32_t kRaceModeSlot = kRaceTextSlot + 1;
+inline constexpr int32_t kRaceModeVirtualId = 41;
+inline constexpr uint32_t kRaceModeCellWidth = 224;
+inline constexpr uint32_t kRaceModeCellHeight = 24;
+inline constexpr uint32_t kRaceModeDot = 2;
+inline constexpr const char* kRaceModeLabels[] = {"",           "TIME ATTACK",       "NETWORK BATTLE",
+                                                  "STORE BATTLE", "EVENT TIME ATTACK", "EVENT STORE BATTLE"};
+inline constexpr float kRaceModeLabelY = 372.0f;
 inline constexpr int32_t kNoticeTextSlot = kScreenSlotText + 1;
 velkwriter::TextTable raceTextTable();
 // The entry of a word in that table; -1 when it lacks it.

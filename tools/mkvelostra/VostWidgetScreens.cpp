@@ -215,6 +215,7 @@ ScreenLeaf classBadge(int32_t& id, int32_t key) {
 constexpr int32_t kCommonBasicTextSlot = kSlotOwn + 1;
 constexpr int32_t kCommonBasicTextVirtualId = 5;
 constexpr int32_t kGuidePointsWord = 0;
+constexpr int32_t kTimeLeftWord = 1;
 constexpr float kGuideY = -350.0f;
 constexpr float kGuidePointsX = 380.0f;
 constexpr float kGuidePointsGap = 16.0f;
@@ -225,6 +226,7 @@ TextTable commonBasicTexts() {
   TextTable table;
   table.name = "common_basic_text";
   table.texts.emplace_back(static_cast<uint32_t>(kGuidePointsWord), "ポイント");
+  table.texts.emplace_back(static_cast<uint32_t>(kTimeLeftWord), "TIME LEFT");
   return table;
 }
 
@@ -235,19 +237,46 @@ ScreenLeaf guideText(int32_t& id, int32_t entry, float x, int32_t align) {
   return leaf;
 }
 
+// The countdown's own leaves switch with the player panel (leaf 1 of branch 0): shown in the
+// panel with the countdown (list 0), gone in the one without it (list 1, the system's wait).
+constexpr int32_t kPlayerPanelLeaf = 1;
+ScreenLeaf withTheCountdown(ScreenLeaf leaf) {
+  leaf.leafControlId = kPlayerPanelLeaf;
+  leaf.lists.resize(1);
+  leaf.lists.push_back(screenList(1, {}));
+  return leaf;
+}
+
+// The countdown's word, centred over its digits between the panel's top and the window's.
+constexpr uint32_t kTimeLeftSize = 14;
+constexpr float kTimeLeftY = 373.0f;
+ScreenLeaf countdownWord(int32_t& id) {
+  FitTextParam p;
+  p.staticText = kTimeLeftWord;
+  p.width = kTimeLeftSize;
+  p.align = kAlignCentred;
+  p.sortGroup = kScreenTextSortGroup;
+  // The glyphs hang below the leaf: it stands above the line's middle.
+  ScreenLeaf leaf = keyed(id, kTopBarCountX, kTimeLeftY + static_cast<float>(kTimeLeftSize) * 0.6f,
+                          {vostMom(kFiTDraw2, fitDraw2Block(p))}, kFontLeaf);
+  leaf.textSlot = kCommonBasicTextSlot;
+  return withTheCountdown(leaf);
+}
+
 ScreenTable commonBasic() {
   ScreenTable t{"JP", "Common_basic_m_R8", {}};
   int32_t id = kFixedLeaf;
   // 0 the player panel: name, area, class, countdown; branch 0 leaf 1: with or without it. The
   // texts, the class and the countdown's digits lie inside the panel, in a branch of their own
-  // (of the same id) whose sort group puts them over it.
-  t.trunks.push_back(ScreenTrunk{{ScreenBranch{0, {selector(1, 420.0f, 330.0f, 2, 480.0f, 64.0f, 5)}},
-                                  ScreenBranch{0,
-                                               {text(id, 1, 300.0f, 344.0f), text(id, 2, 300.0f, 314.0f),
-                                                classBadge(id, 3),
-                                                counter(id, 0, kTopBarCountX, 330.0f, 2, kCounterCentred,
-                                                        static_cast<float>(kCellSize))},
-                                               kScreenTextSortGroup}}});
+  // (of the same id) whose sort group puts them over it; the countdown's word "TIME LEFT" over
+  // its digits. The countdown and its word go with the panel's list.
+  t.trunks.push_back(ScreenTrunk{
+      {ScreenBranch{0, {selector(kPlayerPanelLeaf, 420.0f, 330.0f, 2, 480.0f, 64.0f, 5)}},
+       ScreenBranch{0,
+                    {text(id, 1, 300.0f, 344.0f), text(id, 2, 300.0f, 314.0f), classBadge(id, 3),
+                     withTheCountdown(counter(id, 0, kTopBarCountX, 330.0f, 2, kCounterCentred, static_cast<float>(kCellSize))),
+                     countdownWord(id)},
+                    kScreenTextSortGroup}}});
   t.extraPack.push_back(ownEntry(classSheet(), 0));
   t.extraPack.push_back(VlrsEntry{textTableStream(commonBasicTexts()), kCommonBasicTextVirtualId});
   // 1 the background: branch 2 leaf 0 the colours (lists 0 to 4) on a full-screen quad.

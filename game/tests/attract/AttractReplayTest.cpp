@@ -20,11 +20,13 @@
 #include "game/app/Race.h"
 #include "game/app/Sequence.h"
 #include "game/app/Timer.h"
+#include "game/attract/DemoCourseRefusal.h"
 #include "game/attract/SeqReplayBase.h"
 #include "game/attract/SeqLiveRace.h"
 #include "game/attract/SeqSuperPlay.h"
 #include "game/attract/UDPVLWatcher.h"
 #include "game/camera/CameraInterface.h"
+#include "game/course/Course.h"
 #include "game/renderer/Renderer.h"
 #include "game/carsim/StreamCar.h"
 #include "game/network/StoreMonitor.h"
@@ -307,6 +309,52 @@ TEST_F(SuperPlay, AGhostWithoutACarEndsInItsLoadStep) {
   EXPECT_FALSE(alive());
   EXPECT_EQ(s->getCamera(), nullptr);
   EXPECT_EQ(lastResult(), 0);
+}
+
+// The demo races' courses as a run finds them: the game's own course, built here without a
+// course table, cannot be raced. Counts the courses built; the run's refused courses are
+// forgotten at the end.
+class UnraceableCourses {
+public:
+  UnraceableCourses() {
+    built = 0;
+    attract::forgetRefusedDemoCourses();
+    cAppModules::get().race.newCourse = []() -> iRaceCourse* {
+      ++built;
+      return new cCourse;
+    };
+  }
+  ~UnraceableCourses() { attract::forgetRefusedDemoCourses(); }
+  // The lines of `text` that say the demos skip a course.
+  static int skipLines(const std::string& text) {
+    int n = 0;
+    for (size_t at = text.find("WARNING: attract loop: the demo races on "); at != std::string::npos;
+         at = text.find("WARNING: attract loop: the demo races on ", at + 1)) {
+      ++n;
+    }
+    return n;
+  }
+  static inline int built = 0;
+};
+
+// A ghost on a course that cannot be raced ends the replay in its load step with 0, without a
+// director, and one line says that the demos on it are skipped; a later pass does not build the
+// course again (whose ERROR line would come again) and says nothing more.
+TEST_F(SuperPlay, AGhostOnACourseThatCannotBeRacedIsSkippedAndSaidOnce) {
+  UnraceableCourses courses;
+  std::string said[2];
+  for (int pass = 0; pass < 2; ++pass) {
+    ::testing::internal::CaptureStderr();
+    seqSuperPlay* s = start(seqSuperPlay::kGHOSTTYPE_LAST_RACE);
+    for (int i = 0; i < 8 && alive(); ++i) step();
+    EXPECT_FALSE(alive()) << "pass " << pass;
+    EXPECT_EQ(s->getCamera(), nullptr) << "pass " << pass;
+    EXPECT_EQ(lastResult(), 0) << "pass " << pass;
+    said[pass] = ::testing::internal::GetCapturedStderr();
+  }
+  EXPECT_EQ(UnraceableCourses::built, 1) << "the course is built on the first pass only";
+  EXPECT_EQ(UnraceableCourses::skipLines(said[0]), 1) << said[0];
+  EXPECT_EQ(said[1], "") << "the second pass says nothing";
 }
 
 // The replay aims the main light itself: on a night course the race's lighter is never let aim
@@ -736,6 +784,27 @@ TEST_F(LiveRace, ARefusedSetUpOrNoPairEndsAtOnceTellingTheCaster) {
     EXPECT_EQ(monitor_.controls, (std::vector<uint32_t>{kLIVECAST_WATCHER_CANCELS})) << c.what;
     EXPECT_EQ(lastResult(), 0) << c.what;
   }
+}
+
+// A live view on a course that cannot be raced here ends at once telling the caster, with one
+// line that the demos on it are skipped; the next offer on it is refused before anything is
+// built, without another line.
+TEST_F(LiveRace, ACourseThatCannotBeRacedHereEndsTheViewTellingTheCasterOnce) {
+  UnraceableCourses courses;
+  std::string said[2];
+  for (int pass = 0; pass < 2; ++pass) {
+    monitor_.controls.clear();
+    ::testing::internal::CaptureStderr();
+    startLive();
+    for (int i = 0; i < 4 && alive(); ++i) step();
+    EXPECT_FALSE(alive()) << "pass " << pass;
+    EXPECT_EQ(monitor_.controls, (std::vector<uint32_t>{kLIVECAST_WATCHER_CANCELS})) << "pass " << pass;
+    EXPECT_EQ(lastResult(), 0) << "pass " << pass;
+    said[pass] = ::testing::internal::GetCapturedStderr();
+  }
+  EXPECT_EQ(UnraceableCourses::built, 1) << "the course is built on the first offer only";
+  EXPECT_EQ(UnraceableCourses::skipLines(said[0]), 1) << said[0];
+  EXPECT_EQ(said[1], "") << "the second offer says nothing";
 }
 
 }  // namespace

@@ -4,13 +4,16 @@
 // are written into the input, the game clock moves 20 ms a frame. Shown: the random pick after
 // the 20 s course time, both brakes held turning the boost off, the network send cadence, the
 // in-store silence limit, the missing rival information, the state-3 messages the waiting side
-// ignores, and the lists' contents.
+// ignores, the lists' contents, and a course that cannot be raced refused once loaded.
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <deque>
+#include <fstream>
 #include <memory>
+#include <string>
 
 #include "game/app/Sequence.h"
 #include "game/battle/SelectionMessage.h"
@@ -22,6 +25,7 @@
 #include "files/FileManager.h"
 #include "game/app/EventManager.h"
 #include "game/camera/CourseCodeNames.h"
+#include "game/course/Course.h"
 #include "game/course/CourseSelectModel.h"
 #include "game/screens2d/VostCourseInfo.h"
 #include "game/screens2d/VostCourseModel.h"
@@ -29,6 +33,7 @@
 #include "game/screens2d/VostSelectionWord.h"
 #include "game/tests/app/RaceFixture.h"
 #include "game/tests/race_screens/RaceScreensFixture.h"
+#include "game/timeattack/CourseRefusal.h"
 
 namespace {
 
@@ -368,6 +373,50 @@ TEST_F(BattleCondSelect, TheRivalLeavingEndsWithTwo) {
   ASSERT_TRUE(until(slot, seqBattleCondSelect::kPHASE_WAIT_CHOICE));
   match_->result = cMatchInterface::kRESULT_NETWORK;
   EXPECT_EQ(finish(slot, s), seqBattleCondSelect::kRESULT_RIVAL_LEFT);
+}
+
+// A course that cannot be raced (the test's course table names no road or path files) is
+// refused once its load is done: the match is left at once (so that the peer's start waits end
+// as on an opponent who is gone), nothing of the race is combined, the error dialog names the
+// course for its time, and the select ends with its own result; the flow log names the course.
+TEST_F(BattleCondSelect, ACourseThatCannotBeRacedIsRefusedAndTheMatchLeft) {
+  cAppModules::get().race.newCourse = []() -> iRaceCourse* { return new cCourse; };
+  const std::string flowLog = ::testing::TempDir() + "battle-cond-select-flow.log";
+  std::remove(flowLog.c_str());
+  setenv("VANTOR_FLOW_LOG", flowLog.c_str(), 1);
+  for (const bool network : {false, true}) {
+    SCOPED_TRACE(network ? "network" : "in store");
+    session_.createRace(0, network ? cGameSession::kSESSION_MODE_NET_BATTLE : cGameSession::kSESSION_MODE_STORE_BATTLE,
+                        0, nullptr);
+    ASSERT_NE(session_.pRace, nullptr);
+    match_->leaves = 0;
+    world_.combinerLog.clear();
+    seqBattleCondSelect* s = network ? static_cast<seqBattleCondSelect*>(new seqNetCondSelect(0, 0))
+                                     : static_cast<seqBattleCondSelect*>(new seqVSCondSelect(0));
+    const int32_t slot = seqs_->regist(s, -1, true);
+    step();
+    s->ulCourseCode = 1;  // the table's second course
+    s->setPhase(seqBattleCondSelect::kPHASE_LOAD);
+    ASSERT_TRUE(until(slot, seqBattleCondSelect::kPHASE_COURSE_REFUSED, 10));
+    const auto* course = dynamic_cast<const cCourse*>(session_.pRace->pCourse);
+    ASSERT_NE(course, nullptr);
+    EXPECT_FALSE(course->isRaceable());
+    EXPECT_EQ(match_->leaves, 1) << "the match is left as the refusal begins";
+    ASSERT_NE(s->pRefusal, nullptr);
+    EXPECT_EQ(s->pRefusal->text(0), cCourseRefusal::kHeading);
+    EXPECT_EQ(s->pRefusal->text(1), "course1 cannot be raced:");
+    const int32_t shown = cTimer::_nPauseTime;
+    EXPECT_EQ(finish(slot, s), seqBattleCondSelect::kRESULT_COURSE_REFUSED);
+    EXPECT_GE(cTimer::_nPauseTime - shown, cCourseRefusal::kShownMs) << "the dialog stands its time";
+    EXPECT_TRUE(world_.combinerLog.empty()) << "the race's textures were combined";
+    session_.destroyRace();
+  }
+  unsetenv("VANTOR_FLOW_LOG");
+  std::ifstream in(flowLog);
+  int named = 0;
+  for (std::string line; std::getline(in, line);) named += line == "refused Course: course1 VSCondSelect" ||
+                                                                  line == "refused Course: course1 NetCondSelect";
+  EXPECT_EQ(named, 2);
 }
 
 TEST_F(BattleCondSelectOnLayer, TheChoosersPreviewFollowsTheCursorAndGoesAsTheChoiceProceeds) {

@@ -15,7 +15,9 @@
 #include "game/app/Sequence.h"
 #include "game/battle/BattleMakers.h"
 #include "game/battle/BattleSteps.h"
+#include "game/battle/SeqBattleCondSelect.h"
 #include "game/battle/SeqNetBattleMode.h"
+#include "game/battle/SeqRivalChallengeInfo.h"
 #include "game/battle/SeqVSBattleMode.h"
 #include "game/playerdata/Player.h"
 #include "game/sequence/seam/RaceModes.h"
@@ -166,6 +168,8 @@ TEST_F(BattleMode, InStoreRootRowByRow) {
        "match ta(81) points continue(0)"},
       {"selection failed", false, 3, {{"cond", {2}}, {"continue", {0}}}, "match cond(0) story(81) continue(0)"},
       {"race broke", false, 2, {{"race", {-2}}, {"continue", {0}}}, "match cond(0) race ta(81) continue(0)"},
+      {"a course the select refused ends the play", false, 2, {{"cond", {seqBattleCondSelect::kRESULT_COURSE_REFUSED}}},
+       "match cond(0)"},
       {"continue, then a rematch", false, 0, {{"continue", {1, 2, 0}}},
        "match cond(0) race result continue(1) match(repeat) cond(0) race result continue(1) match(repeat) cond(0) "
        "race result continue(1)"},
@@ -218,6 +222,8 @@ TEST_F(BattleMode, NetworkRootRowByRow) {
       {"selection failed: new matching", 0, {{"cond", {1}}, {"match", {0, -1}}},
        "match(0) cond(0,0) match(0)"},
       {"race broke: new matching", 0, {{"race", {-1}}, {"match", {0, -1}}}, "match(0) cond(0,0) race match(0)"},
+      {"a course the select refused ends the play, no new matching", 0,
+       {{"cond", {seqBattleCondSelect::kRESULT_COURSE_REFUSED}}, {"match", {0, -1}}}, "match(0) cond(0,0)"},
       {"background time attack, then continue", 0, {{"match", {1}}, {"continue", {0}}}, "match(0) ta(2) continue(1)"},
       {"event background time attack", 8, {{"match", {1}}, {"continue", {0}}}, "match(8) ta(c) continue(2)"},
       {"story interrupted: battle with mode -1, flags reduced to 8", 8, {{"match", {2}}, {"story", {-1}}, {"continue", {0}}},
@@ -280,6 +286,15 @@ TEST_F(BattleMode, APendingRivalChallengeSkipsTheMatching) {
   script_.results = {{"continue", {0}}};
   run(new seqNetBattleMode(0));
   EXPECT_EQ(log(), "rivalInfo(0) rivalRace result continue(0)");
+}
+
+// The rival challenge's course that cannot be raced ends the play before its race.
+TEST_F(BattleMode, ARivalChallengesCourseThatCannotBeRacedEndsThePlay) {
+  session_.ulModeWord = seqNetBattleMode::kRACE_FLAG_RIVAL << 8 | cGameSession::kSESSION_MODE_STORY;
+  script_.results = {{"rivalInfo", {seqRivalChallengeInfo::kRESULT_COURSE_REFUSED}}, {"continue", {0}}};
+  EXPECT_EQ(run(new seqNetBattleMode(0)), 0);
+  EXPECT_EQ(log(), "rivalInfo(0)");
+  EXPECT_EQ(session_.pRace, nullptr);
 }
 
 TEST_F(BattleMode, GuestNamesBySeatAndLanguage) {

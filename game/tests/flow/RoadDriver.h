@@ -472,6 +472,12 @@ public:
       : display_(display), window_(window), press_(std::move(press)), speed_(std::move(speed)) {}
   void setLog(std::function<void(const std::string&)> log) { log_ = std::move(log); }
   void setPace(const RoadPace& pace) { pace_ = pace; }
+  // The way round the car is to go from the next drive on: 1 the course's (the default), -1
+  // against it. A car found going the other way is turned round to it (TurnRound).
+  void setWay(int way) {
+    earlierTurnArounds_ += turn_.turnArounds();
+    turn_ = TurnRound(way);
+  }
   // Called with every look's frame and keys (a failure's last frames can be kept from it).
   void setLookHook(std::function<void(const RoadFrame&, const RoadKeys&)> hook) { hook_ = std::move(hook); }
 
@@ -512,7 +518,9 @@ public:
           // road on) until it goes the road's way; the road is then followed afresh.
           if (reading.second >= 0) {
             const bool wasTurning = turn_.turning();
-            turn_.line(reading, looks_ > 0 ? roomSide(frame) : 0);
+            // (A drive after another has taken no frame of its own yet: the last look's then.)
+            const RoadFrame& seen = frame.pixels.empty() ? lastLook_ : frame;
+            turn_.line(reading, seen.pixels.empty() ? 0 : roomSide(seen));
             if (wasTurning && !turn_.turning()) aim_ = -1;
           }
           lastLine = now;
@@ -595,7 +603,9 @@ public:
   long looks() const { return looks_; }
   int viewChanges() const { return viewChanges_; }
   // How many times the car was found going the wrong way and turned round.
-  int turnArounds() const { return turn_.turnArounds(); }
+  int turnArounds() const { return earlierTurnArounds_ + turn_.turnArounds(); }
+  // Whether the car is being turned round now.
+  bool turning() const { return turn_.turning(); }
 
 private:
   // Two views (behind the car, from it): a press taken at the end of a blend turns the view
@@ -634,6 +644,7 @@ private:
   int viewChangeSecond_ = -1;
   int viewCheckSecond_ = -1;
   TurnRound turn_;
+  int earlierTurnArounds_ = 0;  // the turns of the drives before the last setWay
 };
 
 }  // namespace roaddrive

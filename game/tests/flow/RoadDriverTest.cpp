@@ -508,6 +508,48 @@ TEST(RoadDriverHeading, TheTurnRoundEndsOnlyWhenTheCarGoesTheRoadsWay) {
   }
 }
 
+// A play that drives against the course on purpose: there the course position falling is the
+// way wanted, and a car going the course's way is turned round as a car going the wrong way is
+// otherwise (each line a second after the last, the road along +x: the position x / 2).
+TEST(RoadDriverHeading, AgainstTheCourseTheCarGoingTheCoursesWayIsTurnedRound) {
+  struct Line {
+    float position, x, z, speed;
+    bool turning;
+  };
+  struct Case {
+    const char* name;
+    std::vector<Line> lines;
+    int turnArounds;
+  };
+  const Case cases[] = {
+      {"driven against the course", {{40, 80, 0, 30, false}, {36, 72, 0, 30, false}, {32, 64, 0, 30, false}}, 0},
+      {"across the line against the course is no turn",
+       {{3, 6, 0, 30, false}, {1, 2, 0, 30, false}, {157, -2, 0, 30, false}},
+       0},
+      // The course's turn round (RoadDriverHeading.TheTurnRoundEndsOnlyWhenTheCarGoesTheRoadsWay)
+      // mirrored: the course's way for two lines, halfway round across the road, then handed back
+      // going against the course.
+      {"the course's way for two lines starts a turn, handed back once going against it",
+       {{60, 120, 0, 40, false},
+        {64, 128, 0, 30, false},
+        {68, 136, 0, 20, true},
+        {68.5f, 138, 1.5f, 10, true},
+        {68.4f, 137.8f, 4, 10, true},
+        {67, 135, 5, 10, false}},
+       1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    roaddrive::TurnRound turn(-1);
+    int second = 0;
+    for (const Line& l : c.lines) {
+      turn.line({second++, l.position, l.speed, l.x, l.z}, 1);
+      EXPECT_EQ(turn.turning(), l.turning) << "after line " << second;
+    }
+    EXPECT_EQ(turn.turnArounds(), c.turnArounds);
+  }
+}
+
 // The race trace as the driver reads it: the player's lines only (another car's, and a line cut
 // short, passed over), its last line the speed and position, each fall past the line a lap.
 TEST(RoadDriverTrace, ThePlayersLinesGiveTheLastReadingAndTheLaps) {

@@ -67,9 +67,16 @@ inline constexpr int kTurnRoundLongest = 20;
 
 class TurnRound {
 public:
+  // `way` is the way round the car is wanted to go: 1 the course's, -1 against it (a play that
+  // drives the wrong way on purpose): a car found going the other way is turned round the same.
+  explicit TurnRound(int way = 1) : way_(way < 0 ? -1 : 1) {}
+
   // A new trace line; `roomSide` is the side the view shows more road on now (-1 left, 1 right,
   // 0 not known), the lock of a turn that begins with this line.
-  void line(const TraceReading& reading, int roomSide) {
+  void line(const TraceReading& line, int roomSide) {
+    // Against the course the positions are read negated: the wanted way is then the rising one.
+    TraceReading reading = line;
+    reading.position *= static_cast<float>(way_);
     if (!haveLast_) {
       last_ = reading;
       haveLast_ = true;
@@ -149,6 +156,7 @@ public:
   }
 
   bool turning() const { return turning_; }
+  int way() const { return way_; }
   // The lock now: -1 left, 1 right.
   int side() const { return side_; }
   // How many times the car was found going the wrong way.
@@ -160,7 +168,8 @@ private:
     standingLines_ = heldLines_ = 0;
   }
 
-  TraceReading last_;
+  int way_ = 1;
+  TraceReading last_;  // the last line, its position read the wanted way
   bool haveLast_ = false;
   float chord_ = 0.0f;  // the last moving line's direction on the ground
   bool haveChord_ = false;

@@ -1,6 +1,9 @@
 // The left and right blocks, the meter and the wrong-way notice on the data tree's resources,
 // with a race of the race core's fixture behind them.
 #include <cmath>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "game/race_screens/Vost2DLeftBlock.h"
 #include "game/race_screens/Vost2DRightBlock.h"
@@ -251,6 +254,31 @@ TEST_F(VostRightBlock, ComparisonTargetsCycleAndEventsToggle) {
   b.slTimeType = 1;
   b.changeTATimeType(false);
   EXPECT_EQ(b.slTimeType, 2);
+}
+
+// The comparison target is named over its total, and the name follows the target: the record
+// it is in the normal time attack, the event's target of its number in an event.
+TEST_F(VostRightBlock, TheComparisonTargetIsNamedAndTheNameFollowsIt) {
+  struct Case {
+    const char* what;
+    unsigned long flags;
+    std::vector<std::pair<int32_t, std::string>> targets;
+  };
+  const Case cases[] = {
+      {"time attack", 0, {{2, "STORE BEST"}, {0, "NATIONAL BEST"}, {1, "CAR BEST"}, {2, "STORE BEST"}}},
+      {"event", 0x08, {{0, "EVENT TARGET 1"}, {2, "EVENT TARGET 3"}, {0, "EVENT TARGET 1"}}},
+  };
+  for (const Case& c : cases) {
+    cVost2DRightBlock& b = block(cGameSession::kSESSION_MODE_TIME_ATTACK, 4, 0, c.flags);
+    ASSERT_EQ(b.bEvent, c.flags != 0) << c.what;
+    for (const auto& [target, name] : c.targets) {
+      b.slTimeType = target;
+      b.tick();
+      EXPECT_EQ(text2(b.pEffect, cVost2DRightBlock::kTargetKey), name) << c.what << ", target " << target;
+    }
+    right_.reset();
+    session_.destroyRace();
+  }
 }
 
 TEST_F(VostRightBlock, WithoutTheOnlineServiceTheTargetIsLockedOnTheThird) {

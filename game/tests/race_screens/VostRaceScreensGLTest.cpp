@@ -12,6 +12,7 @@
 #include <GL/gl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -30,6 +31,7 @@
 #include "game/tests/app/Scene2DOnMesa.h"
 #include "game/tests/renderer/LoadingServices.h"
 #include "platform/tests/TempDir.h"
+#include "tools/mkscenedb/CreditSheet.h"
 #include "tools/mkvelostra/RaceScreens.h"
 #include "tools/mkvelostra/VostScreens.h"
 
@@ -246,6 +248,74 @@ TEST_F(VostGamePackOnMesa, TheRaceTimeAndTheSpeedShowTheirDigitsLegiblyAtTheirPl
   }
   cVostPackManager::resetCurrent();
   pack.destroy();
+}
+
+// Pixels of the frame where every channel is above 200 (the words' white ink), in the window
+// rectangle [x0, x1) x [y0, y1), y from the top.
+int whiteIn(const std::vector<uint8_t>& rgba, int x0, int y0, int x1, int y1) {
+  int n = 0;
+  for (int y = y0; y < y1; ++y) {
+    const size_t row = static_cast<size_t>(kHeight - 1 - y) * kWidth;
+    for (int x = x0; x < x1; ++x) {
+      const uint8_t* p = &rgba[(row + static_cast<size_t>(x)) * 4];
+      n += p[0] > 200 && p[1] > 200 && p[2] > 200 ? 1 : 0;
+    }
+  }
+  return n;
+}
+
+// The ink a word of the mode sheet shows: its letters' dots in the sheet's dot font, each dot
+// kRaceModeDot texels each way, drawn a texel to a pixel.
+int modeWordInk(const std::string& word) {
+  int dots = 0;
+  for (char c : word) {
+    for (int32_t y = 0; y < 7; ++y) {
+      for (int32_t x = 0; x < 5; ++x) dots += mkscenedb::dotFontInk(c, x, y) ? 1 : 0;
+    }
+  }
+  return dots * static_cast<int>(mkvelostra::kRaceModeDot * mkvelostra::kRaceModeDot);
+}
+
+// The left block is captioned with its mode's name over its first row, from the block's left
+// edge: the time attack's, the network battle's and the in-store battle's words there, and none
+// in the story, whose block has no mode label.
+TEST_F(VostGamePackOnMesa, TheModeLabelNamesTheModeOverTheLeftBlock) {
+  struct Case {
+    cGameSession::SESSION_MODE session;
+    long mode;
+    const char* word;
+  };
+  const Case cases[] = {{cGameSession::kSESSION_MODE_TIME_ATTACK, 4, "TIME ATTACK"},
+                        {cGameSession::kSESSION_MODE_NET_BATTLE, 5, "NETWORK BATTLE"},
+                        {cGameSession::kSESSION_MODE_STORE_BATTLE, 6, "STORE BATTLE"},
+                        {cGameSession::kSESSION_MODE_STORY, 3, ""}};
+  // The caption's cell: from the block's left edge, between the first row and the window's top.
+  const int x0 = static_cast<int>(mkvelostra::kRaceLeftX) + kWidth / 2;
+  const int y0 = kHeight / 2 - static_cast<int>(mkvelostra::kRaceModeLabelY + mkvelostra::kRaceModeCellHeight / 2.0f);
+  const int x1 = x0 + static_cast<int>(mkvelostra::kRaceModeCellWidth);
+  const int y1 = y0 + static_cast<int>(mkvelostra::kRaceModeCellHeight);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mode);
+    makeRace(c.session, race_test::straightCourse(), {&player_, &second_});
+    runClock();
+    cVostPackManager::setCurrent(cVostPackManager::kAP_TYPE_GAME);
+    cVostGamePack& pack = *cVostPackManager::getGamePack();
+    pack.initialize(c.mode, false);
+    pack.initRace(3);
+    pack.onDrawStanding(false);
+    std::vector<uint8_t> f;
+    for (int i = 0; i < 40; ++i) f = frame(pack);
+    const int want = modeWordInk(c.word);
+    const int got = whiteIn(f, x0, std::max(0, y0), x1, y1);
+    if (want == 0) {
+      EXPECT_EQ(got, 0) << "no caption";
+    } else {
+      EXPECT_NEAR(got, want, want / 20) << c.word;
+    }
+    cVostPackManager::resetCurrent();
+    pack.destroy();
+    session_.destroyRace();
+  }
 }
 
 // The figures of the info block and the meter: inside the window (x -680 to 680, y -384 to

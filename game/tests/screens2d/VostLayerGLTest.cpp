@@ -929,6 +929,37 @@ TEST_F(VostLayerOnMesa, TheTopBarsCountdownShowsTheSecondsLeft) {
   manager_->releaseVostTopBar();
 }
 
+// The countdown is named: "TIME LEFT" over its digits, between the panel and the window's top
+// edge, while the player panel shows the countdown; the panel without it (the system's wait)
+// shows neither the word nor the digits.
+TEST_F(VostLayerOnMesa, TheTopBarsCountdownIsNamedAndGoesWithThePanelWithoutIt) {
+  manager_->makeVostTopBar();
+  cVostTopBar* bar = manager_->getTopBar();
+  bar->start();
+  bar->setTopBar_DispTimeLeft();
+  bar->startTimer(30, 6);
+  bar->updateTimer();
+  // The word's place over the digits (design x 552 to 648), the tens digit's cell corner.
+  const auto word = [](const Frame& f) { return f.ink(552.0f, 363.0f, 648.0f, 384.0f); };
+  const auto tens = [](const Frame& f) { return rgbAt(f, kW / 2 + 556, kH / 2 + 350); };
+  const uint32_t three = mkvelostra::velmCellColour(3) & 0xFFFFFFu;
+  const Frame shown = show(20);
+  EXPECT_GT(word(shown), 60) << "the countdown's word";
+  EXPECT_EQ(tens(shown), three) << "the countdown's 3 of 30";
+  EXPECT_EQ(shown.ink(-kW / 2.0f, 363.0f, 540.0f, kH / 2.0f), 0) << "the word stands over the digits only";
+  bar->setTopBar_DispSystemWait();
+  const Frame waiting = show(20);
+  EXPECT_EQ(word(waiting), 0) << "the word goes with the countdown";
+  EXPECT_NE(tens(waiting), three) << "the digits go in the panel without the countdown";
+  bar->setTopBar_DispTimeLeft();
+  bar->startTimer(30, 6);
+  bar->updateTimer();
+  const Frame again = show(20);
+  EXPECT_GT(word(again), 60) << "the word comes back with the countdown";
+  EXPECT_EQ(tens(again), three) << "the digits come back";
+  bar->end();
+  manager_->releaseVostTopBar();
+}
 
 // The time attack's result and the rank-in banner over it: each of their texts, written alone,
 // draws in a place of its own, none over another and none at the window's middle where a leaf
