@@ -21,6 +21,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <cctype>
+#include <cmath>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -54,6 +56,7 @@
 #include "text/fit/Rasterizer.h"
 #include "tools/mkgamedata/GameTables.h"
 #include "tools/mkvelostra/LeafPlace.h"
+#include "tools/velkwriter/VostModuleBlocks.h"
 #include "tools/mkvelostra/VostAttractScreens.h"
 #include "tools/mkvelostra/VostScreens.h"
 
@@ -321,6 +324,20 @@ void leafOrigin(const mkvelostra::ScreenLeaf& leaf, float* x, float* y) {
   }
 }
 
+// A text that says something in words: a letter or a character of the cabinet's languages
+// (anything but digits, blanks and the signs figures are written with).
+bool saysWords(const std::string& text) {
+  for (unsigned char c : text) {
+    if (c >= 0x80 || std::isalpha(c) != 0) return true;
+  }
+  return false;
+}
+// Digits and signs only: a time, a count, an amount (a text with a word in it, "99プレイ" or
+// "TIME +99", names itself).
+bool isFigureText(const std::string& text) {
+  return std::any_of(text.begin(), text.end(), [](unsigned char c) { return std::isdigit(c) != 0; }) && !saysWords(text);
+}
+
 struct PlacedText {
   std::string where;
   std::string text;
@@ -329,6 +346,11 @@ struct PlacedText {
   int32_t list = 0;  // the leaf's list that shows it
   int32_t key = -1, line = -1;
   bool picture = false;  // a picture of the resource's own pack: no text may cross its edge
+  bool counter = false;  // a counter's digits
+  bool authored = false;  // a static text of the leaf's text table (else one the game writes)
+  // A figure the game writes: what it writes there (a sample below) is digits and the signs of
+  // a time, a count or an amount.
+  bool figure = false;
 };
 struct Panel {
   std::string where;
@@ -609,6 +631,16 @@ protected:
   }
   void TearDown() override { kormelin::System::terminateSystem(); }
 
+  // Whether any trunk of the table shows a text of its own in words.
+  bool namesItself(const mkvelostra::ScreenTable& table) {
+    for (size_t trunk = 0; trunk < table.trunks.size(); ++trunk) {
+      for (const PlacedText& t : frameOf(table, trunk).texts) {
+        if (t.authored && saysWords(t.text)) return true;
+      }
+    }
+    return false;
+  }
+
   // The data tree's screen table of that name, or null.
   const mkvelostra::ScreenTable* tableOf(const std::string& name) const {
     for (const mkvelostra::ScreenTable& t : tables_) {
@@ -641,7 +673,8 @@ protected:
   // The strings a text may show: the entry of its leaf's text table, or what the game writes
   // there (UCS-2).
   std::vector<std::vector<uint16_t>> stringsOf(const std::string& resource, int32_t trunk, const TextSpec& t,
-                                               const std::vector<std::string>& texts) const {
+                                               const std::vector<std::string>& texts, bool* sampled = nullptr) const {
+    if (sampled != nullptr) *sampled = t.staticText < 0;
     auto units = [](const std::string& text, bool utf8) {
       std::vector<uint16_t> u(kVostFitTextUnits, 0);
       vostToUCS2(utf8 ? _sFontDef::kENCODING_UTF8 : _sFontDef::kENCODING_SJIS, u.data(), text.c_str(), kVostFitTextUnits);
@@ -658,7 +691,10 @@ protected:
       if (w.which == WrittenText::kLines && t.line < 0) continue;
       out.push_back(units(w.text, w.utf8));
     }
-    if (out.empty()) out.push_back(units(kWrittenSample, false));
+    if (out.empty()) {
+      out.push_back(units(kWrittenSample, false));
+      if (sampled != nullptr) *sampled = false;
+    }
     return out;
   }
 
@@ -771,6 +807,7 @@ protected:
               p.leaf = leafIndex;
               p.list = list.momListId;
               p.key = m.controlId;
+              p.counter = true;
               f.texts.push_back(p);
             }
             for (const TextSpec& t : textsOf(m)) {
@@ -778,7 +815,10 @@ protected:
               // The widest of the strings it may show.
               std::vector<uint16_t> units;
               int32_t w = 0, h = 0, top = 0, left = 0;
-              for (const std::vector<uint16_t>& u : stringsOf(table.name, static_cast<int32_t>(trunk), t, texts)) {
+              bool sampled = false, figure = false;
+              for (const std::vector<uint16_t>& u :
+                   stringsOf(table.name, static_cast<int32_t>(trunk), t, texts, &sampled)) {
+                figure = figure || isFigureText(narrow(u));
                 int32_t uw, uh, ut, ul;
                 glyphs_.measure(u.data(), t.width, t.height, t.spacing, t.pitch, &uw, &uh, &ut, &ul);
                 if (uw <= w) continue;
@@ -799,6 +839,8 @@ protected:
               p.list = list.momListId;
               p.key = t.key;
               p.line = t.line;
+              p.authored = t.staticText >= 0;
+              p.figure = sampled && figure;
               f.texts.push_back(p);
             }
           }
@@ -1227,4 +1269,301 @@ TEST_F(ScreenLayout, TheScreensAskedOverTheGrayOutStandAboveIt) {
     }
   }
   EXPECT_GT(texts, 0u);
+}
+
+
+
+// ---- Every screen names itself; every figure has its label ----
+//
+// A screen names itself by a text of its own in words (an authored text of its leaves' tables,
+// not one the game writes), in any of its trunks; else it is one of the lists below, each with
+// what names it instead. A figure (a counter's digits, or a text the game writes a figure into:
+// its sample above is digits and signs) has an authored text in words within kLabelReach of it,
+// shown with it.
+
+namespace {
+
+// The resource a placed text belongs to (its place names it first).
+std::string resourceOf(const std::string& where) { return where.substr(0, where.find(" trunk ")); }
+
+// Resources of the layer's own folder (its start, its fade) and the effects the game places in
+// the 3D scene: no screens.
+bool isScreen(const mkvelostra::ScreenTable& table) { return table.folder != "INI" && table.folder != "EFX"; }
+
+// Screens the top bar stands over: its headline's caption (the sequence's number) names them.
+struct Headlined {
+  const char* resource;
+  int32_t caption;
+};
+const Headlined kHeadlined[] = {
+    {"CRS000_course_m_R8", 15},                    // the course choice's lists (15 to 18)
+    {"CRS000_Md_crs_condition_i_R8", 17},          // the conditions' pictures beside them
+    {"CRS000_Md_crs_condition_i_R8_Selector", 17},
+    {"K010_rival_m_R8", 19},                       // the story's rival choice
+    {"TUN000_tune_shop_m_R8", 28},                 // the tune shop
+    {"Lnew070_homearea_m_R8A", 7},                 // the new card's home area
+    {"Lchk010_playdata_m_R8A", 4},                 // the player's status
+    {"Cnew010_make_m_R8", 9},                      // the car select's makers,
+    {"Cnew020_Md_newcar_carmodel_m_R8", 10},       // its car model,
+    {"CAR030_color_menu_m", 11},                   // its colours and their panel
+    {"Cnew030_color_m_R8", 11},
+    {"MYF010_myframe_n_R8", 25},                   // the my-frame choice
+    {"Gstc010_stickers_A_n_R8", 26},               // the sticker places
+    {"Gstc010_stickers_B_n_R8", 26},
+    {"MYC010_mychara_n_R8", 5},                    // the avatar slot
+};
+
+// Screens named by the words the game writes into them, or drawn in a picture of their own.
+struct NamedBy {
+  const char* resource;
+  const char* what;
+};
+const NamedBy kNamedOtherwise[] = {
+    {"DIA000_dialog_m_R8", "each dialog's title and lines, from the message tables"},
+    {"DIA040_error_dialog_m_R8", "the error's title, its code and what to do, from the error table"},
+    {"G_005_tips_msg_m_R8", "a card hint, under the card write's own line"},
+    {"RAC_K_005_tips_msg_m_R8", "a driving hint, under the loading screen's NOW LOADING"},
+    {"G_005_net_msg_n_R8", "the card write's line: that the play is written to the card, and not to take it out"},
+    {"Z030_promote_n_R8", "the matching's notice of the driver's class, a line the game writes"},
+    {"Z030_demote_n_R8", "the matching's notice of the driver's class, a line the game writes"},
+    {"Zcla300_class_prePromote_n_R8", "the class notice's message the game writes"},
+    {"Zcla300_class_preDemote_n_R8", "the class notice's message the game writes"},
+    {"Zcla500_class_remain_fail_n_R8", "the class notice's message the game writes"},
+    {"Zcla500_class_remain_success_n_R8", "the class notice's message the game writes"},
+    {"A000_common_msg", "the attract loop's comment line the game writes"},
+    {"A150_message_windows_m", "the card unit's and the network's notices the game writes"},
+    {"RAC020_start_n_R8", "the start countdown's 3, 2, 1 and GO, cells of a word sheet of its own"},
+};
+
+// Parts of a screen that names itself: a backdrop, a frame, an icon, a camera, a picture.
+struct PartOf {
+  const char* resource;
+  const char* screen;  // the screen it is drawn with
+  const char* what;
+};
+const PartOf kPartsOfScreens[] = {
+    {"Common_BG_anime_m_R8", "Common_basic_m_R8", "the menus' animated backdrop under the top bar"},
+    {"Common_BG_anime_reward_in_R8", "Common_basic_m_R8", "the reward backdrop under the top bar"},
+    {"Common_BG_m", "Common_basic_m_R8", "the car select test's plain backdrop"},
+    {"RAC005_loading_screen_m_R8", "RAC005_loading_items_m_R8", "the loading screen's picture under its NOW LOADING"},
+    {"RAC000_mirror_frame_m", "RAC000_info_LR_block_m_R8", "the race display's back mirror frame"},
+    {"RAC000_navimap_frame_m_R8", "RAC000_info_LR_block_m_R8", "the race display's course map frame"},
+    {"RAC020_event_entry_m_R8", "RAC000_info_LR_block_m_R8", "the left block's event entry mark"},
+    {"Common_icon_ostrav_status_m_R8A", "RAC000_info_LR_block_m_R8", "the network status icon in a corner"},
+    {"RSL000_Md_result_camera_m_R8", "RSL_010_result_m_R8", "the result scene's backdrop and camera motion"},
+    {"A320_event_result_Map_0_n_R8", "A320_event_result_n_R8A", "the event result's map"},
+    {"A320_event_result_Map_1_n_R8", "A320_event_result_n_R8A", "the event result's map"},
+    {"A210_replay_title_n_R8", "A210_replay_logo_m_R8", "the replay's course line beside its REPLAY mark"},
+    {"A210_replay_event_n_R8", "A210_replay_logo_m_R8", "the replay's event lines beside its REPLAY mark"},
+    {"RAC008_battle_ready_BG_gray_m_R8", "RAC008_battle_ready_n_R8", "the ready banner's backdrop"},
+    {"RAC008_battle_ready_BG_anime_gray_m_R8", "RAC008_battle_ready_n_R8", "the ready banner's backdrop"},
+};
+
+bool listed(const std::string& resource) {
+  for (const Headlined& h : kHeadlined) {
+    if (resource == h.resource) return true;
+  }
+  for (const NamedBy& n : kNamedOtherwise) {
+    if (resource == n.resource) return true;
+  }
+  for (const PartOf& p : kPartsOfScreens) {
+    if (resource == p.resource) return true;
+  }
+  return false;
+}
+
+// A figure: a counter's digits, or a text the game writes a figure into.
+bool isFigure(const PlacedText& t) { return !t.picture && (t.counter || t.figure); }
+
+// How far a label may stand from its figure: the gap between their boxes.
+constexpr float kLabelReach = 120.0f;
+
+float gapBetween(const Box& a, const Box& b) {
+  const float dx = std::max({0.0f, a.x0 - b.x1, b.x0 - a.x1});
+  const float dy = std::max({0.0f, a.y0 - b.y1, b.y0 - a.y1});
+  return std::sqrt(dx * dx + dy * dy);
+}
+
+// The figures of a frame with no label beside them: an authored text in words, shown with the
+// figure (not another list of the figure's own leaf), within kLabelReach of it.
+std::vector<const PlacedText*> unlabelledFigures(const Frame& f) {
+  std::vector<const PlacedText*> out;
+  for (const PlacedText& t : f.texts) {
+    if (!isFigure(t)) continue;
+    const bool labelled = std::any_of(f.texts.begin(), f.texts.end(), [&](const PlacedText& l) {
+      if (l.picture || !l.authored || !saysWords(l.text)) return false;
+      if (l.leaf == t.leaf && l.list != t.list) return false;
+      return gapBetween(l.box, t.box) <= kLabelReach;
+    });
+    if (!labelled) out.push_back(&t);
+  }
+  return out;
+}
+
+// Figures that still have no label, by resource and key (a counter's or a text's), each with
+// why. The check still runs over them (TheFiguresLeftOutStillHaveNoLabel): one that gains its
+// label must leave the list.
+struct NotYetLabelled {
+  const char* resource;
+  std::set<int32_t> trunks;
+  std::set<int32_t> keys;  // the counters'
+  const char* why;
+};
+const std::vector<NotYetLabelled> kNotYetLabelled = {
+    {"RAC000_info_LR_block_m_R8", {3, 4, 5, 6, 7}, {0, 1, 2, 3, 5, 6, 7, 8, 9},
+     "the race display's right block (the gap to the rival, the target, best and difference times): its words come with "
+     "the right block's own work"},
+    {"Common_basic_m_R8", {0}, {0}, "the top bar's countdown: its word comes with the top bar's countdown work"},
+};
+
+// The trunk a placed text stands in (its place names it after the resource).
+int32_t trunkOfPlace(const std::string& where) {
+  const size_t at = where.find(" trunk ");
+  return at == std::string::npos ? -1 : std::atoi(where.c_str() + at + 7);
+}
+
+bool leftOut(const NotYetLabelled& n, const PlacedText& t, int32_t key) {
+  return resourceOf(t.where) == n.resource && t.counter && t.key == key && n.trunks.count(trunkOfPlace(t.where)) != 0;
+}
+
+bool notYetLabelled(const PlacedText& t) {
+  for (const NotYetLabelled& n : kNotYetLabelled) {
+    if (n.keys.count(t.key) != 0 && leftOut(n, t, t.key)) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+TEST_F(ScreenLayout, EveryScreenShowsWordsNamingIt) {
+  size_t named = 0;
+  for (const mkvelostra::ScreenTable& table : tables_) {
+    if (!isScreen(table)) continue;
+    if (namesItself(table)) {
+      ++named;
+      continue;
+    }
+    if (!listed(table.name)) ADD_FAILURE() << table.name << " shows no words of its own naming it";
+  }
+  EXPECT_GT(named, 100u);
+}
+
+// What the lists say holds: each listed screen is one of the tree's and still shows no words of
+// its own (else it leaves the list), the headline's caption it stands under has words, and the
+// screen a part is drawn with names itself.
+TEST_F(ScreenLayout, TheScreensNamedOtherwiseShowNoWordsOfTheirOwn) {
+  const std::vector<std::string>& captions = mkvelostra::headlineCaptions();
+  const auto unnamedScreen = [&](const char* resource) {
+    const mkvelostra::ScreenTable* t = tableOf(resource);
+    if (t == nullptr) {
+      ADD_FAILURE() << resource << " is no screen of the tree";
+      return;
+    }
+    EXPECT_FALSE(namesItself(*t)) << resource << " names itself now: take it off its list";
+  };
+  for (const Headlined& h : kHeadlined) {
+    unnamedScreen(h.resource);
+    ASSERT_GE(h.caption, 0);
+    ASSERT_LT(static_cast<size_t>(h.caption), captions.size()) << h.resource;
+    EXPECT_TRUE(saysWords(captions[static_cast<size_t>(h.caption)])) << h.resource << ": caption " << h.caption;
+  }
+  for (const NamedBy& n : kNamedOtherwise) unnamedScreen(n.resource);
+  for (const PartOf& p : kPartsOfScreens) {
+    unnamedScreen(p.resource);
+    const mkvelostra::ScreenTable* screen = tableOf(p.screen);
+    ASSERT_NE(screen, nullptr) << p.screen;
+    EXPECT_TRUE(namesItself(*screen)) << p.resource << " is drawn with " << p.screen << ", which names nothing";
+  }
+}
+
+TEST_F(ScreenLayout, EveryFigureHasItsLabelBesideIt) {
+  size_t figures = 0;
+  for (const Frame& f : frames()) {
+    for (const PlacedText& t : f.texts) figures += isFigure(t) ? 1 : 0;
+    for (const PlacedText* t : unlabelledFigures(f)) {
+      if (notYetLabelled(*t)) continue;
+      ADD_FAILURE() << f.name << ": " << t->where << " \"" << t->text << "\" " << t->box.str() << " has no label within "
+                    << kLabelReach << " pixels";
+    }
+  }
+  EXPECT_GT(figures, 100u);
+}
+
+// Every figure the list above leaves out is one of the tree's and still has no label.
+TEST_F(ScreenLayout, TheFiguresLeftOutStillHaveNoLabel) {
+  const std::vector<Frame> all = frames();
+  for (const NotYetLabelled& n : kNotYetLabelled) {
+    for (int32_t key : n.keys) {
+      bool unlabelled = false;
+      for (const Frame& f : all) {
+        for (const PlacedText* t : unlabelledFigures(f)) {
+          unlabelled = unlabelled || leftOut(n, *t, key);
+        }
+      }
+      EXPECT_TRUE(unlabelled) << n.resource << " counter " << key << " has its label now: take it off the list (" << n.why
+                              << ")";
+    }
+  }
+}
+
+// The check's own cases: a screen of a panel alone names nothing; a counter or a figure the game
+// writes with no word beside it fails, one with a word beside it passes, one with its word far
+// off fails; digits are no label.
+TEST_F(ScreenLayout, AScreenWithoutWordsAndAFigureWithoutLabelFailTheCheck) {
+  using mkvelostra::ScreenLeaf;
+  const auto panel = [] {
+    ScreenLeaf l;
+    l.width = 600.0f;
+    l.height = 300.0f;
+    l.lists = {mkvelostra::screenList(0, {})};
+    return l;
+  };
+  const auto counter = [](float x, float y) {
+    velkwriter::CounterDraw2Param p;
+    p.cellWidth = p.cellHeight = 32.0f;
+    p.digits = std::vector<velkwriter::CounterDigit>(3);
+    ScreenLeaf l;
+    l.leafControlId = 100;
+    l.x = x;
+    l.y = y;
+    l.quadDrawn = false;
+    l.lists = {mkvelostra::screenList(0, {velkwriter::vostMom(2067, velkwriter::counterDraw2Block(p), 1)})};
+    mkvelostra::placeAtCentre(l);
+    return l;
+  };
+  const auto written = [](float x, float y) {
+    velkwriter::FitTextParam p;
+    ScreenLeaf l;
+    l.leafControlId = 101;
+    l.kind = kFontLeaf;
+    l.x = x;
+    l.y = y;
+    l.quadDrawn = false;
+    l.lists = {mkvelostra::screenList(0, {velkwriter::vostMom(2062, velkwriter::fitDraw2Block(p), 2)})};
+    mkvelostra::placeAtCentre(l);
+    return l;
+  };
+  const auto word = [](const char* words, float x, float y) { return mkvelostra::captionLeaf(102, words, x, y, 24); };
+  // What the game writes under key 2 of the screen of the cases: a count.
+  written_.push_back({"check_case", -1, 2, "123"});
+  struct Case {
+    const char* name;
+    std::vector<ScreenLeaf> leaves;
+    bool named;
+    size_t unlabelled;
+  };
+  const Case cases[] = {
+      {"a panel alone", {panel()}, false, 0},
+      {"a counter alone", {panel(), counter(0.0f, 0.0f)}, false, 1},
+      {"a written count alone", {panel(), written(0.0f, 0.0f)}, false, 1},
+      {"a counter named beside it", {panel(), counter(0.0f, 0.0f), word("DATE", -80.0f, -16.0f)}, true, 0},
+      {"a written count named beside it", {panel(), written(0.0f, 0.0f), word("DATE", -80.0f, -12.0f)}, true, 0},
+      {"a counter with its word far off", {panel(), counter(200.0f, 0.0f), word("DATE", -200.0f, 100.0f)}, true, 1},
+      {"a counter beside a written count", {panel(), counter(0.0f, 0.0f), written(-120.0f, 0.0f)}, false, 2},
+  };
+  for (const Case& c : cases) {
+    mkvelostra::ScreenTable table{"JP", "check_case", {mkvelostra::ScreenTrunk{{mkvelostra::ScreenBranch{0, c.leaves}}}}};
+    EXPECT_EQ(namesItself(table), c.named) << c.name;
+    EXPECT_EQ(unlabelledFigures(frameOf(table, 0)).size(), c.unlabelled) << c.name;
+  }
 }

@@ -162,6 +162,13 @@ ScreenBranch branchOf(int32_t branchId, float w, float h, int32_t cell, const st
 
 ScreenTrunk trunkOf(ScreenBranch b) { return ScreenTrunk{{std::move(b)}}; }
 
+// The branch with a caption over its panel (its first leaf, group 0), at (x, y).
+ScreenBranch captioned(ScreenBranch b, const char* words, float x, float y, uint32_t size = 28) {
+  b.leaves.push_back(captionOver(b.leaves.front(), words, x, y, size,
+                                 b.sortGroup == kScreenSortGroup ? kScreenTextSortGroup : kDialogTextSortGroup));
+  return b;
+}
+
 // ---- Battle information ----
 
 constexpr float kLeft = -500.0f;
@@ -240,6 +247,7 @@ ScreenTable battleInfoZ() {
                                           {kLayer, 24, 40.0f, -180.0f, 3},
                                           {kLayer, 25, 40.0f, -240.0f, 3},
                                       }));
+  base.branches[0] = captioned(std::move(base.branches[0]), "BATTLE INFO", 360.0f, 320.0f, 24);
   return {"JP", "Z100_battle_info_m_R8", {std::move(base), infoTexts(10)}};
 }
 
@@ -267,6 +275,7 @@ ScreenTable battleInfoV() {
                                           {kLayer, 21, 40.0f, -180.0f, 3},
                                           {kLayer, 22, 40.0f, -240.0f, 3},
                                       }));
+  base.branches[0] = captioned(std::move(base.branches[0]), "BATTLE INFO", 360.0f, 320.0f, 24);
   return {"JP", "V100_battle_info_m_R8", {std::move(base), infoTexts(6)}};
 }
 
@@ -298,13 +307,14 @@ ScreenTable battleInfoVExp() {
                                            {kColumns, 8, subColumn(1), rowsAt(kRowsTop, 3), 6},
                                            {kColumns, 9, subColumn(1), rowsAt(kRowsTop, 6), 6},
                                        }));
+  base.branches[0] = captioned(std::move(base.branches[0]), "BATTLE INFO", 360.0f, 320.0f, 24);
   return {"JP", "Z100_battle_info_m_R8A", {std::move(base), std::move(texts)}};
 }
 
 ScreenTable matching() {
   return {"JP", "Z010_matching_l",
-          {trunkOf(branchOf(0, 900.0f, 120.0f, 19, {{0, upTo(2)}}, {})),
-           trunkOf(branchOf(0, 600.0f, 60.0f, 20, {{0, upTo(2)}}, {}))}};
+          {trunkOf(captioned(branchOf(0, 900.0f, 120.0f, 19, {{0, upTo(2)}}, {}), "MATCHING", 0.0f, 0.0f, 40)),
+           trunkOf(captioned(branchOf(0, 600.0f, 60.0f, 20, {{0, upTo(2)}}, {}), "WAITING", 0.0f, 0.0f, 28))}};
 }
 
 // ---- Continue dialogs ----
@@ -458,8 +468,9 @@ ScreenTable continueTimeAttack() {
 
 ScreenTable waitBonus() {
   return {"JP", "CNT_V010_rival_wait_bonus_m_R8A",
-          {trunkOf(branchOf(0, 800.0f, 300.0f, 2, {{0, {0, 1, 9}}, {1, {0, 9}}},
-                            {{kList, 0, -200.0f, 60.0f}, {kList, 14, 200.0f, 60.0f}, {kLayer, 1, -240.0f, -60.0f, 10}}))}};
+          {trunkOf(captioned(branchOf(0, 800.0f, 300.0f, 2, {{0, {0, 1, 9}}, {1, {0, 9}}},
+                                      {{kList, 0, -200.0f, 60.0f}, {kList, 14, 200.0f, 60.0f}, {kLayer, 1, -240.0f, -60.0f, 10}}),
+                             "AVATAR POINTS", 0.0f, 120.0f))}};
 }
 
 // ---- Event stamps ----
@@ -474,6 +485,10 @@ ScreenTable stampCard() {
                                     {kText, 5, 200.0f, 200.0f},
                                     {kText, 6, -380.0f, -200.0f},
                                     {kCounter, 7, 160.0f, -200.0f, 8}}));
+  // The card's name over its stamps, the date named left of its digits.
+  t.branches[0] = captioned(std::move(t.branches[0]), "STAMP CARD", 0.0f, 120.0f, 32);
+  t.branches[0].leaves.push_back(captionOver(t.branches[0].leaves.front(), "DATE", 150.0f, -216.0f, 20,
+                                             kScreenTextSortGroup, kCaptionRight));
   for (int32_t slot = 1; slot <= 6; ++slot) {
     // The stamp's place: the card's colour, the stamping cell, the stamped cell.
     const float x = -300.0f + 120.0f * static_cast<float>(slot - 1);
@@ -493,8 +508,7 @@ ScreenTable stampCard() {
 }
 
 ScreenTable stampChange() {
-  return {"JP", "Gest010_change_n_R8A",
-          {trunkOf(branchOf(0, 900.0f, 500.0f, 4, {{0, {0, 1, 9}}},
+  ScreenBranch b = branchOf(0, 900.0f, 500.0f, 4, {{0, {0, 1, 9}}},
                             {{kVisible, 0, 0.0f, 0.0f},
                              {kLayer, 1, -380.0f, 200.0f, 2},
                              {kLayer, 2, -330.0f, 200.0f, 2},
@@ -507,12 +521,17 @@ ScreenTable stampChange() {
                              {kText, 11, 290.0f, 200.0f},
                              {kText, 12, 320.0f, 200.0f},
                              {kText, 13, 100.0f, -100.0f},
-                             {kCounter, 19, 160.0f, -200.0f, 8}}))}};
+                             {kCounter, 19, 160.0f, -200.0f, 8}});
+  // The new card's name, its number's digits named over them, the date named left of its digits.
+  b = captioned(std::move(b), "NEW STAMP CARD", 0.0f, 120.0f, 32);
+  b.leaves.push_back(captionOver(b.leaves.front(), "CARD NO.", 298.0f, 222.0f, 18));
+  b.leaves.push_back(captionOver(b.leaves.front(), "DATE", 150.0f, -216.0f, 20, kScreenTextSortGroup, kCaptionRight));
+  return {"JP", "Gest010_change_n_R8A", {trunkOf(std::move(b))}};
 }
 
 // The stamp dialogs are shown with the dialogs' gray-out behind them.
-ScreenTable stampDialog(const char* name, int32_t cell, bool variants) {
-  ScreenTrunk t = trunkOf(branchOf(0, 700.0f, 200.0f, cell, {{0, {0, 9}}}, {}, kDialogSortGroup));
+ScreenTable stampDialog(const char* name, const char* words, int32_t cell, bool variants) {
+  ScreenTrunk t = trunkOf(captioned(branchOf(0, 700.0f, 200.0f, cell, {{0, {0, 9}}}, {}, kDialogSortGroup), words, 0.0f, 50.0f, 36));
   if (variants) t.branches.push_back(branchOf(1, 300.0f, 60.0f, cell + 1, {{0, upTo(2)}}, {}, kDialogSortGroup));
   return {"JP", name, {std::move(t)}};
 }
@@ -533,8 +552,8 @@ std::vector<ScreenTable> battleScreenTables() {
   t.push_back(waitBonus());
   t.push_back(stampCard());
   t.push_back(stampChange());
-  t.push_back(stampDialog("Gest010_dialog_n_R8A", 7, false));
-  t.push_back(stampDialog("Gest020_dialog_n_R8A", 8, true));
+  t.push_back(stampDialog("Gest010_dialog_n_R8A", "STAMP CARD FULL", 7, false));
+  t.push_back(stampDialog("Gest020_dialog_n_R8A", "EVENT PRIZE", 8, true));
   return t;
 }
 

@@ -44,6 +44,9 @@ ScreenLeaf controls(int32_t branch, int32_t control, std::initializer_list<int32
   leaf.height = 8.0f;
   leaf.x = -660.0f;
   leaf.y = 370.0f + static_cast<float>(control);
+  // It only carries the lists' fades and markers: its quad would show a speck of the panel
+  // sheet in the window's corner.
+  leaf.quadDrawn = false;
   for (int32_t id : lists) {
     const bool out = id == close;
     leaf.lists.push_back(screenList(id, {vostMom(kFadeSoftId, fadeSoftBlock(out ? 1 : 0, 6.0f, 6.0f, !out && id != 0),

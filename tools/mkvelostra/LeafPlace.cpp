@@ -85,6 +85,19 @@ velkwriter::Mom panelCell(int32_t n) {
   return velkwriter::moduleOf(kTexturePatternId, velkwriter::texturePatternBlock({e}, 0, 0));
 }
 
+velkwriter::Mom sheetSteps(int32_t rows, const std::vector<float>& frames) {
+  std::vector<velkwriter::TextureEntry> steps;
+  for (size_t n = 0; n < frames.size(); ++n) {
+    velkwriter::TextureEntry e;
+    e.duration = n + 1 == frames.size() ? kForGood : frames[n];
+    e.columns = 1;
+    e.rows = rows;
+    e.cell = static_cast<int32_t>(n);
+    steps.push_back(e);
+  }
+  return velkwriter::moduleOf(kTexturePatternId, velkwriter::texturePatternBlock(steps, 0, 0));
+}
+
 velkwriter::Mom turningAboutVertical(float degreesPerFrame) {
   return velkwriter::moduleOf(kRotateAddId, velkwriter::rotateAddBlock({0.0f, degreesPerFrame, 0.0f}, kNoCounter));
 }

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "tools/velkwriter/VelkWriter.h"
 
@@ -17,6 +18,9 @@ velkwriter::Mom placedAt(float x, float y);
 // under it, where the two share a sort group (whose order the pass otherwise does not keep).
 velkwriter::Mom placedAt(float x, float y, float z);
 velkwriter::Mom panelCell(int32_t n);
+// The kit's pattern module (251) stepping through the cells of a sheet of one column and `rows`
+// rows, cell n for frames[n] frames, from the moment its list starts (the last for good).
+velkwriter::Mom sheetSteps(int32_t rows, const std::vector<float>& frames);
 // The kit's rotate-add module (21) turning the leaf about the vertical axis for good.
 velkwriter::Mom turningAboutVertical(float degreesPerFrame);
 

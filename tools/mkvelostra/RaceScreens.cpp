@@ -4,6 +4,7 @@
 #include <cstring>
 #include <filesystem>
 #include <iterator>
+#include <utility>
 
 #include "engine/database/common/zirn_Scene_database.h"
 #include "game/race_screens/Vost2DLeftBlock.h"
@@ -32,6 +33,8 @@ namespace {
 
 constexpr float kCell = 48.0f;
 constexpr int32_t kDecorId = 100;  // leaves that carry modules; none is switched by the screens
+// The leaf of a screen's caption (captionLeaf), clear of the decor leaves' ids.
+constexpr int32_t kCaptionId = 190;
 constexpr uint32_t kUVSetId = 2027;
 // Block corners (centres of the first rows).
 constexpr float kLeftX = -560.0f;
@@ -506,6 +509,9 @@ ScreenTrunk leftTrunk(bool scores, bool streak16, bool streak) {
         b.leaves.push_back(panel);
       } else {
         b.leaves.push_back(digitLeaf(kDecorId, kRaceLeftX, y, timeCounter(2 + slot, kFromLeft)));
+        // Which split the time is, right of it.
+        b.leaves.push_back(captionLeaf(kCaptionId, "SPLIT " + std::to_string(slot), splitRight + kWordGap, y, 20,
+                                       kScreenTextSortGroup, kCaptionLeft));
       }
     }
     t.branches.push_back(b);
@@ -768,6 +774,7 @@ Mom battleDetailMom(int32_t column, int32_t key) {
 // drawn at half the sticker's size left of the drivers' column, beside the rival's team.
 constexpr int32_t kStickerSheetSlot = kScreenSlotText + 1;
 constexpr int32_t kStickerSheetVirtualId = 41;
+constexpr int32_t kCountdownSheetVirtualId = 42;
 constexpr int32_t kStickerPatterns = 6;
 constexpr float kStickerW = 128.0f;
 constexpr float kStickerH = 48.0f;
@@ -806,7 +813,7 @@ VlrsEntry stickerSheetEntry(const std::string& dataDir) {
   return e;
 }
 
-ScreenTable startScreen(const std::string& name, const std::vector<int32_t>& captionKeys,
+ScreenTable startScreen(const std::string& name, const std::string& kind, const std::vector<int32_t>& captionKeys,
                         const std::vector<int32_t>& detailKeys, int32_t portraitKey, int32_t stickerKey,
                         int32_t battleKind = -1) {
   ScreenTable t{"JP", name, {}};
@@ -861,6 +868,11 @@ ScreenTable startScreen(const std::string& name, const std::vector<int32_t>& cap
     // The sheet's slot: clear stickers here, the drawn ones when the data tree is written.
     t.extraPack = {stickerSheetEntry("")};
   }
+  // The race's kind over the drivers' column (the battles' long columns start at the window's
+  // top: beside their first rows instead): what the presentation starts.
+  const float kindY = top + 44.0f <= kScreenHeight / 2 - 28.0f ? top + 44.0f : top - 10.0f;
+  const float kindX = top + 44.0f <= kScreenHeight / 2 - 28.0f ? kColumnX + 120.0f : kColumnX + 320.0f;
+  if (!kind.empty()) detail.leaves.push_back(captionLeaf(kCaptionId, kind, kindX, kindY, 32));
   t.trunks.push_back(ScreenTrunk{{detail}});
   TranslateNormal2Param anchor;
   ScreenLeaf caption = leafAt(kDecorId, 0.0f, -100.0f, {vostMom(2078, translateNormal2Block(anchor), 0)}, 13, 300.0f, 40.0f);
@@ -868,9 +880,42 @@ ScreenTable startScreen(const std::string& name, const std::vector<int32_t>& cap
   return t;
 }
 
+// The start countdown: "3", "2" and "1" a second apart and "GO" as the race starts, cells of a
+// word sheet of its own that the leaf's pattern steps through from the moment the race shows it
+// (3.25 s before the start), blank after "GO". A cell of the panel sheet showed its bare number
+// for the whole countdown.
+constexpr uint32_t kCountCellW = 256;
+constexpr uint32_t kCountCellH = 128;
+constexpr uint32_t kCountDot = 12;
+const std::vector<std::string>& countdownWords() {
+  static const std::vector<std::string> words = {"3", "2", "1", "GO", ""};
+  return words;
+}
+
+VlrsEntry countdownSheetEntry() {
+  _sSerial::_sSceneDatabase* db = velmWordSheet("start_countdown", kCountCellW, kCountCellH, kCountDot, countdownWords());
+  VlrsEntry e{mkscenedb::databaseFile(db, "zfo"), kCountdownSheetVirtualId};
+  db->unlink();
+  return e;
+}
+
+ScreenLeaf countdownLeaf() {
+  // The sheet's rows: its texture is as tall as the next power of two over its cells.
+  int32_t rows = 1;
+  while (rows * static_cast<int32_t>(kCountCellH) < static_cast<int32_t>(kCountCellH * countdownWords().size())) rows *= 2;
+  // 3.25 s from "3" to the start: "3", "2" and "1" 65 frames each, "GO" two seconds.
+  const std::vector<float> frames = {65.0f, 65.0f, 65.0f, 120.0f, 0.0f};
+  ScreenLeaf l = leafAt(kDecorId, 0.0f, 60.0f, {sheetSteps(rows, frames)}, 0,
+                        static_cast<float>(kCountCellW), static_cast<float>(kCountCellH));
+  l.slot = kScreenSlotText + 1;
+  return l;
+}
+
 void startScreens(std::vector<ScreenTable>& out) {
   const char* const names[7] = {"RAC_K_010_pre_n_R8", "RAC_T_010_pre_n_R8", "RAC_V_010_pre_n_R8", "RAC_Z_010_pre_n_R8",
                                 "RAC_R_010_pre_n_R8", "RAC_ET_010_n_R8",    "RAC_EZ_010_n_R8"};
+  const char* const kinds[7] = {"STORY", "TIME ATTACK", "STORE BATTLE", "NETWORK BATTLE", "RIVAL CHALLENGE",
+                                "EVENT TIME ATTACK", "EVENT BATTLE"};
   const std::vector<int32_t> capK = {0, 1, 2, 3, 4, 6, 8, 10, 5, 7, 9, 11, 12, 13, 14, 15};
   const std::vector<int32_t> capT = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, 0, 1, 2, 3};
   const std::vector<std::vector<int32_t>> detail = {
@@ -887,7 +932,7 @@ void startScreens(std::vector<ScreenTable>& out) {
     // The story race's, the battle races' and the rival challenge's kinds carry the drivers'
     // pictures and layers.
     const bool battleKind = k == 0 || k == 2 || k == 3 || k == 4 || k == 6;
-    out.push_back(startScreen(names[k], k == 1 || k == 5 ? capT : capK, detail[static_cast<size_t>(k)],
+    out.push_back(startScreen(names[k], kinds[k], k == 1 || k == 5 ? capT : capK, detail[static_cast<size_t>(k)],
                               story ? (k == 0 ? 9 : 13) : -1, story ? (k == 0 ? 10 : 14) : -1, battleKind ? k : -1));
   }
 }
@@ -1000,8 +1045,8 @@ std::vector<ScreenTable> raceScreenTables() {
   // The race core's own notices: the start countdown, the time extension, the section score.
   {
     ScreenTable start{"JP", "RAC020_start_n_R8", {}};
-    ScreenLeaf count = switchedLeaf(0, 0.0f, 0.0f, 1, 3);
-    start.trunks.push_back(ScreenTrunk{{ScreenBranch{0, {count}}}});
+    start.trunks.push_back(ScreenTrunk{{ScreenBranch{0, {countdownLeaf()}}}});
+    start.extraPack = {countdownSheetEntry()};
     t.push_back(start);
   }
   // The checkpoint notice: its word, and the lines the race writes under it (what was passed
@@ -1017,7 +1062,7 @@ std::vector<ScreenTable> raceScreenTables() {
     ScreenTable score{"JP", "RAC_EZ_030_section_socre_m_R8", {}};
     ScreenLeaf panel = switchedLeaf(0, 0.0f, 150.0f, 1, 10);
     panel.lists[0].moms = {textArray2(1, 2)};
-    score.trunks.push_back(ScreenTrunk{{ScreenBranch{0, {panel}}}});
+    score.trunks.push_back(ScreenTrunk{{ScreenBranch{0, {panel, captionOver(panel, "SECTION SCORE", 0.0f, 196.0f, 28)}}}});
     t.push_back(score);
   }
   // The replay overlays.
@@ -1028,8 +1073,12 @@ std::vector<ScreenTable> raceScreenTables() {
     title.trunks.push_back(ScreenTrunk{{b}});
     t.push_back(title);
   }
-  t.push_back(plain("A210_replay_logo_m_R8", 560.0f, -320.0f, 200.0f, 80.0f, 4));
-  t.push_back(plain("A030_replay_A050_live_l", 560.0f, -320.0f, 200.0f, 80.0f, 6));
+  // The replay's mark says what is shown, in both editions' marks.
+  for (const auto& [name, cell] : {std::pair<const char*, int32_t>{"A210_replay_logo_m_R8", 4}, {"A030_replay_A050_live_l", 6}}) {
+    t.push_back(plain(name, 560.0f, -320.0f, 200.0f, 80.0f, cell));
+    ScreenBranch& b = t.back().trunks[0].branches[0];
+    b.leaves.push_back(captionOver(b.leaves[0], "REPLAY", 560.0f, -320.0f, 36));
+  }
   {
     ScreenTable status{"JP", "A210_replay_status_n_R8A", {}};
     ScreenBranch b{0, {}};
@@ -1038,9 +1087,11 @@ std::vector<ScreenTable> raceScreenTables() {
       b.leaves.push_back(l);
     }
     column(b, -500.0f, -200.0f, {textArray2(0, 5), primitive2(1), text2(4), panelCounter2(5, 2)});
-    // The count's two digits on a cell as wide as they are, clear below the text over it.
+    // The count's two digits on a cell as wide as they are, clear below the text over it; what
+    // they count right of them.
     b.leaves.back().width = 48.0f;
     b.leaves.back().y -= 10.0f;
+    b.leaves.push_back(captionLeaf(kCaptionId, "WINS", -466.0f, -300.0f, 20, kScreenTextSortGroup, kCaptionLeft));
     column(b, -100.0f, -200.0f, {textArray2(6, 5), primitive2(7), text2(10)});
     status.trunks.push_back(ScreenTrunk{{b}});
     t.push_back(status);
@@ -1056,12 +1107,20 @@ std::vector<ScreenTable> raceScreenTables() {
   // network error icon, and the driver-class notices of the matching (one text each).
   {
     ScreenTable ready{"JP", "RAC008_battle_ready_n_R8", {}};
-    ready.trunks.push_back(ScreenTrunk{{ScreenBranch{0, {switchedLeaf(0, 0.0f, 120.0f, 2, 12)}}}});
+    ScreenLeaf banner = switchedLeaf(0, 0.0f, 120.0f, 2, 12);
+    banner.width = 480.0f;
+    banner.height = 80.0f;
+    ready.trunks.push_back(ScreenTrunk{{ScreenBranch{0, {banner, captionOver(banner, "BATTLE READY", 0.0f, 120.0f, 40)}}}});
     t.push_back(ready);
   }
   t.push_back(plain("RAC008_battle_ready_BG_gray_m_R8", 0.0f, 120.0f, 1360.0f, 160.0f, 24));
   t.push_back(plain("RAC008_battle_ready_BG_anime_gray_m_R8", 0.0f, 120.0f, 1360.0f, 160.0f, 24));
   t.push_back(plain("RAC000_networkError_l", 560.0f, 300.0f, 96.0f, 96.0f, 11));
+  {
+    // The icon's words under it.
+    ScreenBranch& b = t.back().trunks[0].branches[0];
+    b.leaves.push_back(captionOver(b.leaves[0], "NETWORK ERROR", 520.0f, 236.0f, 24));
+  }
   for (const char* name : {"Z030_promote_n_R8", "Z030_demote_n_R8"}) {
     ScreenTable notice{"JP", name, {}};
     notice.trunks.push_back(ScreenTrunk{{ScreenBranch{0, {leafAt(kDecorId, 0.0f, 0.0f, {textArray2(0, 1)}, 24, 900.0f, 60.0f)}}}});

@@ -288,10 +288,14 @@ ScreenTrunk resultRankInTrunk() {
 namespace {
 
 constexpr char kDemoteName[] = "Zcla410_class_demote_n_R8";
+// A caption's own leaf (captionLeaf), clear of the selectors' and the keyed leaves' ids.
+constexpr int32_t kCaptionLeaf = 190;
 
 ScreenTable winCounter() {
   Layout l;
   for (int32_t key = 0; key < 10; ++key) l.uv(key, -120.0f + 26.0f * static_cast<float>(key), 0.0f, 11);
+  // What the digits count, right of them.
+  l.leaves.push_back(captionLeaf(kCaptionLeaf, "WINS", 150.0f, 0.0f, 28, kScreenTextSortGroup, kCaptionLeft));
   return {"JP", "RSL_V_010_result_n_R8", {ScreenTrunk{{l.branch(0)}}}};
 }
 
@@ -321,7 +325,10 @@ ScreenTable screenshot() {
 }
 
 // The class panel of the gauge screen and of the class-change screen.
-void classPanel(Layout& l) {
+// The panel's name over it and the pride points named left of their figure.
+void classPanel(Layout& l, const char* name) {
+  l.leaves.push_back(captionOver(l.leaves[0], name, 0.0f, 124.0f, 32));
+  l.leaves.push_back(captionOver(l.leaves[0], "PRIDE POINTS", 52.0f, -24.0f, 20, kScreenTextSortGroup, kCaptionRight));
   l.scale(0, -300.0f, 0.0f);
   l.layers(1, 1, 5, -240.0f, 60.0f);
   l.layers(2, 1, 5, -240.0f, 0.0f);
@@ -337,7 +344,7 @@ void classPanel(Layout& l) {
 ScreenTable gauge() {
   Layout l;
   l.selector(0, {0, 1, 2, 9, 10}, 800.0f, 320.0f, 8);
-  classPanel(l);
+  classPanel(l, "DRIVER CLASS");
   return {"JP", "Zcla100_class_gauge_n_R8", {ScreenTrunk{{l.branch(0)}}}};
 }
 
@@ -360,7 +367,7 @@ ScreenTable remainSuccess() {
 ScreenTable classChange() {
   Layout panel;
   panel.selector(0, {0, 1, 2, 3, 9}, 800.0f, 320.0f, 8);
-  classPanel(panel);
+  classPanel(panel, "CLASS CHANGE");
   // Trunk 1: the frame (branch 0) and one lamp per class level, lamp n on branch 17 - n.
   std::vector<ScreenBranch> lamps;
   Layout frame;
@@ -389,6 +396,7 @@ ScreenTable classChange() {
 ScreenTable promote(const std::string& letter) {
   Layout l;
   l.selector(0, {0, 9}, 900.0f, 240.0f, 14);
+  l.leaves.push_back(captionOver(l.leaves[0], "PROMOTED TO " + letter, 0.0f, 90.0f, 40));
   if (letter == "SS") {
     l.text(0, -300.0f, -60.0f, -1, 32);
   } else {
@@ -402,6 +410,7 @@ ScreenTable promote(const std::string& letter) {
 ScreenTable demote() {
   Layout l;
   l.selector(0, {0, 9}, 900.0f, 240.0f, 15);
+  l.leaves.push_back(captionOver(l.leaves[0], "DEMOTED", 0.0f, 104.0f, 24));
   // The old and the new class title, each twice (the shadow behind it).
   for (int32_t slot = 0; slot < kTitleSlots; ++slot) {
     ScreenLeaf title;

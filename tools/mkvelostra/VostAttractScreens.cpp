@@ -162,13 +162,16 @@ std::vector<int32_t> range(int32_t first, int32_t last) {
   return v;
 }
 
-ScreenTable explanation(const char* name, int32_t trunks, bool event) {
+// A show's subject over its pages, with the first page's layer.
+ScreenTable explanation(const char* name, const char* subject, int32_t trunks, bool event) {
   ScreenTable table{"JP", name, {}};
   for (int32_t t = 0; t < trunks; ++t) {
     std::vector<Mom> chain;
     if (event && t == 2) chain.push_back(layers(0, 10));
     table.trunks.push_back(panel(range(1, 6), chain, -400.0f + 200.0f * static_cast<float>(t), 0.0f, 180.0f, 300.0f, t % 20));
   }
+  std::vector<ScreenLeaf>& first = table.trunks[0].branches[0].leaves;
+  first.push_back(captionOver(first[0], subject, 0.0f, 220.0f, 40));
   return table;
 }
 
@@ -186,6 +189,8 @@ ScreenTable eventResult() {
     title.branches[0].leaves.push_back(
         moduleLeaf({fit2(key)}, -430.0f, 343.0f - 31.0f * static_cast<float>(key), 860.0f, 31.0f, kAttractModuleLeaf + key));
   }
+  title.branches[0].leaves.push_back(captionOver(title.branches[0].leaves[0], "EVENT RESULT", 440.0f, 320.0f, 24,
+                                                 kScreenTextSortGroup, kCaptionRight));
   table.trunks.push_back(title);
   // Panel 1: its own keys; the texts down the left, the pictures and marks on the right, the
   // counters under the texts.
@@ -203,6 +208,8 @@ ScreenTable eventResult() {
     // The two counters one under the other (one leaf would draw them over each other).
     leaves.push_back(moduleLeaf({counter(12)}, -420.0f, -120.0f, 200.0f, 24.0f, kAttractModuleLeaf + 7));
     leaves.push_back(moduleLeaf({counter(13), drawParam(14)}, -420.0f, -145.0f, 200.0f, 24.0f, kAttractModuleLeaf + 8));
+    // What the counters show (the points or the time, by the event's kind), over them.
+    leaves.push_back(captionOver(leaves[0], "RESULT", -420.0f, -104.0f, 16, kScreenTextSortGroup, kCaptionLeft));
     leaves.push_back(selectorLeaf(1, 2, 440.0f, 200.0f));
     table.trunks.push_back(trunk);
   }
@@ -234,6 +241,7 @@ ScreenTable eventResult() {
       chain.push_back(counter(b + 12));
       leaves.push_back(moduleLeaf(std::move(chain), cx - 100.0f, 95.0f, 200.0f, kEventLinePitch, leaf + 1));
       leaves.push_back(moduleLeaf({counter(b + 13), drawParam(b + 14)}, cx - 48.0f, -145.0f, 96.0f, 24.0f, leaf + 8));
+      leaves.push_back(captionOver(leaves[0], "RESULT", cx - 48.0f, -104.0f, 16, kScreenTextSortGroup, kCaptionLeft));
     }
     trunk.branches[0].leaves.push_back(selectorLeaf(1, 2, 440.0f, 200.0f));
     table.trunks.push_back(trunk);
@@ -543,13 +551,19 @@ void appendAttractScreens(std::vector<ScreenTable>& tables) {
   const ScreenTrunk cardNotice = tickerWindow(-446.0f, 440.0f, 2);
   const ScreenTrunk onlineNotice = tickerWindow(-446.0f, 440.0f, 2, -384.0f + kTickerBandHeight / 2);
   tables.push_back({"JP", "A150_message_windows_m", {cardNotice, panel({}, {}, 0.0f, 0.0f, 16.0f, 16.0f), onlineNotice}});
-  tables.push_back({"JP", "A160_plevo_news_window_m", {tickerWindow(223.0f, 662.0f, 4)}});
+  {
+    // The news ticker named at its left end.
+    ScreenTrunk news = tickerWindow(223.0f, 662.0f, 4);
+    news.branches[0].leaves.push_back(captionOver(news.branches[0].leaves[0], "NEWS", -118.0f, kTickerBandY, 20,
+                                                  kTickerTextSortGroup, kCaptionRight));
+    tables.push_back({"JP", "A160_plevo_news_window_m", {news}});
+  }
 
-  tables.push_back(explanation("A250_advertise_5_n_R8A", 4, false));
-  tables.push_back(explanation("A250_advertise_6_n_R8A", 3, false));
-  tables.push_back(explanation("A250_advertise_3_n_R8", 4, false));
-  tables.push_back(explanation("A250_advertise_7_n_R8A", 2, false));
-  tables.push_back(explanation("A250_advertise_8_n_R8A", 5, true));
+  tables.push_back(explanation("A250_advertise_5_n_R8A", "THE DRIVER CARD", 4, false));
+  tables.push_back(explanation("A250_advertise_6_n_R8A", "STORY MODE", 3, false));
+  tables.push_back(explanation("A250_advertise_3_n_R8", "NETWORK BATTLE", 4, false));
+  tables.push_back(explanation("A250_advertise_7_n_R8A", "STORE BATTLE", 2, false));
+  tables.push_back(explanation("A250_advertise_8_n_R8A", "EVENTS", 5, true));
 
   tables.push_back(eventResult());
   tables.push_back(eventMap("A320_event_result_Map_0_n_R8"));
@@ -561,9 +575,16 @@ void appendAttractScreens(std::vector<ScreenTable>& tables) {
   tables.push_back(logoScreen("A230_title_n_R8", 9, 2));
   // The boot and play flow's screens: the wheel's kickback and centre, the rating logo, the
   // event world map and its area names.
-  for (const char* name : {"CAL020_SteerAdustments_n_R8", "CAL010_SteerAdustments_n_R8", "A012_rating_l",
-                           "ET010_event_worldmap_m_R8A", "ET010_event_area_name_m_R8A"}) {
+  // Each names what it shows over the line the game writes.
+  const std::pair<const char*, const char*> flowScreens[] = {{"CAL020_SteerAdustments_n_R8", "WHEEL CHECK"},
+                                                            {"CAL010_SteerAdustments_n_R8", "WHEEL CENTRE"},
+                                                            {"A012_rating_l", "AGE RATING"},
+                                                            {"ET010_event_worldmap_m_R8A", "EVENT MAP"},
+                                                            {"ET010_event_area_name_m_R8A", "EVENT AREAS"}};
+  for (const auto& [name, words] : flowScreens) {
     tables.push_back(logoScreen(name, -1, 1));
+    std::vector<ScreenLeaf>& leaves = tables.back().trunks[0].branches[0].leaves;
+    leaves.push_back(captionOver(leaves[0], words, 0.0f, 190.0f, 40, kLogoTextSortGroup));
   }
   tables.push_back(ranking());
   tables.push_back(avatarReel());
@@ -602,6 +623,9 @@ void appendAttractScreens(std::vector<ScreenTable>& tables) {
     select.branches[0].leaves.push_back(moduleLeaf({fit2(1)}, kStickerLeft, kStickerHeadY, 760.0f, 40.0f));
     select.branches[0].leaves.push_back(moduleLeaf({array2(2, 1)}, kStickerLeft, kStickerLinesY, 760.0f, 40.0f));
     select.branches[0].leaves.push_back(selectorLeaf(1, 7, 0.0f, -250.0f));
+    // What the panel asks, right of its headline.
+    select.branches[0].leaves.push_back(captionOver(select.branches[0].leaves[0], "STICKER", 380.0f, 166.0f, 24,
+                                                    kScreenTextSortGroup, kCaptionRight));
     tables.push_back({"JP", "Leve020_select_sticker_m_R8", {select}});
   }
   for (const char* name : {"Gstc010_stickers_A_n_R8", "Gstc010_stickers_B_n_R8"}) {

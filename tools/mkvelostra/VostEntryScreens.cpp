@@ -64,6 +64,9 @@ ScreenLeaf controller(std::initializer_list<int32_t> lists, int32_t closeList = 
   leaf.height = 8.0f;
   leaf.x = -660.0f;
   leaf.y = 370.0f;
+  // It only carries the lists' fades and markers: its quad would show a speck of the panel
+  // sheet in the window's corner.
+  leaf.quadDrawn = false;
   for (int32_t id : lists) {
     const int32_t key = screenListMarker(branch, leafControl, id);
     if (id == 0) {
@@ -712,8 +715,12 @@ ScreenTable cardPrompt() {
 
 // The web address and QR code panel: one trunk whose picture stands right of a card dialog.
 ScreenTable urlAndQr() {
+  // The code's words over it: what it leads to.
+  ScreenLeaf control = controller({0, 9});
+  ScreenLeaf words = captionOver(control, "WEB SITE", 480.0f, 150.0f, 28);
   return {"JP", "A000_urlAndQr_l",
-          {trunkOf({controller({0, 9}), panel(1, 480.0f, 0.0f, 240.0f, 240.0f, 20, vostMom(kPrimitiveDraw2, picture(), -1))})}};
+          {trunkOf({std::move(control), panel(1, 480.0f, 0.0f, 240.0f, 240.0f, 20, vostMom(kPrimitiveDraw2, picture(), -1)),
+                    std::move(words)})}};
 }
 
 // The progress bar of the card's print: lists 0 and 9 open and close it, its bar (scale key 1,
@@ -767,7 +774,10 @@ ScreenTable progressBar() {
 // An offer panel: lists 0 to 4 (open, the two choices, accept, refuse) and the price line
 // under text key 1.
 ScreenTrunk offerTrunk() {
-  return trunkOf({controller({0, 1, 2, 3, 4}), panel(1, 0.0f, 0.0f, 800.0f, 48.0f, 3, vostMom(kFiTDraw2, text(), 1))});
+  // The offer's name over the line the sequence writes.
+  ScreenLeaf control = controller({0, 1, 2, 3, 4});
+  ScreenLeaf words = captionOver(control, "CARD RENEWAL", 0.0f, 60.0f, 32);
+  return trunkOf({std::move(control), panel(1, 0.0f, 0.0f, 800.0f, 48.0f, 3, vostMom(kFiTDraw2, text(), 1)), std::move(words)});
 }
 
 // ---- The new-card purchase ----
@@ -905,17 +915,27 @@ ScreenTable purchase() {
 ScreenTable carryOverOffer() { return {"JP", "L000_issue_license_m_R8", {trunkOf({controller({0})}), offerTrunk()}}; }
 
 // The previous-version upgrade offer: lists 0 to 4 of trunk 0.
-ScreenTable upgradeOffer() { return {"JP", "Lvup010_verup_license_m_R8A", {trunkOf({controller({0, 1, 2, 3, 4})})}}; }
+// Its name at the top: the card dialog asks the question under it.
+ScreenTable upgradeOffer() {
+  ScreenLeaf control = controller({0, 1, 2, 3, 4});
+  ScreenLeaf words = captionOver(control, "CARD UPGRADE", 0.0f, 220.0f, 36);
+  return {"JP", "Lvup010_verup_license_m_R8A", {trunkOf({std::move(control), std::move(words)})}};
+}
 
 // The second version-up offer: its opening under leaf control 1 (list 0), then lists 1 and 3.
 ScreenTable versionUpOffer() {
-  return {"JP", "KAI010_update_m", {trunkOf({controller({0, 1, 3}), controller({0}, -1, 0, 1)})}};
+  ScreenLeaf control = controller({0, 1, 3});
+  ScreenLeaf words = captionOver(control, "CARD UPDATE", 0.0f, 220.0f, 36);
+  return {"JP", "KAI010_update_m", {trunkOf({std::move(control), controller({0}, -1, 0, 1), std::move(words)})}};
 }
 
 // The game-over screen: lists 0 and 9 open and close it.
 ScreenTable gameOver() {
+  // Its words at the top of the panel, over the line the sequence writes.
+  ScreenLeaf control = controller({0, 9});
+  ScreenLeaf words = captionOver(control, "GAME OVER", 0.0f, 60.0f, 48);
   return {"JP", "GOV020_gameover_n_R8",
-          {trunkOf({controller({0, 9}), panel(1, 0.0f, 0.0f, 800.0f, 200.0f, 3, vostMom(kFiTDraw2, text(), 1))})}};
+          {trunkOf({std::move(control), panel(1, 0.0f, 0.0f, 800.0f, 200.0f, 3, vostMom(kFiTDraw2, text(), 1)), std::move(words)})}};
 }
 
 // The network message under the user exit's dialogs, from the server update to the eject: its
@@ -1526,6 +1546,8 @@ ScreenTable selectingScreen() {
   {
     std::vector<ScreenLeaf> leaves = {controller({0, 1, 2, 3, 4, 5, 6, 7, 8, 9}, -1, 0, 0),
                                       controller({0, 1, 2, 3, 4, 5, 6, 8, 9}, 9, 0, 1)};
+    // What the row of choices shows, over it.
+    leaves.push_back(captionOver(leaves[0], "COURSE CONDITIONS", 0.0f, 70.0f, 28));
     for (int32_t key = 0; key < 8; ++key) {
       leaves.push_back(panel(2 + key, -420.0f + 120.0f * static_cast<float>(key), 0.0f, 110.0f, 80.0f, 19 + key / 2,
                              vostMom(kListDraw2, patterns(1), key)));
@@ -1978,8 +2000,11 @@ ScreenTable rivalScreen() {
 // The rival challenge panels: key 0 five lines (four texts and the name); lists 0, 1, 9.
 ScreenTable challengeScreen(const char* name) {
   // The challenger's picture goes to virtual id 0.
-  ScreenTable t{"JP", name, {trunkOf({controller({0, 1, 9}), panel(1, 0.0f, -150.0f, 900.0f, 200.0f, 3, vostMom(kFiTArrayText2, textArray2(5), 0)),
-                                      pictureLeaf(40, kFirstOwnSlot, -350.0f, 60.0f, 160.0f, 160.0f)})}};
+  // The challenge's name beside the challenger's picture, over the lines the screen writes.
+  ScreenLeaf control = controller({0, 1, 9});
+  ScreenLeaf words = captionOver(control, "RIVAL CHALLENGE", 40.0f, 60.0f, 40);
+  ScreenTable t{"JP", name, {trunkOf({std::move(control), panel(1, 0.0f, -150.0f, 900.0f, 200.0f, 3, vostMom(kFiTArrayText2, textArray2(5), 0)),
+                                      pictureLeaf(40, kFirstOwnSlot, -350.0f, 60.0f, 160.0f, 160.0f), std::move(words)})}};
   t.extraPack = pictureSlots("challenger", {0});
   return t;
 }
@@ -2294,24 +2319,50 @@ Block rankDigits() {
 std::vector<ScreenTable> reportScreens() {
   std::vector<ScreenTable> tables;
   ScreenTable report{"JP", "Leve010_report_m_R8A", {}};
-  report.trunks.push_back(trunkOf({controller({0, 1, 2}), panel(1, 0.0f, 300.0f, 900.0f, 40.0f, 3, vostMom(kFiTDraw2, text(), 0)),
-                                   panel(2, -500.0f, 300.0f, 48.0f, 48.0f, 4, vostMom(kListDraw2, patterns(3), 1))}));
+  {
+    // The report's name on the left of its title band, clear of the event's name written from
+    // the middle.
+    ScreenLeaf control = controller({0, 1, 2});
+    ScreenLeaf words = captionOver(control, "EVENT REPORT", -240.0f, 300.0f, 24);
+    report.trunks.push_back(trunkOf({std::move(control), panel(1, 0.0f, 300.0f, 900.0f, 40.0f, 3, vostMom(kFiTDraw2, text(), 0)),
+                                     panel(2, -500.0f, 300.0f, 48.0f, 48.0f, 4, vostMom(kListDraw2, patterns(3), 1)),
+                                     std::move(words)}));
+  }
   report.trunks.push_back(trunkOf({controller({0, 1, 2}), panel(1, -100.0f, 0.0f, 64.0f, 32.0f, 13, vostMom(kLayerDraw2, layerRows(2), 0)),
                                    panel(2, 100.0f, 0.0f, 64.0f, 32.0f, 13, vostMom(kLayerDraw2, layerRows(2), 1))}));
+  // The rank panels: the rank named left of its digits.
   for (int32_t trunk = 2; trunk <= 3; ++trunk) {
-    report.trunks.push_back(trunkOf({controller({0, 1, 2}), panel(1, -100.0f, 0.0f, 64.0f, 32.0f, 13, vostMom(kLayerDraw2, layerRows(1), 0)),
-                                     panel(2, 100.0f, 0.0f, 160.0f, 32.0f, 6, vostMom(kCounterDraw2, rankDigits(), 1))}));
+    ScreenLeaf control = controller({0, 1, 2});
+    ScreenLeaf words = captionOver(control, "RANK", 12.0f, 0.0f, 20, kScreenTextSortGroup, kCaptionRight);
+    report.trunks.push_back(trunkOf({std::move(control), panel(1, -100.0f, 0.0f, 64.0f, 32.0f, 13, vostMom(kLayerDraw2, layerRows(1), 0)),
+                                     panel(2, 100.0f, 0.0f, 160.0f, 32.0f, 6, vostMom(kCounterDraw2, rankDigits(), 1)),
+                                     std::move(words)}));
   }
   report.trunks.push_back(trunkOf({controller({0, 1, 2}), panel(1, 0.0f, 0.0f, 400.0f, 40.0f, 3, vostMom(kFiTDraw2, text(), 0))}));
-  report.trunks.push_back(trunkOf({controller({0, 1, 2}), panel(1, 0.0f, 40.0f, 400.0f, 40.0f, 3, vostMom(kFiTDraw2, text(), 0)),
-                                   panel(2, 0.0f, -40.0f, 160.0f, 32.0f, 6, vostMom(kCounterDraw2, rankDigits(), 1))}));
-  tables.push_back(std::move(report));
-  for (const char* name : {"Leve040_01_report_win_trial_m_R8", "Leve040_02_report_lose_trial_m_R8", "Leve010_03_report_lose_prize_m_R8",
-                           "Leve010_01_report_win_prize_m_R8"}) {
-    tables.push_back({"JP", name, {trunkOf({controller({0, 9}), panel(1, 0.0f, 150.0f, 48.0f, 48.0f, 4, vostMom(kListDraw2, patterns(3), 0))})}});
+  {
+    ScreenLeaf control = controller({0, 1, 2});
+    ScreenLeaf words = captionOver(control, "RANK", -88.0f, -40.0f, 20, kScreenTextSortGroup, kCaptionRight);
+    report.trunks.push_back(trunkOf({std::move(control), panel(1, 0.0f, 40.0f, 400.0f, 40.0f, 3, vostMom(kFiTDraw2, text(), 0)),
+                                     panel(2, 0.0f, -40.0f, 160.0f, 32.0f, 6, vostMom(kCounterDraw2, rankDigits(), 1)),
+                                     std::move(words)}));
   }
+  tables.push_back(std::move(report));
+  // The outcomes: each says what it reports over the mark the sequence picks.
+  const std::pair<const char*, const char*> outcomes[] = {{"Leve040_01_report_win_trial_m_R8", "QUALIFIED"},
+                                                          {"Leve040_02_report_lose_trial_m_R8", "NOT QUALIFIED"},
+                                                          {"Leve010_03_report_lose_prize_m_R8", "NO PRIZE"},
+                                                          {"Leve010_01_report_win_prize_m_R8", "PRIZE WON"}};
+  for (const auto& [name, outcome] : outcomes) {
+    ScreenLeaf control = controller({0, 9});
+    ScreenLeaf words = captionOver(control, outcome, 0.0f, 220.0f, 40);
+    tables.push_back({"JP", name, {trunkOf({std::move(control), panel(1, 0.0f, 150.0f, 48.0f, 48.0f, 4, vostMom(kListDraw2, patterns(3), 0)),
+                                            std::move(words)})}});
+  }
+  ScreenLeaf stickerControl = controller({0, 1});
+  ScreenLeaf stickerWords = captionOver(stickerControl, "STICKER", 0.0f, 200.0f, 32);
   tables.push_back({"JP", "Leve020_single_sticker_m_R8",
-                    {trunkOf({controller({0, 1}), panel(1, 0.0f, 100.0f, 128.0f, 128.0f, 13, vostMom(kLayerDraw2, layerRows(1), 3)),
+                    {trunkOf({std::move(stickerControl), std::move(stickerWords),
+                              panel(1, 0.0f, 100.0f, 128.0f, 128.0f, 13, vostMom(kLayerDraw2, layerRows(1), 3)),
                               panel(2, 0.0f, -60.0f, 600.0f, 40.0f, 3, vostMom(kFiTDraw2, text(), 1)),
                               panel(3, 0.0f, -120.0f, 900.0f, 64.0f, 3, vostMom(kFiTArrayText2, textArray2(2), 2))})}});
   return tables;

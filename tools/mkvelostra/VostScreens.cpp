@@ -97,6 +97,47 @@ MomList fadeOutList(std::vector<Mom> chain) {
   return screenList(kFadeOutList, std::move(chain));
 }
 
+ScreenLeaf captionOver(const ScreenLeaf& panel, const std::string& words, float x, float y, uint32_t size,
+                       int32_t sortGroup, int32_t align) {
+  FitTextParam p;
+  p.staticText = sharedTextEntry(words);
+  p.align = align;
+  p.sortGroup = sortGroup;
+  p.width = size;
+  p.outline = 1;
+  const Mom text = vostMom(2062, fitDraw2Block(p));
+  ScreenLeaf leaf;
+  leaf.leafControlId = panel.leafControlId;
+  leaf.kind = 4;
+  leaf.x = x;
+  leaf.y = y;
+  leaf.width = static_cast<float>(size) * 16.0f;
+  leaf.height = static_cast<float>(size) * 2.0f;
+  leaf.quadDrawn = false;
+  for (const MomList& list : panel.lists) {
+    std::vector<Mom> chain;
+    for (const Mom& m : list.moms) {
+      if (m.momId != kFadeSoftId) continue;
+      // The fade without the panel's key: the screen's keys find the panel's own modules.
+      chain.push_back(m);
+      chain.back().controlId = -1;
+    }
+    chain.push_back(text);
+    leaf.lists.push_back(screenList(list.momListId, std::move(chain)));
+  }
+  if (leaf.lists.empty()) leaf.lists.push_back(screenList(0, {text}));
+  placeAtCentre(leaf);
+  return leaf;
+}
+
+ScreenLeaf captionLeaf(int32_t leafControlId, const std::string& words, float x, float y, uint32_t size,
+                       int32_t sortGroup, int32_t align) {
+  ScreenLeaf own;
+  own.leafControlId = leafControlId;
+  own.lists = {screenList(0, {})};
+  return captionOver(own, words, x, y, size, sortGroup, align);
+}
+
 VlrsWriter screenPackWriter() {
   VlrsWriter pack;
   _sSerial::_sSceneDatabase* panel = makeVelmCells();

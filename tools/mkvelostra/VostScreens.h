@@ -120,6 +120,26 @@ velkwriter::TextTable vostWidgetTextTable();
 // The entry (the position, which the text modules' static-text numbers name) of a text in the
 // shared text table; -1 when the table lacks it.
 int32_t sharedTextEntry(const std::string& text);
+// A caption's alignment codes (3 x column + row): its middle, or its right or left end's
+// middle, at (x, y).
+inline constexpr int32_t kCaptionLeft = 1;
+inline constexpr int32_t kCaptionMiddle = 4;
+inline constexpr int32_t kCaptionRight = 7;
+// The screens' captions, entries of the shared text table after its own words: the words that
+// name a screen whose other texts the game writes (VostWidgetScreens.cpp).
+const std::vector<std::string>& screenCaptionWords();
+// A caption over a screen's panel: words of screenCaptionWords on a font leaf of the panel's
+// branch and leaf control whose lists are the panel's (with their fades only), so that the
+// words come, fade and go with it; their middle at (x, y), outlined so that they read on any
+// panel, in the sort group given (its texts' group over the screen's panels).
+ScreenLeaf captionOver(const ScreenLeaf& panel, const std::string& words, float x, float y, uint32_t size = 28,
+                       int32_t sortGroup = kScreenTextSortGroup, int32_t align = kCaptionMiddle);
+// The same on a leaf of its own (list 0 only), for a screen the game makes and destroys whole.
+ScreenLeaf captionLeaf(int32_t leafControlId, const std::string& words, float x, float y, uint32_t size = 28,
+                       int32_t sortGroup = kScreenTextSortGroup, int32_t align = kCaptionMiddle);
+// The top bar's headline captions by number, as its word sheet shows them: "" for caption 0
+// (none) and for the numbers no sequence sets.
+const std::vector<std::string>& headlineCaptions();
 // The scene-database pictures of the loading screen and the event panels, and the graph
 // template, for both editions.
 bool writeVostPictures(const std::string& dataDir);

@@ -263,6 +263,35 @@ ScreenLeaf countdownWord(int32_t& id) {
   return withTheCountdown(leaf);
 }
 
+// The headline's captions: a word sheet of their words (VostScreens.h's headlineCaptions), cell
+// n caption n, one cell to a row; the headline's pattern list shows the cell of the caption the
+// sequence sets, its words in the middle of the headline's band. The caption was a pattern of
+// the panel sheet, whose cell n shows the bare number n.
+constexpr float kHeadlineX = -380.0f;
+constexpr float kHeadlineY = 340.0f;
+constexpr float kCaptionCellWidth = 512.0f;
+constexpr float kCaptionCellHeight = 32.0f;
+constexpr uint32_t kCaptionGlyphScale = 4;
+constexpr int32_t kCaptionSlot = kSlotOwn + 2;
+constexpr int32_t kCaptionVirtualId = 6;
+
+_sSerial::_sSceneDatabase* captionSheet() {
+  return velmWordSheet("headline_caption", static_cast<uint32_t>(kCaptionCellWidth),
+                       static_cast<uint32_t>(kCaptionCellHeight), kCaptionGlyphScale, headlineCaptions());
+}
+
+// The caption's cell hangs right and down from the leaf: the leaf at its top left.
+ScreenLeaf headlineCaption(int32_t& id) {
+  ListDrawParam p;
+  p.cellWidth = kCaptionCellWidth;
+  p.cellHeight = kCaptionCellHeight;
+  p.entries = {ListEntry{}};
+  ScreenLeaf l = keyed(id, kHeadlineX - kCaptionCellWidth / 2.0f, kHeadlineY + kCaptionCellHeight / 2.0f,
+                       {vostMom(kListDraw2, listDraw2Block(p), 0)}, 8, kCaptionCellWidth, kCaptionCellHeight);
+  l.slot = kCaptionSlot;
+  return l;
+}
+
 ScreenTable commonBasic() {
   ScreenTable t{"JP", "Common_basic_m_R8", {}};
   int32_t id = kFixedLeaf;
@@ -279,11 +308,14 @@ ScreenTable commonBasic() {
                     kScreenTextSortGroup}}});
   t.extraPack.push_back(ownEntry(classSheet(), 0));
   t.extraPack.push_back(VlrsEntry{textTableStream(commonBasicTexts()), kCommonBasicTextVirtualId});
+  t.extraPack.push_back(ownEntry(captionSheet(), kCaptionVirtualId));
   // 1 the background: branch 2 leaf 0 the colours (lists 0 to 4) on a full-screen quad.
   t.trunks.push_back(oneBranch({selector(0, 0.0f, 0.0f, 5, kScreenWidth, kScreenHeight, 6)}, 2));
-  // 2 the headline: caption key 0; branch 2 leaf 0 the colours 0 to 3 and 9.
-  t.trunks.push_back(ScreenTrunk{
-      {ScreenBranch{2, {selector(0, -380.0f, 340.0f, 10, 560.0f, 64.0f, 7), pattern(id, 0, -380.0f, 340.0f)}}}});
+  // 2 the headline: caption key 0 (a cell of the caption sheet); branch 2 leaf 0 the colours 0
+  // to 3 and 9. The caption lies on the band, in a branch of the band's id whose sort group
+  // puts it over it.
+  t.trunks.push_back(ScreenTrunk{{ScreenBranch{2, {selector(0, kHeadlineX, kHeadlineY, 10, 560.0f, 64.0f, 7)}},
+                                  ScreenBranch{2, {headlineCaption(id)}, kScreenTextSortGroup}}});
   // 3 to 5 the guides: branch 1 leaf 0 the patterns 0 to 14; points key 4 (type 0), 0 (type 1).
   for (int32_t g = 0; g < 3; ++g) {
     ScreenBranch b{1, {selector(0, 0.0f, -350.0f, 15, 1200.0f, 48.0f, 8 + g)}};
@@ -298,8 +330,14 @@ ScreenTable commonBasic() {
     }
     t.trunks.push_back(ScreenTrunk{{b}});
   }
-  // 6 the points: branch 0 leaf 0 lists 0 to 2, text key 0.
-  t.trunks.push_back(oneBranch({selector(0, 500.0f, -300.0f, 3, 200.0f, 40.0f, 11), text(id, 0, 500.0f, -300.0f, -1, kAlignCentred)}));
+  // 6 the points: branch 0 leaf 0 lists 0 to 2, text key 0, ending at the box's right end; the
+  // guide's word for them at its left end.
+  {
+    ScreenLeaf word = text(id, -1, 340.0f, -300.0f, kGuidePointsWord, 0, kScreenTextSortGroup);
+    word.textSlot = kCommonBasicTextSlot;
+    t.trunks.push_back(oneBranch({selector(0, 500.0f, -300.0f, 3, 340.0f, 40.0f, 11), std::move(word),
+                                  text(id, 0, 660.0f, -300.0f, -1, kAlignRight, kScreenTextSortGroup)}));
+  }
   return t;
 }
 
@@ -514,12 +552,17 @@ ScreenTable fullPicture(const char* name) {
   return {"JP", name, {oneBranch({selector(0, 0.0f, 0.0f, 1, kScreenWidth, kScreenHeight, 0)})}};
 }
 
-ScreenTable eventLoading(const char* name, const std::vector<int32_t>& textKeys, const std::vector<int32_t>& counters,
-                         const std::vector<int32_t>& arrays, const std::vector<int32_t>& layers) {
+// The event panels of the loading screen: the panel's name on its title band, the days left
+// named beside their figure.
+ScreenTable eventLoading(const char* name, const char* title, const std::vector<int32_t>& textKeys,
+                         const std::vector<int32_t>& counters, const std::vector<int32_t>& arrays,
+                         const std::vector<int32_t>& layers) {
   ScreenTable t{"JP", name, {}};
   int32_t id = kFixedLeaf;
   ScreenBranch b{0, {selector(0, 0.0f, 0.0f, 2, 900.0f, 500.0f, 0, kSlotOwn), selector(1, 0.0f, 200.0f, 3, 200.0f, 40.0f, 18),
                      selector(2, 300.0f, 200.0f, 2, 120.0f, 40.0f, 19)}};
+  b.leaves.push_back(captionOver(b.leaves[1], title, 0.0f, 200.0f, 20));
+  if (!counters.empty()) b.leaves.push_back(captionOver(b.leaves[0], "DAYS LEFT", 288.0f, 134.0f, 20, kScreenTextSortGroup, kCaptionRight));
   float y = 150.0f;
   for (int32_t key : textKeys) {
     b.leaves.push_back(text(id, key, -300.0f, y));
@@ -538,6 +581,8 @@ ScreenTable resultGraph() {
   int32_t id = kFixedLeaf;
   ScreenBranch b{0, {selector(0, 0.0f, 0.0f, 13, 1000.0f, 300.0f, 20), selector(1, 0.0f, 180.0f, 2, 200.0f, 30.0f, 21),
                      selector(2, 0.0f, -180.0f, 2, 200.0f, 30.0f, 22), selector(3, 300.0f, 180.0f, 2, 100.0f, 30.0f, 23)}};
+  // What the graph shows, on its title band.
+  b.leaves.push_back(captionOver(b.leaves[1], "DISTRIBUTION", 0.0f, 180.0f, 20));
   // The texts in two rows of five above the graph, each in a column of its own.
   const int32_t keys[] = {0, 12, 1, 4, 13, 14, 15, 20, 9, 10};
   for (int32_t i = 0; i < 10; ++i) {
@@ -671,7 +716,53 @@ TextTable vostWidgetTextTable() {
                                "TIME", "EVENT SCORE", "EVENT TIME", "",        "LAP",      "SECTION"};
   for (uint32_t i = 0; i < 12; ++i) text.texts.emplace_back(i, texts[i]);
   for (const char* logo : kLogoTexts) text.texts.emplace_back(static_cast<uint32_t>(text.texts.size()), logo);
+  for (const std::string& caption : screenCaptionWords()) text.texts.emplace_back(static_cast<uint32_t>(text.texts.size()), caption);
   return text;
+}
+
+const std::vector<std::string>& screenCaptionWords() {
+  static const std::vector<std::string> words = {
+      // The race starts' kinds, the replay's mark, the network race's banner and icon, the
+      // event race's section score.
+      "STORY", "TIME ATTACK", "STORE BATTLE", "NETWORK BATTLE", "RIVAL CHALLENGE", "EVENT TIME ATTACK", "EVENT BATTLE",
+      "REPLAY", "BATTLE READY", "NETWORK ERROR", "SECTION SCORE",
+      // The card's offers and screens, the previous event's report, the battles' course row.
+      "WEB SITE", "CARD RENEWAL", "GAME OVER", "EVENT REPORT", "QUALIFIED", "NOT QUALIFIED", "NO PRIZE",
+      "PRIZE WON", "STICKER", "COURSE CONDITIONS", "CARD UPGRADE", "CARD UPDATE",
+      // The loading screen's event panels, the attract logo's board ids, the version, the
+      // battles' banners, the event graph.
+      "EVENT", "NEXT EVENT", "EVENT SCORE", "DAYS LEFT", "BOARD ID", "VERSION", "NEW CHALLENGER", "RIVAL DEFEATED",
+      "DISTRIBUTION",
+      // The battles' result and driver-class screens.
+      "WINS", "DRIVER CLASS", "CLASS CHANGE", "PRIDE POINTS", "PROMOTED TO D", "PROMOTED TO C", "PROMOTED TO B",
+      "PROMOTED TO A", "PROMOTED TO S", "PROMOTED TO SS", "DEMOTED",
+      // The battles' panels and the event stamps.
+      "BATTLE INFO", "MATCHING", "WAITING", "AVATAR POINTS", "STAMP CARD", "DATE", "NEW STAMP CARD", "CARD NO.",
+      "STAMP CARD FULL", "EVENT PRIZE",
+      // The attract loop's shows, its event result and news, the boot's wheel screens and the
+      // mode select's event map.
+      "THE DRIVER CARD", "STORY MODE", "EVENTS", "EVENT RESULT", "RESULT", "NEWS", "WHEEL CHECK", "WHEEL CENTRE",
+      "AGE RATING", "EVENT MAP", "EVENT AREAS",
+      // The race display's splits, the previous event's rank.
+      "SPLIT 1", "SPLIT 2", "SPLIT 3", "SPLIT 4", "RANK",
+  };
+  return words;
+}
+
+const std::vector<std::string>& headlineCaptions() {
+  // By the numbers the sequences set (0 blank): the card's entry and its other steps (1), the
+  // start menu (3), the player's status (4), the avatar (5), the name entry (6), the home area
+  // (7), the garage (8), the car select's maker, car, colour and gearbox (9 to 12), the mode
+  // select (14), the course choice's course, route, weather and time (15 to 18), the story's
+  // rival (19), the network, in-store, shared and event battles (20 to 23), the event stamp
+  // (24), the my-frame and sticker choices (25, 26), the tune shop (28) and the photo (29).
+  static const std::vector<std::string> captions = {
+      "",           "DRIVER CARD", "",           "START MENU",  "PLAYER STATUS",  "AVATAR",
+      "DRIVER NAME", "HOME AREA",  "GARAGE",     "MAKER",       "CAR",            "COLOR",
+      "TRANSMISSION", "",          "GAME MODE",  "COURSE",      "ROUTE",          "WEATHER",
+      "TIME OF DAY", "RIVAL",      "NETWORK BATTLE", "STORE BATTLE", "BATTLE",    "EVENT BATTLE",
+      "EVENT STAMP", "MY FRAME",   "STICKER",    "",            "TUNE SHOP",      "PHOTO"};
+  return captions;
 }
 
 int32_t sharedTextEntry(const std::string& text) {
@@ -694,16 +785,22 @@ std::vector<ScreenTable> vostWidgetTables() {
   t.push_back(tips("G_005_tips_msg_m_R8"));
   t.push_back(tips("RAC_K_005_tips_msg_m_R8"));
   t.push_back(fullPicture("RAC005_loading_screen_m_R8"));
-  t.push_back(eventLoading("RAC005_Event_Loading_Current_n_R8", {3, 4}, {5}, {}, {}));
-  t.push_back(eventLoading("RAC005_Event_Loading_Next_n_R8", {2, 4, 5, 6}, {8}, {3}, {7}));
-  t.push_back(eventLoading("RAC005_Event_Loading_Score_n_R8", {0}, {1}, {}, {}));
+  t.push_back(eventLoading("RAC005_Event_Loading_Current_n_R8", "EVENT", {3, 4}, {5}, {}, {}));
+  t.push_back(eventLoading("RAC005_Event_Loading_Next_n_R8", "NEXT EVENT", {2, 4, 5, 6}, {8}, {3}, {7}));
+  t.push_back(eventLoading("RAC005_Event_Loading_Score_n_R8", "EVENT SCORE", {0}, {1}, {}, {}));
   {
+    // The cabinet's board ids named left of their two lines.
     int32_t id = kFixedLeaf;
-    t.push_back({"JP", "A020_torvlogo_m", {oneBranch({selector(0, 0.0f, 230.0f, 2, 400.0f, 120.0f, 3), linesEx(id, 1, -180.0f, 150.0f, 2)})}});
+    ScreenLeaf logo = selector(0, 0.0f, 230.0f, 2, 400.0f, 120.0f, 3);
+    ScreenLeaf words = captionOver(logo, "BOARD ID", -196.0f, 140.0f, 20, kScreenTextSortGroup, kCaptionRight);
+    t.push_back({"JP", "A020_torvlogo_m", {oneBranch({logo, linesEx(id, 1, -180.0f, 150.0f, 2), words})}});
   }
   {
+    // The version named left of it, on its band.
     int32_t id = kFixedLeaf;
-    t.push_back({"JP", "A000_version_m", {oneBranch({selector(0, 0.0f, -250.0f, 1, 300.0f, 40.0f, 4), textEx(id, 1, -100.0f, -250.0f)})}});
+    ScreenLeaf band = selector(0, 0.0f, -250.0f, 1, 480.0f, 40.0f, 4);
+    ScreenLeaf words = captionOver(band, "VERSION", -110.0f, -250.0f, 20, kScreenTextSortGroup, kCaptionRight);
+    t.push_back({"JP", "A000_version_m", {oneBranch({band, textEx(id, 1, -100.0f, -250.0f), words})}});
   }
   {
     int32_t id = kFixedLeaf;
@@ -716,13 +813,21 @@ std::vector<ScreenTable> vostWidgetTables() {
                {oneBranch({selector(0, 380.0f, 340.0f, 4, 36.0f, 36.0f, 1), selector(2, 420.0f, 340.0f, 4, 36.0f, 36.0f, 2),
                            selector(3, 420.0f, 300.0f, 4, 36.0f, 36.0f, 3)},
                           8)}});
-  t.push_back({"JP", "V020_challenger_bannar_m_R8", {oneBranch({selector(0, 0.0f, 200.0f, 10, 1000.0f, 100.0f, 5)})}});
+  {
+    ScreenLeaf banner = selector(0, 0.0f, 200.0f, 10, 1000.0f, 100.0f, 5);
+    ScreenLeaf words = captionOver(banner, "NEW CHALLENGER", 0.0f, 200.0f, 48);
+    t.push_back({"JP", "V020_challenger_bannar_m_R8", {oneBranch({banner, words})}});
+  }
   t.push_back({"JP", "RSL000_Md_result_camera_m_R8",
                {ScreenTrunk{{ScreenBranch{0, {selector(0, 0.0f, 0.0f, 1, kScreenWidth, kScreenHeight, 6), resultCamera()}},
                              ScreenBranch{1, {selector(0, 0.0f, 0.0f, 3, 48.0f, 48.0f, 7)}}}}}});
   t.push_back(resultGraph());
   // The rival challenge's defeat effect: leaf control 1 with its opening (0) and closing (9) lists.
-  t.push_back({"JP", "R000_rival_defeat_m_R8", {oneBranch({selector(1, 0.0f, 0.0f, 10, 800.0f, 200.0f, 5)})}});
+  {
+    ScreenLeaf banner = selector(1, 0.0f, 0.0f, 10, 800.0f, 200.0f, 5);
+    ScreenLeaf words = captionOver(banner, "RIVAL DEFEATED", 0.0f, 0.0f, 48);
+    t.push_back({"JP", "R000_rival_defeat_m_R8", {oneBranch({banner, words})}});
+  }
   // The result screens' own trunks (ResultScreens.cpp) too: their leaves are authored at the
   // places their texts and panels stand.
   t.push_back(result());
