@@ -1319,7 +1319,6 @@ struct NamedBy {
   const char* what;
 };
 const NamedBy kNamedOtherwise[] = {
-    {"DIA000_dialog_m_R8", "each dialog's title and lines, from the message tables"},
     {"DIA040_error_dialog_m_R8", "the error's title, its code and what to do, from the error table"},
     {"G_005_tips_msg_m_R8", "a card hint, under the card write's own line"},
     {"RAC_K_005_tips_msg_m_R8", "a driving hint, under the loading screen's NOW LOADING"},
@@ -1410,10 +1409,9 @@ struct NotYetLabelled {
   const char* why;
 };
 const std::vector<NotYetLabelled> kNotYetLabelled = {
-    {"RAC000_info_LR_block_m_R8", {3, 4, 5, 6, 7}, {0, 1, 2, 3, 5, 6, 7, 8, 9},
-     "the race display's right block (the gap to the rival, the target, best and difference times): its words come with "
-     "the right block's own work"},
-    {"Common_basic_m_R8", {0}, {0}, "the top bar's countdown: its word comes with the top bar's countdown work"},
+    {"RAC000_info_LR_block_m_R8", {3, 4, 7}, {0},
+     "the gap to the rival in the story's, the battles' and the rival challenge's right block: the ahead or behind sign "
+     "left of it (a picture of the panel sheet) says what it counts"},
 };
 
 // The trunk a placed text stands in (its place names it after the resource).
