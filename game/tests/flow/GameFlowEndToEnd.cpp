@@ -694,11 +694,11 @@ protected:
   }
 
   // The boot to the attract loop, the operator prompts of a fresh cabinet answered as the boot
-  // leg does; false when the program ended (or never got there in 180 s).
+  // leg does; false when the program ended (or never got there in 180 s, twice that in a sanitizer build).
   bool bootWithDamage() {
     int answers = 0;
     auto next = Clock::now();
-    const auto until = Clock::now() + std::chrono::seconds(180);
+    const auto until = Clock::now() + std::chrono::seconds(180 * kSlowBuild);
     while (Clock::now() < until && running()) {
       if (const long at = findInOrder(log(), {"end Initialize 1"}, 0, nullptr); at >= 0) {
         from_ = static_cast<size_t>(at);
@@ -763,7 +763,7 @@ TEST_P(DamagedDataTree, TheProgramGoesOnOrStopsCleanlyNamingTheFile) {
   const bool attract = bootWithDamage();
   EXPECT_EQ(wholeOutput().find("Sanitizer"), std::string::npos) << output();
   if (!attract) {
-    ASSERT_FALSE(running()) << "neither the attract loop nor an end in 180 s; flow log:\n" << logText();
+    ASSERT_FALSE(running()) << "neither the attract loop nor an end in " << 180 * kSlowBuild << " s; flow log:\n" << logText();
     EXPECT_LT(status_, 128) << "the program died of signal " << status_ - 128 << "; output:\n" << output();
     EXPECT_NE(status_, 0) << "a stop with a damaged file must not look like success";
     EXPECT_NE(wholeOutput().find(name), std::string::npos) << "the message does not name " << name << ":\n" << output();

@@ -173,7 +173,7 @@ protected:
   std::string cardUnitFolder() const { return run_ + "/cabinet-state/cardunit"; }
   // The service's own line for a control command it took ("insert <uid>: card inserted").
   bool cardUnitSaid(const std::string& line, int seconds) const {
-    const auto until = Clock::now() + std::chrono::seconds(seconds);
+    const auto until = Clock::now() + std::chrono::seconds(seconds * kSlowBuild);
     while (Clock::now() < until) {
       if (fileText(run_ + "/cardunit.txt").find(line) != std::string::npos) return true;
       std::this_thread::sleep_for(std::chrono::milliseconds(100));
@@ -296,7 +296,7 @@ TEST_F(GameFlowCardSessions, ANewCardFromTheStockerKeepsItsProgressForASecondSes
   std::string issued;
   {
     int ticks = 0;
-    const auto until = Clock::now() + std::chrono::seconds(120);
+    const auto until = Clock::now() + std::chrono::seconds(120 * kSlowBuild);
     auto next = Clock::now();
     while (issued.empty() && Clock::now() < until && running()) {
       for (const std::string& name : cardFiles(cards)) {
