@@ -174,7 +174,17 @@ if wanted asan; then
   configure build/asan "${asan_args[@]}"
   cmake --build build/asan -j"$jobs"
   stage "sanitizer tests"
-  run_tests build/asan asan env ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+  # A play of the sanitizer build holds some 2 GB (the program with its shadow memory and
+  # quarantine at 1.6 GB, the test driving it, the card unit's service; a battle's two programs
+  # twice that): one play to each processor, as in the release group, put 15 of them side by side
+  # on 15 cores and 24 GB, and the kernel's out-of-memory killer ended some of their programs. Each
+  # play counts for as many processors as keep the plays side by side within 4/5 of the memory.
+  mem_kb=$(awk '/^MemTotal:/ { print $2 }' /proc/meminfo 2>/dev/null || echo 0)
+  side_by_side=$((mem_kb * 4 / 5 / (2400 * 1024)))
+  [ "$side_by_side" -ge 1 ] || side_by_side=1
+  play_processors=$(((jobs + side_by_side - 1) / side_by_side))
+  echo "(each play counts for $play_processors of the $jobs processors: $side_by_side plays fit in the memory)"
+  run_tests build/asan asan env VANTOR_PLAY_PROCESSORS="${VANTOR_PLAY_PROCESSORS:-$play_processors}" ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     ctest -j"$jobs" --output-on-failure --timeout 600
 fi
 
