@@ -56,6 +56,7 @@
 #include "text/fit/Rasterizer.h"
 #include "tools/mkgamedata/GameTables.h"
 #include "tools/mkvelostra/LeafPlace.h"
+#include "tools/mkvelostra/RaceScreens.h"
 #include "tools/velkwriter/VostModuleBlocks.h"
 #include "tools/mkvelostra/VostAttractScreens.h"
 #include "tools/mkvelostra/VostScreens.h"
@@ -385,6 +386,7 @@ struct Frame {
 // fade and the panel sheet's cell of the cursor, which the menus light their rows and buttons in.
 constexpr uint32_t kCursorMover = 2038;
 constexpr uint32_t kFadeSoft = 2033;
+constexpr uint32_t kPatternListMom = 2066;  // pattern-list draw, version 2
 constexpr int32_t kCursorCell = 19;
 
 bool sameBlock(const Block& a, const Block& b) {
@@ -716,6 +718,19 @@ protected:
     return s;
   }
 
+  // The race display's label cells: a pattern list of the label sheet (the digit sheet's slot)
+  // or of the mode sheet, in the info block.
+  static bool isRaceWordCell(const mkvelostra::ScreenTable& table, const mkvelostra::ScreenLeaf& leaf) {
+    if (table.name != "RAC000_info_LR_block_m_R8" || leaf.width <= 0.0f || leaf.height <= 0.0f) return false;
+    if (leaf.slot != mkvelostra::kRaceDigitSlot && leaf.slot != mkvelostra::kRaceModeSlot) return false;
+    for (const MomList& list : leaf.lists) {
+      for (const Mom& m : list.moms) {
+        if (m.momId == kPatternListMom) return true;
+      }
+    }
+    return false;
+  }
+
   // The frame of one trunk of a table.
   Frame frameOf(const mkvelostra::ScreenTable& table, size_t trunk) {
     Frame f;
@@ -744,6 +759,19 @@ protected:
           p.text = "picture of slot " + std::to_string(leaf.slot);
           p.box = Box{ox + leaf.x - leaf.width / 2, oy + leaf.y - leaf.height / 2, ox + leaf.x + leaf.width / 2,
                       oy + leaf.y + leaf.height / 2};
+          p.leaf = leafIndex;
+          p.list = leaf.lists.empty() ? 0 : leaf.lists.front().momListId;
+          p.picture = true;
+          f.texts.push_back(p);
+        }
+        // A word cell of the race display's sheets (the lap or section label, the mode label):
+        // a cell of a pattern list drawn from the leaf rightward, its words part of the sheet;
+        // no text may cross it either.
+        if (isRaceWordCell(table, leaf)) {
+          PlacedText p;
+          p.where = where + " word cell";
+          p.text = "word cell of slot " + std::to_string(leaf.slot);
+          p.box = Box{ox + leaf.x, oy + leaf.y - leaf.height / 2, ox + leaf.x + leaf.width, oy + leaf.y + leaf.height / 2};
           p.leaf = leafIndex;
           p.list = leaf.lists.empty() ? 0 : leaf.lists.front().momListId;
           p.picture = true;

@@ -482,7 +482,10 @@ ScreenTrunk leftTrunk(bool scores, bool streak16, bool streak) {
   const float splitRight = kRaceLeftX + rowWidth(raceTimeDigits());
   const float remainRight = kRaceLeftX + rowWidth(plainDigits(2));
   const float streakRight = kBesideLabel + rowWidth(plainDigits(4));
-  main.leaves.push_back(lapLabelLeaf(kDecorId, splitRight + 8.0f, kThirdY - kCounterRowStep));
+  // The lap or section label right of the first split (none where the splits are scores, whose
+  // modes set no label); the splits' words stand in a column right of it (over it, they mixed).
+  if (!scores) main.leaves.push_back(lapLabelLeaf(kDecorId, splitRight + 8.0f, kThirdY - kCounterRowStep));
+  const float splitWordX = splitRight + 8.0f + static_cast<float>(kRaceLabelWidth) + kWordGap;
   main.leaves.push_back(digitLeaf(kDecorId + 1, kRaceLeftX, kFirstY, counter2(0, plainDigits(2), kFromLeft)));
   main.leaves.push_back(digitLeaf(kDecorId + 2, kRaceLeftX, kRaceTimeY, timeCounter(1, kFromLeft)));
   main.leaves.push_back(modeLabelLeaf(kDecorId + 3));
@@ -510,7 +513,7 @@ ScreenTrunk leftTrunk(bool scores, bool streak16, bool streak) {
       } else {
         b.leaves.push_back(digitLeaf(kDecorId, kRaceLeftX, y, timeCounter(2 + slot, kFromLeft)));
         // Which split the time is, right of it.
-        b.leaves.push_back(captionLeaf(kCaptionId, "SPLIT " + std::to_string(slot), splitRight + kWordGap, y, 20,
+        b.leaves.push_back(captionLeaf(kCaptionId, "SPLIT " + std::to_string(slot), splitWordX, y, 20,
                                        kScreenTextSortGroup, kCaptionLeft));
       }
     }

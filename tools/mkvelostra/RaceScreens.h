@@ -106,11 +106,11 @@ inline constexpr int32_t kRaceTextSlot = kRaceDigitSlot + 1;
 inline constexpr int32_t kRaceModeSlot = kRaceTextSlot + 1;
 inline constexpr int32_t kRaceModeVirtualId = 41;
 inline constexpr uint32_t kRaceModeCellWidth = 224;
-inline constexpr uint32_t kRaceModeCellHeight = 24;
+inline constexpr uint32_t kRaceModeCellHeight = 22;
 inline constexpr uint32_t kRaceModeDot = 2;
 inline constexpr const char* kRaceModeLabels[] = {"",           "TIME ATTACK",       "NETWORK BATTLE",
                                                   "STORE BATTLE", "EVENT TIME ATTACK", "EVENT STORE BATTLE"};
-inline constexpr float kRaceModeLabelY = 372.0f;
+inline constexpr float kRaceModeLabelY = 373.0f;  // clear of the seconds left under it
 inline constexpr int32_t kNoticeTextSlot = kScreenSlotText + 1;
 velkwriter::TextTable raceTextTable();
 // The entry of a word in that table; -1 when it lacks it.
