@@ -3,10 +3,12 @@
 // POSIX reads of the same files as the yardstick (also for fewer, larger files), the system
 // calls the load cannot do without made alone (interleaved, in the load's own order, and in that
 // order with the closes given back together as the load gives them back, also against the plain
-// read), and LZW-packed archive members expanded by the decoder on pools of 1 and 4 workers.
+// read), the fewest calls a load that checks its paths when it starts could make (against the
+// plain read), and LZW-packed archive members expanded by the decoder on pools of 1 and 4 workers.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -307,6 +309,42 @@ void BM_BatchedCheckedReadVersusPlainRead(benchmark::State& state) {
   files.closeHeld();
 }
 BENCHMARK(BM_BatchedCheckedReadVersusPlainRead)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The fewest calls any load can make that sizes a file when its request is made and reads what
+// its path names when the request starts: a stat per file at the queueing (size, kind), then per
+// file an open and one read to the end of the file (a spare byte past the destination shows a
+// file grown since), the closes given back in batches; no fstat, no second stat. Two path
+// look-ups a file stay (the stat and the open) where a plain read makes one, and a look-up
+// costs more than a close: this is the bound such a load cannot pass.
+void readWithTwoLookups(PlainFiles& files, std::vector<Bytes>& buffers) {
+  const int count = files.count();
+  BatchedCloses closes;
+  for (int i = 0; i < count; ++i) {
+    struct stat& st = files.heldStats[static_cast<size_t>(i)];
+    if (::stat(files.paths[i].c_str(), &st) != 0 || !S_ISREG(st.st_mode)) st.st_size = -1;
+  }
+  for (int i = 0; i < count; ++i) {
+    if (files.heldStats[static_cast<size_t>(i)].st_size < 0) continue;
+    const int fd = ::open(files.paths[i].c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) continue;
+    unsigned char spare = 0;
+    struct iovec parts[2] = {{buffers[i].data(), files.size}, {&spare, 1}};
+    benchmark::DoNotOptimize(::preadv(fd, parts, 2, 0));
+    closes.add(fd);
+  }
+  closes.release();
+  benchmark::DoNotOptimize(buffers.back().data());
+}
+
+// That bound against the plain read, both as peers of one run.
+void BM_TwoLookupsVersusPlainRead(benchmark::State& state) {
+  PlainFiles& files = plainFiles();
+  std::vector<Bytes> buffers(static_cast<size_t>(files.count()), Bytes(files.size));
+  timeVersus(
+      state, files, buffers, [&] { readWithTwoLookups(files, buffers); }, "two_lookups_bytes_per_s", &readPlainly,
+      "read_bytes_per_s");
+}
+BENCHMARK(BM_TwoLookupsVersusPlainRead)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // An archive of LZW-packed members of 256 KiB each (text-like, so that they pack well).
 constexpr int kMemberCount = 64;
