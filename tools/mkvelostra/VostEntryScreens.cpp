@@ -1332,9 +1332,11 @@ constexpr int32_t kModeFrameCell = 24;
 constexpr int32_t kModeTextSlot = kFirstOwnSlot + 1;
 constexpr int32_t kModeTextVirtualId = 6;
 constexpr int32_t kModeTextSortGroup = 1;
-// Texts 0 to 4 name the buttons; 5 asks for a choice, 6 says it was made.
+// Texts 0 to 4 name the buttons; 5 asks for a choice, 6 says it was made, 7 stands in the event
+// column's title until the screen writes the current event's.
 constexpr int32_t kModeAskText = kModeButtons;
 constexpr int32_t kModeDecidedText = kModeButtons + 1;
+constexpr int32_t kModeNoEventText = kModeButtons + 2;
 constexpr int32_t kModeDecidedList = 8;
 // The button lamps' rows (entries of the three layer keys): the screen's code greys entry 2
 // for the in-store battle and entry 3 for the event, so the rows name the buttons out of the
@@ -1361,7 +1363,7 @@ TextTable modeTexts() {
   TextTable table;
   table.name = "mode_text";
   const char* const texts[] = {"Tarvesk", "タイムアタック", "全国対戦モード", "店内対戦モード", "走り屋イベントモード",
-                               "モードを選んでください", "モード決定"};
+                               "モードを選んでください", "モード決定", "開催中のイベントはありません"};
   uint32_t n = 0;
   for (const char* t : texts) table.texts.emplace_back(n++, t);
   return table;
@@ -1517,7 +1519,24 @@ ScreenTable modeScreen() {
     const auto lines = [&](int32_t n, int32_t key) {
       note(500.0f, static_cast<float>(n * kModeNotePitch) + kModeNoteMargin, 3, vostMom(kFiTArrayText2, textArray2(n, kModeNotePitch), key));
     };
-    note(500.0f, 40.0f, 3, vostMom(kFiTDraw2, text(), 5));
+    // The title line: its panel, and over it the event's title (key 5), which says that no
+    // event runs until the screen writes an event's title there (with no event, or the event
+    // server out of reach, it writes none).
+    {
+      constexpr float kTitleHeight = 40.0f;
+      constexpr uint32_t kTitleGlyph = 24;
+      const float y = top - kTitleHeight / 2.0f;
+      ScreenLeaf box = panel(fixed++, kModeColumnX, y, 500.0f, kTitleHeight, 3, vostMom(kFiTDraw2, text(), -1));
+      box.lists = {screenList(0, {})};
+      leaves.push_back(box);
+      FitTextParam p;
+      p.staticText = kModeNoEventText;
+      p.align = kAlignCentred;
+      p.sortGroup = kModeTextSortGroup;
+      p.width = kTitleGlyph;
+      leaves.push_back(modeTextLeaf(kModeColumnX, y, kTitleGlyph, {screenList(0, {vostMom(kFiTDraw2, fitDraw2Block(p), 5)})}));
+      top -= kTitleHeight + kModeColumnGap;
+    }
     lines(3, 6);
     lines(5, 7);
     lines(2, 8);
