@@ -221,6 +221,12 @@ constexpr float kGuidePointsX = 380.0f;
 constexpr float kGuidePointsGap = 16.0f;
 // Alignment code 6: the text's right end at the leaf.
 constexpr int32_t kAlignRight = 6;
+// The points box (trunk 6): its middle and size, in the gap of the top band between the
+// headline (ending at x -100) and the player panel (from x 180), above the main panel (y 300).
+constexpr float kPointsBoxX = 40.0f;
+constexpr float kPointsBoxY = 342.0f;
+constexpr float kPointsBoxW = 240.0f;
+constexpr float kPointsBoxH = 76.0f;
 
 TextTable commonBasicTexts() {
   TextTable table;
@@ -330,13 +336,15 @@ ScreenTable commonBasic() {
     }
     t.trunks.push_back(ScreenTrunk{{b}});
   }
-  // 6 the points: branch 0 leaf 0 lists 0 to 2, text key 0, ending at the box's right end; the
-  // guide's word for them at its left end.
+  // 6 the points: branch 0 leaf 0 lists 0 to 2, text key 0. The box stands in the top band,
+  // between the headline and the player panel and above the menus' main panel, so that it lies
+  // on no panel of the screens under it (the music panel, the menus' lists): the guide's word
+  // for the points on its upper line, the figure centred on its lower one.
   {
-    ScreenLeaf word = text(id, -1, 340.0f, -300.0f, kGuidePointsWord, 0, kScreenTextSortGroup);
+    ScreenLeaf word = text(id, -1, kPointsBoxX, kPointsBoxY + 20.0f, kGuidePointsWord, kAlignCentred, kScreenTextSortGroup);
     word.textSlot = kCommonBasicTextSlot;
-    t.trunks.push_back(oneBranch({selector(0, 500.0f, -300.0f, 3, 340.0f, 40.0f, 11), std::move(word),
-                                  text(id, 0, 660.0f, -300.0f, -1, kAlignRight, kScreenTextSortGroup)}));
+    t.trunks.push_back(oneBranch({selector(0, kPointsBoxX, kPointsBoxY, 3, kPointsBoxW, kPointsBoxH, 11), std::move(word),
+                                  text(id, 0, kPointsBoxX, kPointsBoxY - 18.0f, -1, kAlignCentred, kScreenTextSortGroup)}));
   }
   return t;
 }
