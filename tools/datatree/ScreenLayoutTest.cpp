@@ -494,6 +494,23 @@ const TogetherWith kOverlays[] = {
     {"Common_basic_m_R8", 6, "Cnew020_cartype_m_R8", 1},
     {"Common_basic_m_R8", 6, "Cnew020_cartype_m_R8", 2},
     {"Common_basic_m_R8", 6, "K010_rival_m_R8", 1},
+    // ... over the other screens the guide shows on: the shop, the garage, the colour choice, the
+    // screenshot and frame choice, the battles' information and the continue questions.
+    {"Common_basic_m_R8", 6, "TUN000_tune_shop_m_R8", 0},
+    {"Common_basic_m_R8", 6, "C010_garage_m_R8", 1},
+    {"Common_basic_m_R8", 6, "Cnew030_color_m_R8", 0},
+    {"Common_basic_m_R8", 6, "CAR030_color_menu_m", 0},
+    {"Common_basic_m_R8", 6, "Gsss_screenshot_m_R8", 0},
+    {"Common_basic_m_R8", 6, "MYF010_myframe_n_R8", 0},
+    {"Common_basic_m_R8", 6, "Z100_battle_info_m_R8", 0},
+    {"Common_basic_m_R8", 6, "Z100_battle_info_m_R8A", 0},
+    {"Common_basic_m_R8", 6, "V100_battle_info_m_R8", 0},
+    {"Common_basic_m_R8", 6, "CNT_K010_select3_dialog_m_R8", 2},
+    {"Common_basic_m_R8", 6, "CNT_T010_select3_dialog_m_R8", 0},
+    // ... beside the guide's own headline, player panel and strip.
+    {"Common_basic_m_R8", 6, "Common_basic_m_R8", 0},
+    {"Common_basic_m_R8", 6, "Common_basic_m_R8", 2},
+    {"Common_basic_m_R8", 6, "Common_basic_m_R8", 3},
     // The game over over the card eject's picture of the card and its lines.
     {"GOV020_gameover_n_R8", 0, "L000_inout_license_m_R8A", 1},
 };
@@ -1248,7 +1265,12 @@ TEST_F(ScreenLayout, EveryOverlayLiesClearOfThePanelsAndTextsOfTheScreenUnderIt)
     both.name += " with " + under.name;
     both.texts.insert(both.texts.end(), under.texts.begin(), under.texts.end());
     both.panels.insert(both.panels.end(), under.panels.begin(), under.panels.end());
-    for (const std::string& fault : layoutFaults(both)) ADD_FAILURE() << both.name << ": " << fault;
+    // The screen's own faults are the main check's (by the screen's own rules): here only those
+    // of the overlay's texts.
+    const std::string mine = t.resource + " trunk " + std::to_string(t.trunk) + " ";
+    for (const std::string& fault : layoutFaults(both)) {
+      if (fault.find(mine) != std::string::npos) ADD_FAILURE() << both.name << ": " << fault;
+    }
   }
 }
 
