@@ -86,6 +86,11 @@ void cVostGamePack::initialize(long mode, bool isEvent) {
   bStart = false;
   slMode = static_cast<int32_t>(mode);
   slWinTime = -1;
+  // The race writes these every frame; until the new race's first write they still hold the
+  // last race's splits, which the left block would show (and keep, for it writes a split once).
+  rightBlock = sRightBlock{};
+  slLap = 0;
+  slLapCount = 0;
 
   cRace* race = racescreens::race();
   cActor* player = race != nullptr ? race->getLocalActor() : nullptr;

@@ -477,6 +477,56 @@ const TogetherWith kTogetherWith[] = {
     {"DIA000_progress_bar_m_R8", 0, "G_005_tips_msg_m_R8", 0},
 };
 
+// Screens the game lays over others: their texts are checked with the screen under them as one
+// frame, and each of their panels lies wholly on a panel of that screen or wholly off it (a box
+// across a panel's edge, or over a smaller panel, hides what that panel frames).
+const TogetherWith kOverlays[] = {
+    // The guide's points box over the music panel of the time attack's condition select and of
+    // the story's rival select.
+    {"Common_basic_m_R8", 6, "CRS000_course_m_R8", 7},
+    // ... over the menus' main panel (the car, mode and course select) and their lists.
+    {"Common_basic_m_R8", 6, "Common_BG_anime_m_R8", 0},
+    {"Common_basic_m_R8", 6, "Common_BG_anime_m_R8", 1},
+    {"Common_basic_m_R8", 6, "Common_BG_anime_m_R8", 2},
+    {"Common_basic_m_R8", 6, "M010_mode_base_m_R8A", 0},
+    {"Common_basic_m_R8", 6, "CRS000_course_m_R8", 0},
+    {"Common_basic_m_R8", 6, "Cnew020_cartype_m_R8", 0},
+    {"Common_basic_m_R8", 6, "Cnew020_cartype_m_R8", 1},
+    {"Common_basic_m_R8", 6, "Cnew020_cartype_m_R8", 2},
+    {"Common_basic_m_R8", 6, "K010_rival_m_R8", 1},
+    // ... over the other screens the guide shows on: the shop, the garage, the colour choice, the
+    // screenshot and frame choice, the battles' information and the continue questions.
+    {"Common_basic_m_R8", 6, "TUN000_tune_shop_m_R8", 0},
+    {"Common_basic_m_R8", 6, "C010_garage_m_R8", 1},
+    {"Common_basic_m_R8", 6, "Cnew030_color_m_R8", 0},
+    {"Common_basic_m_R8", 6, "CAR030_color_menu_m", 0},
+    {"Common_basic_m_R8", 6, "Gsss_screenshot_m_R8", 0},
+    {"Common_basic_m_R8", 6, "MYF010_myframe_n_R8", 0},
+    {"Common_basic_m_R8", 6, "Z100_battle_info_m_R8", 0},
+    {"Common_basic_m_R8", 6, "Z100_battle_info_m_R8A", 0},
+    {"Common_basic_m_R8", 6, "V100_battle_info_m_R8", 0},
+    {"Common_basic_m_R8", 6, "CNT_K010_select3_dialog_m_R8", 2},
+    {"Common_basic_m_R8", 6, "CNT_T010_select3_dialog_m_R8", 0},
+    // ... beside the guide's own headline, player panel and strip.
+    {"Common_basic_m_R8", 6, "Common_basic_m_R8", 0},
+    {"Common_basic_m_R8", 6, "Common_basic_m_R8", 2},
+    {"Common_basic_m_R8", 6, "Common_basic_m_R8", 3},
+    // The game over over the card eject's picture of the card and its lines.
+    {"GOV020_gameover_n_R8", 0, "L000_inout_license_m_R8A", 1},
+};
+
+// Each panel of the overlay's frame that crosses the edge of a panel of the screen's under it.
+std::vector<std::string> overlayPanelFaults(const Frame& overlay, const Frame& under) {
+  std::vector<std::string> faults;
+  for (const Panel& p : overlay.panels) {
+    for (const Panel& q : under.panels) {
+      if (!p.box.overlaps(q.box) || p.box.inside(q.box)) continue;
+      faults.push_back(p.where + " " + p.box.str() + " crosses the edge of " + q.where + " " + q.box.str());
+    }
+  }
+  return faults;
+}
+
 namespace {
 
 // Entry n of the screens' shared text table (UTF-8).
@@ -918,6 +968,20 @@ protected:
     return out;
   }
 
+  // The overlay's frame and the frame of the screen under it; false (and a failure) for a trunk
+  // the tree does not have.
+  bool overlayFrames(const TogetherWith& t, Frame& overlay, Frame& under) {
+    const mkvelostra::ScreenTable* a = tableOf(t.resource);
+    const mkvelostra::ScreenTable* b = tableOf(t.other);
+    if (a == nullptr || b == nullptr || t.trunk >= a->trunks.size() || t.otherTrunk >= b->trunks.size()) {
+      ADD_FAILURE() << t.resource << " trunk " << t.trunk << " or " << t.other << " trunk " << t.otherTrunk << " is no screen";
+      return false;
+    }
+    overlay = frameOf(*a, t.trunk);
+    under = frameOf(*b, t.otherTrunk);
+    return true;
+  }
+
   static std::string dataDir_;
   GlyphMeasure glyphs_;
   std::vector<mkvelostra::ScreenTable> tables_;
@@ -1188,6 +1252,26 @@ TEST_F(ScreenLayout, EveryTextLiesInsideTheWindowAndItsPanelAndNoneOverlapAnothe
     for (const std::string& fault : layoutFaults(f)) ADD_FAILURE() << fault;
   }
   EXPECT_GT(texts, 100u);
+}
+
+// An overlay's texts lie inside the window and their panels and overlap none of the screen's
+// under it, and its panels cross none of that screen's panels' edges.
+TEST_F(ScreenLayout, EveryOverlayLiesClearOfThePanelsAndTextsOfTheScreenUnderIt) {
+  for (const TogetherWith& t : kOverlays) {
+    Frame overlay, under;
+    if (!overlayFrames(t, overlay, under)) continue;
+    for (const std::string& fault : overlayPanelFaults(overlay, under)) ADD_FAILURE() << fault;
+    Frame both = overlay;
+    both.name += " with " + under.name;
+    both.texts.insert(both.texts.end(), under.texts.begin(), under.texts.end());
+    both.panels.insert(both.panels.end(), under.panels.begin(), under.panels.end());
+    // The screen's own faults are the main check's (by the screen's own rules): here only those
+    // of the overlay's texts.
+    const std::string mine = t.resource + " trunk " + std::to_string(t.trunk) + " ";
+    for (const std::string& fault : layoutFaults(both)) {
+      if (fault.find(mine) != std::string::npos) ADD_FAILURE() << both.name << ": " << fault;
+    }
+  }
 }
 
 // Every screen the list above leaves out is one of the tree's and still fails the check.

@@ -930,12 +930,16 @@ ScreenTable versionUpOffer() {
 }
 
 // The game-over screen: lists 0 and 9 open and close it.
+// The panel stands in the window's upper part: the card eject shows the card's picture in the
+// middle under it (from y -60 to 140) while the game is over.
 ScreenTable gameOver() {
+  constexpr float kPanelY = 250.0f;
   // Its words at the top of the panel, over the line the sequence writes.
   ScreenLeaf control = controller({0, 9});
-  ScreenLeaf words = captionOver(control, "GAME OVER", 0.0f, 60.0f, 48);
+  ScreenLeaf words = captionOver(control, "GAME OVER", 0.0f, kPanelY + 60.0f, 48);
   return {"JP", "GOV020_gameover_n_R8",
-          {trunkOf({std::move(control), panel(1, 0.0f, 0.0f, 800.0f, 200.0f, 3, vostMom(kFiTDraw2, text(), 1)), std::move(words)})}};
+          {trunkOf({std::move(control), panel(1, 0.0f, kPanelY, 800.0f, 200.0f, 3, vostMom(kFiTDraw2, text(), 1)),
+                    std::move(words)})}};
 }
 
 // The network message under the user exit's dialogs, from the server update to the eject: its

@@ -221,6 +221,27 @@ constexpr float kGuidePointsX = 380.0f;
 constexpr float kGuidePointsGap = 16.0f;
 // Alignment code 6: the text's right end at the leaf.
 constexpr int32_t kAlignRight = 6;
+// The points box (trunk 6): one line in the top margin, between the headline (ending at x -100)
+// and the player panel (from x 180), above the menus' whole-screen panels (from y 340 and 350
+// down): the word at its left end, the figure ending at its right end, in a smaller size than
+// the guide's so that the longest figure fits beside the word.
+constexpr float kPointsBoxX = 40.0f;
+constexpr float kPointsBoxY = 366.0f;
+constexpr float kPointsBoxW = 260.0f;
+constexpr float kPointsBoxH = 32.0f;
+constexpr float kPointsBoxPad = 6.0f;
+constexpr uint32_t kPointsBoxSize = 18;
+
+// A text of the points box: a word of the table (entry >= 0) or the text the game writes under
+// key, at the box's size.
+ScreenLeaf pointsBoxText(int32_t& id, int32_t key, float x, int32_t entry, int32_t align) {
+  FitTextParam p;
+  p.staticText = entry;
+  p.align = align;
+  p.sortGroup = kScreenTextSortGroup;
+  p.width = kPointsBoxSize;
+  return keyed(id, x, kPointsBoxY + kTextLift, {vostMom(kFiTDraw2, fitDraw2Block(p), key)}, kFontLeaf);
+}
 
 TextTable commonBasicTexts() {
   TextTable table;
@@ -330,13 +351,15 @@ ScreenTable commonBasic() {
     }
     t.trunks.push_back(ScreenTrunk{{b}});
   }
-  // 6 the points: branch 0 leaf 0 lists 0 to 2, text key 0, ending at the box's right end; the
-  // guide's word for them at its left end.
+  // 6 the points: branch 0 leaf 0 lists 0 to 2, text key 0. The box stands in the top margin so
+  // that it lies on no panel of the screens under it (the music panel, the menus' lists and
+  // main panels): the guide's word for the points at its left end, the figure ending at its
+  // right end.
   {
-    ScreenLeaf word = text(id, -1, 340.0f, -300.0f, kGuidePointsWord, 0, kScreenTextSortGroup);
+    ScreenLeaf word = pointsBoxText(id, -1, kPointsBoxX - kPointsBoxW / 2.0f + kPointsBoxPad, kGuidePointsWord, 0);
     word.textSlot = kCommonBasicTextSlot;
-    t.trunks.push_back(oneBranch({selector(0, 500.0f, -300.0f, 3, 340.0f, 40.0f, 11), std::move(word),
-                                  text(id, 0, 660.0f, -300.0f, -1, kAlignRight, kScreenTextSortGroup)}));
+    t.trunks.push_back(oneBranch({selector(0, kPointsBoxX, kPointsBoxY, 3, kPointsBoxW, kPointsBoxH, 11), std::move(word),
+                                  pointsBoxText(id, 0, kPointsBoxX + kPointsBoxW / 2.0f - kPointsBoxPad, -1, kAlignRight)}));
   }
   return t;
 }

@@ -266,6 +266,58 @@ TEST_F(VostGamePackSeam, WhatTheRaceWritesReachesTheBlocksAndTheMeter) {
   EXPECT_EQ(pack.rightBlock.aucRestart[0], 0);
 }
 
+// The pack outlives its races: a new race's left block starts with no split of the last race
+// shown, before and after the new race's first write.
+TEST_F(VostGamePackSeam, ANewRacesLeftBlockShowsNoSplitOfTheLastRace) {
+  makeRace(cGameSession::kSESSION_MODE_STORY, straightCourse(), {&player_, &rival_});
+  cVostGamePack& first = currentPack(3);
+  first.initRace(3);
+  first.onDrawStanding(false);
+  const int32_t splits[3] = {14100, 14752, 14793};
+  for (int32_t k = 0; k < 3; ++k) {
+    first.rightBlock.aslSectionTime[k] = splits[k];
+    first.rightBlock.aucRestart[k] = 1;
+  }
+  first.slLap = 3;
+  first.slLapCount = 3;
+  first.onTick();
+  layerFrame();  // the opened splits' branches start
+  first.onTick();
+  ASSERT_EQ(counter2(first.pLeftBlock->pEffect, cVost2DLeftBlock::soft_id_section_purple[1]), 14752) << "the last race's second split is shown";
+  first.destroy();
+
+  cRace& race = makeRace(cGameSession::kSESSION_MODE_STORY, straightCourse(), {&player_, &rival_});
+  cVostGamePack& pack = currentPack(3);
+  EXPECT_EQ(&pack, &first) << "one pack for every race";
+  pack.initRace(3);  // opens slot 3, the one after the three splits
+  pack.onDrawStanding(false);
+  for (int32_t k = 0; k < iGamePack::kSections; ++k) {
+    EXPECT_EQ(pack.rightBlock.aslSectionTime[k], 0) << "section " << k;
+  }
+  EXPECT_EQ(pack.slLap, 0);
+  EXPECT_EQ(pack.slLapCount, 0);
+  pack.onTick();
+  layerFrame();
+  pack.onTick();
+  cVost2DLeftBlock& left = *pack.pLeftBlock;
+  for (int32_t k = 1; k < cVost2DLeftBlock::kSplits; ++k) {
+    if (k < 3) {
+      EXPECT_FALSE(left.bSlotOpened[k]) << "split " << k << " opened before its first section";
+    }
+    EXPECT_EQ(counter2(left.pEffect, left.soft_id_section_purple[k]), 0) << "split " << k;
+  }
+  race.tickVost2D();
+  pack.onTick();
+  layerFrame();
+  pack.onTick();
+  for (int32_t k = 1; k < cVost2DLeftBlock::kSplits; ++k) {
+    if (k < 3) {
+      EXPECT_FALSE(left.bSlotOpened[k]) << "split " << k << " after the race's first write";
+    }
+    EXPECT_EQ(counter2(left.pEffect, left.soft_id_section_purple[k]), 0) << "split " << k;
+  }
+}
+
 TEST_F(VostGamePackSeam, ASectionPastTheFourOfALapCourseIsRefused) {
   makeRace(cGameSession::kSESSION_MODE_TIME_ATTACK, loopCourse(3), {&player_});
   cVostGamePack& pack = currentPack(4);
