@@ -116,7 +116,8 @@ constexpr float kRow4Bottom = -140.0f;
 TEST_F(VostScreensOnMesa, TheNameEntrysCursorCellMovesOverTheGrid) {
   cVostNameEntry entry;
   ASSERT_TRUE(entry.initialize(load("Lnew000_card_input_m_R8"), 2, 1.0f));
-  const Frame before = show();
+  // Past the screen's fade-in (10 frames), with the cursor box in its first cell.
+  const Frame before = show(20);
   EXPECT_NE(before.at(0.0f, 20.0f), (Pixel{kGrey, kGrey, kGrey})) << "the letter grid is drawn";
   for (int i = 0; i < 3; ++i) press(entry, 0x100);
   const Frame after = show(12);
