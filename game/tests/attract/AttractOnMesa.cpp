@@ -198,9 +198,11 @@ TEST_F(AttractOnMesa, APassOpensWithTheMakerLogoAndGoesOnToTheServiceLogo) {
   std::vector<uint8_t> shown = show(30);
   EXPECT_EQ(pass->slPhase, seqAdvertise::kPHASE_MAKER_LOGO);
   if (const char* dump = std::getenv("VANTOR_ATTRACT_DUMP_LOGO")) dumpPpm(dump, shown);
-  // The maker logo's panel stands above the centre, the version and notice windows with it.
+  // The maker logo's panel stands above the centre, the version and notice windows with it,
+  // the board ids' word "BOARD ID" under the panel's left edge.
   EXPECT_EQ(notOf(shown, grey, -190, 180, 190, 280), 380 * 100) << "the maker logo";
-  EXPECT_EQ(notOf(shown, grey, -400, -150, 400, 150), 0) << "nothing in the middle yet";
+  EXPECT_GT(notOf(shown, grey, -300, 125, -190, 155), 0) << "the board ids' word";
+  EXPECT_EQ(notOf(shown, grey, -400, -150, 400, 120), 0) << "nothing in the middle yet";
   const Pixel makerLogo = at(shown, 0, 230);
   // Offline the maker logo holds a little over 6.25 s, then the service logo's panel comes.
   int32_t elapsed = 30 * 17;

@@ -692,17 +692,20 @@ TEST_F(VostLayerOnMesa, TheNetworkIconShowsEachStatesCellInsideItsBox) {
 }
 
 // Panels of the widget layouts: each shows its own cell over its box; the screen around the
-// box stays grey (their text leaves have no text).
+// box stays grey (their text leaves have no text) but for the words naming it, which stand
+// within `below` under the box.
 TEST_F(VostLayerOnMesa, TheWidgetPanelsShowTheirCellsInTheirBoxes) {
   struct Panel {
     const char* name;
     float x, y, w, h;
     uint32_t cell;
+    float below = 0.0f;
+    int share = 85;  // the least share of the box in its cell, in percent
   };
   const Panel panels[] = {
-      {"A020_torvlogo_m", 0.0f, 230.0f, 400.0f, 120.0f, 3},
+      {"A020_torvlogo_m", 0.0f, 230.0f, 400.0f, 120.0f, 3, 44.0f},  // "BOARD ID" under its left edge
       {"A000_version_m", 0.0f, -250.0f, 300.0f, 40.0f, 4},
-      {"V020_challenger_bannar_m_R8", 0.0f, 200.0f, 1000.0f, 100.0f, 5},
+      {"V020_challenger_bannar_m_R8", 0.0f, 200.0f, 1000.0f, 100.0f, 5, 0.0f, 80},  // "NEW CHALLENGER" over it
       {"DIA000_coin_dialog_m_R8", 0.0f, 0.0f, 480.0f, 200.0f, 16},
       {"G_005_tips_msg_m_R8", 0.0f, -250.0f, 1100.0f, 88.0f, 17},  // two lines of a folded hint
   };
@@ -714,8 +717,8 @@ TEST_F(VostLayerOnMesa, TheWidgetPanelsShowTheirCellsInTheirBoxes) {
     const BoxCount c = cellPixels(f, p.x, p.y, p.w, p.h, mkvelostra::velmCellColour(p.cell));
     // The coin dialog's counter and pattern leaves draw their own cells over the panel, and its
     // words their glyphs: together about a tenth of its box.
-    EXPECT_GT(c.match, c.total * 85 / 100) << p.name;
-    EXPECT_EQ(f.ink(-kW / 2.0f, -kH / 2.0f, kW / 2.0f, p.y - p.h / 2 - 2), 0) << p.name << ": nothing below the box";
+    EXPECT_GT(c.match, c.total * p.share / 100) << p.name;
+    EXPECT_EQ(f.ink(-kW / 2.0f, -kH / 2.0f, kW / 2.0f, p.y - p.h / 2 - 2 - p.below), 0) << p.name << ": nothing below the box";
     EXPECT_EQ(f.ink(-kW / 2.0f, p.y + p.h / 2 + 2, kW / 2.0f, kH / 2.0f), 0) << p.name << ": nothing above it";
     e->destroy();
   }
