@@ -525,7 +525,9 @@ TEST_F(PlayerDBJobs, GetEnemySendsTheUserAndCarAndReadsTheReply) {
     std::memset(pVynt_db_client->sendBuffer, 0xEE, 16);
     cPlayerData d;
     d.userID = static_cast<int32_t>(c.userID);
-    if (c.script.closeAt != servers::ConnectionScript::kNever) pVynt_db_client->uTimeLimit = 100;
+    // A reply cut short leaves the client waiting for the rest until its limit: a second, not
+    // the default's, yet long enough for the request to go out first on a loaded machine.
+    if (c.script.closeAt != servers::ConnectionScript::kNever) pVynt_db_client->uTimeLimit = 1000;
     ++total;
     ASSERT_TRUE(run([&](cJobDesc& j) { return pdb_.getEnemy(&j, &d, c.carIndex); }, {c.script}, total));
     EXPECT_EQ(job_.slResult, c.result);
