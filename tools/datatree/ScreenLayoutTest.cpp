@@ -38,6 +38,7 @@
 #include "game/app/Race.h"
 #include "game/race_screens/Vost2DLeftBlock.h"
 #include "game/race_screens/Vost2DRightBlock.h"
+#include "game/race_screens/VostResult.h"
 #include "game/race_screens/VostEventStamp.h"
 #include "game/race_screens/VostResultTA.h"
 #include "game/screens2d/VostMessageDialog.h"
@@ -566,6 +567,17 @@ std::vector<WrittenText> writtenTexts(const std::string& dataDir) {
   w.push_back({"RSL_010_result_m_R8", 1, 1, sharedText(cVostResultTA::kTextSectionTimes), true});
   w.push_back({"RSL_010_result_m_R8", 1, 5, ""});
   for (int32_t trunk : {0, 2, 7}) w.push_back({"RSL_010_result_m_R8", trunk, 6, ""});
+  // The story's, the network's and the versus result: the total time, the advantage and the
+  // points (the section times stand under the lap or section word the result writes).
+  char storyTime[cVostResult::kTextSize];
+  std::snprintf(storyTime, sizeof storyTime, "%2d'%02d\"%03d", 2, 3, 456);  // as the story's result writes it
+  char advantage[cVostResult::kTextSize];
+  cVostResult::formatAdvantage(-123.4f, advantage);
+  for (int32_t trunk : {0, 2, 7}) {
+    w.push_back({"RSL_010_result_m_R8", trunk, 1, storyTime});
+    w.push_back({"RSL_010_result_m_R8", trunk, 8, advantage});
+    for (int32_t key : {9, 10, 11, 13}) w.push_back({"RSL_010_result_m_R8", trunk, key, points});
+  }
   // The race's right block: the rival's name (the longest of the rival table's Japanese names)
   // in the story and the rival challenge (key 2) and in the time attacks (key 4).
   const std::string rival = longestRivalName(dataDir);
@@ -1520,11 +1532,7 @@ struct NotYetLabelled {
   std::set<int32_t> keys;  // the counters'
   const char* why;
 };
-const std::vector<NotYetLabelled> kNotYetLabelled = {
-    {"RAC000_info_LR_block_m_R8", {3, 4, 7}, {0},
-     "the gap to the rival in the story's, the battles' and the rival challenge's right block: the ahead or behind sign "
-     "left of it (a picture of the panel sheet) says what it counts"},
-};
+const std::vector<NotYetLabelled> kNotYetLabelled = {};
 
 // The trunk a placed text stands in (its place names it after the resource).
 int32_t trunkOfPlace(const std::string& where) {
@@ -1597,6 +1605,35 @@ TEST_F(ScreenLayout, EveryFigureHasItsLabelBesideIt) {
     }
   }
   EXPECT_GT(figures, 100u);
+}
+
+// The battle results (the story's, the network's, the versus one): the total time, the gap to the
+// rival, the points won and the driver's points each have a label of their own on their row, left
+// of them, as near as the check asks.
+TEST_F(ScreenLayout, TheBattleResultsFiguresEachHaveTheirLabelLeftOfThem) {
+  const mkvelostra::ScreenTable* result = tableOf("RSL_010_result_m_R8");
+  ASSERT_NE(result, nullptr);
+  for (size_t trunk : {0u, 2u, 7u}) {
+    const Frame f = frameOf(*result, trunk);
+    std::set<const PlacedText*> used;
+    for (int32_t key : {1, 8, 9, 10, 11, 13}) {
+      const auto figure = std::find_if(f.texts.begin(), f.texts.end(), [&](const PlacedText& t) {
+        return t.key == key && !t.authored && !t.picture && t.line < 0;
+      });
+      ASSERT_NE(figure, f.texts.end()) << f.name << " key " << key;
+      const float middle = (figure->box.y0 + figure->box.y1) / 2.0f;
+      const PlacedText* label = nullptr;
+      for (const PlacedText& l : f.texts) {
+        if (l.picture || !l.authored || !saysWords(l.text) || used.count(&l) != 0) continue;
+        const bool left = l.box.x1 <= figure->box.x0 && figure->box.x0 - l.box.x1 <= kLabelReach;
+        const bool onRow = l.box.y0 <= middle && middle <= l.box.y1;
+        if (left && onRow && (label == nullptr || l.box.x1 > label->box.x1)) label = &l;
+      }
+      EXPECT_NE(label, nullptr) << f.name << ": key " << key << " \"" << figure->text << "\" " << figure->box.str()
+                                << " has no label left of it on its row";
+      if (label != nullptr) used.insert(label);
+    }
+  }
 }
 
 // Every figure the list above leaves out is one of the tree's and still has no label.

@@ -522,16 +522,23 @@ ScreenTrunk leftTrunk(bool scores, bool streak16, bool streak) {
   return t;
 }
 
+CounterAt gapCounter(int32_t key) { return counter2(key, gapDigits(), kToRight); }
+
 // The right block's trunk: leaf 0 the ahead (list 1) and behind (list 2, 3) animation, left of
-// the gap, the modules of the mode in rows.
+// the gap, the modules of the mode in rows (the gap to the rival first), and the gap's word
+// between the animation and the gap's figure.
 ScreenTrunk rightTrunk(std::vector<Row> items) {
+  constexpr uint32_t kWordSize = 16;
   ScreenBranch main{0, {}};
   main.leaves.push_back(switchedLeaf(0, kRightX - 70.0f, kTopY + 27.0f, 4, 23));
+  const size_t count = items.size();
   rows(main, kRightX, kTopY + 50.0f, items);
+  const float gapLeft = kRightEdge - rowWidth(gapDigits());
+  main.leaves.push_back(wordLeaf(kDecorId + static_cast<int32_t>(count), gapLeft - 10.0f,
+                                 kTopY + 50.0f - kCounterRowStep / 2.0f, "GAP", kRaceTextSlot, kWordSize, kAlignRight));
   return ScreenTrunk{{main}};
 }
 
-CounterAt gapCounter(int32_t key) { return counter2(key, gapDigits(), kToRight); }
 CounterAt rightTime(int32_t key) { return timeCounter(key, kToRight); }
 
 // The time attack's right block (trunk 5; the event's, trunk 6): leaf 0 what a section beat,

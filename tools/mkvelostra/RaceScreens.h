@@ -97,7 +97,7 @@ inline constexpr const char* kRaceWords[] = {"",        "FINISH",     "NEW RECOR
                                              "TOTAL",   "WINS",       "rpm",        "km/h",         "GEAR",
                                              "MT",      "PERSONAL BEST", "EVENT BEST", "VS TARGET", "VS PERSONAL BEST",
                                              "VS EVENT BEST", "AHEAD OF TARGET", "AHEAD OF PERSONAL BEST",
-                                             "AHEAD OF EVENT BEST"};
+                                             "AHEAD OF EVENT BEST", "GAP"};
 inline constexpr int32_t kRaceTextSlot = kRaceDigitSlot + 1;
 // The left block's mode label (pattern n of its list, key 7): the info block's pack holds after
 // the race words "rac_modes" (slot kRaceModeSlot), a word sheet of one kRaceModeCellWidth x

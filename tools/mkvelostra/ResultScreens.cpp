@@ -25,11 +25,19 @@ constexpr uint32_t kTextLeaf = 4;
 constexpr int32_t kFirstKeyedLeaf = 200;
 // The colour a scaled bar shows (the class gauge's), clear of its panel's.
 constexpr int32_t kScaleBarCell = 23;
+// A label's text from its leaf rightward, or leftward to it.
+constexpr int32_t kLabelFromLeft = 0;
+constexpr int32_t kLabelToRight = 6;
+// The battle results' panel and the gap from a label's end to its figure.
+constexpr float kBattlePanelWidth = 1120.0f;
+constexpr float kBattleLabelGap = 16.0f;
 
 // The leaves of one branch: a selector and the keyed modules below it.
 struct Layout {
   int32_t nextId = kFirstKeyedLeaf;
   std::vector<ScreenLeaf> leaves;
+  // The sort group of the texts and labels (kScreenTextSortGroup: over the panel they stand on).
+  int32_t textSortGroup = 0;
 
   // The selector: lists 0 (fade in), 9 (fade out) and the other given lists (empty). Its quad
   // shows a cell of the panel sheet in every list (cell + k in list k), never the sheet whole.
@@ -65,13 +73,16 @@ struct Layout {
     FitTextParam p;
     p.staticText = staticText;
     p.width = width;
+    p.sortGroup = textSortGroup;
     keyed(2062, fitDraw2Block(p), key, x, y, kTextLeaf);
   }
   // A label of the result's own text table (keyed when the screen dims it, else -1).
-  void label(int32_t entry, float x, float y, int32_t key = -1, uint32_t width = 24) {
+  void label(int32_t entry, float x, float y, int32_t key = -1, uint32_t width = 24, int32_t align = kLabelFromLeft) {
     FitTextParam p;
     p.staticText = entry;
     p.width = width;
+    p.align = align;
+    p.sortGroup = textSortGroup;
     keyed(2062, fitDraw2Block(p), key, x, y, kTextLeaf, 48.0f, 48.0f, false, kResultTextSlot);
   }
   void layers(int32_t key, int32_t records, int32_t patterns, float x, float y) {
@@ -144,38 +155,8 @@ VlrsEntry ownTexts(const char* name, const std::vector<std::pair<uint32_t, std::
   return VlrsEntry{textTableStream(table), kOwnTextVirtualId};
 }
 
-// The story, network and versus branches: outcome, times, advantage and points; the network
-// one also the avatar points (pattern list 14) and the ten steps gained (layer 15). The outcome
-// and the column label read the result's own words.
-ScreenTrunk battleTrunk(bool avatar) {
-  Layout l;
-  l.selector(0, {0, 1, 9}, 900.0f, 560.0f, 1);
-  l.text(0, -200.0f, 230.0f, -1, 48);
-  l.leaves.back().textSlot = kResultTextSlot;
-  l.text(2, -380.0f, 150.0f);
-  l.leaves.back().textSlot = kResultTextSlot;
-  for (int32_t key : {3, 4, 5}) l.text(key, -380.0f, 150.0f - 36.0f * static_cast<float>(key - 2));
-  l.text(6, -440.0f, 150.0f - 36.0f * 4.0f);
-  l.text(7, -380.0f, 150.0f - 36.0f * 4.0f);
-  l.text(1, -380.0f, -50.0f, -1, 32);
-  for (int32_t key : {8, 9, 10, 11}) l.text(key, 120.0f, 150.0f - 36.0f * static_cast<float>(key - 8));
-  l.text(13, 120.0f, -50.0f, -1, 32);
-  if (avatar) {
-    l.patternList(14, 120.0f, -140.0f);
-    l.layers(15, 10, 11, -240.0f, -200.0f);
-  }
-  return ScreenTrunk{{l.branch(0)}};
-}
-
-}  // namespace
-
-
-ScreenTrunk resultStoryTrunk() { return battleTrunk(false); }
-ScreenTrunk resultNetworkTrunk() { return battleTrunk(true); }
-ScreenTrunk resultVersusTrunk() { return battleTrunk(false); }
-
-// The time attack's labels and the rank-in banner's in the result's own text table, after the
-// words the game writes by number.
+// The time attack's labels, the rank-in banner's and the battle results' in the result's own
+// text table, after the words the game writes by number.
 enum ResultText : int32_t {
   kTextTitle = 20,
   kTextDifference,
@@ -191,14 +172,63 @@ enum ResultText : int32_t {
   kTextRankIn,
   kTextOnlineRank,
   kTextStoreRank,
+  kTextRivalGap,
+  kTextBattlePoints,
+  kTextWinPoints,
+  kTextGapBonus,
 };
+
+// The story, network and versus branches: outcome, times, advantage and points; the network
+// one also the avatar points (pattern list 14) and the ten steps gained (layer 15). The outcome
+// and the column label read the result's own words.
+ScreenTrunk battleTrunk(bool avatar) {
+  Layout l;
+  // The texts stand over the panel: in its group the pass may draw the panel over them.
+  l.textSortGroup = kScreenTextSortGroup;
+  // The panel reaches far enough left of the total time for its label.
+  l.selector(0, {0, 1, 9}, kBattlePanelWidth, 560.0f, 1);
+  l.text(0, -200.0f, 230.0f, -1, 48);
+  l.leaves.back().textSlot = kResultTextSlot;
+  l.text(2, -380.0f, 150.0f);
+  l.leaves.back().textSlot = kResultTextSlot;
+  for (int32_t key : {3, 4, 5}) l.text(key, -380.0f, 150.0f - 36.0f * static_cast<float>(key - 2));
+  l.text(6, -440.0f, 150.0f - 36.0f * 4.0f);
+  l.text(7, -380.0f, 150.0f - 36.0f * 4.0f);
+  l.text(1, -380.0f, -50.0f, -1, 32);
+  const auto pointRow = [](int32_t key) { return 150.0f - 36.0f * static_cast<float>(key - 8); };
+  for (int32_t key : {8, 9, 10, 11}) l.text(key, 120.0f, pointRow(key));
+  l.text(13, 120.0f, -50.0f, -1, 32);
+  if (avatar) {
+    l.patternList(14, 120.0f, -140.0f);
+    l.layers(15, 10, 11, -240.0f, -200.0f);
+  }
+  // Each figure's label ends a gap left of it; the two totals' labels stand on the middle of
+  // their larger glyphs' row.
+  const auto labelLeftOf = [&](int32_t entry, float figureX, float y) {
+    l.label(entry, figureX - kBattleLabelGap, y, -1, 24, kLabelToRight);
+  };
+  labelLeftOf(kTextTotalTime, -380.0f, -54.0f);
+  labelLeftOf(kTextRivalGap, 120.0f, pointRow(8));
+  labelLeftOf(kTextBattlePoints, 120.0f, pointRow(9));
+  labelLeftOf(kTextWinPoints, 120.0f, pointRow(10));
+  labelLeftOf(kTextGapBonus, 120.0f, pointRow(11));
+  labelLeftOf(kTextDriverPoints, 120.0f, -54.0f);
+  return ScreenTrunk{{l.branch(0)}};
+}
+
+}  // namespace
+
+ScreenTrunk resultStoryTrunk() { return battleTrunk(false); }
+ScreenTrunk resultNetworkTrunk() { return battleTrunk(true); }
+ScreenTrunk resultVersusTrunk() { return battleTrunk(false); }
+
 
 VlrsEntry resultTextEntry() {
   std::vector<std::pair<uint32_t, std::string>> texts = {{3, "YOU WIN"},    {4, "YOU LOSE"}, {5, "DRAW"},
                                                          {6, "NO CONTEST"}, {10, "LAP"},     {11, "SECTION"}};
   const char* const labels[] = {"タイムアタック リザルト", "自己ベスト差", "合計タイム", "走行ポイント", "完走ボーナス",
                                 "記録更新ボーナス", "ドライバーズポイント", "1", "2", "3", "4", "ランクイン！",
-                                "全国", "店内"};
+                                "全国", "店内", "ライバルとの差", "バトルポイント", "勝利ポイント", "差ボーナス"};
   uint32_t n = kTextTitle;
   for (const char* t : labels) texts.emplace_back(n++, t);
   return ownTexts("result_text", texts);

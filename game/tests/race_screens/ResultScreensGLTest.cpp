@@ -128,6 +128,52 @@ TEST_F(ResultScreensOnMesa, TheStoryResultDrawsItsPanelAndTexts) {
   EXPECT_EQ(show(2, [] {}).ink(0, 0, kW, kH), 0) << "destroyed: nothing left";
 }
 
+// The story result names its figures: each label's glyphs stand left of its figure, on the panel
+// (neither the panel's plain colour nor the grey around it), where the figures leave it clear;
+// the figures and the outcome show over the panel too.
+TEST_F(ResultScreensOnMesa, TheStoryResultNamesEachFigureLeftOfIt) {
+  cVostResult result;
+  result.initialize(cVostResult::kTYPE_VODI);
+  result.setResult(1);
+  result.setTotalTime(" 2'03\"004");
+  result.setAdvantage(-12.5f);
+  result.setBattlePoint(1200);
+  result.setWinPoint(500);
+  result.setAdvantageBonus(300);
+  result.setTotalPoint(1234567);
+  const Frame shown = show(30, [] {});
+  // Window pixels of the layer's units: the origin in the middle, y up.
+  const auto px = [](float x) { return kW / 2 + static_cast<int>(x); };
+  const auto py = [](float y) { return kH / 2 - static_cast<int>(y); };
+  // A clear place of the panel, below both columns.
+  const uint8_t* plain = shown.at(px(-20.0f), py(-160.0f));
+  ASSERT_FALSE(shown.grey(px(-20.0f), py(-160.0f))) << "the panel covers the middle";
+  const auto glyphs = [&](float x0, float x1, float top) {
+    int n = 0;
+    for (int y = py(top - 4.0f); y < py(top - 26.0f); ++y) {
+      for (int x = px(x0); x < px(x1); ++x) {
+        const uint8_t* p = shown.at(x, y);
+        const bool panel = std::abs(p[0] - plain[0]) <= 24 && std::abs(p[1] - plain[1]) <= 24 && std::abs(p[2] - plain[2]) <= 24;
+        n += panel || shown.grey(x, y) ? 0 : 1;
+      }
+    }
+    return n;
+  };
+  struct Row {
+    const char* what;
+    float x0, x1, top;  // the label's place, clear of its figure
+  };
+  const Row rows[] = {{"the total time", -530.0f, -400.0f, -54.0f}, {"the gap to the rival", 4.0f, 100.0f, 150.0f},
+                      {"the battle points", 4.0f, 100.0f, 114.0f},   {"the win points", 4.0f, 100.0f, 78.0f},
+                      {"the gap bonus", 4.0f, 100.0f, 42.0f},        {"the driver's points", 4.0f, 100.0f, -54.0f}};
+  for (const Row& r : rows) EXPECT_GT(glyphs(r.x0, r.x1, r.top), 60) << r.what << " has no label left of it";
+  const Row figures[] = {{"the outcome", -200.0f, 0.0f, 230.0f},   {"the total time", -380.0f, -200.0f, -54.0f},
+                         {"the gap", 120.0f, 200.0f, 150.0f},       {"the battle points", 120.0f, 180.0f, 114.0f},
+                         {"the win points", 120.0f, 160.0f, 78.0f}, {"the gap bonus", 120.0f, 160.0f, 42.0f}};
+  for (const Row& r : figures) EXPECT_GT(glyphs(r.x0, r.x1, r.top), 60) << r.what << " does not show over the panel";
+  result.destroy();
+}
+
 // The time-attack balloons over the layer's 2D pass, through its camera, with the layer's
 // outline faces: the picture at its place, fading over to the next balloon; its text lines in
 // the dark text colour inside the picture's light fill (not under it), from the inset on, the
