@@ -1443,7 +1443,6 @@ struct NamedBy {
   const char* what;
 };
 const NamedBy kNamedOtherwise[] = {
-    {"DIA000_dialog_m_R8", "each dialog's title and lines, from the message tables"},
     {"DIA040_error_dialog_m_R8", "the error's title, its code and what to do, from the error table"},
     {"G_005_tips_msg_m_R8", "a card hint, under the card write's own line"},
     {"RAC_K_005_tips_msg_m_R8", "a driving hint, under the loading screen's NOW LOADING"},
