@@ -387,23 +387,91 @@ constexpr float kDialogWidth = 1100.0f;
 constexpr uint32_t kDialogGrayoutTexel = 0x99000000u;
 constexpr float kDialogLinesX = -kDialogWidth / 2 + 30.0f;
 
+// The dialog's own slots after the gray-out's (kSlotOwn): its words, then a clear sheet.
+constexpr int32_t kDialogTextSlot = kSlotOwn + 1;
+constexpr int32_t kDialogTextVirtualId = 5;
+constexpr int32_t kDialogClearSlot = kSlotOwn + 2;
+constexpr int32_t kDialogClearVirtualId = 6;
+// The question kinds' answers, side by side under the lines: the cursor's (leaf control 1)
+// lists 1 and 2 light yes or no (list 0, before the first switch, yes: the dialog opens on it);
+// branch 1's lists 0 (open), 3 and 4 (yes or no decided) have nothing to show of their own.
+constexpr float kAnswerY = -110.0f;
+constexpr float kAnswerX = 160.0f;
+constexpr float kAnswerW = 240.0f;
+constexpr float kAnswerH = 48.0f;
+constexpr int32_t kAnswerCell = 14;
+constexpr int32_t kAnswerLitCell = 19;
+constexpr uint32_t kAnswerGlyph = 26;
+
+TextTable dialogTexts() {
+  TextTable table;
+  table.name = "dialog_text";
+  table.texts.emplace_back(0u, "はい");
+  table.texts.emplace_back(1u, "いいえ");
+  return table;
+}
+
+// A clear texture: what the card dialog's pattern shows, for the tree has no pictures of the
+// card unit (a numbered stand-in would show a bare number; the dialog's lines say what to do).
+_sSerial::_sSceneDatabase* clearSheet(const char* name) {
+  return velmTextureDatabase(name, 16, 16, [](uint32_t, uint32_t) { return 0u; });
+}
+
+// Answer 0 (yes) or 1 (no): its panel, lit while the cursor is on it.
+ScreenLeaf answerButton(int32_t answer) {
+  ScreenLeaf b;
+  b.leafControlId = 1;
+  b.width = kAnswerW;
+  b.height = kAnswerH;
+  const float x = answer == 0 ? -kAnswerX : kAnswerX;
+  for (int32_t list = 0; list <= 2; ++list) {
+    const bool lit = list == answer + 1 || (list == 0 && answer == 0);
+    b.lists.push_back(screenList(list, {placedAt(x, kAnswerY), panelCell(lit ? kAnswerLitCell : kAnswerCell)}));
+  }
+  return b;
+}
+
+// The answer's word over its panel.
+ScreenLeaf answerWord(int32_t& id, int32_t answer) {
+  FitTextParam p;
+  p.staticText = answer;
+  p.width = kAnswerGlyph;
+  p.align = kAlignCentred;
+  p.sortGroup = kDialogTextSortGroup;
+  ScreenLeaf leaf =
+      keyed(id, answer == 0 ? -kAnswerX : kAnswerX, kAnswerY + kTextLift, {vostMom(kFiTDraw2, fitDraw2Block(p))}, kFontLeaf);
+  leaf.textSlot = kDialogTextSlot;
+  return leaf;
+}
+
 ScreenTable dialog() {
   ScreenTable t{"JP", "DIA000_dialog_m_R8", {}};
   for (int32_t kind = 0; kind < 17; ++kind) {
     int32_t id = kFixedLeaf;
     // The title stands centred over the lines.
-    ScreenBranch b0{0, {selector(0, 0.0f, 0.0f, 14, kDialogWidth, 320.0f, 12), selector(1, 0.0f, -120.0f, 3, 160.0f, 40.0f, 13)},
-                    kDialogSortGroup};
-    ScreenBranch b1{1, {selector(0, 0.0f, -120.0f, 5, 200.0f, 40.0f, 14)}, kDialogButtonSortGroup};
+    ScreenBranch b0{0, {selector(0, 0.0f, 0.0f, 14, kDialogWidth, 320.0f, 12)}, kDialogSortGroup};
     b0.leaves.push_back(text(id, kind == 3 ? 2 : 1, 0.0f, 120.0f, -1, kAlignCentred, kDialogTextSortGroup));
     if (kind >= 3 && kind <= 14) b0.leaves.push_back(lines(id, kind == 3 ? 3 : 2, kDialogLinesX, 60.0f, 5, kDialogTextSortGroup));
     if (kind == 6 || kind == 7 || kind == 8 || kind == 13) {
       b0.leaves.push_back(picture(id, 3, 340.0f, 0.0f, 96.0f, 96.0f, true, kDialogTextSortGroup));
     }
-    // The pattern lies on the box: in a branch of the box's id whose sort group puts it over it.
-    ScreenBranch over{0, {}, kDialogTextSortGroup};
-    if (kind >= 9 && kind <= 11) over.leaves.push_back(pattern(id, 3, 340.0f, 100.0f));
-    t.trunks.push_back(over.leaves.empty() ? ScreenTrunk{{b0, b1}} : ScreenTrunk{{b0, b1, over}});
+    ScreenTrunk trunk{{b0}};
+    // Only the two question kinds (14 and 15) have answers; the others show no button.
+    if (kind == 14 || kind == 15) {
+      ScreenLeaf decided = selector(0, 0.0f, kAnswerY, 5, kAnswerW, kAnswerH, kAnswerCell);
+      decided.quadDrawn = false;
+      trunk.branches.push_back(ScreenBranch{0, {answerButton(0), answerButton(1)}, kDialogButtonSortGroup});
+      trunk.branches.push_back(ScreenBranch{0, {answerWord(id, 0), answerWord(id, 1)}, kDialogTextSortGroup});
+      trunk.branches.push_back(ScreenBranch{1, {decided}, kDialogButtonSortGroup});
+    }
+    // The card dialog's pattern (its kinds 0 to 2 run trunks 9 to 11) lies on the box, in a
+    // branch of the box's id whose sort group puts it over it.
+    if (kind >= 9 && kind <= 11) {
+      ScreenLeaf card = pattern(id, 3, 340.0f, 100.0f);
+      card.slot = kDialogClearSlot;
+      trunk.branches.push_back(ScreenBranch{0, {card}, kDialogTextSortGroup});
+    }
+    t.trunks.push_back(std::move(trunk));
   }
   // 17 the gray-out over the whole screen: a translucent black of the resource's own, so that
   // the screen behind the question stays in sight, dimmed (the shared solid black would blank
@@ -412,6 +480,8 @@ ScreenTable dialog() {
   t.trunks.back().branches[0].sortGroup = kDialogGrayoutSortGroup;
   t.extraPack.push_back(
       ownEntry(velmTextureDatabase("dialog_grayout", 16, 16, [](uint32_t, uint32_t) { return kDialogGrayoutTexel; }), 0));
+  t.extraPack.push_back(VlrsEntry{textTableStream(dialogTexts()), kDialogTextVirtualId});
+  t.extraPack.push_back(ownEntry(clearSheet("dialog_clear"), kDialogClearVirtualId));
   return t;
 }
 
@@ -452,6 +522,18 @@ ScreenLeaf coinDialogText(int32_t& id, int32_t entry, float x, float y) {
   return leaf;
 }
 
+// The coin dialog's pattern (which prompt asks for the coins) shows a clear cell of its own
+// sheet, after its words (slot kSlotOwn): the tree has no pictures of the prompts, and its
+// words say what it asks.
+constexpr int32_t kCoinClearSlot = kSlotOwn + 1;
+constexpr int32_t kCoinClearVirtualId = 5;
+
+ScreenLeaf coinPattern(int32_t& id) {
+  ScreenLeaf p = pattern(id, 0, -60.0f, 0.0f);
+  p.slot = kCoinClearSlot;
+  return p;
+}
+
 ScreenTable coinDialog() {
   int32_t id = kFixedLeaf;
   // The coin pattern, the coins' counter and the words lie on the box, in a branch of the box's
@@ -459,12 +541,13 @@ ScreenTable coinDialog() {
   ScreenTable t{"JP", "DIA000_coin_dialog_m_R8",
                 {ScreenTrunk{{ScreenBranch{0, {selector(0, 0.0f, 0.0f, 10, 480.0f, 200.0f, 16)}, kDialogSortGroup},
                               ScreenBranch{0,
-                                           {pattern(id, 0, -60.0f, 0.0f),
+                                           {coinPattern(id),
                                             counter(id, 1, 60.0f, 0.0f, 2, 0, static_cast<float>(kCellSize)),
                                             coinDialogText(id, 0, 0.0f, 60.0f), coinDialogText(id, 1, 16.0f, -24.0f),
                                             coinDialogText(id, 2, 180.0f, -24.0f)},
                                            kDialogTextSortGroup}}}}};
   t.extraPack.push_back(VlrsEntry{textTableStream(coinDialogTexts()), 0});
+  t.extraPack.push_back(ownEntry(clearSheet("coin_dialog_clear"), kCoinClearVirtualId));
   return t;
 }
 

@@ -420,6 +420,79 @@ TEST_F(VostScreensOnMesa, TheCoinDialogAsksForCoinsAndShowsHowManyAreMissing) {
   EXPECT_TRUE(nearPixel(f.at(110.0f, -46.0f), cellPixel(3))) << "ones";
 }
 
+// The coin dialog's pattern (which prompt asks) shows no numbered stand-in beside its words:
+// the box's own colour where it lies, whatever the prompt.
+TEST_F(VostScreensOnMesa, TheCoinDialogShowsNoBareNumber) {
+  cVostCoinDialog dialog;
+  cVostEffect* e = dialog.initialize();
+  ASSERT_NE(e, nullptr);
+  e->setPatternListDraw2(0, 0, 2, true);
+  e->bVisible = true;
+  e->bUpdating = true;
+  const Frame f = show(20);
+  // The pattern's cell hangs right of and below its leaf at (-60, 0).
+  for (const float d : {4.0f, 16.0f, 28.0f}) {
+    EXPECT_TRUE(nearPixel(f.at(-60.0f + d, -d), cellPixel(16))) << "the pattern at " << d;
+  }
+}
+
+// The message dialog shows only what its kind means (the box 1100 x 320 about the middle, in
+// cell 12): a notice no answer button, a question its two answers named side by side with the
+// cursor's lit one on the answer chosen (lists 1 yes, 2 no; yes when it opens), and the card
+// dialog's pattern (kinds 0 to 2 on trunks 9 to 11) no numbered stand-in.
+TEST_F(VostScreensOnMesa, TheMessageDialogShowsOnlyWhatItsKindMeans) {
+  constexpr float kAnswerY = -110.0f;
+  constexpr float kYesX = -160.0f;
+  constexpr float kNoX = 160.0f;
+  constexpr uint32_t kBox = 12;
+  constexpr uint32_t kAnswer = 14;
+  constexpr uint32_t kLit = 19;
+  struct Case {
+    const char* name;
+    long trunk;
+    long cursorList;  // -1: not switched
+    long pattern;     // -1: not set
+    bool answers;
+    bool yesLit;
+  };
+  const Case cases[] = {
+      {"a notice", 4, -1, -1, false, false},
+      {"a card dialog with its pattern", 9, -1, 1, false, false},
+      {"a question as it opens", 14, -1, -1, true, true},
+      {"a question on yes", 14, 1, -1, true, true},
+      {"a question on no", 14, 2, -1, true, false},
+      {"the title-only question on no", 15, 2, -1, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    cRawVostEffect box;
+    ASSERT_TRUE(box.initialize(load("DIA000_dialog_m_R8"), static_cast<unsigned long>(c.trunk), 1.0f));
+    if (c.cursorList >= 0) box.swapMomlist(0, 1, static_cast<unsigned long>(c.cursorList), 1);
+    if (c.pattern >= 0) box.setPatternListDraw2(3, 0, c.pattern, true);
+    const Frame f = show(30);
+    // Between the answers (or where a bar without a word stood under a notice): the box.
+    EXPECT_TRUE(nearPixel(f.at(0.0f, -120.0f), cellPixel(kBox))) << "a bar under the lines";
+    for (const float x : {kYesX, kNoX}) {
+      const Pixel under = f.at(x + 90.0f, kAnswerY + 16.0f);
+      if (!c.answers) {
+        EXPECT_TRUE(nearPixel(under, cellPixel(kBox))) << "a button at " << x;
+        EXPECT_EQ(inkIn(f, x - 110.0f, kAnswerY - 20.0f, x + 110.0f, kAnswerY + 20.0f), 0) << "a word at " << x;
+        continue;
+      }
+      const bool lit = (x == kYesX) == c.yesLit;
+      EXPECT_TRUE(nearPixel(under, cellPixel(lit ? kLit : kAnswer))) << "the answer at " << x << (lit ? " lit" : " unlit");
+      EXPECT_GT(inkIn(f, x - 110.0f, kAnswerY - 20.0f, x + 110.0f, kAnswerY + 20.0f), 60) << "the answer at " << x << " is named";
+    }
+    if (c.pattern >= 0) {
+      // Its cell hangs right of and below its leaf at (340, 100).
+      for (const float d : {4.0f, 16.0f, 28.0f}) {
+        EXPECT_TRUE(nearPixel(f.at(340.0f + d, 100.0f - d), cellPixel(kBox))) << "the pattern at " << d;
+      }
+    }
+    box.destroy();
+  }
+}
+
 // The start menu's three buttons, a row under the player panel (centres 420 apart about x 0 at
 // y -150, 380 wide): each carries its label, the one under the cursor (lists 1 to 3) is lit in
 // another cell with a frame round it, and the chosen one (lists 4 to 6) stays so; the caption
