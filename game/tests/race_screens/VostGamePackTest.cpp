@@ -285,6 +285,7 @@ TEST_F(VostGamePackSeam, ANewRacesLeftBlockShowsNoSplitOfTheLastRace) {
   first.onTick();
   ASSERT_EQ(counter2(first.pLeftBlock->pEffect, cVost2DLeftBlock::soft_id_section_purple[1]), 14752) << "the last race's second split is shown";
   first.destroy();
+  session_.destroyRace();
 
   cRace& race = makeRace(cGameSession::kSESSION_MODE_STORY, straightCourse(), {&player_, &rival_});
   cVostGamePack& pack = currentPack(3);
