@@ -4,7 +4,8 @@
 // calls the load cannot do without made alone (interleaved, in the load's own order, and in that
 // order with the closes given back together as the load gives them back, also against the plain
 // read), the fewest calls a load that checks its paths when it starts could make (against the
-// plain read), and LZW-packed archive members expanded by the decoder on pools of 1 and 4 workers.
+// plain read), what each of those calls costs, and LZW-packed archive members expanded by the
+// decoder on pools of 1 and 4 workers.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -345,6 +346,50 @@ void BM_TwoLookupsVersusPlainRead(benchmark::State& state) {
       "read_bytes_per_s");
 }
 BENCHMARK(BM_TwoLookupsVersusPlainRead)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// What each system call of the loads above costs here, per file of the 1,000, in microseconds
+// (counters): a call that does nothing, the stat by path, the open, the fstat of an open file,
+// the read of its 64 KiB, the close of one descriptor, and its share of the kit's batched close
+// of a run. A load that checks its paths when it starts makes, beside a plain read's open, read
+// and close, a stat and an fstat, and gives the close back in a run: stat + fstat + share -
+// close more than the plain read, which these counters price (the held descriptors and the
+// order of the calls add little: BM_LoadVersusCheckedRead against the queued forms).
+void BM_FileCallCosts(benchmark::State& state) {
+  using Clock = std::chrono::steady_clock;
+  PlainFiles& files = plainFiles();
+  const int count = files.count();
+  std::vector<Bytes> buffers(static_cast<size_t>(count), Bytes(files.size));
+  std::vector<int> fds(static_cast<size_t>(count), -1);
+  enum { kNothing, kStat, kOpen, kFstat, kRead, kClose, kBatchedClose, kCalls };
+  Clock::duration spent[kCalls] = {};
+  auto time = [&](int call, auto&& body) {
+    const auto t0 = Clock::now();
+    for (int i = 0; i < count; ++i) body(i);
+    spent[call] += Clock::now() - t0;
+  };
+  struct stat st;
+  for (auto _ : state) {
+    time(kNothing, [&](int) { benchmark::DoNotOptimize(::getppid()); });
+    time(kStat, [&](int i) { benchmark::DoNotOptimize(::stat(files.paths[i].c_str(), &st)); });
+    time(kOpen, [&](int i) { fds[i] = ::open(files.paths[i].c_str(), O_RDONLY | O_CLOEXEC); });
+    time(kFstat, [&](int i) { benchmark::DoNotOptimize(::fstat(fds[i], &st)); });
+    time(kRead, [&](int i) { preadWhole(fds[i], buffers[i].data(), files.size); });
+    time(kClose, [&](int i) { ::close(fds[i]); });
+    for (int i = 0; i < count; ++i) fds[i] = ::open(files.paths[i].c_str(), O_RDONLY | O_CLOEXEC);
+    const auto t0 = Clock::now();
+    BatchedCloses closes;
+    for (int i = 0; i < count; ++i) closes.add(fds[i]);
+    closes.release();
+    spent[kBatchedClose] += Clock::now() - t0;
+  }
+  static const char* const names[kCalls] = {"nothing_us", "stat_us", "open_us", "fstat_us",
+                                            "read_64k_us", "close_us", "batched_close_us"};
+  const double calls = static_cast<double>(state.iterations()) * count;
+  for (int c = 0; c < kCalls; ++c) {
+    state.counters[names[c]] = std::chrono::duration<double, std::micro>(spent[c]).count() / calls;
+  }
+}
+BENCHMARK(BM_FileCallCosts)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // An archive of LZW-packed members of 256 KiB each (text-like, so that they pack well).
 constexpr int kMemberCount = 64;

@@ -35,7 +35,10 @@ Server::~Server() {
 }
 
 void takeClosingLocked(Server& s, CloseBatch* out) {
-  *out = s.closing;
+  // Only the waiting descriptors are copied: a processing step with none (most of them) copies
+  // nothing.
+  std::copy_n(s.closing.fds.begin(), s.closing.count, out->fds.begin());
+  out->count = s.closing.count;
   s.closing.count = 0;
 }
 
