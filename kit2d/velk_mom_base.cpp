@@ -45,6 +45,7 @@ void _velkMomBase::Draw(QetMatrix*, float) { _baseHooks |= kVelkMomBaseDraw; }
 void _velkMomBase::ControlCallback(long, long) {}
 void _velkMomBase::SetExternControlParam(unsigned long, float) { _baseHooks |= kVelkMomBaseSetExtern; }
 void _velkMomBase::ClearExternControlParam() { _baseHooks |= kVelkMomBaseClearExtern; }
+float* _velkMomBase::_externParamSlot(unsigned long) { return nullptr; }
 
 // ---- The window ----
 

@@ -119,6 +119,11 @@ public:
   virtual void ControlCallback(long a, long b);
   virtual void SetExternControlParam(unsigned long index, float value);
   virtual void ClearExternControlParam();
+  // Where SetExternControlParam(index, v) does nothing but `*slot += v`, that float; null where
+  // the hook does anything else (the base answers null for every index). A sender resolves its
+  // receiver's parameters through it once, when its window opens, and then adds directly. A
+  // class answers a slot only for an index its own SetExternControlParam adds into.
+  virtual float* _externParamSlot(unsigned long index);
 
   // ---- Driven by the leaf ----
 
@@ -129,6 +134,9 @@ public:
   // running; then Exec while 0x10 is set or the record keeps running. The bits are tested
   // again after each hook.
   void _serverExec(QetMatrix* matrix, float step);
+  // The same with the record's flags word as the caller read it just before (0 without a
+  // record): the leaf reads it once for the step and the window.
+  void _serverExec(QetMatrix* matrix, float step, uint32_t recordFlags);
   // The draw side, by the 0x10 the latest exec left: DrawCalling1st once and DrawCallingNow
   // inside; DrawCallingFinished once after a DrawCalling1st, then DrawCallingAfter for a
   // record that keeps running; then Draw while 0x10 is set or the record keeps running.
@@ -225,7 +233,11 @@ inline bool _velkMomBase::_inside() const {
 }
 
 [[gnu::always_inline]] inline void _velkMomBase::_serverExec(QetMatrix* matrix, float step) {
-  const bool keepRunning = _keepsRunning();
+  _serverExec(matrix, step, _pMomRecord ? _pMomRecord.momFlags() : 0);
+}
+
+[[gnu::always_inline]] inline void _velkMomBase::_serverExec(QetMatrix* matrix, float step, uint32_t recordFlags) {
+  const bool keepRunning = (recordFlags & kVelkMomRecordKeepRunning) != 0;
   if (_inside()) {
     _callState |= kVelkMomInside;
     if ((_callState & kVelkMomExecOpened) == 0) {
