@@ -124,6 +124,12 @@ public:
   // receiver's parameters through it once, when its window opens, and then adds directly. A
   // class answers a slot only for an index its own SetExternControlParam adds into.
   virtual float* _externParamSlot(unsigned long index);
+  // ExecCallingNow, then Exec, in one call: the exec side calls it inside the window in place
+  // of the two when _bNowThenExec is set. A class sets that in its constructor only when it has
+  // its own ExecCallingNow and Exec (both final), its ExecCallingNow leaves the window bits
+  // alone (so Exec always follows it inside the window), and it overrides this to run its own
+  // two, so that one call does what the two did.
+  virtual void _execCallingNowThenExec(QetMatrix* m, float step);
 
   // ---- Driven by the leaf ----
 
@@ -210,6 +216,8 @@ public:
   _velqLeafControl _pLeafCtrlRecord;
   uint32_t _callState = 0;
   float _localTime = 0.0f;
+  // The exec side calls _execCallingNowThenExec inside the window (see there).
+  bool _bNowThenExec = false;
   _velkMomBase* _pNext = nullptr;
   _velkTrunkStatus* _pTrunkStatus = nullptr;
   _velkBranchStatus* _pBranchStatus = nullptr;
@@ -243,6 +251,11 @@ inline bool _velkMomBase::_inside() const {
     if ((_callState & kVelkMomExecOpened) == 0) {
       ExecCalling1st(matrix, step);
       _callState |= kVelkMomExecOpened;
+    }
+    if (_bNowThenExec) {
+      // Exec follows inside the window: one call for the two.
+      _execCallingNowThenExec(matrix, step);
+      return;
     }
     if (_hasHook(kVelkMomBaseExecCallingNow)) ExecCallingNow(matrix, step);
   } else {
