@@ -9,8 +9,9 @@
 // The leaf moves the data instance's momentum cursor to each module's record before it calls
 // the module, and builds a module only while its record is current.
 //
-// Units: velk_leaf.cpp (construction, destruction, exec, post-exec, state reset, switches,
-// the module chain), velk_leaf_draw.cpp (the draw).
+// Units: velk_leaf.cpp (construction, destruction, the exec and post-exec entry points and
+// their rare cases, state reset, switches, the module chain), velk_leaf_local.h (the exec and
+// post-exec steps, inline in the branch's walks), velk_leaf_draw.cpp (the draw).
 #pragma once
 
 #include <cstdint>

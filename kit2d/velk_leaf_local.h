@@ -1,5 +1,6 @@
-// The leaf's steps that run for every module of every leaf every frame, shared by its units
-// and kept inline there.
+// The leaf's steps that run for every leaf, and every module of it, every frame: the module
+// step and cursor, and the exec and post-exec steps themselves, kept inline in the leaf's units
+// and the branch's walks.
 #pragma once
 
 #include "kit2d/velk_data_instance.h"
