@@ -57,7 +57,7 @@ void postOrder(_velkLeaf* head, Visit visit) {
 inline void _velkBranch::_selectLeaf(const _velkLeaf* leaf) const {
   VelkDataInst* inst = status.pDataInst;
   if (inst == nullptr) return;
-  if (!(inst->_pBranchData == status.pBranchControl)) inst->_pBranchData = status.pBranchControl;
+  inst->_pBranchData = status.pBranchControl;  // a copy costs less than asking whether it moved
   // The leaf's own record, which it took from this cursor when it was made (record `depth` of
   // this branch's record), as SetCurrentLeafData selects it, without the look-up.
   inst->_pLeafControl = leaf->status.pLeafControl;

@@ -5,6 +5,7 @@
 #include "kit2d/velk_branch_local.h"
 #include "kit2d/velk_data_instance.h"
 #include "kit2d/velk_leaf.h"
+#include "kit2d/velk_leaf_local.h"
 #include "kit2d/velk_std_def.h"
 
 using velk_branch_local::postOrder;
@@ -47,7 +48,7 @@ void _velkBranch::_execLeafServerExec(uint32_t list) {
       status.ppLeafList[list],
       [&](_velkLeaf* leaf) {
         _selectLeaf(leaf);
-        leaf->ServerExec(_parentMatrixOf(leaf));
+        leaf->_serverExecStep(_parentMatrixOf(leaf));
       },
       [&](_velkLeaf* parent) { _childParentMatrix(parent, true); });
 }
@@ -68,7 +69,7 @@ bool _velkBranch::_execLeafServerPostExec(uint32_t list) {
       status.ppLeafList[list],
       [&](_velkLeaf* leaf) {
         _selectLeaf(leaf);
-        leaf->ServerPostExec();
+        leaf->_serverPostExecStep();
         ended = ended || (leaf->_flags & kVelkFlagEnded) != 0;
       },
       [](_velkLeaf*) {});

@@ -294,125 +294,75 @@ void _velkLeaf::setControlFlag(uint16_t value) {
 }
 
 // ---- Exec ----
+// The steps themselves are inline in velk_leaf_local.h, where the branch's walks run them; here
+// are the entry points for other callers and the steps' rare cases.
 
-void _velkLeaf::ServerExec(QetMatrix* parent) {
-  if ((_flags & (kVelkFlagEnded | kVelkFlagError)) != 0 || !status.pLeafControl) return;
+void _velkLeaf::ServerExec(QetMatrix* parent) { _serverExecStep(parent); }
+
+bool _velkLeaf::_clipSkipsExec(uint32_t recordFlags) {
   const _velqLeafControl& r = status.pLeafControl;
-  const uint32_t recordFlags = r.leafFlags();
-  // The tests use last frame's position: the first frame has none.
-  const uint32_t tests = recordFlags & (kVelkLeafRecordXYSkipExec | kVelkLeafRecordXYSkipDraw |
-                                        kVelkLeafRecordZSkipExec | kVelkLeafRecordZSkipDraw);
-  if ((status.clipFlags & kVelkLeafClipInvalid) == 0 && tests != 0) {
-    QetMatrix34 view;
-    KfVector eye;
-    const bool camera = VelkCurrentCameraView(&view, &eye);
-    KfVector position;
-    QetMatrixGetTranslate(&position, &matrix);
-    status.clipFlags &= static_cast<uint16_t>(~(kVelkLeafClipXY | kVelkLeafClipZ));
-    if ((recordFlags & (kVelkLeafRecordXYSkipExec | kVelkLeafRecordXYSkipDraw)) != 0 && camera &&
-        XolScreen().CheckInnerSphere(&view, &position, r.sphereRadius()) == 0) {
-      status.clipFlags |= kVelkLeafClipXY;
-    }
-    if ((recordFlags & kVelkLeafRecordXYSkipExec) != 0 && (status.clipFlags & kVelkLeafClipXY) != 0) return;
-    if ((recordFlags & (kVelkLeafRecordZSkipExec | kVelkLeafRecordZSkipDraw)) != 0 && camera) {
-      const float dx = eye.x - position.x;
-      const float dy = eye.y - position.y;
-      const float dz = eye.z - position.z;
-      const float d2 = dx * dx + dy * dy + dz * dz;
-      const float nearLimit = r.clipNear();
-      const float farLimit = r.clipFar();
-      if ((farLimit > 0.0f && d2 > farLimit) || (nearLimit > 0.0f && d2 < nearLimit)) {
-        status.clipFlags |= kVelkLeafClipZ;
-      }
-    }
-    if ((recordFlags & kVelkLeafRecordZSkipExec) != 0 && (status.clipFlags & kVelkLeafClipZ) != 0) return;
-  } else if ((status.clipFlags & kVelkLeafClipInvalid) == 0) {
-    status.clipFlags &= static_cast<uint16_t>(~(kVelkLeafClipXY | kVelkLeafClipZ));
+  QetMatrix34 view;
+  KfVector eye;
+  const bool camera = VelkCurrentCameraView(&view, &eye);
+  KfVector position;
+  QetMatrixGetTranslate(&position, &matrix);
+  status.clipFlags &= static_cast<uint16_t>(~(kVelkLeafClipXY | kVelkLeafClipZ));
+  if ((recordFlags & (kVelkLeafRecordXYSkipExec | kVelkLeafRecordXYSkipDraw)) != 0 && camera &&
+      XolScreen().CheckInnerSphere(&view, &position, r.sphereRadius()) == 0) {
+    status.clipFlags |= kVelkLeafClipXY;
   }
+  if ((recordFlags & kVelkLeafRecordXYSkipExec) != 0 && (status.clipFlags & kVelkLeafClipXY) != 0) return true;
+  if ((recordFlags & (kVelkLeafRecordZSkipExec | kVelkLeafRecordZSkipDraw)) != 0 && camera) {
+    const float dx = eye.x - position.x;
+    const float dy = eye.y - position.y;
+    const float dz = eye.z - position.z;
+    const float d2 = dx * dx + dy * dy + dz * dz;
+    const float nearLimit = r.clipNear();
+    const float farLimit = r.clipFar();
+    if ((farLimit > 0.0f && d2 > farLimit) || (nearLimit > 0.0f && d2 < nearLimit)) {
+      status.clipFlags |= kVelkLeafClipZ;
+    }
+  }
+  return (recordFlags & kVelkLeafRecordZSkipExec) != 0 && (status.clipFlags & kVelkLeafClipZ) != 0;
+}
 
-  // The parent's matrix, the one kept by a detached leaf, or the unit; without its rotation
-  // (only its translation on the unit) unless the record inherits it.
-  const QetMatrix* from = (status.flags & kVelkLeafDetached) == 0 ? parent : status.pDetachMatrix;
+void _velkLeaf::_unrotatedParentMatrix(const QetMatrix* from) {
   if (from == nullptr) {
     matrix = unitMatrix();
-  } else if (r.inheritRotation() != 0) {
-    if (from != &matrix) matrix = *from;
-  } else {
-    const float tx = from->m[3], ty = from->m[7], tz = from->m[11];
-    matrix = unitMatrix();
-    matrix.m[3] = tx;
-    matrix.m[7] = ty;
-    matrix.m[11] = tz;
+    return;
   }
+  const float tx = from->m[3], ty = from->m[7], tz = from->m[11];
+  matrix = unitMatrix();
+  matrix.m[3] = tx;
+  matrix.m[7] = ty;
+  matrix.m[11] = tz;
+}
 
-  if (_momList && _momList.matrixMode() != 0) {
-    KfVector position;
-    QetMatrixGetTranslate(&position, &matrix);
-    if (const QetMatrix* own = _getMlsMatrixPtr()) {
-      QetMatrixCopy(&matrix, own);
-      QetMatrixTranslate(&matrix, &position);
+void _velkLeaf::_applyListMatrix() {
+  KfVector position;
+  QetMatrixGetTranslate(&position, &matrix);
+  if (const QetMatrix* own = _getMlsMatrixPtr()) {
+    QetMatrixCopy(&matrix, own);
+    QetMatrixTranslate(&matrix, &position);
+  }
+}
+
+void _velkLeaf::_resetObjectUv() { status.pObject->SetUvOffset(0, 0.0f, 0.0f); }
+
+void _velkLeaf::_keepDetachMatrix(const QetMatrix* parent) {
+  status.pDetachMatrix = new (std::nothrow) QetMatrix;
+  if (status.pDetachMatrix != nullptr) {
+    if (parent != nullptr) {
+      QetMatrixCopy(status.pDetachMatrix, parent);
+    } else {
+      QetMatrixInit(status.pDetachMatrix);
     }
   }
-
-  const uint32_t type = r.resourceType();
-  status.color = status.pTrunkStatus != nullptr ? status.pTrunkStatus->color : kWhite;
-  if (type == kVelkLeafLight || type == kVelkLeafQuad) {
-    status.uvLeft = 0.0f;
-    status.uvTop = 0.0f;
-    status.uvRight = 1.0f;
-    status.uvBottom = 1.0f;
-  } else if (status.pObject != nullptr) {
-    status.pObject->SetUvOffset(0, 0.0f, 0.0f);
-  }
-  status.color2 = kWhite;
-  status.work = 0;
-  status.flags &= static_cast<uint16_t>(~(kVelkLeafExtraDraw | kVelkLeafColorSet));
-
-  const float leafStep = _leafStep();
-  for (_velkMomBase* m = status.pMomentum; m != nullptr; m = m->_pNext) {
-    _selectMom(m);
-    m->_serverExec(&matrix, _moduleStep(m->_pMomRecord, leafStep));
-    if (!m->_visible()) break;
-  }
-
-  if ((status.flags & kVelkLeafDetached) != 0 && status.pDetachMatrix == nullptr) {
-    status.pDetachMatrix = new (std::nothrow) QetMatrix;
-    if (status.pDetachMatrix != nullptr) {
-      if (parent != nullptr) {
-        QetMatrixCopy(status.pDetachMatrix, parent);
-      } else {
-        QetMatrixInit(status.pDetachMatrix);
-      }
-    }
-  }
-  if (type == kVelkLeafQuad && status.pBranchStatus != nullptr) ++status.pBranchStatus->quadCount;
 }
 
 // ---- Post-exec ----
 
-void _velkLeaf::ServerPostExec() {
-  if ((_flags & (kVelkFlagEnded | kVelkFlagError)) != 0 || !status.pLeafControl) return;
-  const float step = _leafStep();
-  // The data instance's cursors name a module's record while its hook runs. A module whose class
-  // leaves the hook to the base runs nothing: its record is selected only when it is the last,
-  // so that the cursors end as a selection of every module leaves them.
-  const _velkMomBase* unselected = nullptr;
-  for (_velkMomBase* m = status.pMomentum; m != nullptr; m = m->_pNext) {
-    if (m->_hasHook(kVelkMomBaseClearExtern)) {
-      _selectMom(m);
-      m->ClearExternControlParam();
-      unselected = nullptr;
-    } else {
-      unselected = m;
-    }
-    m->_localTime += _moduleStep(m->_pMomRecord, step);
-  }
-  if (unselected != nullptr) _selectMom(unselected);
-  if (status.counter >= status.pLeafControl.startTime()) status.childAcc += step;
-  status.counter += step;
-  status.clipFlags &= static_cast<uint16_t>(~kVelkLeafClipInvalid);
-  if (status.lifetime > 0.0f && status.counter >= status.lifetime) _flags |= kVelkFlagEnded;
-}
+void _velkLeaf::ServerPostExec() { _serverPostExecStep(); }
 
 // ---- State reset ----
 

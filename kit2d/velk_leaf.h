@@ -9,8 +9,9 @@
 // The leaf moves the data instance's momentum cursor to each module's record before it calls
 // the module, and builds a module only while its record is current.
 //
-// Units: velk_leaf.cpp (construction, destruction, exec, post-exec, state reset, switches,
-// the module chain), velk_leaf_draw.cpp (the draw).
+// Units: velk_leaf.cpp (construction, destruction, the exec and post-exec entry points and
+// their rare cases, state reset, switches, the module chain), velk_leaf_local.h (the exec and
+// post-exec steps, inline in the branch's walks), velk_leaf_draw.cpp (the draw).
 #pragma once
 
 #include <cstdint>
@@ -119,6 +120,9 @@ public:
   void ServerExec(QetMatrix* parent);
   void ServerDraw();
   void ServerPostExec();
+  // (velk_leaf_local.h) The same two steps inline, for the branch's walks.
+  void _serverExecStep(QetMatrix* parent);
+  void _serverPostExecStep();
   void initializeState(float time);
 
   // Rebuilds the chain from the list with that id: 0 when in error or the record has no such
@@ -164,6 +168,14 @@ private:
   float _moduleStep(const _velqMom& record, float leafStep) const;
   // The momentum cursor on the module's record.
   void _selectMom(const _velkMomBase* module) const;
+  // The exec step's rare cases, out of line: the clip tests (true: the leaf skips its exec),
+  // the parent matrix without its rotation (or the unit for none), the momentum list's own
+  // matrix, a 3D object's layer offset reset, and the matrix a leaf keeps once detached.
+  bool _clipSkipsExec(uint32_t recordFlags);
+  void _unrotatedParentMatrix(const QetMatrix* from);
+  void _applyListMatrix();
+  void _resetObjectUv();
+  void _keepDetachMatrix(const QetMatrix* parent);
 
   // The current momentum list (its fields are read at each use).
   _velqMomList _momList;

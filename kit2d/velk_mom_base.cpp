@@ -45,6 +45,11 @@ void _velkMomBase::Draw(QetMatrix*, float) { _baseHooks |= kVelkMomBaseDraw; }
 void _velkMomBase::ControlCallback(long, long) {}
 void _velkMomBase::SetExternControlParam(unsigned long, float) { _baseHooks |= kVelkMomBaseSetExtern; }
 void _velkMomBase::ClearExternControlParam() { _baseHooks |= kVelkMomBaseClearExtern; }
+float* _velkMomBase::_externParamSlot(unsigned long) { return nullptr; }
+void _velkMomBase::_execCallingNowThenExec(QetMatrix* m, float step) {
+  ExecCallingNow(m, step);
+  Exec(m, step);
+}
 
 // ---- The window ----
 

@@ -119,6 +119,17 @@ public:
   virtual void ControlCallback(long a, long b);
   virtual void SetExternControlParam(unsigned long index, float value);
   virtual void ClearExternControlParam();
+  // Where SetExternControlParam(index, v) does nothing but `*slot += v`, that float; null where
+  // the hook does anything else (the base answers null for every index). A sender resolves its
+  // receiver's parameters through it once, when its window opens, and then adds directly. A
+  // class answers a slot only for an index its own SetExternControlParam adds into.
+  virtual float* _externParamSlot(unsigned long index);
+  // ExecCallingNow, then Exec, in one call: the exec side calls it inside the window in place
+  // of the two when _bNowThenExec is set. A class sets that in its constructor only when it has
+  // its own ExecCallingNow and Exec (both final), its ExecCallingNow leaves the window bits
+  // alone (so Exec always follows it inside the window), and it overrides this to run its own
+  // two, so that one call does what the two did.
+  virtual void _execCallingNowThenExec(QetMatrix* m, float step);
 
   // ---- Driven by the leaf ----
 
@@ -129,6 +140,9 @@ public:
   // running; then Exec while 0x10 is set or the record keeps running. The bits are tested
   // again after each hook.
   void _serverExec(QetMatrix* matrix, float step);
+  // The same with the record's flags word as the caller read it just before (0 without a
+  // record): the leaf reads it once for the step and the window.
+  void _serverExec(QetMatrix* matrix, float step, uint32_t recordFlags);
   // The draw side, by the 0x10 the latest exec left: DrawCalling1st once and DrawCallingNow
   // inside; DrawCallingFinished once after a DrawCalling1st, then DrawCallingAfter for a
   // record that keeps running; then Draw while 0x10 is set or the record keeps running.
@@ -202,6 +216,8 @@ public:
   _velqLeafControl _pLeafCtrlRecord;
   uint32_t _callState = 0;
   float _localTime = 0.0f;
+  // The exec side calls _execCallingNowThenExec inside the window (see there).
+  bool _bNowThenExec = false;
   _velkMomBase* _pNext = nullptr;
   _velkTrunkStatus* _pTrunkStatus = nullptr;
   _velkBranchStatus* _pBranchStatus = nullptr;
@@ -225,12 +241,21 @@ inline bool _velkMomBase::_inside() const {
 }
 
 [[gnu::always_inline]] inline void _velkMomBase::_serverExec(QetMatrix* matrix, float step) {
-  const bool keepRunning = _keepsRunning();
+  _serverExec(matrix, step, _pMomRecord ? _pMomRecord.momFlags() : 0);
+}
+
+[[gnu::always_inline]] inline void _velkMomBase::_serverExec(QetMatrix* matrix, float step, uint32_t recordFlags) {
+  const bool keepRunning = (recordFlags & kVelkMomRecordKeepRunning) != 0;
   if (_inside()) {
     _callState |= kVelkMomInside;
     if ((_callState & kVelkMomExecOpened) == 0) {
       ExecCalling1st(matrix, step);
       _callState |= kVelkMomExecOpened;
+    }
+    if (_bNowThenExec) {
+      // Exec follows inside the window: one call for the two.
+      _execCallingNowThenExec(matrix, step);
+      return;
     }
     if (_hasHook(kVelkMomBaseExecCallingNow)) ExecCallingNow(matrix, step);
   } else {

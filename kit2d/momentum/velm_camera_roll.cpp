@@ -26,4 +26,6 @@ void _velmCameraRoll::SetExternControlParam(unsigned long index, float value) {
   if (index == 0) _fRoll += value;
 }
 
+float* _velmCameraRoll::_externParamSlot(unsigned long index) { return index == 0 ? &_fRoll : nullptr; }
+
 void _velmCameraRoll::ClearExternControlParam() { _fRoll = 0.0f; }

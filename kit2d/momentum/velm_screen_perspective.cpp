@@ -31,4 +31,6 @@ void _velmScreenPerspective::SetExternControlParam(unsigned long index, float va
   if (index == 0) _fFov += value;
 }
 
+float* _velmScreenPerspective::_externParamSlot(unsigned long index) { return index == 0 ? &_fFov : nullptr; }
+
 void _velmScreenPerspective::ClearExternControlParam() { _fFov = 0.0f; }

@@ -15,7 +15,9 @@ constexpr uint32_t kClampAt = 12;
 }  // namespace
 
 _velmSendParamAccel::_velmSendParamAccel(_velkTrunkStatus* t, _velkBranchStatus* b, _velkLeafStatus* l)
-    : _velmSendParamBase(t, b, l, kBlockBytes) {}
+    : _velmSendParamBase(t, b, l, kBlockBytes) {
+  _bNowThenExec = true;
+}
 
 void _velmSendParamAccel::ExecCalling1st(QetMatrix*, float) {
   if (findReceiver()) VelmSetActive(*this);
@@ -28,3 +30,9 @@ void _velmSendParamAccel::ExecCallingNow(QetMatrix*, float) {
 }
 
 void _velmSendParamAccel::Exec(QetMatrix*, float) { send(VelmSendClamped(_pMomParam, kClampAt, _fValue)); }
+
+// Flattened: the two bodies inline in one call.
+[[gnu::flatten]] void _velmSendParamAccel::_execCallingNowThenExec(QetMatrix* m, float step) {
+  _velmSendParamAccel::ExecCallingNow(m, step);
+  _velmSendParamAccel::Exec(m, step);
+}

@@ -32,10 +32,17 @@ void _velmSendParamBase::ExecCallingAfter(QetMatrix*, float) { VelmCommonAfter(*
 
 bool _velmSendParamBase::findReceiver() {
   _pReceiver = nullptr;
+  _bSlotsHeld = false;
   if (VelmBadData(*this)) return false;
   for (_velkMomBase* m = _pNext; m != nullptr; m = m->_pNext) {
     if (m->IsSendParam() == 0) {
       _pReceiver = m;
+      bool all = _bReceiversHeld;
+      for (uint32_t i = 0; all && i < _uReceivers; ++i) {
+        _aSlot[i] = m->_externParamSlot(_aReceiver[i]);
+        all = _aSlot[i] != nullptr;
+      }
+      _bSlotsHeld = all;
       return true;
     }
   }
@@ -43,8 +50,7 @@ bool _velmSendParamBase::findReceiver() {
   return false;
 }
 
-void _velmSendParamBase::send(float v) {
-  if (_pReceiver == nullptr || !VelmActive(*this) || VelmInert(*this)) return;
+void _velmSendParamBase::_sendThroughHooks(float v) {
   if (_bReceiversHeld) {
     for (uint32_t i = 0; i < _uReceivers; ++i) _pReceiver->_sendExtern(_aReceiver[i], v);
     return;

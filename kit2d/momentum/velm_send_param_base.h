@@ -26,19 +26,33 @@ public:
   // active bit after its own first-frame work.
   bool findReceiver();
   // Hands v to the receiver for every entry of the receiver list, when the module is active
-  // and valid.
-  void send(float v);
+  // and valid. Every sender sends every frame: inline.
+  void send(float v) {
+    if (_pReceiver == nullptr || !VelmActive(*this) || VelmInert(*this)) return;
+    if (_bSlotsHeld) {
+      for (uint32_t i = 0; i < _uReceivers; ++i) *_aSlot[i] += v;
+      return;
+    }
+    _sendThroughHooks(v);
+  }
 
   _velkMomBase* _pReceiver = nullptr;
   float _fValue = 0.0f;
 
 private:
+  // send() through the receiver's hook, entry by entry.
+  void _sendThroughHooks(float v);
+
   // The receiver list's parameter numbers, read once: the block does not change after
   // construction and every frame sends through the list. A longer list is walked at each send.
   static constexpr uint32_t kHeldReceivers = 4;
   uint32_t _uReceivers = 0;
   uint32_t _aReceiver[kHeldReceivers] = {};
   bool _bReceiversHeld = false;
+  // The receiver's floats for the held entries, in list order, found by the receiver search
+  // when the receiver's hook is a plain add for every one of them (_externParamSlot).
+  bool _bSlotsHeld = false;
+  float* _aSlot[kHeldReceivers] = {};
 };
 
 // The clamp of 701, 702, 705 and 706: the block's mode at `at`, its bounds at at + 4 and at + 8.

@@ -16,7 +16,9 @@ constexpr uint32_t kClampAt = 20;
 }  // namespace
 
 _velmSendParamRandomAdd::_velmSendParamRandomAdd(_velkTrunkStatus* t, _velkBranchStatus* b, _velkLeafStatus* l)
-    : _velmSendParamBase(t, b, l, kBlockBytes) {}
+    : _velmSendParamBase(t, b, l, kBlockBytes) {
+  _bNowThenExec = true;
+}
 
 void _velmSendParamRandomAdd::ExecCalling1st(QetMatrix*, float) {
   if (!findReceiver()) return;
@@ -36,3 +38,9 @@ void _velmSendParamRandomAdd::ExecCallingNow(QetMatrix*, float step) {
 }
 
 void _velmSendParamRandomAdd::Exec(QetMatrix*, float) { send(VelmSendClamped(_pMomParam, kClampAt, _fValue)); }
+
+// Flattened: the two bodies inline in one call.
+[[gnu::flatten]] void _velmSendParamRandomAdd::_execCallingNowThenExec(QetMatrix* m, float step) {
+  _velmSendParamRandomAdd::ExecCallingNow(m, step);
+  _velmSendParamRandomAdd::Exec(m, step);
+}

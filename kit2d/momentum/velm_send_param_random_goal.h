@@ -23,8 +23,9 @@ public:
   static unsigned long GetId() { return kId; }
 
   void ExecCalling1st(QetMatrix* m, float step) override;
-  void ExecCallingNow(QetMatrix* m, float step) override;
-  void Exec(QetMatrix* m, float step) override;
+  void ExecCallingNow(QetMatrix* m, float step) final;
+  void Exec(QetMatrix* m, float step) final;
+  void _execCallingNowThenExec(QetMatrix* m, float step) final;
   void ControlCallback(long code, long value) override;
 
   VelmFloatWalk _walk;

@@ -14,7 +14,9 @@ constexpr uint32_t kModeAt = 12;
 }  // namespace
 
 _velmSendParamRandomNormal::_velmSendParamRandomNormal(_velkTrunkStatus* t, _velkBranchStatus* b, _velkLeafStatus* l)
-    : _velmSendParamBase(t, b, l, kBlockBytes) {}
+    : _velmSendParamBase(t, b, l, kBlockBytes) {
+  _bNowThenExec = true;
+}
 
 void _velmSendParamRandomNormal::ExecCalling1st(QetMatrix*, float) {
   if (!findReceiver()) return;
@@ -30,3 +32,9 @@ void _velmSendParamRandomNormal::ExecCallingNow(QetMatrix*, float step) {
 }
 
 void _velmSendParamRandomNormal::Exec(QetMatrix*, float step) { send(_fValue * step); }
+
+// Flattened: the two bodies inline in one call.
+[[gnu::flatten]] void _velmSendParamRandomNormal::_execCallingNowThenExec(QetMatrix* m, float step) {
+  _velmSendParamRandomNormal::ExecCallingNow(m, step);
+  _velmSendParamRandomNormal::Exec(m, step);
+}

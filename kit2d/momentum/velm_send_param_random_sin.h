@@ -19,8 +19,9 @@ public:
   static unsigned long GetId() { return kId; }
 
   void ExecCalling1st(QetMatrix* m, float step) override;
-  void ExecCallingNow(QetMatrix* m, float step) override;
-  void Exec(QetMatrix* m, float step) override;
+  void ExecCallingNow(QetMatrix* m, float step) final;
+  void Exec(QetMatrix* m, float step) final;
+  void _execCallingNowThenExec(QetMatrix* m, float step) final;
 
   float _fSpeed = 0.0f;
   float _fCentre = 0.0f;

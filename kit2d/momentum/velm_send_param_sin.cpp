@@ -15,7 +15,9 @@ constexpr uint32_t kCounterAt = 20;
 }  // namespace
 
 _velmSendParamSin::_velmSendParamSin(_velkTrunkStatus* t, _velkBranchStatus* b, _velkLeafStatus* l)
-    : _velmSendParamBase(t, b, l, kBlockBytes) {}
+    : _velmSendParamBase(t, b, l, kBlockBytes) {
+  _bNowThenExec = true;
+}
 
 void _velmSendParamSin::ExecCalling1st(QetMatrix*, float) {
   if (!findReceiver()) return;
@@ -34,3 +36,9 @@ void _velmSendParamSin::ExecCallingNow(QetMatrix*, float) {
 }
 
 void _velmSendParamSin::Exec(QetMatrix*, float) { send(_fValue); }
+
+// Flattened: the two bodies inline in one call.
+[[gnu::flatten]] void _velmSendParamSin::_execCallingNowThenExec(QetMatrix* m, float step) {
+  _velmSendParamSin::ExecCallingNow(m, step);
+  _velmSendParamSin::Exec(m, step);
+}

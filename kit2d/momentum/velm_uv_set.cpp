@@ -31,6 +31,8 @@ void _velmUvSet::SetExternControlParam(unsigned long index, float value) {
   if (index < 4) _fParam[index] += value;
 }
 
+float* _velmUvSet::_externParamSlot(unsigned long index) { return index < 4 ? &_fParam[index] : nullptr; }
+
 void _velmUvSet::ClearExternControlParam() {
   for (float& p : _fParam) p = 0.0f;
 }

@@ -20,7 +20,9 @@ public:
   static unsigned long GetId() { return kId; }
 
   void ExecCallingNow(QetMatrix* m, float step) override;
-  void SetExternControlParam(unsigned long index, float value) override;
+  // final: _externParamSlot answers for what this hook does.
+  void SetExternControlParam(unsigned long index, float value) final;
+  float* _externParamSlot(unsigned long index) final;
   void ClearExternControlParam() override;
 
   float _fParam[4] = {0.0f, 0.0f, 0.0f, 0.0f};

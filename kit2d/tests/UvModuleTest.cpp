@@ -1,11 +1,17 @@
 // The UV modules on writer-made trunks: a quad leaf's rectangle and a 3D object's layer
 // offsets read after each frame; the scroll law and its sign, the camera-direction segments,
-// the sine, and the sums that senders hand the UV set module.
+// the sine, and the sums that senders hand the UV set module (through its parameters' floats
+// or its hook) and the floats the kit's receivers name for their parameters.
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <vector>
 
+#include "kit2d/momentum/velm_camera_roll.h"
+#include "kit2d/momentum/velm_laws.h"
+#include "kit2d/momentum/velm_screen_perspective.h"
+#include "kit2d/momentum/velm_uv_set.h"
 #include "kit2d/render/xol_object3d.h"
 #include "kit2d/tests/ModuleRecordSupport.h"
 
@@ -105,6 +111,84 @@ TEST_F(UvModule, TheSetModuleAddsWhatTheSendersSentThisFrame) {
   expectRect(rectAfter(whole), 0, 0, 1, 1);
   VelkTrunk* corner = quad({corners, moduleOf(303, uvSetBlock(0, 1))});
   expectRect(rectAfter(corner), 0, 0, 1.5f, 1.5f);
+}
+
+TEST_F(UvModule, SendersAddTheSameThroughTheSetModulesFloatsAsThroughItsHook) {
+  // Parameter 4 is one the set module ignores and names no float for: a sender whose list holds
+  // it hands every value through the hook; the others add into the module's floats directly.
+  // Both must move the rectangle alike, frame by frame and after the trunk is set back.
+  const auto trunkOf = [&](const Receivers& sine, const Receivers& rate) {
+    return quad({moduleOf(703, sendSinBlock(sine, 90.0f, -0.25f, 0.25f, 30.0f, 0)),
+                 moduleOf(700, sendNormalBlock(rate, 0.5f)), moduleOf(303, uvSetBlock(0, 0))});
+  };
+  VelkTrunk* direct = trunkOf({0, 1}, {1});
+  VelkTrunk* hooked = trunkOf({0, 1, 4}, {4, 1});
+  for (int f = 0; f < 8; ++f) {
+    SCOPED_TRACE(f);
+    if (f == 5) {
+      direct->setFrame(2.0f);
+      hooked->setFrame(2.0f);
+    }
+    const Rect a = rectAfter(direct);
+    const Rect b = rectAfter(hooked);
+    EXPECT_EQ(a.u0, b.u0);
+    EXPECT_EQ(a.v0, b.v0);
+    EXPECT_EQ(a.u1, b.u1);
+    EXPECT_EQ(a.v1, b.v1);
+    if (f < 5) {
+      // The sine law at the sender's own counter (its local time) and the rate x the step.
+      const float s = VelmSinAt(static_cast<float>(f), 360.0f / 90.0f, 30.0f) * 0.25f;
+      expectRect(a, s, s + 0.5f, 1.0f + s, 1.5f + s);
+    }
+  }
+}
+
+TEST_F(UvModule, EachReceiversParameterFloatIsTheOneItsHookAddsInto) {
+  // For every parameter number: the hook changes nothing but the float the module names for
+  // it, by the value given, and nothing at all where it names none.
+  struct Case {
+    const char* name;
+    Mom mom;
+    size_t bytes;
+    int named;  // parameters with a float of their own
+  };
+  const Case cases[] = {
+      {"UV set", moduleOf(303, uvSetBlock(0, 1)), sizeof(_velmUvSet), 4},
+      {"camera roll", moduleOf(452, cameraBlock(0)), sizeof(_velmCameraRoll), 1},
+      {"screen perspective", moduleOf(550, screenPerspectiveBlock()), sizeof(_velmScreenPerspective), 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    VelkTrunk* t = startRecorded({c.mom});
+    frame(t);
+    _velkMomBase* m = chainModule(t, 0);
+    ASSERT_NE(m, nullptr);
+    const auto* object = static_cast<const unsigned char*>(dynamic_cast<const void*>(m));
+    int named = 0;
+    for (unsigned long index = 0; index < 6; ++index) {
+      SCOPED_TRACE(index);
+      std::vector<unsigned char> before(object, object + c.bytes);
+      m->SetExternControlParam(index, 2.5f + static_cast<float>(index));
+      std::vector<unsigned char> after(object, object + c.bytes);
+      const float* slot = m->_externParamSlot(index);
+      if (slot == nullptr) {
+        EXPECT_EQ(before, after) << "a parameter without a float changes nothing";
+        continue;
+      }
+      ++named;
+      const size_t at = static_cast<size_t>(reinterpret_cast<const unsigned char*>(slot) - object);
+      ASSERT_LE(at + sizeof(float), c.bytes);
+      for (size_t i = 0; i < c.bytes; ++i) {
+        if (i < at || i >= at + sizeof(float)) {
+          EXPECT_EQ(before[i], after[i]) << "byte " << i;
+        }
+      }
+      float was = 0.0f;
+      std::memcpy(&was, before.data() + at, sizeof was);
+      EXPECT_EQ(*slot, was + (2.5f + static_cast<float>(index)));
+    }
+    EXPECT_EQ(named, c.named);
+  }
 }
 
 TEST_F(UvModule, ObjectLayerOneAccumulatesAndLayerZeroIsResetEveryFrame) {
