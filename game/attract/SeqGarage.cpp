@@ -510,6 +510,12 @@ seqGarage::SUB_MODE seqGarage::tickQueryExecShop(SUB_MODE mode) {
   }
   // 5.
   if (!pauseOver(false)) return mode;
+  if (slStep == 1) {
+    // The question is up and takes its answer from this frame on: "shop-question Garage" in
+    // the flow log, once per question, for a driver that answers it.
+    slStep = 2;
+    logFlowStep("shop-question");
+  }
   showCountdown();
   const uint32_t keys = pressed();
   const int32_t before = pQuery->getCursor();

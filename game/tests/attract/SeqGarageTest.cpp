@@ -275,6 +275,50 @@ TEST_F(SeqGarageFlow, TheCarSelectLogsTheFrameItStartsTakingButtonsOnce) {
   EXPECT_EQ(lines(), (std::vector<std::string>{"regist Garage", "input Garage", "end Garage 0"}));
 }
 
+// The flow log's "shop-question Garage" is the frame the open tune shop's question starts taking
+// its answer (after its half second's pause), which a driver of the whole game waits for before
+// it looks at or answers the question: a key of an earlier frame is no answer, the one of the
+// line's own frame is. A closed shop asks nothing and logs no such line.
+TEST_F(SeqGarageFlow, TheShopQuestionLogsTheFrameItStartsTakingTheAnswer) {
+  struct Row {
+    uint8_t disparity;
+    std::vector<std::string> lines;
+  };
+  const Row rows[] = {
+      {2, {"regist Garage", "input Garage", "shop-question Garage", "end Garage 2"}},
+      {0, {"regist Garage", "input Garage", "end Garage 0"}},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(testing::Message() << "disparity " << int{r.disparity});
+    const vantortest::FlowLogCapture flow("garage-shop-flow-");
+    ASSERT_TRUE(flow.made());
+    own({0x000, 0x100});
+    garage().current = 1;
+    player().playerData.shopExecDisparity = r.disparity;
+    auto* g = start(new seqGarage(nullptr));
+    ASSERT_TRUE(reach(g, seqGarage::kSELECT));
+    frame(16, kStart);
+    if (r.disparity != 0) {
+      ASSERT_TRUE(reach(g, seqGarage::kSHOP));
+      int early = 0;
+      for (; early < 200 && alive() && !flow.has("shop-question Garage"); ++early) {
+        if (g->pQuery != nullptr && g->pQuery->getCursor() == 0) {
+          ADD_FAILURE() << "a key before the line was an answer, frame " << early;
+          break;
+        }
+        frame(50, kYes);
+      }
+      ASSERT_TRUE(flow.has("shop-question Garage")) << "no question line in 200 frames";
+      EXPECT_GE(early, 9) << "the question's half second's pause";
+      ASSERT_NE(g->pQuery, nullptr);
+      EXPECT_EQ(g->pQuery->getCursor(), 0) << "the line's own frame took its key";
+      frame(16, kStart);
+    }
+    runRecording(g);
+    EXPECT_EQ(flow.lines(), r.lines);
+  }
+}
+
 // ---- The panel ----
 
 class GaragePanel : public SeqGarageFlow {

@@ -343,11 +343,20 @@ TEST_F(GameFlowShortRace, ACardPlayWritesAndPrintsTheCard) {
   press(XK_Up, true);
   expectGoldenFrame(display, window, "garage", kGarageMasks, {kGarageMenu, kGaragePanel}, true,
                     [&] { return ended("Garage"); });
-  // START, held, takes the car. The tune shop is open on the sample card, and the garage used to
-  // ask whether to go there (the cursor on no, the held START no answer, START again declining);
-  // it now leaves without the question, which is an open fault: the garage is checked to end
-  // with the car chosen, the question's frame is not awaited until the fault is found.
+  // START, held, takes the car; the tune shop is open on the sample card, so the garage asks
+  // whether to go there, the cursor on no (the held START is no answer); START again declines.
+  // The question's frame is looked at (and stored by a refresh) only once the garage logs that
+  // the question takes its answer: on a loaded machine the car select before it also holds
+  // still, and a frame stored from it would let the play pass without the question.
   press(XK_Return, true);
+  const bool asked = await({"shop-question Garage"}, 60);
+  if (!asked) {
+    press(XK_Return, false);
+    press(XK_Up, false);
+  }
+  ASSERT_TRUE(asked) << "the garage did not ask whether to go to the tune shop";
+  expectGoldenFrame(display, window, "garage-shop-question", kShopQuestionMasks, {kShopQuestion}, true,
+                    [&] { return ended("Garage"); });
   press(XK_Return, false);
   const bool left = await({"end Garage 0"}, 60, [&] { tap(XK_Return); });
   press(XK_Up, false);
