@@ -650,6 +650,15 @@ inline void fillShort(uint8_t* p, uint32_t n, uint8_t v) {
   }
 }
 
+// Sets n > 16 bytes to v by 16-byte stores, the last one ending at the last byte (it may
+// overlap the one before): the longer runs inside a glyph, without a call.
+inline void fillLong(uint8_t* p, uint32_t n, uint8_t v) {
+  const __m128i all = _mm_set1_epi8(static_cast<char>(v));
+  uint8_t* const lastStore = p + n - 16;
+  for (; p < lastStore; p += 16) _mm_storeu_si128(reinterpret_cast<__m128i*>(p), all);
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(lastStore), all);
+}
+
 // The sweep of sorted cells in a contiguous block into the scaler's own bitmap sink: the walk
 // of sweepCells, writing the rows directly. Same levels, same bytes, the same pixels left
 // alone and the write position left where the sink's operations would leave it. Inside: every
@@ -798,7 +807,7 @@ void sweepPlacedInside(const fgGrayCell* cell, uint32_t n, const uint32_t* ends,
         if (gap <= 16) {
           fillShort(base + x + 1, static_cast<uint32_t>(gap), v);
         } else {
-          std::memset(base + x + 1, v, static_cast<size_t>(gap));
+          fillLong(base + x + 1, static_cast<uint32_t>(gap), v);
         }
         lastX = x + 1 + gap;
         lastRow = r;
