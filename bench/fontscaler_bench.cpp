@@ -2,7 +2,9 @@
 // rasteriser, on the same unhinted outlines of DejaVu Sans at 16, 32 and 64 pixels per em.
 // Both draw into a cleared 8-bit bitmap of the glyph's box. BM_ScalerVersusFreeType runs both
 // in every iteration, one after the other, and prints the ratio of their speeds (ours over
-// FreeType's): one line shows it, and a loaded machine slows both alike.
+// FreeType's): one line shows it, and a loaded machine slows both alike. The ratio is of the
+// thread's processor time in each, so that time other processes held the processor is charged
+// to neither; the same ratio by the wall clock is printed beside it.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -11,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/BenchClock.h"
 #include "fontscaler/f_ar.h"
 #include "fontscaler/fgRasterizer.h"
 #include "fontscaler/fgSweptBitmap.h"
@@ -129,23 +132,30 @@ void BM_ScalerVersusFreeType(benchmark::State& state) {
   f_dy_ar cells{};
   f_dy_ar_ct(&cells, 8, 4096, 4096, 1);
   std::vector<uint8_t> bitmap(256 * 256);
-  using Clock = std::chrono::steady_clock;
-  Clock::duration ours{}, peer{};
+  Clock::duration oursWall{}, peerWall{};
+  int64_t ours = 0, peer = 0;  // thread processor time, ns
   for (auto _ : state) {
-    const auto t0 = Clock::now();
+    const auto w0 = Clock::now();
+    const int64_t t0 = threadNanoseconds();
     drawOurs(set, &cells, bitmap);
-    const auto t1 = Clock::now();
+    const int64_t t1 = threadNanoseconds();
+    const auto w1 = Clock::now();
     drawFreeType(set, bitmap);
-    const auto t2 = Clock::now();
+    const int64_t t2 = threadNanoseconds();
+    const auto w2 = Clock::now();
     ours += t1 - t0;
     peer += t2 - t1;
+    oursWall += w1 - w0;
+    peerWall += w2 - w1;
   }
   const double glyphs = static_cast<double>(state.iterations()) * static_cast<double>(set.glyphs().size());
-  const double oursSeconds = std::chrono::duration<double>(ours).count();
-  const double peerSeconds = std::chrono::duration<double>(peer).count();
+  const double oursSeconds = static_cast<double>(ours) * 1e-9;
+  const double peerSeconds = static_cast<double>(peer) * 1e-9;
   state.counters["ours_glyphs_per_s"] = glyphs / oursSeconds;
   state.counters["freetype_glyphs_per_s"] = glyphs / peerSeconds;
   state.counters["ratio"] = peerSeconds / oursSeconds;
+  state.counters["wall_ratio"] = std::chrono::duration<double>(peerWall).count() /
+                                 std::chrono::duration<double>(oursWall).count();
   cells.funcs->dt(&cells);
 }
 

@@ -44,10 +44,10 @@ using fgGrayWalk::inRange;
 // The walk of every contour into the array, from the renderer's open cell and back to it.
 template <bool Styled>
 int32_t walk(fgGrayLtRen* ren, tagCgOutline* outline, const fGlPt* pts, fgGrayLtSCel* set, const fgiBlue* italic,
-             const fgBBlue* bold, LastPiece& lastOut) {
+             const fgBBlue* bold, uint64_t pieceCells, LastPiece& lastOut) {
   fgGrayWalk::WalkCold cold{ren, lastOut};
   ArrayOut::Block block{static_cast<f_stat_ar*>(set->cells), nullptr, 0};
-  fgGrayWalk::walkContours<Styled>(&cold, &block, outline, pts, italic, bold);
+  fgGrayWalk::walkContours<Styled>(&cold, &block, outline, pts, italic, bold, pieceCells);
   lastOut = cold.last;
   return block.st->error;
 }
@@ -157,8 +157,14 @@ bool fgGrayLtRenRenderBlock(fgGrayLtRen* ren, tagCgOutline* outline, fgGrayLtSCe
   array->error = kFsOk;
   LastPiece last{};
   const uint32_t before = array->count;
-  const int32_t err = styled ? walk<true>(ren, outline, pts, cells, italic, bold, last)
-                             : walk<false>(ren, outline, pts, cells, italic, bold, last);
+  // Every piece of an unstyled walk runs between points of the hull, which bounds the cells
+  // it can make (a cell per row part and per column boundary crossed, and a little); a styled
+  // walk's pieces are moved off it, so each is measured.
+  const uint64_t pieceCells = styled ? UINT32_MAX
+                                     : static_cast<uint64_t>((hull.yhi - hull.ylo) >> 6) +
+                                           static_cast<uint64_t>((hull.xhi - hull.xlo) >> 6) + 8u;
+  const int32_t err = styled ? walk<true>(ren, outline, pts, cells, italic, bold, pieceCells, last)
+                             : walk<false>(ren, outline, pts, cells, italic, bold, pieceCells, last);
   if (tally != nullptr) tally->cells = array->count - before;
   if (rowPart && !styled && !last.stopped) last.have = lastPlainPiece(pts, last.points, last);
   if (rowPart && last.have && !last.stopped) holdLastRowPart(ren, last.x0, last.y0, last.x1, last.y1);

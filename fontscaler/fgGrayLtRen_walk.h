@@ -192,6 +192,9 @@ template <bool Styled>
 struct Walker {
   WalkCold* cold;
   ArrayOut out;
+  // The most cells any piece of the walk can make, from the box of every point it can reach
+  // (see line), or more cells than any array holds when the pieces may leave that box.
+  uint64_t pieceCells;
   int32_t key, cover, area;
   // Entries of the open cell less one, -1 when none is open; counted without a ceiling here
   // (64 bits cannot run over) and stored as the renderer's 8-bit count, which stops at 127.
@@ -470,12 +473,16 @@ struct Walker {
   [[gnu::always_inline]] void line(int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
     if (y0 == y1) return;
     if constexpr (Styled) cold->last = {x0, y0, x1, y1, true, cold->last.stopped, cold->last.points};
-    const uint32_t dy = y1 > y0 ? static_cast<uint32_t>(y1 - y0) : static_cast<uint32_t>(y0 - y1);
-    const uint32_t dx = x1 > x0 ? static_cast<uint32_t>(x1 - x0) : static_cast<uint32_t>(x0 - x1);
-    // A piece makes at most a cell per row part and per column boundary crossed.
-    if (!out.fits(static_cast<uint64_t>(dy >> 6) + (dx >> 6) + 8u)) [[unlikely]] {
-      *this = slowly(*this, x0, y0, x1, y1);
-      return;
+    // A piece makes at most a cell per row part and per column boundary crossed, and a piece
+    // within the box of the walk's points no more than pieceCells: while there is room for
+    // that many, the piece itself need not be measured.
+    if (!out.fits(pieceCells)) [[unlikely]] {
+      const uint32_t dy = y1 > y0 ? static_cast<uint32_t>(y1 - y0) : static_cast<uint32_t>(y0 - y1);
+      const uint32_t dx = x1 > x0 ? static_cast<uint32_t>(x1 - x0) : static_cast<uint32_t>(x0 - x1);
+      if (!out.fits(static_cast<uint64_t>(dy >> 6) + (dx >> 6) + 8u)) {
+        *this = slowly(*this, x0, y0, x1, y1);
+        return;
+      }
     }
     if (x0 == x1) {
       if (y1 > y0) {
@@ -559,13 +566,15 @@ struct Walker {
 // the general walk's Render (the array's error word tells a failed recording or a piece out of
 // range), and the count of points walked goes to cold->last.points. The walker is this
 // function's own, made here, so that it lives in registers (a walker handed in or out whole
-// would be read in wider pieces than it was written).
+// would be read in wider pieces than it was written). pieceCells: the most cells a piece can
+// make (Walker::pieceCells).
 template <bool Styled>
 [[gnu::hot]] void walkContours(WalkCold* cold, ArrayOut::Block* block, const tagCgOutline* outline, const fGlPt* pts,
-                               const fgiBlue* italic, const fgBBlue* bold) {
+                               const fgiBlue* italic, const fgBBlue* bold, uint64_t pieceCells) {
   Walker<Styled> w;
   w.cold = cold;
   w.out.block = block;
+  w.pieceCells = pieceCells;
   w.fromRenderer();
   int32_t x = 0, y = 0;  // the current point, carried from contour to contour
   uint32_t at = 0;

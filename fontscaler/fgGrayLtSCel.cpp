@@ -393,15 +393,13 @@ bool placeByPixels(fgGrayCell* c, uint32_t n, fgGrayRowTally* tally, fgGrayCell*
   const uint32_t pixels = columns * rows;
   const uint32_t groups = (pixels + 7) / 8;
   std::memset(at, 0, sizeof at[0] * 8 * groups);
-  // Each cell's pixel in the box, kept for the placement.
-  uint16_t pixelOf[kPixelCells];
   const int32_t origin = firstRow * static_cast<int32_t>(columns) + firstColumn;
-  for (uint32_t i = 0; i < n; ++i) {
-    const int32_t key = c[i].key;
-    const auto pixel = static_cast<uint16_t>((key >> 16) * static_cast<int32_t>(columns) + fgCellKeyX(key) - origin);
-    pixelOf[i] = pixel;
-    ++at[pixel];
-  }
+  // A cell's pixel in the box, worked out in both passes rather than kept between them: the
+  // passes' stores (a count each, and the placed cell) are what they wait on.
+  const auto pixelAt = [columns, origin](int32_t key) {
+    return static_cast<uint16_t>((key >> 16) * static_cast<int32_t>(columns) + fgCellKeyX(key) - origin);
+  };
+  for (uint32_t i = 0; i < n; ++i) ++at[pixelAt(c[i].key)];
   // Counts become positions (the sums of the counts before), eight at a time: the sums within a
   // group by three shifted adds, plus the total of the groups before. No sum reaches 65,536.
   __m128i before = _mm_setzero_si128();
@@ -419,7 +417,7 @@ bool placeByPixels(fgGrayCell* c, uint32_t n, fgGrayRowTally* tally, fgGrayCell*
   // the other passes leave them.
   for (uint32_t r = 0; r + 1 < rows; ++r) tally->counts[r] = at[(r + 1) * columns];
   tally->counts[rows - 1] = n;
-  for (uint32_t i = 0; i < n; ++i) scratch[at[pixelOf[i]]++] = c[i];
+  for (uint32_t i = 0; i < n; ++i) scratch[at[pixelAt(c[i].key)]++] = c[i];
   std::memcpy(c, scratch, static_cast<size_t>(n) * sizeof(fgGrayCell));
   tally->rows = 0;  // spent: the counts are positions now
   return true;
@@ -652,6 +650,15 @@ inline void fillShort(uint8_t* p, uint32_t n, uint8_t v) {
   }
 }
 
+// Sets n > 16 bytes to v by 16-byte stores, the last one ending at the last byte (it may
+// overlap the one before): the longer runs inside a glyph, without a call.
+inline void fillLong(uint8_t* p, uint32_t n, uint8_t v) {
+  const __m128i all = _mm_set1_epi8(static_cast<char>(v));
+  uint8_t* const lastStore = p + n - 16;
+  for (; p < lastStore; p += 16) _mm_storeu_si128(reinterpret_cast<__m128i*>(p), all);
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(lastStore), all);
+}
+
 // The sweep of sorted cells in a contiguous block into the scaler's own bitmap sink: the walk
 // of sweepCells, writing the rows directly. Same levels, same bytes, the same pixels left
 // alone and the write position left where the sink's operations would leave it. Inside: every
@@ -754,7 +761,10 @@ void sweepIntoBitmap(const fgGrayCell* cell, uint32_t n, fgSweptBitmap* map, Val
 
 // The sweep of the usual glyph: its cells placed by row (ends[r] ends row firstRow + r, the last
 // n), every cell inside the bitmap, 8-bit or 4-bit levels from a table. The walk of
-// sweepIntoBitmap, written for it alone: the same bytes and the same write position.
+// sweepIntoBitmap, written for it alone: the same bytes and the same write position. Every cell
+// of a row but its last has a successor in the row, read without a check: the cells of a
+// pixel are added up while the successor is of the same pixel, and the run up to it is filled
+// once it is not; the row's last cell has no run after it.
 void sweepPlacedInside(const fgGrayCell* cell, uint32_t n, const uint32_t* ends, int32_t firstRow, fgSweptBitmap* map,
                        const uint8_t* table) {
   const ptrdiff_t rowStep = map->bottomUp != 0 ? map->pitch : -static_cast<ptrdiff_t>(map->pitch);
@@ -764,32 +774,31 @@ void sweepPlacedInside(const fgGrayCell* cell, uint32_t n, const uint32_t* ends,
   // The last pixel written: its column, and its row's index; -1 when nothing was written.
   int32_t lastX = 0;
   int32_t lastRow = -1;
+  const auto levelOf = [](int64_t cov, int64_t area) {
+    int64_t level = 64 * cov - area;
+    level = level < 0 ? -level : level;
+    return level > kGrayFull ? kGrayFull : level;
+  };
   for (int32_t r = 0; p != last; ++r, base += rowStep) {
     const fgGrayCell* const end = cell + ends[r];
     if (p == end) continue;
+    const fgGrayCell* const rowLast = end - 1;
     int64_t cov = 0;
-    int32_t key = p->key;
-    for (;;) {
+    int64_t area = 0;
+    for (; p != rowLast; ++p) {
+      const int32_t key = p->key;
+      const int32_t next = p[1].key;
       cov += p->cover;
-      int64_t area = p->area;
-      ++p;
-      int32_t next = p != end ? p->key : 0;
-      while (p != end && next == key) [[unlikely]] {
-        cov += p->cover;
-        area += p->area;
-        ++p;
-        next = p != end ? p->key : 0;
-      }
-      int64_t level = 64 * cov - area;
-      level = level < 0 ? -level : level;
-      level = level > kGrayFull ? kGrayFull : level;
+      area += p->area;
+      if (next == key) [[unlikely]] continue;
+      const int64_t level = levelOf(cov, area);
+      area = 0;
       const int32_t x = fgCellKeyX(key);
       if (level != 0) {
         base[x] = table[level];
         lastX = x;
         lastRow = r;
       }
-      if (p == end) break;
       const int32_t gap = fgCellKeyX(next) - x - 1;
       if (cov != 0 && gap > 0) {
         // The pixels strictly between the two cells.
@@ -798,13 +807,23 @@ void sweepPlacedInside(const fgGrayCell* cell, uint32_t n, const uint32_t* ends,
         if (gap <= 16) {
           fillShort(base + x + 1, static_cast<uint32_t>(gap), v);
         } else {
-          std::memset(base + x + 1, v, static_cast<size_t>(gap));
+          fillLong(base + x + 1, static_cast<uint32_t>(gap), v);
         }
         lastX = x + 1 + gap;
         lastRow = r;
       }
-      key = next;
     }
+    // The row's last cell.
+    cov += p->cover;
+    area += p->area;
+    const int64_t level = levelOf(cov, area);
+    if (level != 0) {
+      const int32_t x = fgCellKeyX(p->key);
+      base[x] = table[level];
+      lastX = x;
+      lastRow = r;
+    }
+    ++p;
   }
   if (lastRow >= 0) fgSweptBitmapMoveTo(map, lastX, firstRow + lastRow);
 }

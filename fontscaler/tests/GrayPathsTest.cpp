@@ -570,6 +570,18 @@ TEST(GrayPathsTest, AStaticBlockIsNeverWrittenPastItsEnd) {
     add({M(63, far), L(far, 63), L(far, far), L(63, far)});
     add({M(far, 63), L(63, far), L(63, 63), L(far, 63)});
     add({M(63, 63), L(far, 63 + n), L(far, far), L(63, 63)});
+    // A lone contour whose first piece reaches a row and a column more at each end than its
+    // height and width hold, missing every corner: the most cells a piece makes in the box of
+    // its outline.
+    for (const std::vector<fGlPt>& points : {std::vector<fGlPt>{M(63, 62), L(far, far + 2), L(63, far + 2), L(63, 62)},
+                                             std::vector<fGlPt>{M(far, far + 2), L(63, 62), L(far, 62), L(far, far + 2)}}) {
+      outlines.push_back(std::make_unique<tagCgOutline>());
+      fgOut_ct(outlines.back().get(), 1000, nullptr);
+      const int32_t contour = fgOutAddContour(outlines.back().get());
+      for (const fGlPt& pt : points) {
+        fgOutInsertPoint(outlines.back().get(), static_cast<uint32_t>(contour), UINT32_MAX, &pt, nullptr);
+      }
+    }
   }
   constexpr uint32_t kMost = 47;
   constexpr uint32_t kSlack = 16;
