@@ -573,10 +573,15 @@ std::vector<WrittenText> writtenTexts(const std::string& dataDir) {
   std::snprintf(storyTime, sizeof storyTime, "%2d'%02d\"%03d", 2, 3, 456);  // as the story's result writes it
   char advantage[cVostResult::kTextSize];
   cVostResult::formatAdvantage(-123.4f, advantage);
+  // The driver's points at their cap. The result puts the digit-width markup before them, whose
+  // digits are drawn a window's height off the line: what shows is the figure.
+  char capBuffer[cVostResult::kTextSize];
+  const std::string driverPoints = cVostObject::createPointString(999999999, capBuffer, sizeof capBuffer);
   for (int32_t trunk : {0, 2, 7}) {
     w.push_back({"RSL_010_result_m_R8", trunk, 1, storyTime});
     w.push_back({"RSL_010_result_m_R8", trunk, 8, advantage});
-    for (int32_t key : {9, 10, 11, 13}) w.push_back({"RSL_010_result_m_R8", trunk, key, points});
+    for (int32_t key : {9, 10, 11}) w.push_back({"RSL_010_result_m_R8", trunk, key, points});
+    w.push_back({"RSL_010_result_m_R8", trunk, 13, driverPoints});
   }
   // The race's right block: the rival's name (the longest of the rival table's Japanese names)
   // in the story and the rival challenge (key 2) and in the time attacks (key 4).

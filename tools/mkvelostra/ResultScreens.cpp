@@ -31,6 +31,16 @@ constexpr int32_t kLabelToRight = 6;
 // The battle results' panel and the gap from a label's end to its figure.
 constexpr float kBattlePanelWidth = 1120.0f;
 constexpr float kBattleLabelGap = 16.0f;
+// The points column: its labels end at kBattleLabelsRight, its figures, right-aligned, at
+// kBattleFiguresRight, far enough right for the points' cap ("999,999,999", about 190 wide at
+// the column's size) to clear its label and near enough for a five-digit figure to stand beside
+// its own. The driver's points are in the column's size too: at a larger one the cap would
+// reach into its label. Right-aligned, the total's digit-width markup (its digits drawn off the
+// window take their width before the figure) lies left of the figure instead of pushing it
+// past the panel's edge.
+constexpr float kBattleLabelsRight = 120.0f - kBattleLabelGap;
+constexpr float kBattleFiguresRight = 320.0f;
+constexpr uint32_t kBattleFigureSize = 24;
 
 // The leaves of one branch: a selector and the keyed modules below it.
 struct Layout {
@@ -69,10 +79,11 @@ struct Layout {
     l.lists = {screenList(0, {vostMom(momId, std::move(block), key)})};
     leaves.push_back(std::move(l));
   }
-  void text(int32_t key, float x, float y, int32_t staticText = -1, uint32_t width = 24) {
+  void text(int32_t key, float x, float y, int32_t staticText = -1, uint32_t width = 24, int32_t align = kLabelFromLeft) {
     FitTextParam p;
     p.staticText = staticText;
     p.width = width;
+    p.align = align;
     p.sortGroup = textSortGroup;
     keyed(2062, fitDraw2Block(p), key, x, y, kTextLeaf);
   }
@@ -196,23 +207,22 @@ ScreenTrunk battleTrunk(bool avatar) {
   l.text(7, -380.0f, 150.0f - 36.0f * 4.0f);
   l.text(1, -380.0f, -50.0f, -1, 32);
   const auto pointRow = [](int32_t key) { return 150.0f - 36.0f * static_cast<float>(key - 8); };
-  for (int32_t key : {8, 9, 10, 11}) l.text(key, 120.0f, pointRow(key));
-  l.text(13, 120.0f, -50.0f, -1, 32);
+  for (int32_t key : {8, 9, 10, 11}) l.text(key, kBattleFiguresRight, pointRow(key), -1, kBattleFigureSize, kLabelToRight);
+  l.text(13, kBattleFiguresRight, -54.0f, -1, kBattleFigureSize, kLabelToRight);
   if (avatar) {
     l.patternList(14, 120.0f, -140.0f);
     l.layers(15, 10, 11, -240.0f, -200.0f);
   }
-  // Each figure's label ends a gap left of it; the two totals' labels stand on the middle of
-  // their larger glyphs' row.
-  const auto labelLeftOf = [&](int32_t entry, float figureX, float y) {
-    l.label(entry, figureX - kBattleLabelGap, y, -1, 24, kLabelToRight);
-  };
-  labelLeftOf(kTextTotalTime, -380.0f, -54.0f);
-  labelLeftOf(kTextRivalGap, 120.0f, pointRow(8));
-  labelLeftOf(kTextBattlePoints, 120.0f, pointRow(9));
-  labelLeftOf(kTextWinPoints, 120.0f, pointRow(10));
-  labelLeftOf(kTextGapBonus, 120.0f, pointRow(11));
-  labelLeftOf(kTextDriverPoints, 120.0f, -54.0f);
+  // The total time's label ends a gap left of it, the points' labels at the column's left; the
+  // total time's label stands on the middle of its larger glyphs' row, the driver's points on
+  // that row too.
+  const auto labelEndingAt = [&](int32_t entry, float x, float y) { l.label(entry, x, y, -1, 24, kLabelToRight); };
+  labelEndingAt(kTextTotalTime, -380.0f - kBattleLabelGap, -54.0f);
+  labelEndingAt(kTextRivalGap, kBattleLabelsRight, pointRow(8));
+  labelEndingAt(kTextBattlePoints, kBattleLabelsRight, pointRow(9));
+  labelEndingAt(kTextWinPoints, kBattleLabelsRight, pointRow(10));
+  labelEndingAt(kTextGapBonus, kBattleLabelsRight, pointRow(11));
+  labelEndingAt(kTextDriverPoints, kBattleLabelsRight, -54.0f);
   return ScreenTrunk{{l.branch(0)}};
 }
 

@@ -35,6 +35,7 @@ constexpr uint32_t kScaleNormal2 = 2077;
 constexpr uint32_t kTranslateNormal2 = 2078;
 constexpr uint32_t kShearNormal = 2065;
 constexpr uint32_t kWholeMatrix = 2075;
+constexpr uint32_t kDrawParam = 2053;
 constexpr int32_t kResultCameraKey = 0;
 // A full turn in 24 seconds at 60 frames a second.
 constexpr float kResultTurnDegreesPerFrame = 0.25f;
@@ -243,6 +244,24 @@ ScreenLeaf pointsBoxText(int32_t& id, int32_t key, float x, int32_t entry, int32
   return keyed(id, x, kPointsBoxY + kTextLift, {vostMom(kFiTDraw2, fitDraw2Block(p), key)}, kFontLeaf);
 }
 
+// The points box's leaf control: list 0 shows nothing (the draw parameter's visible word 0 stops
+// the modules after it and the leaf's quad), lists 1 (the mode select's payment) and 2 (the
+// shop's) show the box. A leaf of one list (a text) takes its chain into all three.
+constexpr int32_t kPointsBoxLeaf = 0;
+constexpr int32_t kPointsBoxLists = 3;
+ScreenLeaf whilePaying(ScreenLeaf leaf) {
+  leaf.leafControlId = kPointsBoxLeaf;
+  if (leaf.lists.size() == 1) {
+    const std::vector<Mom> chain = leaf.lists.front().moms;
+    leaf.lists.clear();
+    for (int32_t list = 0; list < kPointsBoxLists; ++list) leaf.lists.push_back(screenList(list, chain));
+  }
+  for (MomList& list : leaf.lists) {
+    if (list.momListId == 0) list.moms.insert(list.moms.begin(), vostMom(kDrawParam, drawParamBlock({0, 0})));
+  }
+  return leaf;
+}
+
 TextTable commonBasicTexts() {
   TextTable table;
   table.name = "common_basic_text";
@@ -354,12 +373,14 @@ ScreenTable commonBasic() {
   // 6 the points: branch 0 leaf 0 lists 0 to 2, text key 0. The box stands in the top margin so
   // that it lies on no panel of the screens under it (the music panel, the menus' lists and
   // main panels): the guide's word for the points at its left end, the figure ending at its
-  // right end.
+  // right end. It shows a payment only: the panel, the word and the figure all switch with
+  // leaf 0 and are hidden in list 0, the one a restart opens on.
   {
     ScreenLeaf word = pointsBoxText(id, -1, kPointsBoxX - kPointsBoxW / 2.0f + kPointsBoxPad, kGuidePointsWord, 0);
     word.textSlot = kCommonBasicTextSlot;
-    t.trunks.push_back(oneBranch({selector(0, kPointsBoxX, kPointsBoxY, 3, kPointsBoxW, kPointsBoxH, 11), std::move(word),
-                                  pointsBoxText(id, 0, kPointsBoxX + kPointsBoxW / 2.0f - kPointsBoxPad, -1, kAlignRight)}));
+    t.trunks.push_back(oneBranch({whilePaying(selector(kPointsBoxLeaf, kPointsBoxX, kPointsBoxY, 3, kPointsBoxW, kPointsBoxH, 11)),
+                                  whilePaying(std::move(word)),
+                                  whilePaying(pointsBoxText(id, 0, kPointsBoxX + kPointsBoxW / 2.0f - kPointsBoxPad, -1, kAlignRight))}));
   }
   return t;
 }

@@ -130,7 +130,7 @@ TEST_F(ResultScreensOnMesa, TheStoryResultDrawsItsPanelAndTexts) {
 
 // The story result names its figures: each label's glyphs stand left of its figure, on the panel
 // (neither the panel's plain colour nor the grey around it), where the figures leave it clear;
-// the figures and the outcome show over the panel too.
+// the figures (the points' ending at x 320) and the outcome show over the panel too.
 TEST_F(ResultScreensOnMesa, TheStoryResultNamesEachFigureLeftOfIt) {
   cVostResult result;
   result.initialize(cVostResult::kTYPE_VODI);
@@ -168,10 +168,61 @@ TEST_F(ResultScreensOnMesa, TheStoryResultNamesEachFigureLeftOfIt) {
                       {"the gap bonus", 4.0f, 100.0f, 42.0f},        {"the driver's points", 4.0f, 100.0f, -54.0f}};
   for (const Row& r : rows) EXPECT_GT(glyphs(r.x0, r.x1, r.top), 60) << r.what << " has no label left of it";
   const Row figures[] = {{"the outcome", -200.0f, 0.0f, 230.0f},   {"the total time", -380.0f, -200.0f, -54.0f},
-                         {"the gap", 120.0f, 200.0f, 150.0f},       {"the battle points", 120.0f, 180.0f, 114.0f},
-                         {"the win points", 120.0f, 160.0f, 78.0f}, {"the gap bonus", 120.0f, 160.0f, 42.0f}};
+                         {"the gap", 240.0f, 320.0f, 150.0f},       {"the battle points", 250.0f, 320.0f, 114.0f},
+                         {"the win points", 270.0f, 320.0f, 78.0f}, {"the gap bonus", 270.0f, 320.0f, 42.0f}};
   for (const Row& r : figures) EXPECT_GT(glyphs(r.x0, r.x1, r.top), 60) << r.what << " does not show over the panel";
   result.destroy();
+}
+
+// The driver's points stand in the column of the panel's other figures: whatever the figure, up
+// to the points' cap, its last glyph ends where the battle points' does, inside the panel (its
+// right edge at x 560), and its first stays clear of its label (which ends at x 104).
+TEST_F(ResultScreensOnMesa, TheDriversPointsEndWithTheOtherFiguresInsideThePanel) {
+  const auto px = [](float x) { return kW / 2 + static_cast<int>(x); };
+  const auto py = [](float y) { return kH / 2 - static_cast<int>(y); };
+  // The leftmost and rightmost window columns right of the labels with a glyph pixel (neither
+  // the panel's plain colour nor the grey around it) between the rows top and bottom.
+  struct Span {
+    int left = -1, right = -1;
+  };
+  const auto glyphs = [&](const Frame& f, float top, float bottom) {
+    const uint8_t* plain = f.at(px(-20.0f), py(-160.0f));
+    Span s;
+    for (int x = px(106.0f); x < kW; ++x) {
+      for (int y = py(top); y < py(bottom); ++y) {
+        const uint8_t* p = f.at(x, y);
+        const bool panel = std::abs(p[0] - plain[0]) <= 24 && std::abs(p[1] - plain[1]) <= 24 && std::abs(p[2] - plain[2]) <= 24;
+        if (panel || f.grey(x, y)) continue;
+        if (s.left < 0) s.left = x;
+        s.right = x;
+        break;
+      }
+    }
+    return s;
+  };
+  struct Case {
+    const char* name;
+    long points;
+  };
+  const Case cases[] = {{"one point", 1}, {"seven digits", 1234567}, {"the cap", 999999999}, {"past the cap", 2000000000}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    cVostResult result;
+    result.initialize(cVostResult::kTYPE_VODI);
+    result.setResult(1);
+    result.setBattlePoint(1200);
+    result.setTotalPoint(c.points);
+    const Frame shown = show(30, [] {});
+    ASSERT_FALSE(shown.grey(px(-20.0f), py(-160.0f))) << "the panel covers the middle";
+    const Span battle = glyphs(shown, 110.0f, 90.0f);
+    const Span total = glyphs(shown, -40.0f, -90.0f);
+    ASSERT_GE(battle.right, 0) << "the battle points show";
+    ASSERT_GE(total.right, 0) << "the driver's points show";
+    EXPECT_LT(total.right, px(560.0f) - 8) << "inside the panel";
+    EXPECT_NEAR(total.right, battle.right, 3) << "right-aligned with the battle points";
+    EXPECT_GT(total.left, px(104.0f) + 8) << "clear of the label";
+    result.destroy();
+  }
 }
 
 // The time-attack balloons over the layer's 2D pass, through its camera, with the layer's

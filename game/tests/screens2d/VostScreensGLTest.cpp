@@ -26,6 +26,7 @@
 #include "game/screens2d/VostEffect.h"
 #include "game/screens2d/VostErrorDialog.h"
 #include "game/screens2d/VostGameMode.h"
+#include "game/screens2d/VostGuide.h"
 #include "game/screens2d/VostMissionSelect.h"
 #include "game/screens2d/VostModePictures.h"
 #include "game/screens2d/VostPath.h"
@@ -982,6 +983,36 @@ TEST_F(VostScreensOnMesa, TheGuideBandNamesThePointsBesideTheirFigure) {
       EXPECT_EQ(word(f) + figure(f), 0) << "trunk " << b.trunk << " shows no points";
     }
     band.destroy();
+  }
+}
+
+// The guide's points box in the top margin shows a payment only: a restart of the guide (every
+// menu) leaves the margin bare, a payment at the mode select or at the shop shows the box with
+// the word "ポイント" at its left end and the paid figure ending at its right end, and the next
+// restart takes it away again. The box spans x -90 to 170 about y 366, 32 high.
+TEST_F(VostScreensOnMesa, TheGuidesPointsBoxShowsOnlyAPayment) {
+  const auto box = [](const Frame& f) { return drawnIn(f, -90.0f, 350.0f, 170.0f, 382.0f); };
+  const auto word = [](const Frame& f) { return inkIn(f, -90.0f, 350.0f, 0.0f, 382.0f); };
+  const auto figure = [](const Frame& f) { return inkIn(f, 60.0f, 350.0f, 170.0f, 382.0f); };
+  struct Payment {
+    const char* name;
+    void (cVostGuide::*pay)(int32_t);
+  };
+  for (const Payment& p : {Payment{"the mode select's", &cVostGuide::payPointAtModeSelect},
+                           Payment{"the shop's", &cVostGuide::payPointAtShop}}) {
+    SCOPED_TRACE(p.name);
+    cVostGuide guide;
+    guide.startGuide(0, 0x10002);
+    const Frame menu = show(20);
+    EXPECT_EQ(box(menu), 0) << "no box beside a menu";
+    (guide.*p.pay)(1234567);
+    const Frame paid = show(20);
+    EXPECT_GT(box(paid), 260 * 32 / 2) << "the box";
+    EXPECT_GT(word(paid), 40) << "its word";
+    EXPECT_GT(figure(paid), 60) << "the paid figure";
+    guide.startGuide(0, 0x10003);
+    EXPECT_EQ(box(show(20)), 0) << "the next menu's restart takes the box away";
+    guide.stopGuide();
   }
 }
 
