@@ -6,12 +6,17 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <fstream>
 #include <iterator>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "engine/tests/TestDisplay.h"
 #include "game/tests/flow/GoldenFrame.h"
 #include "platform/tests/TempDir.h"
 
@@ -220,6 +225,112 @@ TEST(GoldenFrame, ARefreshRewritesOnlyTheFramesThatChanged) {
   // Nothing grabbed: nothing written.
   EXPECT_FALSE(gametest::refreshGolden(fresh, GoldenImage{}, {}, &written));
   EXPECT_FALSE(written);
+}
+
+}  // namespace
+
+namespace {
+
+// A window of the test display that a drawer of its own connection paints: first `held` frames
+// of one colour, each standing far longer than the quarter second between two grabs (a loaded
+// machine's frames), then frames of another colour until told to stop.
+class SlowFrames {
+ public:
+  explicit SlowFrames(int held) : held_(held) {
+    display_ = XOpenDisplay(nullptr);
+    if (display_ == nullptr) return;
+    window_ = XCreateSimpleWindow(display_, DefaultRootWindow(display_), 0, 0, 64, 64, 0, 0, 0);
+    XMapWindow(display_, window_);
+    XSync(display_, False);
+  }
+  ~SlowFrames() {
+    stop();
+    if (display_ != nullptr) XCloseDisplay(display_);
+  }
+  bool made() const { return window_ != 0; }
+  Window window() const { return window_; }
+  // The drawer starts; back once the first colour's first frame is on the window.
+  void start() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    drawer_ = std::thread([this] { draw(); });
+    shown_.wait(lock, [this] { return first_; });
+  }
+  void stop() {
+    stop_ = true;
+    if (drawer_.joinable()) drawer_.join();
+  }
+
+ private:
+  void draw() {
+    Display* d = XOpenDisplay(DisplayString(display_));
+    GC gc = XCreateGC(d, window_, 0, nullptr);
+    const auto paint = [&](unsigned long rgb) {
+      XSetForeground(d, gc, rgb);
+      XFillRectangle(d, window_, gc, 0, 0, 64, 64);
+      XSync(d, False);
+    };
+    for (int i = 0; i < held_ && !stop_; ++i) {
+      paint(0x2040C0);
+      if (i == 0) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        first_ = true;
+        shown_.notify_all();
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    }
+    while (!stop_) {
+      paint(0xE0A020);
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    XFreeGC(d, gc);
+    XCloseDisplay(d);
+  }
+
+  Display* display_ = nullptr;
+  Window window_ = 0;
+  int held_;
+  std::thread drawer_;
+  std::mutex mutex_;
+  std::condition_variable shown_;
+  bool first_ = false;
+  std::atomic<bool> stop_{false};
+};
+
+// A refresh's "held still" is over frames the program drew, not over a span of the wall clock:
+// a screen whose few frames each stand for longer than the quarter second between two grabs
+// (the screen before the one a play means, on a loaded machine) is not taken; the screen that
+// follows and holds over kSettledFrames of its frames is.
+TEST(GameFlowGoldenSettle, AScreenOfFewerFramesThanTheSettledCountIsNotTaken) {
+  REQUIRE_TEST_DISPLAY();
+  SlowFrames frames(gametest::kSettledFrames / 2);
+  ASSERT_TRUE(frames.made());
+  Display* display = XOpenDisplay(nullptr);
+  ASSERT_NE(display, nullptr);
+  frames.start();
+  bool settled = false;
+  const GoldenImage got =
+      gametest::grabSettled(display, frames.window(), {0, 0, 64, 64}, 16, {}, 120, &settled);
+  frames.stop();
+  XCloseDisplay(display);
+  ASSERT_TRUE(settled);
+  ASSERT_FALSE(got.empty());
+  EXPECT_EQ(got.rgb[0], 0xE0) << "the screen of the held frames was taken";
+  EXPECT_EQ(got.rgb[1], 0xA0);
+  EXPECT_EQ(got.rgb[2], 0x20);
+}
+
+// A window nobody draws into any more never holds still for a refresh, however long it stands.
+TEST(GameFlowGoldenSettle, AWindowThatDrawsNoFramesNeverSettles) {
+  REQUIRE_TEST_DISPLAY();
+  SlowFrames frames(0);
+  ASSERT_TRUE(frames.made());
+  Display* display = XOpenDisplay(nullptr);
+  ASSERT_NE(display, nullptr);
+  bool settled = true;
+  const GoldenImage got = gametest::grabSettled(display, frames.window(), {0, 0, 64, 64}, 16, {}, 2, &settled);
+  XCloseDisplay(display);
+  EXPECT_FALSE(got.empty());
+  EXPECT_FALSE(settled);
 }
 
 }  // namespace
