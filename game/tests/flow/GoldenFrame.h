@@ -315,15 +315,18 @@ inline ::testing::AssertionResult matchesGolden(const GoldenImage& got, const st
 // its closest frame's difference. VANTOR_REWRITE_GOLDEN=1 stores the frames once the screen held
 // still instead (over kSettledFrames of the program's frames, not a span of the wall clock), once
 // each text rectangle shows text, and the full-size frame beside the failed ones for a look (two of them, a second apart, when it did not hold still: what moves is what
-// differs between them).
-inline void expectGoldenFrame(Display* display, Window window, const std::string& point, const std::vector<Rect>& masks,
-                              const std::vector<Rect>& texts, bool whole, const std::function<bool()>& left,
-                              int seconds) {
+// differs between them), and stores nothing when `left()` says the leg has left the screen by
+// the time its frames were taken.
+// (The same with the golden and failed frames' folders named.)
+inline void expectGoldenFrameIn(const std::string& goldenDir, const std::string& failedDir, Display* display,
+                                Window window, const std::string& point, const std::vector<Rect>& masks,
+                                const std::vector<Rect>& texts, bool whole, const std::function<bool()>& left,
+                                int seconds) {
   using Clock = std::chrono::steady_clock;
-  const std::string golden = std::string(VANTOR_FLOW_GOLDEN_DIR) + "/" + point;
-  const std::string failed = std::string(VANTOR_FLOW_FAILED_DIR) + "/" + point;
+  const std::string golden = goldenDir + "/" + point;
+  const std::string failed = failedDir + "/" + point;
   std::error_code error;
-  std::filesystem::create_directories(VANTOR_FLOW_FAILED_DIR, error);
+  std::filesystem::create_directories(failedDir, error);
   struct Part {
     Rect rect{};
     int scale = 1;
@@ -370,13 +373,21 @@ inline void expectGoldenFrame(Display* display, Window window, const std::string
       writeGolden(failed + "-full2.ppm", grabGolden(display, window, kWindowRect, 1));
       return;
     }
+    std::vector<GoldenImage> got;
+    for (const Part& part : parts) got.push_back(grabGolden(display, window, part.rect, part.scale));
+    // Grabbed while the leg was still at its screen (the flow log says so after the grabs), or
+    // not stored: a screen that held still as the leg went on may be the next one's.
+    if (left && left()) {
+      ADD_FAILURE() << point << ": the leg left the screen before its frames were taken; no golden frame written ("
+                    << failed << "-full.ppm)";
+      return;
+    }
     // A part that still matches its stored frame keeps it: a refresh of every play rewrites
     // only the screens that changed, and the diff shows just those.
-    for (const Part& part : parts) {
+    for (size_t i = 0; i < parts.size(); ++i) {
       bool written = false;
-      EXPECT_TRUE(refreshGolden(golden + part.file, grabGolden(display, window, part.rect, part.scale), masks, &written))
-          << golden + part.file;
-      if (written) std::printf("rewrote %s%s\n", point.c_str(), part.file.c_str());
+      EXPECT_TRUE(refreshGolden(golden + parts[i].file, got[i], masks, &written)) << golden + parts[i].file;
+      if (written) std::printf("rewrote %s%s\n", point.c_str(), parts[i].file.c_str());
     }
     return;
   }
@@ -418,6 +429,13 @@ inline void expectGoldenFrame(Display* display, Window window, const std::string
                               << " ms" << (gone ? " (the leg left the screen)" : "") << "; the closest: "
                               << describeGoldenDiff(part.diff) << "; it is " << failed + part.file;
   }
+}
+
+inline void expectGoldenFrame(Display* display, Window window, const std::string& point, const std::vector<Rect>& masks,
+                              const std::vector<Rect>& texts, bool whole, const std::function<bool()>& left,
+                              int seconds) {
+  expectGoldenFrameIn(VANTOR_FLOW_GOLDEN_DIR, VANTOR_FLOW_FAILED_DIR, display, window, point, masks, texts, whole, left,
+                      seconds);
 }
 
 }  // namespace gametest

@@ -3,12 +3,14 @@
 // a text line gone or a whole screen missing fails, and a masked region is left out. The files'
 // reader refuses damaged ones.
 // gtest before Xlib, whose macros collide with its names.
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <mutex>
@@ -236,10 +238,12 @@ namespace {
 // machine's frames), then frames of another colour until told to stop.
 class SlowFrames {
  public:
-  explicit SlowFrames(int held) : held_(held) {
+  explicit SlowFrames(int held, unsigned long after = 0xE0A020, int width = 64, int height = 64)
+      : held_(held), after_(after), width_(width), height_(height) {
     display_ = XOpenDisplay(nullptr);
     if (display_ == nullptr) return;
-    window_ = XCreateSimpleWindow(display_, DefaultRootWindow(display_), 0, 0, 64, 64, 0, 0, 0);
+    window_ = XCreateSimpleWindow(display_, DefaultRootWindow(display_), 0, 0, static_cast<unsigned>(width_),
+                                  static_cast<unsigned>(height_), 0, 0, 0);
     XMapWindow(display_, window_);
     XSync(display_, False);
   }
@@ -266,7 +270,7 @@ class SlowFrames {
     GC gc = XCreateGC(d, window_, 0, nullptr);
     const auto paint = [&](unsigned long rgb) {
       XSetForeground(d, gc, rgb);
-      XFillRectangle(d, window_, gc, 0, 0, 64, 64);
+      XFillRectangle(d, window_, gc, 0, 0, static_cast<unsigned>(width_), static_cast<unsigned>(height_));
       XSync(d, False);
     };
     for (int i = 0; i < held_ && !stop_; ++i) {
@@ -279,7 +283,12 @@ class SlowFrames {
       std::this_thread::sleep_for(std::chrono::milliseconds(400));
     }
     while (!stop_) {
-      paint(0xE0A020);
+      paint(after_);
+      if (held_ == 0 && !first_) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        first_ = true;
+        shown_.notify_all();
+      }
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     XFreeGC(d, gc);
@@ -289,6 +298,8 @@ class SlowFrames {
   Display* display_ = nullptr;
   Window window_ = 0;
   int held_;
+  unsigned long after_;
+  int width_, height_;
   std::thread drawer_;
   std::mutex mutex_;
   std::condition_variable shown_;
@@ -331,6 +342,36 @@ TEST(GameFlowGoldenSettle, AWindowThatDrawsNoFramesNeverSettles) {
   XCloseDisplay(display);
   EXPECT_FALSE(got.empty());
   EXPECT_FALSE(settled);
+}
+
+// A refresh stores a screen's frames only while the leg is still at it: when the flow log says
+// the leg has left by the time the frames were taken, nothing is written (the screen that held
+// still may be the next one's); while it is there, the frames are written.
+TEST(GameFlowGoldenSettle, ARefreshStoresNothingOnceTheLegHasLeftTheScreen) {
+  REQUIRE_TEST_DISPLAY();
+  const vantortest::TempDir temp{"golden-left-"};
+  ASSERT_TRUE(temp.made());
+  // The program's size: a refresh also keeps the whole window's frame for a look.
+  SlowFrames frames(0, 0xF0F0F0, gametest::kWindowRect.x1, gametest::kWindowRect.y1);
+  ASSERT_TRUE(frames.made());
+  Display* display = XOpenDisplay(nullptr);
+  ASSERT_NE(display, nullptr);
+  frames.start();
+  setenv("VANTOR_REWRITE_GOLDEN", "1", 1);
+  const std::string file = temp.path() + "/point-text1.ppm";
+  const auto store = [&](bool gone) {
+    gametest::expectGoldenFrameIn(temp.path(), temp.path() + "/failed", display, frames.window(), "point", {},
+                                  {{0, 0, 64, 64}}, false, [gone] { return gone; }, 60);
+  };
+  EXPECT_NONFATAL_FAILURE(store(true), "the leg left the screen");
+  EXPECT_FALSE(std::filesystem::exists(file));
+  store(false);
+  unsetenv("VANTOR_REWRITE_GOLDEN");
+  frames.stop();
+  XCloseDisplay(display);
+  const GoldenImage written = gametest::readGolden(file);
+  ASSERT_FALSE(written.empty());
+  EXPECT_EQ(written.rgb[0], 0xF0);
 }
 
 }  // namespace
