@@ -124,7 +124,7 @@ protected:
   std::string trace_;
   gametest::GoldenImage golden_;
   gametest::GoldenImage lastGrab_;  // while rewriting: the grab before
-  long lastGrabFrame_ = 0;           // and the program's frames counted at it
+  long lastGrabFrame_ = 0;          // and the program's frames counted at it
   std::unique_ptr<gametest::FrameCounter> frames_;
 };
 

@@ -189,7 +189,7 @@ inline GoldenDiff compareGolden(const GoldenImage& got, const GoldenImage& want,
 // frames (several drawn between two looks count once). `ok()` is false where the server has no
 // damage extension or the window is gone.
 class FrameCounter {
- public:
+public:
   FrameCounter(Display* display, Window window) {
     display_ = XOpenDisplay(DisplayString(display));
     if (display_ == nullptr) return;
@@ -222,7 +222,7 @@ class FrameCounter {
     return frames_;
   }
 
- private:
+private:
   Display* display_ = nullptr;
   int event_ = 0;
   Damage damage_ = 0;
@@ -314,10 +314,10 @@ inline ::testing::AssertionResult matchesGolden(const GoldenImage& got, const st
 // `left()` says the leg has left the screen: a part that never comes, or comes wrong, fails with
 // its closest frame's difference. VANTOR_REWRITE_GOLDEN=1 stores the frames once the screen held
 // still instead (over kSettledFrames of the program's frames, not a span of the wall clock), once
-// each text rectangle shows text, and the full-size frame beside the failed ones for a look (two of them, a second apart, when it did not hold still: what moves is what
-// differs between them), and stores nothing when `left()` says the leg has left the screen by
-// the time its frames were taken.
-// (The same with the golden and failed frames' folders named.)
+// each text rectangle shows text, and the full-size frame beside the failed ones for a look
+// (two of them, a second apart, when it did not hold still: what moves is what differs between
+// them); it stores nothing when `left()` says the leg had left the screen by the time its frames
+// were taken. (expectGoldenFrameIn: the same with the golden and failed frames' folders named.)
 inline void expectGoldenFrameIn(const std::string& goldenDir, const std::string& failedDir, Display* display,
                                 Window window, const std::string& point, const std::vector<Rect>& masks,
                                 const std::vector<Rect>& texts, bool whole, const std::function<bool()>& left,

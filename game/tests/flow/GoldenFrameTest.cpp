@@ -237,7 +237,7 @@ namespace {
 // of one colour, each standing far longer than the quarter second between two grabs (a loaded
 // machine's frames), then frames of another colour until told to stop.
 class SlowFrames {
- public:
+public:
   explicit SlowFrames(int held, unsigned long after = 0xE0A020, int width = 64, int height = 64)
       : held_(held), after_(after), width_(width), height_(height) {
     display_ = XOpenDisplay(nullptr);
@@ -264,7 +264,7 @@ class SlowFrames {
     if (drawer_.joinable()) drawer_.join();
   }
 
- private:
+private:
   void draw() {
     Display* d = XOpenDisplay(DisplayString(display_));
     GC gc = XCreateGC(d, window_, 0, nullptr);
@@ -319,8 +319,7 @@ TEST(GameFlowGoldenSettle, AScreenOfFewerFramesThanTheSettledCountIsNotTaken) {
   ASSERT_NE(display, nullptr);
   frames.start();
   bool settled = false;
-  const GoldenImage got =
-      gametest::grabSettled(display, frames.window(), {0, 0, 64, 64}, 16, {}, 120, &settled);
+  const GoldenImage got = gametest::grabSettled(display, frames.window(), {0, 0, 64, 64}, 16, {}, 120, &settled);
   frames.stop();
   XCloseDisplay(display);
   ASSERT_TRUE(settled);
@@ -360,8 +359,9 @@ TEST(GameFlowGoldenSettle, ARefreshStoresNothingOnceTheLegHasLeftTheScreen) {
   setenv("VANTOR_REWRITE_GOLDEN", "1", 1);
   const std::string file = temp.path() + "/point-text1.ppm";
   const auto store = [&](bool gone) {
-    gametest::expectGoldenFrameIn(temp.path(), temp.path() + "/failed", display, frames.window(), "point", {},
-                                  {{0, 0, 64, 64}}, false, [gone] { return gone; }, 60);
+    gametest::expectGoldenFrameIn(
+        temp.path(), temp.path() + "/failed", display, frames.window(), "point", {}, {{0, 0, 64, 64}}, false,
+        [gone] { return gone; }, 60);
   };
   EXPECT_NONFATAL_FAILURE(store(true), "the leg left the screen");
   EXPECT_FALSE(std::filesystem::exists(file));
