@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
 
 #include "game/tests/flow/GameFlowDriver.h"
@@ -91,9 +92,15 @@ protected:
       const gametest::GoldenDiff diff = gametest::compareGolden(got, golden_, {});
       return diff.sameShape && diff.over == 0;
     }
-    // A panel still fading in differs from the frame before it: the one stored holds still.
+    // A panel still fading in differs from the frame before it: the one stored holds still over
+    // kSettledFrames frames of the program (a frame of a loaded machine can stand for longer
+    // than the time between two looks), so a grab is compared with one that many frames before.
+    if (frames_ == nullptr) frames_ = std::make_unique<gametest::FrameCounter>(display, window);
+    const long drawn = frames_->frames();
+    if (!lastGrab_.empty() && drawn - lastGrabFrame_ < gametest::kSettledFrames) return false;
     const bool settled = !lastGrab_.empty() && gametest::compareGolden(got, lastGrab_, {}, gametest::kSettledTolerance).over == 0;
     lastGrab_ = got;
+    lastGrabFrame_ = drawn;
     if (!settled || !panelLike(got) || gametest::inkIn(display, window, 580, 244, 780, 284) < 200) return false;
     bool written = false;
     EXPECT_TRUE(gametest::refreshGolden(path, got, {}, &written)) << path;
@@ -117,6 +124,8 @@ protected:
   std::string trace_;
   gametest::GoldenImage golden_;
   gametest::GoldenImage lastGrab_;  // while rewriting: the grab before
+  long lastGrabFrame_ = 0;          // and the program's frames counted at it
+  std::unique_ptr<gametest::FrameCounter> frames_;
 };
 
 }  // namespace

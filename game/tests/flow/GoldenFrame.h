@@ -13,6 +13,7 @@
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/Xdamage.h>
 
 #include <algorithm>
 #include <chrono>
@@ -65,6 +66,12 @@ constexpr int kGoldenTolerance = 24;
 
 // Two grabs a quarter second apart that differ by no more than this hold still.
 constexpr int kSettledTolerance = 6;
+
+// A refresh stores a frame only once the screen has held still over this many frames the
+// program drew between two grabs: a frame of a loaded machine can stand for longer than the
+// quarter second, and the screen before the one a play means (the question not yet open, the
+// banner not yet slid in) would hold still just as well over that time.
+constexpr int kSettledFrames = 8;
 
 // The whole window's golden frame is 1/16 of it each way (85 x 48, 12 KB): a screen, a model,
 // a background or a panel missing moves many of its pixels; the texts that matter have finer
@@ -176,17 +183,73 @@ inline GoldenDiff compareGolden(const GoldenImage& got, const GoldenImage& want,
   return diff;
 }
 
-// The rectangle once the screen holds still: grabbed every 250 ms until two grabs in a row
-// agree within kSettledTolerance outside the masks (a screen fading in or a cursor easing to its
-// place settles in a second or two), or the last grab after `seconds`. `settled` says which.
+// The frames the program draws into a window, counted by the X server's damage reports on a
+// connection of its own (so that no other reader of the display's events takes them): each
+// report is at least one drawing since the one before, so the count never runs ahead of the
+// frames (several drawn between two looks count once). `ok()` is false where the server has no
+// damage extension or the window is gone.
+class FrameCounter {
+public:
+  FrameCounter(Display* display, Window window) {
+    display_ = XOpenDisplay(DisplayString(display));
+    if (display_ == nullptr) return;
+    int error = 0;
+    if (!XDamageQueryExtension(display_, &event_, &error)) return;
+    damage_ = XDamageCreate(display_, window, XDamageReportNonEmpty);
+    XSync(display_, False);
+  }
+  FrameCounter(const FrameCounter&) = delete;
+  FrameCounter& operator=(const FrameCounter&) = delete;
+  ~FrameCounter() {
+    if (display_ == nullptr) return;
+    if (damage_ != 0) XDamageDestroy(display_, damage_);
+    XCloseDisplay(display_);
+  }
+  bool ok() const { return damage_ != 0; }
+  // The frames counted so far, after taking the reports that have come.
+  long frames() {
+    if (damage_ == 0) return 0;
+    XSync(display_, False);
+    bool any = false;
+    XEvent e;
+    while (XCheckTypedEvent(display_, event_ + XDamageNotify, &e)) any = true;
+    if (any) {
+      // Repaired, so the next drawing reports again.
+      XDamageSubtract(display_, damage_, None, None);
+      XSync(display_, False);
+      ++frames_;
+    }
+    return frames_;
+  }
+
+private:
+  Display* display_ = nullptr;
+  int event_ = 0;
+  Damage damage_ = 0;
+  long frames_ = 0;
+};
+
+// The rectangle once the screen holds still: grabbed again, at least a quarter second and
+// `frames` frames of the program later (FrameCounter), until two grabs in a row agree within
+// kSettledTolerance outside the masks (a screen fading in or a cursor easing to its place
+// settles in a second or two), or the last grab after `seconds`. `settled` says which. A
+// program that draws no frames (or a server that cannot count them) never settles.
 inline GoldenImage grabSettled(Display* display, Window window, Rect r, int scale, const std::vector<Rect>& masks,
-                               int seconds, bool* settled) {
+                               int seconds, bool* settled, int frames = kSettledFrames) {
   const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+  FrameCounter counter(display, window);
+  *settled = false;
+  long drawn = counter.frames();
   XSync(display, False);
   GoldenImage last = grabGolden(display, window, r, scale);
-  *settled = false;
+  if (!counter.ok()) return last;
   while (std::chrono::steady_clock::now() < until) {
     std::this_thread::sleep_for(std::chrono::milliseconds(250));
+    while (counter.frames() - drawn < frames && std::chrono::steady_clock::now() < until) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    if (counter.frames() - drawn < frames) break;
+    drawn = counter.frames();
     XSync(display, False);
     GoldenImage next = grabGolden(display, window, r, scale);
     const GoldenDiff diff = compareGolden(next, last, masks, kSettledTolerance);
@@ -250,17 +313,20 @@ inline ::testing::AssertionResult matchesGolden(const GoldenImage& got, const st
 // so the frames are read again until each part has matched, for at most `seconds`, or until
 // `left()` says the leg has left the screen: a part that never comes, or comes wrong, fails with
 // its closest frame's difference. VANTOR_REWRITE_GOLDEN=1 stores the frames once the screen held
-// still instead, once each text rectangle shows text, and the full-size frame beside the failed
-// ones for a look (two of them, a second apart, when it did not hold still: what moves is what
-// differs between them).
-inline void expectGoldenFrame(Display* display, Window window, const std::string& point, const std::vector<Rect>& masks,
-                              const std::vector<Rect>& texts, bool whole, const std::function<bool()>& left,
-                              int seconds) {
+// still instead (over kSettledFrames of the program's frames, not a span of the wall clock), once
+// each text rectangle shows text, and the full-size frame beside the failed ones for a look
+// (two of them, a second apart, when it did not hold still: what moves is what differs between
+// them); it stores nothing when `left()` says the leg had left the screen by the time its frames
+// were taken. (expectGoldenFrameIn: the same with the golden and failed frames' folders named.)
+inline void expectGoldenFrameIn(const std::string& goldenDir, const std::string& failedDir, Display* display,
+                                Window window, const std::string& point, const std::vector<Rect>& masks,
+                                const std::vector<Rect>& texts, bool whole, const std::function<bool()>& left,
+                                int seconds) {
   using Clock = std::chrono::steady_clock;
-  const std::string golden = std::string(VANTOR_FLOW_GOLDEN_DIR) + "/" + point;
-  const std::string failed = std::string(VANTOR_FLOW_FAILED_DIR) + "/" + point;
+  const std::string golden = goldenDir + "/" + point;
+  const std::string failed = failedDir + "/" + point;
   std::error_code error;
-  std::filesystem::create_directories(VANTOR_FLOW_FAILED_DIR, error);
+  std::filesystem::create_directories(failedDir, error);
   struct Part {
     Rect rect{};
     int scale = 1;
@@ -296,23 +362,32 @@ inline void expectGoldenFrame(Display* display, Window window, const std::string
       return;
     }
     bool settled = false;
-    grabSettled(display, window, parts.front().rect, parts.front().scale, masks, 15, &settled);
+    grabSettled(display, window, parts.front().rect, parts.front().scale, masks, 30, &settled);
     writeGolden(failed + "-full.ppm", grabGolden(display, window, kWindowRect, 1));
-    EXPECT_TRUE(settled) << point << ": the screen did not hold still in 15 s; no golden frame written (what moves: "
-                         << failed << "-full.ppm against -full2.ppm)";
+    EXPECT_TRUE(settled) << point << ": the screen did not hold still over " << kSettledFrames
+                         << " of the program's frames in 30 s; no golden frame written (what moves: " << failed
+                         << "-full.ppm against -full2.ppm)";
     if (!settled) {
       std::this_thread::sleep_for(std::chrono::seconds(1));
       XSync(display, False);
       writeGolden(failed + "-full2.ppm", grabGolden(display, window, kWindowRect, 1));
       return;
     }
+    std::vector<GoldenImage> got;
+    for (const Part& part : parts) got.push_back(grabGolden(display, window, part.rect, part.scale));
+    // Grabbed while the leg was still at its screen (the flow log says so after the grabs), or
+    // not stored: a screen that held still as the leg went on may be the next one's.
+    if (left && left()) {
+      ADD_FAILURE() << point << ": the leg left the screen before its frames were taken; no golden frame written ("
+                    << failed << "-full.ppm)";
+      return;
+    }
     // A part that still matches its stored frame keeps it: a refresh of every play rewrites
     // only the screens that changed, and the diff shows just those.
-    for (const Part& part : parts) {
+    for (size_t i = 0; i < parts.size(); ++i) {
       bool written = false;
-      EXPECT_TRUE(refreshGolden(golden + part.file, grabGolden(display, window, part.rect, part.scale), masks, &written))
-          << golden + part.file;
-      if (written) std::printf("rewrote %s%s\n", point.c_str(), part.file.c_str());
+      EXPECT_TRUE(refreshGolden(golden + parts[i].file, got[i], masks, &written)) << golden + parts[i].file;
+      if (written) std::printf("rewrote %s%s\n", point.c_str(), parts[i].file.c_str());
     }
     return;
   }
@@ -354,6 +429,13 @@ inline void expectGoldenFrame(Display* display, Window window, const std::string
                               << " ms" << (gone ? " (the leg left the screen)" : "") << "; the closest: "
                               << describeGoldenDiff(part.diff) << "; it is " << failed + part.file;
   }
+}
+
+inline void expectGoldenFrame(Display* display, Window window, const std::string& point, const std::vector<Rect>& masks,
+                              const std::vector<Rect>& texts, bool whole, const std::function<bool()>& left,
+                              int seconds) {
+  expectGoldenFrameIn(VANTOR_FLOW_GOLDEN_DIR, VANTOR_FLOW_FAILED_DIR, display, window, point, masks, texts, whole, left,
+                      seconds);
 }
 
 }  // namespace gametest

@@ -3,15 +3,22 @@
 // a text line gone or a whole screen missing fails, and a masked region is left out. The files'
 // reader refuses damaged ones.
 // gtest before Xlib, whose macros collide with its names.
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <condition_variable>
 #include <cstdint>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "engine/tests/TestDisplay.h"
 #include "game/tests/flow/GoldenFrame.h"
 #include "platform/tests/TempDir.h"
 
@@ -220,6 +227,151 @@ TEST(GoldenFrame, ARefreshRewritesOnlyTheFramesThatChanged) {
   // Nothing grabbed: nothing written.
   EXPECT_FALSE(gametest::refreshGolden(fresh, GoldenImage{}, {}, &written));
   EXPECT_FALSE(written);
+}
+
+}  // namespace
+
+namespace {
+
+// A window of the test display that a drawer of its own connection paints: first `held` frames
+// of one colour, each standing far longer than the quarter second between two grabs (a loaded
+// machine's frames), then frames of another colour until told to stop.
+class SlowFrames {
+public:
+  explicit SlowFrames(int held, unsigned long after = 0xE0A020, int width = 64, int height = 64)
+      : held_(held), after_(after), width_(width), height_(height) {
+    display_ = XOpenDisplay(nullptr);
+    if (display_ == nullptr) return;
+    window_ = XCreateSimpleWindow(display_, DefaultRootWindow(display_), 0, 0, static_cast<unsigned>(width_),
+                                  static_cast<unsigned>(height_), 0, 0, 0);
+    XMapWindow(display_, window_);
+    XSync(display_, False);
+  }
+  ~SlowFrames() {
+    stop();
+    if (display_ != nullptr) XCloseDisplay(display_);
+  }
+  bool made() const { return window_ != 0; }
+  Window window() const { return window_; }
+  // The drawer starts; back once the first colour's first frame is on the window.
+  void start() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    drawer_ = std::thread([this] { draw(); });
+    shown_.wait(lock, [this] { return first_; });
+  }
+  void stop() {
+    stop_ = true;
+    if (drawer_.joinable()) drawer_.join();
+  }
+
+private:
+  void draw() {
+    Display* d = XOpenDisplay(DisplayString(display_));
+    GC gc = XCreateGC(d, window_, 0, nullptr);
+    const auto paint = [&](unsigned long rgb) {
+      XSetForeground(d, gc, rgb);
+      XFillRectangle(d, window_, gc, 0, 0, static_cast<unsigned>(width_), static_cast<unsigned>(height_));
+      XSync(d, False);
+    };
+    for (int i = 0; i < held_ && !stop_; ++i) {
+      paint(0x2040C0);
+      if (i == 0) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        first_ = true;
+        shown_.notify_all();
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    }
+    while (!stop_) {
+      paint(after_);
+      if (held_ == 0 && !first_) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        first_ = true;
+        shown_.notify_all();
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    XFreeGC(d, gc);
+    XCloseDisplay(d);
+  }
+
+  Display* display_ = nullptr;
+  Window window_ = 0;
+  int held_;
+  unsigned long after_;
+  int width_, height_;
+  std::thread drawer_;
+  std::mutex mutex_;
+  std::condition_variable shown_;
+  bool first_ = false;
+  std::atomic<bool> stop_{false};
+};
+
+// A refresh's "held still" is over frames the program drew, not over a span of the wall clock:
+// a screen whose few frames each stand for longer than the quarter second between two grabs
+// (the screen before the one a play means, on a loaded machine) is not taken; the screen that
+// follows and holds over kSettledFrames of its frames is.
+TEST(GameFlowGoldenSettle, AScreenOfFewerFramesThanTheSettledCountIsNotTaken) {
+  REQUIRE_TEST_DISPLAY();
+  SlowFrames frames(gametest::kSettledFrames / 2);
+  ASSERT_TRUE(frames.made());
+  Display* display = XOpenDisplay(nullptr);
+  ASSERT_NE(display, nullptr);
+  frames.start();
+  bool settled = false;
+  const GoldenImage got = gametest::grabSettled(display, frames.window(), {0, 0, 64, 64}, 16, {}, 120, &settled);
+  frames.stop();
+  XCloseDisplay(display);
+  ASSERT_TRUE(settled);
+  ASSERT_FALSE(got.empty());
+  EXPECT_EQ(got.rgb[0], 0xE0) << "the screen of the held frames was taken";
+  EXPECT_EQ(got.rgb[1], 0xA0);
+  EXPECT_EQ(got.rgb[2], 0x20);
+}
+
+// A window nobody draws into any more never holds still for a refresh, however long it stands.
+TEST(GameFlowGoldenSettle, AWindowThatDrawsNoFramesNeverSettles) {
+  REQUIRE_TEST_DISPLAY();
+  SlowFrames frames(0);
+  ASSERT_TRUE(frames.made());
+  Display* display = XOpenDisplay(nullptr);
+  ASSERT_NE(display, nullptr);
+  bool settled = true;
+  const GoldenImage got = gametest::grabSettled(display, frames.window(), {0, 0, 64, 64}, 16, {}, 2, &settled);
+  XCloseDisplay(display);
+  EXPECT_FALSE(got.empty());
+  EXPECT_FALSE(settled);
+}
+
+// A refresh stores a screen's frames only while the leg is still at it: when the flow log says
+// the leg has left by the time the frames were taken, nothing is written (the screen that held
+// still may be the next one's); while it is there, the frames are written.
+TEST(GameFlowGoldenSettle, ARefreshStoresNothingOnceTheLegHasLeftTheScreen) {
+  REQUIRE_TEST_DISPLAY();
+  const vantortest::TempDir temp{"golden-left-"};
+  ASSERT_TRUE(temp.made());
+  // The program's size: a refresh also keeps the whole window's frame for a look.
+  SlowFrames frames(0, 0xF0F0F0, gametest::kWindowRect.x1, gametest::kWindowRect.y1);
+  ASSERT_TRUE(frames.made());
+  Display* display = XOpenDisplay(nullptr);
+  ASSERT_NE(display, nullptr);
+  frames.start();
+  setenv("VANTOR_REWRITE_GOLDEN", "1", 1);
+  const std::string file = temp.path() + "/point-text1.ppm";
+  const auto store = [&](bool gone) {
+    gametest::expectGoldenFrameIn(
+        temp.path(), temp.path() + "/failed", display, frames.window(), "point", {}, {{0, 0, 64, 64}}, false,
+        [gone] { return gone; }, 60);
+  };
+  EXPECT_NONFATAL_FAILURE(store(true), "the leg left the screen");
+  EXPECT_FALSE(std::filesystem::exists(file));
+  store(false);
+  unsetenv("VANTOR_REWRITE_GOLDEN");
+  frames.stop();
+  XCloseDisplay(display);
+  const GoldenImage written = gametest::readGolden(file);
+  ASSERT_FALSE(written.empty());
+  EXPECT_EQ(written.rgb[0], 0xF0);
 }
 
 }  // namespace
