@@ -2,8 +2,8 @@
 // catalogue: every car offers the accessory and aero shops' tabs, except the two cars that
 // show the cut tabs (one without other parts, one without an aero set); every entry the shop
 // screen lists shows words: its name, the tuning steps' descriptions, questions and reports,
-// and beside it the names of the rivals whose faces it shows. (The parts shops list a part by
-// its table name, which is its model's file name.)
+// and beside it the names of the rivals whose faces it shows. (A part's table name is its
+// model's file name: the shops list it by the name of the cabinet's language's table.)
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -134,13 +134,13 @@ TEST(ShopTables, EveryShopEntryShowsWordsAndTheNamesOfItsRivals) {
       for (const auto& entry : catalogue.entries) {
         const sShopPartsData& e = *entry;
         SCOPED_TRACE(e.pszName);
+        EXPECT_FALSE(placeholder(e.pszName)) << "name";
         EXPECT_GT(e.slPrice, 0) << "a price of no points";
         expectRival(e.slRivalFace1, e.pszRivalText1, "first rival");
         expectRival(e.slRivalFace2, e.pszRivalText2, "second rival");
         if (kind.kind != shop_catalogue::kFUNCTIONAL) continue;
-        // A tuning step: its name and step, its words under the list, the purchase's question
-        // naming it, and the report's form, whose one "%s" the screen fills with the name.
-        EXPECT_FALSE(placeholder(e.pszName)) << "name";
+        // A tuning step: its step, its words under the list, the purchase's question naming
+        // it, and the report's form, whose one "%s" the screen fills with the name.
         EXPECT_GT(e.slStep, 0);
         EXPECT_NE(e.slRivalFace1, -1) << "each step names the rival who runs it";
         EXPECT_FALSE(placeholder(e.pszDescription)) << "description";
