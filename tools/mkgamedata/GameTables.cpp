@@ -162,40 +162,33 @@ std::string colorTable(int language) {
 
 // The tuning shop's steps, two to each tuning group (0 engine, 1 body, 2 suspension, 3 air
 // intake, 4 electrical): name and description per language (0 main, 1 jp, 2 cn). No text holds
-// a comma or a semicolon, which the tables take as separators.
+// a comma or a semicolon, which the tables take as separators; a description is one line of
+// the shop's part panel.
 struct TuningStep {
   const char* name[3];
   const char* description[3];
 };
 const TuningStep kTuningSteps[5][2] = {
     {{{"Port Polish", "ポート研磨", "气道抛光"},
-      {"Polished ports let the engine breathe and rev more freely.", "ポートを研磨して吸排気の流れを整え、エンジンを軽く回す。",
-       "抛光气道，让发动机进排气更顺畅。"}},
+      {"Polished ports let the engine breathe.", "ポートを磨いて吸排気を滑らかにする。", "抛光气道，让进排气更顺畅。"}},
      {{"Race Engine", "レースエンジン", "赛车发动机"},
-      {"A full race build with power all the way to the redline.", "フルチューンのレース用エンジン。レッドゾーンまで力強く回る。",
-       "全面改装的赛车发动机，直到红线都动力强劲。"}}},
+      {"A race engine that pulls to the redline.", "レッドゾーンまで回るレース用エンジン。", "直到红线都动力强劲的赛车发动机。"}}},
     {{{"Weight Reduction Lv.1", "軽量化 Lv.1", "轻量化 Lv.1"},
-      {"Out go the sound deadening and the spare trim.", "遮音材と内装の一部を外して車体を軽くする。", "拆除隔音材和部分内饰，减轻车重。"}},
+      {"No sound deadening and no spare trim.", "遮音材と内装を外して車体を軽くする。", "拆除隔音材和内饰，减轻车重。"}},
      {{"Weight Reduction Lv.2", "軽量化 Lv.2", "轻量化 Lv.2"},
-      {"Light panels and glass for sharper turn-in and braking.", "軽量パネルと軽量ガラスで、曲がりとブレーキが鋭くなる。",
-       "轻量化车板和玻璃，转向和制动更敏锐。"}}},
+      {"Light panels and glass: lighter still.", "軽量パネルとガラスでさらに軽くする。", "轻量化车板和玻璃，进一步减重。"}}},
     {{{"Spot Welding", "スポット増し", "车身点焊加强"},
-      {"Extra spot welds stiffen the shell so the suspension can work.", "スポット溶接を増してボディ剛性を上げ、足回りを生かす。",
-       "增加点焊，提高车身刚性，发挥悬挂性能。"}},
+      {"More spot welds for a stiffer shell.", "溶接を増してボディ剛性を上げる。", "增加点焊，提高车身刚性。"}},
      {{"Coilover Kit", "車高調キット", "绞牙避震套件"},
-      {"Adjustable dampers and springs that grip in every corner.", "減衰力を調整できる車高調で、どのコーナーでもグリップする。",
-       "可调阻尼避震，每个弯道都有抓地力。"}}},
-    {{{"Intake Polish", "吸気ポート研磨", "进气道抛光"},
-      {"A smoother intake tract for a crisper throttle.", "吸気の通り道を滑らかにして、アクセルの反応を鋭くする。",
-       "进气道更顺滑，油门响应更灵敏。"}},
-     {{"Side Port Tuning", "サイドポート加工", "侧气口改装"},
-      {"Opened-out intake ports take in more air at high revs.", "吸気ポートを拡大加工して、高回転で多くの空気を吸う。",
-       "扩大进气口，高转速时吸入更多空气。"}}},
-    {{{"Ignition Upgrade", "強化イグニッション", "强化点火系统"},
-      {"Stronger coils and new plugs for a steadier burn.", "強化コイルとプラグで燃焼を安定させる。", "强化点火线圈和火花塞，燃烧更稳定。"}},
+      {"Adjustable dampers for grip everywhere.", "減衰力を調整できる足回りでグリップ。", "可调阻尼避震，提高抓地力。"}}},
+    {{{"Intake Polish", "吸気研磨", "进气道抛光"},
+      {"A smoother intake: a crisper throttle.", "吸気の通り道を滑らかにする。", "让进气道更顺滑。"}},
+     {{"Side Port", "サイドポート", "侧气口改装"},
+      {"Wider intake ports for the high revs.", "吸気ポートを広げて高回転を伸ばす。", "扩大进气口，提升高转速性能。"}}},
+    {{{"Ignition Upgrade", "点火系強化", "强化点火系统"},
+      {"Stronger coils and plugs: a steady burn.", "強化コイルとプラグで燃焼を安定させる。", "强化点火线圈和火花塞，燃烧更稳定。"}},
      {{"ECU Tune", "ECUチューン", "ECU调校"},
-      {"Remapped fuel and timing bring out the engine's full power.", "燃料と点火時期を最適化し、エンジンの力を引き出す。",
-       "优化燃油和点火正时，释放发动机全部动力。"}}},
+      {"Fuel and timing remapped for full power.", "燃料と点火時期を最適化する。", "优化燃油和点火正时。"}}},
 };
 
 // The purchase question (the dialog's title, the step's name in it) and the report form, whose
