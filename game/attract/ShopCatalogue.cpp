@@ -189,7 +189,9 @@ void cCatalogue::initPartsShopData(const sShop& shop, bool* hasAeroSet, bool* ha
         const cCarParts* part = partOf(*shop.record, s->nPartID);
         if (part == nullptr) continue;
         sShopPartsData* e = addEntry(*list);
-        e->pszName = chinese && part->szLocalName[0] != '\0' ? part->szLocalName : (part->szName[0] != '\0' ? part->szName : " ");
+        // The part's table name is its model's file name: the list shows the name of the
+        // cabinet's language's table where it has one.
+        e->pszName = part->szLocalName[0] != '\0' ? part->szLocalName : (part->szName[0] != '\0' ? part->szName : " ");
         e->usPartID = s->nPartID;
         e->slPrice = static_cast<int32_t>(part->ulValue);
         e->slMakerID = makerIdOf(part->nPartsMaker);

@@ -23,6 +23,7 @@
 #include <cstring>
 #include <cctype>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -549,6 +550,28 @@ std::string longestRivalName(const std::string& dataDir) {
   return longest;
 }
 
+// The tuning steps' texts of the car tables' localized twins (the Japanese and the Chinese
+// cabinet's): column `column` of every step row (3 the name, 4 the description), each once.
+std::vector<std::string> tuningTexts(const std::string& dataDir, size_t column) {
+  std::set<std::string> texts;
+  const std::string dir = dataDir + "/CAR/info_csv";
+  for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+    const std::string name = entry.path().filename().string();
+    const bool local = name.rfind("utf8_jp_", 0) == 0 || name.rfind("utf8_cn_", 0) == 0;
+    if (!local || name.find("_car_tuning_info.txt") == std::string::npos) continue;
+    std::ifstream in(entry.path());
+    std::string line;
+    while (std::getline(in, line)) {
+      std::vector<std::string> fields;
+      for (size_t at = 0, comma; (comma = line.find(',', at)) != std::string::npos; at = comma + 1) {
+        fields.push_back(line.substr(at, comma - at));
+      }
+      if (fields.size() > 12 && column < fields.size()) texts.insert(fields[column]);
+    }
+  }
+  return {texts.begin(), texts.end()};
+}
+
 std::vector<WrittenText> writtenTexts(const std::string& dataDir) {
   char time[cVostResultTA::kTextSize];
   char diff[cVostResultTA::kTextSize];
@@ -678,6 +701,17 @@ std::vector<WrittenText> writtenTexts(const std::string& dataDir) {
   };
   hints("G_005_tips_msg_m_R8", g_tips_cardUTF8, cVostTips::kCardTips);
   hints("RAC_K_005_tips_msg_m_R8", g_tips_loadUTF8, cVostTips::kLoadTips);
+  // The tune shop: the tuning steps' names (the list's name column, the part under the cursor)
+  // and descriptions (under it) in both languages.
+  const std::vector<std::string> stepNames = tuningTexts(dataDir, 3);
+  const std::vector<std::string> descriptions = tuningTexts(dataDir, 4);
+  EXPECT_FALSE(stepNames.empty());
+  EXPECT_FALSE(descriptions.empty());
+  for (const std::string& name : stepNames) {
+    w.push_back({"TUN000_tune_shop_m_R8", 0, 8, name, true});
+    w.push_back({"TUN000_tune_shop_m_R8", 0, 20, name, true, WrittenText::kLines});
+  }
+  for (const std::string& text : descriptions) w.push_back({"TUN000_tune_shop_m_R8", 0, 9, text, true});
   return w;
 }
 
@@ -1429,7 +1463,6 @@ const Headlined kHeadlined[] = {
     {"CRS000_Md_crs_condition_i_R8", 17},          // the conditions' pictures beside them
     {"CRS000_Md_crs_condition_i_R8_Selector", 17},
     {"K010_rival_m_R8", 19},                       // the story's rival choice
-    {"TUN000_tune_shop_m_R8", 28},                 // the tune shop
     {"Lnew070_homearea_m_R8A", 7},                 // the new card's home area
     {"Lchk010_playdata_m_R8A", 4},                 // the player's status
     {"Cnew010_make_m_R8", 9},                      // the car select's makers,

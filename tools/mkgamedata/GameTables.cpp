@@ -120,6 +120,28 @@ std::string partsSetTable(int language) {
          ",2,0x7C01,0x8A01,\n30000,1,;\n0xFE03," + kit + ",6,0x9401,0x8501,0x5001,0xA501,0x8880,0x9B01,0,0,;\n";
 }
 
+// The story's rivals; their numbers are the faces the shops show beside the parts they use.
+struct Rival {
+  const char* name;
+  const char* display;
+  const char* jp;
+  const char* course;
+  const char* car;
+  const char* spec;
+  int team;  // the row of rival_teams::kTeam
+};
+const Rival kRivals[] = {
+    {"Rookie", "Dale Rook", "デイル・ルーク", "Harrow", "ARV_KITE", "SpecRookie", 1},
+    {"Drifter", "Mira Vance", "ミラ・ヴァンス", "Harrow", "BRN_HOUND", "SpecDrifter", 0},
+    {"Veteran", "Oskar Hale", "オスカー・ヘイル", "Cobalt", "CLD_FLINT", "SpecVeteran", 2},
+    {"Ace", "Juno Sterling", "ジュノ・スターリング", "Ringwood", "BRN_OTTER", "SpecAce", 3},
+};
+// The name of the rival of face `face` in the language (0 main, 1 jp, 2 cn: the main name).
+const char* rivalName(int language, unsigned face) {
+  const Rival& r = kRivals[face % std::size(kRivals)];
+  return language == 1 ? r.jp : r.display;
+}
+
 std::string colorTable(int language) {
   static const char* const kNames[3][3] = {{"Frost White", "Ember Red", "Night Black"},
                                            {"フロストホワイト", "エンバーレッド", "ナイトブラック"},
@@ -127,27 +149,70 @@ std::string colorTable(int language) {
   static const int kRgb[3][3] = {{240, 240, 236}, {180, 20, 24}, {12, 12, 16}};
   std::string t = "3,\n";
   for (int i = 0; i < 3; ++i) {
-    t += std::string(kNames[language][i]) + ",solid," + std::to_string(i + 1) + ",paint," + std::to_string(i * 16) +
-         ",gloss,0,0,";
+    // The two rivals who drive the colour: texts 3 and 5, faces values 6 and 7.
+    const unsigned first = static_cast<unsigned>(i), second = static_cast<unsigned>(i + 2);
+    t += std::string(kNames[language][i]) + ",solid," + std::to_string(i + 1) + "," + rivalName(language, first) + "," +
+         std::to_string(i * 16) + "," + rivalName(language, second) + "," + std::to_string(first % std::size(kRivals)) + "," +
+         std::to_string(second % std::size(kRivals)) + ",";
     for (int c = 0; c < 11; ++c) t += std::to_string(kRgb[i][c % 3]) + ",";
     t += ";\n";
   }
   return t;
 }
 
+// The tuning shop's steps, two to each tuning group (0 engine, 1 body, 2 suspension, 3 air
+// intake, 4 electrical): name and description per language (0 main, 1 jp, 2 cn). No text holds
+// a comma or a semicolon, which the tables take as separators; a description is one line of
+// the shop's part panel.
+struct TuningStep {
+  const char* name[3];
+  const char* description[3];
+};
+const TuningStep kTuningSteps[5][2] = {
+    {{{"Port Polish", "ポート研磨", "气道抛光"},
+      {"Polished ports let the engine breathe.", "ポートを磨いて吸排気を滑らかにする。", "抛光气道，让进排气更顺畅。"}},
+     {{"Race Engine", "レースエンジン", "赛车发动机"},
+      {"A race engine that pulls to the redline.", "レッドゾーンまで回るレース用エンジン。", "直到红线都动力强劲的赛车发动机。"}}},
+    {{{"Weight Reduction Lv.1", "軽量化 Lv.1", "轻量化 Lv.1"},
+      {"No sound deadening and no spare trim.", "遮音材と内装を外して車体を軽くする。", "拆除隔音材和内饰，减轻车重。"}},
+     {{"Weight Reduction Lv.2", "軽量化 Lv.2", "轻量化 Lv.2"},
+      {"Light panels and glass: lighter still.", "軽量パネルとガラスでさらに軽くする。", "轻量化车板和玻璃，进一步减重。"}}},
+    {{{"Spot Welding", "スポット増し", "车身点焊加强"},
+      {"More spot welds for a stiffer shell.", "溶接を増してボディ剛性を上げる。", "增加点焊，提高车身刚性。"}},
+     {{"Coilover Kit", "車高調キット", "绞牙避震套件"},
+      {"Adjustable dampers for grip everywhere.", "減衰力を調整できる足回りでグリップ。", "可调阻尼避震，提高抓地力。"}}},
+    {{{"Intake Polish", "吸気研磨", "进气道抛光"},
+      {"A smoother intake: a crisper throttle.", "吸気の通り道を滑らかにする。", "让进气道更顺滑。"}},
+     {{"Side Port", "サイドポート", "侧气口改装"},
+      {"Wider intake ports for the high revs.", "吸気ポートを広げて高回転を伸ばす。", "扩大进气口，提升高转速性能。"}}},
+    {{{"Ignition Upgrade", "点火系強化", "强化点火系统"},
+      {"Stronger coils and plugs: a steady burn.", "強化コイルとプラグで燃焼を安定させる。", "强化点火线圈和火花塞，燃烧更稳定。"}},
+     {{"ECU Tune", "ECUチューン", "ECU调校"},
+      {"Fuel and timing remapped for full power.", "燃料と点火時期を最適化する。", "优化燃油和点火正时。"}}},
+};
+
+// The purchase question (the dialog's title, the step's name in it) and the report form, whose
+// one "%s" the shop screen replaces by the name.
+std::string tuningQuestion(int language, const char* name) {
+  if (language == 1) return std::string(name) + "を購入しますか？";
+  if (language == 2) return std::string("是否购买") + name + "？";
+  return std::string("Buy ") + name + "?";
+}
+const char* tuningReport(int language) { return language == 1 ? "%sを施工しました" : language == 2 ? "%s 已完成改装" : "%s fitted"; }
+
+// Columns: group, step, price, name, description, question, report, flag bits, (unread), part
+// id, tuning model, rival text and face, spare.
 std::string tuningTable(int language) {
-  static const char* const kGroup[3][5] = {
-      {"Engine", "Body", "Footwork", "Exhaust", "Electrical"},
-      {"エンジン", "ボディ", "足回り", "排気", "電装"},
-      {"发动机", "车身", "悬挂", "排气", "电装"}};
   std::string t;
   for (int g = 0; g < 5; ++g) {
     t += "2,\n";
     for (int step = 1; step <= 2; ++step) {
-      t += std::to_string(g) + "," + std::to_string(step) + "," + std::to_string(step * 5000) + "," +
-           kGroup[language][g] + " " + std::to_string(step) + ",t4,t5,t6," + std::to_string(step) + ",0," +
-           std::to_string(g * 2 + step) + "," + shop_preview::kDataTuningModels[g][step - 1] + ",t11," +
-           std::to_string(step - 1) + "," + std::to_string(g) + ",;\n";
+      const TuningStep& s = kTuningSteps[g][step - 1];
+      const unsigned face = static_cast<unsigned>(g + step - 1) % std::size(kRivals);
+      t += std::to_string(g) + "," + std::to_string(step) + "," + std::to_string(step * 5000) + "," + s.name[language] + "," +
+           s.description[language] + "," + tuningQuestion(language, s.name[language]) + "," + tuningReport(language) + "," +
+           std::to_string(step) + ",0," + std::to_string(g * 2 + step) + "," + shop_preview::kDataTuningModels[g][step - 1] +
+           "," + rivalName(language, face) + "," + std::to_string(face) + "," + std::to_string(g) + ",;\n";
     }
   }
   return t;
@@ -156,19 +221,22 @@ std::string tuningTable(int language) {
 // The shop offers of one car. Two cars lack a category, so that the accessory shop cuts its
 // other-parts tab (BRN_OTTER) and the aero shop its aero-set tab (BRN_WISP).
 std::string shopTable(int language, const std::string& car) {
-  const char* label = language == 0 ? "In stock" : language == 1 ? "在庫あり" : "有货";
   // Part id, shop category (2 muffler, 4 wheel, 17 sticker, 11 mirror, 12 other, 5 aero set,
-  // 6 front, 7 side, 8 rear bumper, 9 rear spoiler, 10 bonnet), rival face and text, second face
-  // and text, spare: every category the accessory and the aero shop offer has an offer.
+  // 6 front, 7 side, 8 rear bumper, 9 rear spoiler, 10 bonnet), rival face and text (the rival
+  // who uses the part), second face and text, spare: every category the accessory and the aero
+  // shop offer has an offer.
   const std::pair<unsigned, unsigned> offers[] = {{0x7C01u, 2},  {0x0102u, 4},  {0x8A01u, 17}, {0x8801u, 17},
                                                   {0x8502u, 11}, {0xFE02u, 12}, {0x8880u, 5},  {0xF802u, 6},
                                                   {0xF801u, 7},  {0xF803u, 8},  {0xF804u, 9},  {0xF805u, 10}};
   const unsigned lacking = car == "BRN_OTTER" ? 12u : car == "BRN_WISP" ? 5u : ~0u;
   std::string rows;
   int count = 0;
+  unsigned n = 0;
   for (const auto& [id, category] : offers) {
+    const unsigned first = n++ % std::size(kRivals), second = (first + 1) % std::size(kRivals);
     if (category == lacking) continue;
-    rows += hex(id) + "," + std::to_string(category) + ",1," + label + ",0,shop,2,;\n";
+    rows += hex(id) + "," + std::to_string(category) + "," + std::to_string(first) + "," + rivalName(language, first) + "," +
+            std::to_string(second) + "," + rivalName(language, second) + ",2,;\n";
     ++count;
   }
   return std::to_string(count) + ",\n" + rows;
@@ -437,22 +505,6 @@ std::string localCourseTable(bool chinese) {
   return t;
 }
 
-struct Rival {
-  const char* name;
-  const char* display;
-  const char* jp;
-  const char* course;
-  const char* car;
-  const char* spec;
-  int team;  // the row of rival_teams::kTeam
-};
-const Rival kRivals[] = {
-    {"Rookie", "Dale Rook", "デイル・ルーク", "Harrow", "ARV_KITE", "SpecRookie", 1},
-    {"Drifter", "Mira Vance", "ミラ・ヴァンス", "Harrow", "BRN_HOUND", "SpecDrifter", 0},
-    {"Veteran", "Oskar Hale", "オスカー・ヘイル", "Cobalt", "CLD_FLINT", "SpecVeteran", 2},
-    {"Ace", "Juno Sterling", "ジュノ・スターリング", "Ringwood", "BRN_OTTER", "SpecAce", 3},
-};
-
 }  // namespace
 
 std::vector<std::string> rivalNames() {
@@ -471,7 +523,7 @@ std::vector<EventSticker> eventStickers() {
 
 std::vector<RivalLine> rivalLines() {
   std::vector<RivalLine> lines;
-  for (const Rival& r : kRivals) lines.push_back({r.name, r.display, r.course, r.car});
+  for (const Rival& r : kRivals) lines.push_back({r.name, r.display, r.course, r.car, r.jp});
   return lines;
 }
 

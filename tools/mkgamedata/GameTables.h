@@ -52,12 +52,15 @@ struct SceneryRecord {
 std::vector<SceneryRecord> sceneryRecords();
 // The rival table's rivals (their section names), in its order.
 std::vector<std::string> rivalNames();
-// The rival table's rivals in its order: section name, display name and course key.
+// The rival table's rivals in its order: section name, display name and course key. The
+// shops name a rival by its display name (the Japanese one in the Japanese tables) beside the
+// parts it uses, its face the rival's number in this order.
 struct RivalLine {
   std::string name;
   std::string display;
   std::string course;
   std::string car;  // the car table's identifier
+  std::string jp;   // the display name in the Japanese tables
 };
 std::vector<RivalLine> rivalLines();
 // The event stickers the parts makers' table names: the sticker id and its name (the car

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <initializer_list>
+#include <iterator>
 #include <set>
 #include <string>
 #include <tuple>
@@ -1719,15 +1720,18 @@ ScreenTable carTypeScreen() {
 }
 
 // The shop screen: trunk 0 the menu, 1 the rival faces, 2 the car's placement, 3 the report.
-// The menu stands under the top bar: a header row (the category's badge, picture and column
-// headings, the category bar), the list on the left (the state column and three columns of
-// texts, 16 rows for the parts, 12 for the tuning steps, the one the shop shows drawn over the
-// same panels from the same first row, which the cursor starts on) and the part under the
-// cursor on the right, below the rival faces (trunk 1, shown with the menu, between the
-// category bar and the part's lines).
-constexpr float kShopHeaderY = 248.0f;
-constexpr float kShopListTop = 196.0f;
+// The menu stands under the top bar: a header row (the category's badge, picture and caption,
+// the category bar), the columns' headings, the list on the left (the state column and three
+// columns of texts, 16 rows for the parts, 12 for the tuning steps, the one the shop shows
+// drawn over the same panels from the same first row, which the cursor starts on) and the part
+// under the cursor on the right, below the rival faces (trunk 1, shown with the menu, between
+// the category bar and the part's lines).
+constexpr float kShopHeaderY = 262.0f;
+constexpr float kShopListTop = 194.0f;
 constexpr float kShopRowPitch = 32.0f;
+// The headings' row between the header row and the list.
+constexpr float kShopHeadingY = 204.0f;
+constexpr uint32_t kShopHeadingGlyph = 16;
 constexpr int32_t kShopCategories = 7;
 constexpr float kShopCategoryPitch = 80.0f;
 constexpr float kShopStateX = -640.0f;
@@ -1765,8 +1769,55 @@ Block shopCategoryBar() {
   return layerDraw2Block(p);
 }
 
+// The headings of the list's columns, texts of the screen's own table (slot 4): the price's
+// for every shop, the first two columns' by the shop's type (leaf control 1's lists: 0 the
+// tuning shop, 1 to 3 the parts shops, 4 a parts shop's transmission or colour page, whose
+// first column is blank, 5 its other pages).
+constexpr int32_t kShopTextVirtualId = 5;
+enum : int32_t { kShopStepHeading, kShopMakerHeading, kShopNameHeading, kShopPriceHeading };
+constexpr int32_t kShopTypeLists = 6;
+// Leaf control 0's lists: 0 the menu's opening, 1 to 8 the categories' pages.
+constexpr int32_t kShopMenuLists = 9;
+constexpr int32_t kShopBlankFirstColumnList = 4;
+
+TextTable tuneShopTexts() {
+  TextTable table;
+  table.name = "tune_shop_text";
+  const char* const texts[] = {"ステップ", "メーカー", "名称", "価格"};
+  for (uint32_t i = 0; i < std::size(texts); ++i) table.texts.emplace_back(i, texts[i]);
+  return table;
+}
+
+// A heading over column `column`: on leaf control 0 (shown with the menu) one text; on leaf
+// control 1 the text of each shop type's list, -1 hiding it in that list.
+ScreenLeaf shopHeading(int32_t leafControl, int32_t column, const std::vector<int32_t>& entries) {
+  FitTextParam p;
+  p.align = kAlignCentred;
+  p.sortGroup = kScreenTextSortGroup;
+  p.width = kShopHeadingGlyph;
+  p.outline = 1;
+  ScreenLeaf leaf;
+  leaf.leafControlId = leafControl;
+  leaf.kind = kFontLeaf;
+  leaf.textSlot = kFirstOwnSlot;
+  leaf.x = kShopColumns[column].x;
+  leaf.y = kShopHeadingY + static_cast<float>(kShopHeadingGlyph) / 2.0f;
+  leaf.width = kShopColumns[column].w;
+  leaf.height = static_cast<float>(kShopHeadingGlyph) * 2.0f;
+  leaf.quadDrawn = false;
+  for (size_t list = 0; list < entries.size(); ++list) {
+    const bool shown = entries[list] >= 0;
+    p.staticText = shown ? entries[list] : kShopPriceHeading;
+    leaf.lists.push_back(screenList(static_cast<int32_t>(list), {vostMom(kFadeSoftId, fadeSoftBlock(shown ? 0 : 1, 4.0f, 4.0f, true)),
+                                                                 vostMom(kFiTDraw2, fitDraw2Block(p))}));
+  }
+  placeAtCentre(leaf);
+  return leaf;
+}
+
 ScreenTable tuneShopScreen() {
   ScreenTable t{"JP", "TUN000_tune_shop_m_R8", {}};
+  t.extraPack = {VlrsEntry{textTableStream(tuneShopTexts()), kShopTextVirtualId}};
   {
     std::vector<ScreenLeaf> leaves = {controller({0, 1, 2, 3, 4, 5, 6, 7, 8}, -1, 0, 0), controller({0, 1, 2, 3, 4, 5}, -1, 0, 1)};
     const auto add = [&](int32_t control, float x, float y, float w, float h, int32_t cell, Mom m) {
@@ -1803,6 +1854,13 @@ ScreenTable tuneShopScreen() {
         if (!parts) placeAtCentre(leaves[column]);
       }
     }
+    // The columns' headings.
+    std::vector<int32_t> first(kShopTypeLists, kShopMakerHeading);
+    first[0] = kShopStepHeading;
+    first[kShopBlankFirstColumnList] = -1;
+    leaves.push_back(shopHeading(1, 0, first));
+    leaves.push_back(shopHeading(0, 1, std::vector<int32_t>(kShopMenuLists, kShopNameHeading)));
+    leaves.push_back(shopHeading(0, 2, std::vector<int32_t>(kShopMenuLists, kShopPriceHeading)));
     // The cursor over the list's rows, after the list's panels so that it draws over them.
     add(20, (kShopCursorLeft + kShopCursorRight) / 2.0f, kShopListTop - kShopRowPitch / 2.0f, kShopCursorRight - kShopCursorLeft,
         kShopRowPitch, 8, vostMom(kTransMatrixSoft, grid(1, cVostTuneShopMenu::kLines, 1, -static_cast<int32_t>(kShopRowPitch)), 10));
