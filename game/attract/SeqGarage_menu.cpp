@@ -226,7 +226,9 @@ bool seqGarage::setPartsDetail(long row, unsigned short carId, unsigned short pa
   const cCarParts* part = db->getPartsByID(carId, partId);
   if (part == nullptr) return false;
   if (pPanel == nullptr) return true;
-  const char* name = chinese() && part->szLocalName[0] != '\0' ? part->szLocalName : part->szName;
+  // The part's table name is its model's file name: the list shows the name of the cabinet's
+  // language's table where it has one, as the shops' lists do.
+  const char* name = part->szLocalName[0] != '\0' ? part->szLocalName : part->szName;
   pPanel->setFitTextArray2(kKeyPartNames, static_cast<int32_t>(row), name[0] != '\0' ? name : " ", true);
   const int32_t pattern = iconOf(categoryOf(*part));
   if (pattern >= 0) pPanel->setLayerDraw2(kKeyIcons, static_cast<int32_t>(icon), pattern, true);

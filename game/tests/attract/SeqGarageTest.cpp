@@ -334,6 +334,8 @@ protected:
       p->ulID = id;
       p->ulAttribute = category;
       std::snprintf(p->szName, sizeof p->szName, "part%04X", id);
+      // The 0x0610's table of the cabinet's language names it: the list shows that name.
+      if (id == 0x0610) std::snprintf(p->szLocalName, sizeof p->szLocalName, "%s", "スポーツマフラー");
       car->parts.push_back(std::move(p));
     }
   }
@@ -367,7 +369,7 @@ TEST_F(GaragePanel, ShowsStepsWinsPartsAndStickersOfTheCar) {
   EXPECT_EQ(text(*g, 2, 0), "        12勝 ");
   EXPECT_EQ(text(*g, 2, 1), " ");
   // List order 5, 6, 7 (all five), 9: eight lines; 12 does not fit, 3 and the unknown id are not listed.
-  const char* names[8] = {"part0510", "part0610", "part0701", "part0702", "part0703", "part0704", "part0705", "part0910"};
+  const char* names[8] = {"part0510", "スポーツマフラー", "part0701", "part0702", "part0703", "part0704", "part0705", "part0910"};
   for (int32_t row = 0; row < 8; ++row) EXPECT_EQ(text(*g, 0, row), names[row]) << row;
   // Icons by the icon order 2, 17, 12, 10, 8, 7, 6, 4, 11, 9, 5: 7s take entries 0-4, 6 entry 5,
   // 9 entry 6, 5 entry 7 (12 did not fit).
