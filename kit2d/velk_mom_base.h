@@ -128,7 +128,7 @@ public:
   // of the two when _bNowThenExec is set. A class sets that in its constructor only when it has
   // its own ExecCallingNow and Exec (both final), its ExecCallingNow leaves the window bits
   // alone (so Exec always follows it inside the window), and it overrides this to run its own
-  // two, so that one call does what the two did.
+  // two, so that one call does what the two did (the senders take both from _velmSendParamFused).
   virtual void _execCallingNowThenExec(QetMatrix* m, float step);
 
   // ---- Driven by the leaf ----

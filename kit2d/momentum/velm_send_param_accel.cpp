@@ -15,9 +15,7 @@ constexpr uint32_t kClampAt = 12;
 }  // namespace
 
 _velmSendParamAccel::_velmSendParamAccel(_velkTrunkStatus* t, _velkBranchStatus* b, _velkLeafStatus* l)
-    : _velmSendParamBase(t, b, l, kBlockBytes) {
-  _bNowThenExec = true;
-}
+    : _velmSendParamFused(t, b, l, kBlockBytes) {}
 
 void _velmSendParamAccel::ExecCalling1st(QetMatrix*, float) {
   if (findReceiver()) VelmSetActive(*this);
@@ -30,9 +28,3 @@ void _velmSendParamAccel::ExecCallingNow(QetMatrix*, float) {
 }
 
 void _velmSendParamAccel::Exec(QetMatrix*, float) { send(VelmSendClamped(_pMomParam, kClampAt, _fValue)); }
-
-// Flattened: the two bodies inline in one call.
-[[gnu::flatten]] void _velmSendParamAccel::_execCallingNowThenExec(QetMatrix* m, float step) {
-  _velmSendParamAccel::ExecCallingNow(m, step);
-  _velmSendParamAccel::Exec(m, step);
-}

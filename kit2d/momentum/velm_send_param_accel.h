@@ -7,7 +7,7 @@
 
 #include "kit2d/momentum/velm_send_param_base.h"
 
-class _velmSendParamAccel : public _velmSendParamBase {
+class _velmSendParamAccel : public _velmSendParamFused<_velmSendParamAccel> {
 public:
   static constexpr unsigned long kId = 702;
   static constexpr uint32_t kBlockBytes = 24;
@@ -20,5 +20,4 @@ public:
   void ExecCalling1st(QetMatrix* m, float step) override;
   void ExecCallingNow(QetMatrix* m, float step) final;
   void Exec(QetMatrix* m, float step) final;
-  void _execCallingNowThenExec(QetMatrix* m, float step) final;
 };

@@ -15,9 +15,7 @@ constexpr uint32_t kClampAt = 12;
 }  // namespace
 
 _velmSendParamAdd::_velmSendParamAdd(_velkTrunkStatus* t, _velkBranchStatus* b, _velkLeafStatus* l)
-    : _velmSendParamBase(t, b, l, kBlockBytes) {
-  _bNowThenExec = true;
-}
+    : _velmSendParamFused(t, b, l, kBlockBytes) {}
 
 void _velmSendParamAdd::ExecCalling1st(QetMatrix*, float) {
   if (findReceiver()) VelmSetActive(*this);
@@ -28,9 +26,3 @@ void _velmSendParamAdd::ExecCallingNow(QetMatrix*, float) {
 }
 
 void _velmSendParamAdd::Exec(QetMatrix*, float) { send(VelmSendClamped(_pMomParam, kClampAt, _fValue)); }
-
-// Flattened: the two bodies inline in one call.
-[[gnu::flatten]] void _velmSendParamAdd::_execCallingNowThenExec(QetMatrix* m, float step) {
-  _velmSendParamAdd::ExecCallingNow(m, step);
-  _velmSendParamAdd::Exec(m, step);
-}

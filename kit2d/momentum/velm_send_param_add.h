@@ -7,7 +7,7 @@
 
 #include "kit2d/momentum/velm_send_param_base.h"
 
-class _velmSendParamAdd : public _velmSendParamBase {
+class _velmSendParamAdd : public _velmSendParamFused<_velmSendParamAdd> {
 public:
   static constexpr unsigned long kId = 701;
   static constexpr uint32_t kBlockBytes = 24;
@@ -20,5 +20,4 @@ public:
   void ExecCalling1st(QetMatrix* m, float step) override;
   void ExecCallingNow(QetMatrix* m, float step) final;
   void Exec(QetMatrix* m, float step) final;
-  void _execCallingNowThenExec(QetMatrix* m, float step) final;
 };

@@ -15,8 +15,7 @@ constexpr uint32_t kCounterAt = 8;
 }  // namespace
 
 _velmSendParamAddGoal::_velmSendParamAddGoal(_velkTrunkStatus* t, _velkBranchStatus* b, _velkLeafStatus* l)
-    : _velmSendParamBase(t, b, l, kBlockBytes) {
-  _bNowThenExec = true;
+    : _velmSendParamFused(t, b, l, kBlockBytes) {
   if (VelmBadData(*this)) return;
   _walk.openFixed(_pMomParam, kGoalsAt, 1.0f);
   if (_walk.walkCount() == 0) {
@@ -42,12 +41,6 @@ void _velmSendParamAddGoal::ExecCallingNow(QetMatrix*, float step) {
 }
 
 void _velmSendParamAddGoal::Exec(QetMatrix*, float) { send(_fValue); }
-
-// Flattened: the two bodies inline in one call.
-[[gnu::flatten]] void _velmSendParamAddGoal::_execCallingNowThenExec(QetMatrix* m, float step) {
-  _velmSendParamAddGoal::ExecCallingNow(m, step);
-  _velmSendParamAddGoal::Exec(m, step);
-}
 
 void _velmSendParamAddGoal::ControlCallback(long code, long value) {
   if (!VelmBadData(*this)) _walk.jump(code, value);

@@ -9,7 +9,7 @@
 #include "kit2d/momentum/velm_send_param_base.h"
 #include "kit2d/momentum/velm_value_walk.h"
 
-class _velmSendParamAddGoal : public _velmSendParamBase {
+class _velmSendParamAddGoal : public _velmSendParamFused<_velmSendParamAddGoal> {
 public:
   static constexpr unsigned long kId = 709;
   static constexpr uint32_t kBlockBytes = 12;
@@ -22,7 +22,6 @@ public:
   void ExecCalling1st(QetMatrix* m, float step) override;
   void ExecCallingNow(QetMatrix* m, float step) final;
   void Exec(QetMatrix* m, float step) final;
-  void _execCallingNowThenExec(QetMatrix* m, float step) final;
   void ControlCallback(long code, long value) override;
 
   // The rate is _walk._output.

@@ -55,5 +55,23 @@ private:
   float* _aSlot[kHeldReceivers] = {};
 };
 
+// A sender with its own ExecCallingNow and Exec (both final), whose ExecCallingNow leaves the
+// window bits alone: the exec side runs the two as one call (see _bNowThenExec).
+template <class Sender>
+class _velmSendParamFused : public _velmSendParamBase {
+public:
+  _velmSendParamFused(_velkTrunkStatus* t, _velkBranchStatus* b, _velkLeafStatus* l, uint32_t blockBytes)
+      : _velmSendParamBase(t, b, l, blockBytes) {
+    _bNowThenExec = true;
+  }
+
+  // Flattened: the sender's two bodies inline in one call.
+  [[gnu::flatten]] void _execCallingNowThenExec(QetMatrix* m, float step) final {
+    Sender* sender = static_cast<Sender*>(this);
+    sender->Sender::ExecCallingNow(m, step);
+    sender->Sender::Exec(m, step);
+  }
+};
+
 // The clamp of 701, 702, 705 and 706: the block's mode at `at`, its bounds at at + 4 and at + 8.
 float VelmSendClamped(const _velqMomParam& block, uint32_t at, float value);

@@ -15,8 +15,7 @@ constexpr uint32_t kCounterAt = 8;
 }  // namespace
 
 _velmSendParamGoal::_velmSendParamGoal(_velkTrunkStatus* t, _velkBranchStatus* b, _velkLeafStatus* l)
-    : _velmSendParamBase(t, b, l, kBlockBytes) {
-  _bNowThenExec = true;
+    : _velmSendParamFused(t, b, l, kBlockBytes) {
   if (VelmBadData(*this)) return;
   _walk.openFixed(_pMomParam, kGoalsAt, 0.0f);
   if (_walk.walkCount() == 0) {
@@ -39,12 +38,6 @@ void _velmSendParamGoal::ExecCallingNow(QetMatrix*, float step) {
 }
 
 void _velmSendParamGoal::Exec(QetMatrix*, float) { send(_fValue); }
-
-// Flattened: the two bodies inline in one call.
-[[gnu::flatten]] void _velmSendParamGoal::_execCallingNowThenExec(QetMatrix* m, float step) {
-  _velmSendParamGoal::ExecCallingNow(m, step);
-  _velmSendParamGoal::Exec(m, step);
-}
 
 void _velmSendParamGoal::ControlCallback(long code, long value) {
   if (!VelmBadData(*this) && _walk.jump(code, value) != 0) _fValue = _walk._output;

@@ -10,7 +10,7 @@
 #include "kit2d/momentum/velm_send_param_base.h"
 #include "kit2d/momentum/velm_value_walk.h"
 
-class _velmSendParamGoal : public _velmSendParamBase {
+class _velmSendParamGoal : public _velmSendParamFused<_velmSendParamGoal> {
 public:
   static constexpr unsigned long kId = 708;
   static constexpr uint32_t kBlockBytes = 12;
@@ -23,7 +23,6 @@ public:
   void ExecCalling1st(QetMatrix* m, float step) override;
   void ExecCallingNow(QetMatrix* m, float step) final;
   void Exec(QetMatrix* m, float step) final;
-  void _execCallingNowThenExec(QetMatrix* m, float step) final;
   void ControlCallback(long code, long value) override;
 
   // The output is _walk._output; the walk's fields follow in its own order.

@@ -16,9 +16,7 @@ constexpr uint32_t kClampAt = 20;
 }  // namespace
 
 _velmSendParamRandomAccel::_velmSendParamRandomAccel(_velkTrunkStatus* t, _velkBranchStatus* b, _velkLeafStatus* l)
-    : _velmSendParamBase(t, b, l, kBlockBytes) {
-  _bNowThenExec = true;
-}
+    : _velmSendParamFused(t, b, l, kBlockBytes) {}
 
 void _velmSendParamRandomAccel::ExecCalling1st(QetMatrix*, float) {
   if (!findReceiver()) return;
@@ -40,9 +38,3 @@ void _velmSendParamRandomAccel::ExecCallingNow(QetMatrix*, float step) {
 }
 
 void _velmSendParamRandomAccel::Exec(QetMatrix*, float) { send(VelmSendClamped(_pMomParam, kClampAt, _fValue)); }
-
-// Flattened: the two bodies inline in one call.
-[[gnu::flatten]] void _velmSendParamRandomAccel::_execCallingNowThenExec(QetMatrix* m, float step) {
-  _velmSendParamRandomAccel::ExecCallingNow(m, step);
-  _velmSendParamRandomAccel::Exec(m, step);
-}

@@ -16,9 +16,7 @@ constexpr uint32_t kClampAt = 20;
 }  // namespace
 
 _velmSendParamRandomAdd::_velmSendParamRandomAdd(_velkTrunkStatus* t, _velkBranchStatus* b, _velkLeafStatus* l)
-    : _velmSendParamBase(t, b, l, kBlockBytes) {
-  _bNowThenExec = true;
-}
+    : _velmSendParamFused(t, b, l, kBlockBytes) {}
 
 void _velmSendParamRandomAdd::ExecCalling1st(QetMatrix*, float) {
   if (!findReceiver()) return;
@@ -38,9 +36,3 @@ void _velmSendParamRandomAdd::ExecCallingNow(QetMatrix*, float step) {
 }
 
 void _velmSendParamRandomAdd::Exec(QetMatrix*, float) { send(VelmSendClamped(_pMomParam, kClampAt, _fValue)); }
-
-// Flattened: the two bodies inline in one call.
-[[gnu::flatten]] void _velmSendParamRandomAdd::_execCallingNowThenExec(QetMatrix* m, float step) {
-  _velmSendParamRandomAdd::ExecCallingNow(m, step);
-  _velmSendParamRandomAdd::Exec(m, step);
-}

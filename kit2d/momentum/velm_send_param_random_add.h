@@ -8,7 +8,7 @@
 
 #include "kit2d/momentum/velm_send_param_base.h"
 
-class _velmSendParamRandomAdd : public _velmSendParamBase {
+class _velmSendParamRandomAdd : public _velmSendParamFused<_velmSendParamRandomAdd> {
 public:
   static constexpr unsigned long kId = 705;
   static constexpr uint32_t kBlockBytes = 32;
@@ -21,7 +21,6 @@ public:
   void ExecCalling1st(QetMatrix* m, float step) override;
   void ExecCallingNow(QetMatrix* m, float step) final;
   void Exec(QetMatrix* m, float step) final;
-  void _execCallingNowThenExec(QetMatrix* m, float step) final;
 
   float _fRate = 0.0f;
 };

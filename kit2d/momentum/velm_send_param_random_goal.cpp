@@ -16,8 +16,7 @@ constexpr uint32_t kCounterAt = 12;
 }  // namespace
 
 _velmSendParamRandomGoal::_velmSendParamRandomGoal(_velkTrunkStatus* t, _velkBranchStatus* b, _velkLeafStatus* l)
-    : _velmSendParamBase(t, b, l, kBlockBytes) {
-  _bNowThenExec = true;
+    : _velmSendParamFused(t, b, l, kBlockBytes) {
   if (VelmBadData(*this)) return;
   _walk.openDrawn(_pMomParam, kGoalsAt, this, _pMomParam.wordS32(kModeAt), 0, 0.0f);
   if (_walk.walkCount() == 0) {
@@ -42,12 +41,6 @@ void _velmSendParamRandomGoal::ExecCallingNow(QetMatrix*, float step) {
 }
 
 void _velmSendParamRandomGoal::Exec(QetMatrix*, float) { send(_fValue); }
-
-// Flattened: the two bodies inline in one call.
-[[gnu::flatten]] void _velmSendParamRandomGoal::_execCallingNowThenExec(QetMatrix* m, float step) {
-  _velmSendParamRandomGoal::ExecCallingNow(m, step);
-  _velmSendParamRandomGoal::Exec(m, step);
-}
 
 void _velmSendParamRandomGoal::ControlCallback(long code, long value) {
   if (!VelmBadData(*this) && _walk.jump(code, value) != 0) _fValue = _walk._output;

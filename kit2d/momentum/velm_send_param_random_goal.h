@@ -12,7 +12,7 @@
 #include "kit2d/momentum/velm_send_param_base.h"
 #include "kit2d/momentum/velm_value_walk.h"
 
-class _velmSendParamRandomGoal : public _velmSendParamBase {
+class _velmSendParamRandomGoal : public _velmSendParamFused<_velmSendParamRandomGoal> {
 public:
   static constexpr unsigned long kId = 711;
   static constexpr uint32_t kBlockBytes = 16;
@@ -25,7 +25,6 @@ public:
   void ExecCalling1st(QetMatrix* m, float step) override;
   void ExecCallingNow(QetMatrix* m, float step) final;
   void Exec(QetMatrix* m, float step) final;
-  void _execCallingNowThenExec(QetMatrix* m, float step) final;
   void ControlCallback(long code, long value) override;
 
   VelmFloatWalk _walk;

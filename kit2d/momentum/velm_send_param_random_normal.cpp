@@ -14,9 +14,7 @@ constexpr uint32_t kModeAt = 12;
 }  // namespace
 
 _velmSendParamRandomNormal::_velmSendParamRandomNormal(_velkTrunkStatus* t, _velkBranchStatus* b, _velkLeafStatus* l)
-    : _velmSendParamBase(t, b, l, kBlockBytes) {
-  _bNowThenExec = true;
-}
+    : _velmSendParamFused(t, b, l, kBlockBytes) {}
 
 void _velmSendParamRandomNormal::ExecCalling1st(QetMatrix*, float) {
   if (!findReceiver()) return;
@@ -32,9 +30,3 @@ void _velmSendParamRandomNormal::ExecCallingNow(QetMatrix*, float step) {
 }
 
 void _velmSendParamRandomNormal::Exec(QetMatrix*, float step) { send(_fValue * step); }
-
-// Flattened: the two bodies inline in one call.
-[[gnu::flatten]] void _velmSendParamRandomNormal::_execCallingNowThenExec(QetMatrix* m, float step) {
-  _velmSendParamRandomNormal::ExecCallingNow(m, step);
-  _velmSendParamRandomNormal::Exec(m, step);
-}

@@ -6,7 +6,7 @@
 
 #include "kit2d/momentum/velm_send_param_base.h"
 
-class _velmSendParamRandomNormal : public _velmSendParamBase {
+class _velmSendParamRandomNormal : public _velmSendParamFused<_velmSendParamRandomNormal> {
 public:
   static constexpr unsigned long kId = 704;
   static constexpr uint32_t kBlockBytes = 16;
@@ -19,5 +19,4 @@ public:
   void ExecCalling1st(QetMatrix* m, float step) override;
   void ExecCallingNow(QetMatrix* m, float step) final;
   void Exec(QetMatrix* m, float step) final;
-  void _execCallingNowThenExec(QetMatrix* m, float step) final;
 };

@@ -15,9 +15,7 @@ constexpr uint32_t kCounterAt = 40;
 }  // namespace
 
 _velmSendParamRandomSin::_velmSendParamRandomSin(_velkTrunkStatus* t, _velkBranchStatus* b, _velkLeafStatus* l)
-    : _velmSendParamBase(t, b, l, kBlockBytes) {
-  _bNowThenExec = true;
-}
+    : _velmSendParamFused(t, b, l, kBlockBytes) {}
 
 void _velmSendParamRandomSin::draw(int32_t mode) {
   const VelmRandom r(*this, mode);
@@ -46,9 +44,3 @@ void _velmSendParamRandomSin::ExecCallingNow(QetMatrix*, float step) {
 }
 
 void _velmSendParamRandomSin::Exec(QetMatrix*, float) { send(_fValue); }
-
-// Flattened: the two bodies inline in one call.
-[[gnu::flatten]] void _velmSendParamRandomSin::_execCallingNowThenExec(QetMatrix* m, float step) {
-  _velmSendParamRandomSin::ExecCallingNow(m, step);
-  _velmSendParamRandomSin::Exec(m, step);
-}

@@ -15,9 +15,7 @@ constexpr uint32_t kCounterAt = 20;
 }  // namespace
 
 _velmSendParamSin::_velmSendParamSin(_velkTrunkStatus* t, _velkBranchStatus* b, _velkLeafStatus* l)
-    : _velmSendParamBase(t, b, l, kBlockBytes) {
-  _bNowThenExec = true;
-}
+    : _velmSendParamFused(t, b, l, kBlockBytes) {}
 
 void _velmSendParamSin::ExecCalling1st(QetMatrix*, float) {
   if (!findReceiver()) return;
@@ -36,9 +34,3 @@ void _velmSendParamSin::ExecCallingNow(QetMatrix*, float) {
 }
 
 void _velmSendParamSin::Exec(QetMatrix*, float) { send(_fValue); }
-
-// Flattened: the two bodies inline in one call.
-[[gnu::flatten]] void _velmSendParamSin::_execCallingNowThenExec(QetMatrix* m, float step) {
-  _velmSendParamSin::ExecCallingNow(m, step);
-  _velmSendParamSin::Exec(m, step);
-}

@@ -8,7 +8,7 @@
 
 #include "kit2d/momentum/velm_send_param_base.h"
 
-class _velmSendParamSin : public _velmSendParamBase {
+class _velmSendParamSin : public _velmSendParamFused<_velmSendParamSin> {
 public:
   static constexpr unsigned long kId = 703;
   static constexpr uint32_t kBlockBytes = 24;
@@ -21,7 +21,6 @@ public:
   void ExecCalling1st(QetMatrix* m, float step) override;
   void ExecCallingNow(QetMatrix* m, float step) final;
   void Exec(QetMatrix* m, float step) final;
-  void _execCallingNowThenExec(QetMatrix* m, float step) final;
 
   float _fSpeed = 0.0f;  // degrees per counter unit
   float _fCentre = 0.0f;

@@ -18,8 +18,7 @@ constexpr uint32_t kKeyBytes = 28;
 }  // namespace
 
 _velmSendParamSpline::_velmSendParamSpline(_velkTrunkStatus* t, _velkBranchStatus* b, _velkLeafStatus* l)
-    : _velmSendParamBase(t, b, l, kBlockBytes) {
-  _bNowThenExec = true;
+    : _velmSendParamFused(t, b, l, kBlockBytes) {
   if (!VelmBadData(*this) && VelkRecordList(_pMomParam, kKeysAt).count() < 2) VelmMarkBadData(*this);
 }
 
@@ -54,9 +53,3 @@ void _velmSendParamSpline::ExecCallingNow(QetMatrix*, float) {
 }
 
 void _velmSendParamSpline::Exec(QetMatrix*, float) { send(_fValue); }
-
-// Flattened: the two bodies inline in one call.
-[[gnu::flatten]] void _velmSendParamSpline::_execCallingNowThenExec(QetMatrix* m, float step) {
-  _velmSendParamSpline::ExecCallingNow(m, step);
-  _velmSendParamSpline::Exec(m, step);
-}

@@ -9,7 +9,7 @@
 #include "kit2d/math/qet_interpolation.h"
 #include "kit2d/momentum/velm_send_param_base.h"
 
-class _velmSendParamSpline : public _velmSendParamBase {
+class _velmSendParamSpline : public _velmSendParamFused<_velmSendParamSpline> {
 public:
   static constexpr unsigned long kId = 710;
   static constexpr uint32_t kBlockBytes = 12;
@@ -22,7 +22,6 @@ public:
   void ExecCalling1st(QetMatrix* m, float step) override;
   void ExecCallingNow(QetMatrix* m, float step) final;
   void Exec(QetMatrix* m, float step) final;
-  void _execCallingNowThenExec(QetMatrix* m, float step) final;
 
   QetInterpolationKBSpline _spline;
 };
