@@ -789,6 +789,8 @@ const std::vector<std::string>& screenCaptionWords() {
       "AGE RATING", "EVENT MAP", "EVENT AREAS",
       // The race display's splits, the previous event's rank.
       "SPLIT 1", "SPLIT 2", "SPLIT 3", "SPLIT 4", "RANK",
+      // What the boot's wheel screens ask of the player.
+      "ハンドルの初期化中です", "ハンドルから手を離してお待ちください", "ハンドルをまっすぐにして", "スタートボタンを押してください",
   };
   return words;
 }
