@@ -367,65 +367,6 @@ constexpr uint32_t kPixelRange = 4096;
 constexpr int64_t kPixelsPerCell = 16;
 constexpr uint32_t kPixelCells = 4096;
 
-// The pixel placement of a box of kPixelLanes rows or more, its counts kept in eight lanes of
-// whole rows: lane k holds rows k * h to k * h + h - 1 (h the rows divided by eight, rounded
-// up; the last lanes may run past the box's rows, with nothing in them), and the counts of one
-// pixel of every lane lie side by side, pixel after pixel within a lane. The positions then
-// come from the counts by a running sum of eight lanes at once, which needs no shuffle within
-// a group of eight as the sums of consecutive pixels do; each lane is offset by the cells of
-// the lanes before it. The cells end where placeByPixels puts them.
-constexpr uint32_t kPixelLanes = 8;
-constexpr uint32_t kLanedRows = 512;
-
-void placeByPixelsInLanes(fgGrayCell* c, uint32_t n, fgGrayRowTally* tally, fgGrayCell* scratch, uint32_t columns) {
-  const uint32_t rows = tally->rows;
-  const int32_t firstRow = tally->firstRow;
-  const int32_t firstColumn = tally->firstColumn;
-  const uint32_t laneRows = (rows + kPixelLanes - 1) / kPixelLanes;
-  const uint32_t groups = laneRows * columns;  // a group: one pixel of every lane
-  // At most (rows + 7) x columns counts: with at least 8 rows of at most 4,096 pixels, fewer
-  // than 2 x 4,096.
-  alignas(16) uint16_t at[2 * kPixelRange];
-  // Where column 0 of each row's counts lies, less 8 x the box's first column, so that a cell's
-  // count is at[rowAt[row] + 8 * column].
-  int32_t rowAt[kLanedRows];
-  uint32_t lane = 0, inLane = 0;
-  for (uint32_t r = 0; r < rows; ++r) {
-    rowAt[r] = static_cast<int32_t>((inLane * columns) * kPixelLanes + lane) - static_cast<int32_t>(kPixelLanes) * firstColumn;
-    if (++inLane == laneRows) {
-      inLane = 0;
-      ++lane;
-    }
-  }
-  const auto countAt = [&rowAt, firstRow](int32_t key) {
-    return static_cast<uint32_t>(rowAt[(key >> 16) - firstRow] + static_cast<int32_t>(kPixelLanes) * fgCellKeyX(key));
-  };
-  std::memset(at, 0, sizeof at[0] * kPixelLanes * groups);
-  for (uint32_t i = 0; i < n; ++i) ++at[countAt(c[i].key)];
-  auto* const group = reinterpret_cast<__m128i*>(at);
-  // The cells of each lane, then the cells of the lanes before each: the first positions.
-  __m128i totals = _mm_setzero_si128();
-  for (uint32_t g = 0; g < groups; ++g) totals = _mm_add_epi16(totals, _mm_load_si128(group + g));
-  __m128i sums = _mm_add_epi16(totals, _mm_slli_si128(totals, 2));
-  sums = _mm_add_epi16(sums, _mm_slli_si128(sums, 4));
-  sums = _mm_add_epi16(sums, _mm_slli_si128(sums, 8));
-  __m128i next = _mm_sub_epi16(sums, totals);
-  // Counts become positions, every lane's running sum at once. No sum reaches 65,536.
-  for (uint32_t g = 0; g < groups; ++g) {
-    const __m128i counts = _mm_load_si128(group + g);
-    _mm_store_si128(group + g, next);
-    next = _mm_add_epi16(next, counts);
-  }
-  // Each row ends where the next begins, the last one after every cell.
-  for (uint32_t r = 0; r + 1 < rows; ++r) {
-    tally->counts[r] = at[rowAt[r + 1] + static_cast<int32_t>(kPixelLanes) * firstColumn];
-  }
-  tally->counts[rows - 1] = n;
-  for (uint32_t i = 0; i < n; ++i) scratch[at[countAt(c[i].key)]++] = c[i];
-  std::memcpy(c, scratch, static_cast<size_t>(n) * sizeof(fgGrayCell));
-  tally->rows = 0;  // spent: the counts are positions now
-}
-
 bool placeByPixels(fgGrayCell* c, uint32_t n, fgGrayRowTally* tally, fgGrayCell* scratch) {
   const int64_t columns64 = static_cast<int64_t>(tally->lastColumn) - tally->firstColumn + 1;
   const uint32_t rows = tally->rows;
@@ -446,10 +387,6 @@ bool placeByPixels(fgGrayCell* c, uint32_t n, fgGrayRowTally* tally, fgGrayCell*
         return false;
       }
     }
-  }
-  if (rows >= kPixelLanes && rows <= kLanedRows) {
-    placeByPixelsInLanes(c, n, tally, scratch, columns);
-    return true;
   }
   // Counts by pixel, padded to whole groups of eight.
   alignas(16) uint16_t at[kPixelRange + 8];

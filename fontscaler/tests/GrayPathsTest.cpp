@@ -904,17 +904,6 @@ TEST(GrayPathsTest, BothPlacementsMatchThePlainSweepAtTheirLimits) {
       {"a comb of 64 x 64 pixels, dense", sawtooth(64, 64, 8)},
       {"a comb of 65 x 64 pixels, dense", sawtooth(65, 64, 8)},
       {"a comb of 64 x 64 pixels, sparse", sawtooth(64, 64, 1)},
-      // From 8 to 512 rows the pixel counts lie in eight lanes of whole rows: a lane of one row,
-      // lanes of two rows and of three with rows to spare in the last lanes, the most rows with
-      // the most spare counts, the most rows and one more; with fewer than 8 rows, one lane.
-      {"a comb of 7 rows", sawtooth(585, 7, 40)},
-      {"a comb of 8 rows", sawtooth(512, 8, 40)},
-      {"a comb of 9 rows", sawtooth(455, 9, 40)},
-      {"a comb of 15 rows", sawtooth(273, 15, 30)},
-      {"a comb of 17 rows", sawtooth(240, 17, 30)},
-      {"a comb of 505 rows", sawtooth(8, 505, 1)},
-      {"a comb of 512 rows", sawtooth(8, 512, 1)},
-      {"a comb of 513 rows", sawtooth(7, 513, 1)},
       // The column and row passes in lanes take boxes of up to 256 columns and rows.
       {"a comb of 256 columns", sawtooth(256, 20, 16)},
       {"a comb of 257 columns", sawtooth(257, 20, 16)},
