@@ -355,6 +355,17 @@ bool placeByColumnsAndRows(fgGrayCell* c, uint32_t n, fgGrayRowTally* tally, fgG
   return true;
 }
 
+// A block of the stack as a pointer held in a register of its own (the empty asm hides where
+// it points): the pixel placement's counts are then loaded and stored through it rather than
+// at offsets from the stack pointer. Stores and loads at one offset from the stack pointer
+// with different indices are taken by the processor as one place often enough that the
+// placement ran up to a fifth slower with nothing changed but the layout of the build.
+template <typename T>
+T* apart(T* p) {
+  asm("" : "+r"(p));
+  return p;
+}
+
 // The placement of placeByColumnsAndRows for a small box (at most kPixelRange pixels, no more
 // than kPixelsPerCell of them a cell, and at most kPixelCells cells: the usual glyph up to some
 // 70 pixels): one counting pass by pixel, row by row and column by column within the box, into
@@ -389,7 +400,8 @@ bool placeByPixels(fgGrayCell* c, uint32_t n, fgGrayRowTally* tally, fgGrayCell*
     }
   }
   // Counts by pixel, padded to whole groups of eight.
-  alignas(16) uint16_t at[kPixelRange + 8];
+  alignas(16) uint16_t room[kPixelRange + 8];
+  uint16_t* const at = apart(room);
   const uint32_t pixels = columns * rows;
   const uint32_t groups = (pixels + 7) / 8;
   std::memset(at, 0, sizeof at[0] * 8 * groups);
