@@ -357,9 +357,9 @@ bool placeByColumnsAndRows(fgGrayCell* c, uint32_t n, fgGrayRowTally* tally, fgG
 
 // A block of the stack as a pointer held in a register of its own (the empty asm hides where
 // it points): the pixel placement's counts are then loaded and stored through it rather than
-// at offsets from the stack pointer. Stores and loads at one offset from the stack pointer
-// with different indices are taken by the processor as one place often enough that the
-// placement ran up to a fifth slower with nothing changed but the layout of the build.
+// at offsets from the stack pointer. Measured: with the counts at offsets from the stack
+// pointer, builds that differed only in their layout ran the placement up to a fifth slower;
+// through the register they do not.
 template <typename T>
 T* apart(T* p) {
   asm("" : "+r"(p));
