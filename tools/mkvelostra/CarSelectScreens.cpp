@@ -273,7 +273,8 @@ uint32_t faceTexel(uint32_t cell, uint32_t x, uint32_t y) {
   const bool head = cx * cx + hy * hy <= 36;
   const int32_t sy = cy - 14;
   const bool shoulders = cy >= 4 && cx * cx + sy * sy <= 130;
-  if (head || shoulders) return velmCellColour(1 + face % 24) | 0xFF000000u;
+  // Lifted towards white, so that every colour reads on the dark ground.
+  if (head || shoulders) return velmCellColour(1 + face % 24) | 0xFF505050u;
   return cx * cx + cy * cy < 225 ? 0xFF181C30u : 0u;
 }
 
@@ -383,7 +384,7 @@ ScreenTable makerScreen() {
     const float face = static_cast<float>(kFaceCell);
     const float nameX = kStripNameX + nameW / 2.0f;
     const float driveX = kStripNameX + nameW + 8.0f + kStripDriveCellW / 2.0f;
-    const float faceX = kStripNameX + nameW + 24.0f + kStripDriveCellW + face / 2.0f;
+    const float faceX = kStripNameX + nameW + 40.0f + kStripDriveCellW + face / 2.0f;
     std::vector<ScreenLeaf> leaves = {controls(0, 0, {0, 1, 4}),
                                       stripColumn(c, 0, kStripNameSlot, nameX, nameW, cellH, kScreenTextSortGroup),
                                       stripColumn(c, 4, kStripDriveSlot, driveX, static_cast<float>(kStripDriveCellW), cellH, kScreenTextSortGroup)};

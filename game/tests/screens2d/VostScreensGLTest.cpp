@@ -937,7 +937,7 @@ TEST_F(VostScreensOnMesa, TheCarSelectsPicturesShowTheirMakerCarDriveAndDriver) 
       {"the maker's mark", "Cnew010_make_m_R8", 1, kPatternEntry, 0, 1, 2, 12.0f, 176.0f, 268.0f, 224.0f, true},
       {"the strip's car name", "Cnew010_make_m_R8", 2, kLayerRow, 0, carA, carB, 20.0f, 106.0f, 276.0f, 134.0f, true},
       {"the strip's drive", "Cnew010_make_m_R8", 2, kLayerRow, 4, 1, 4, 284.0f, 106.0f, 348.0f, 134.0f, true},
-      {"the strip's first driver", "Cnew010_make_m_R8", 2, kLayerRow, 2, faceA, faceB, 364.0f, 104.0f, 396.0f, 136.0f, false},
+      {"the strip's first driver", "Cnew010_make_m_R8", 2, kLayerRow, 2, faceA, faceB, 380.0f, 104.0f, 412.0f, 136.0f, false},
       {"the car's picture", "Cnew020_cartype_m_R8", 1, kPatternEntry, 0, carA, carB, 104.0f, 212.0f, 296.0f, 268.0f, true},
       {"the car's first driver", "Cnew020_cartype_m_R8", 2, kPatternEntry, 0, faceA, faceB, 320.0f, 20.0f, 480.0f, 180.0f, false},
       {"the car's second driver", "Cnew020_cartype_m_R8", 2, kPatternEntry, 2, faceA, faceB, 320.0f, -210.0f, 480.0f, -50.0f, false},
@@ -979,7 +979,7 @@ TEST_F(VostScreensOnMesa, TheMakersCarStripNamesItsColumns) {
     const char* words;
     float x0, x1;
   };
-  const Head heads[] = {{"CARS", 100.0f, 196.0f}, {"DRIVE", 288.0f, 344.0f}, {"DRIVERS", 352.0f, 444.0f}};
+  const Head heads[] = {{"CARS", 100.0f, 196.0f}, {"DRIVE", 288.0f, 344.0f}, {"DRIVERS", 368.0f, 460.0f}};
   cRawVostEffect strip;
   ASSERT_TRUE(strip.initialize(load("Cnew010_make_m_R8"), 2, 1.0f));
   const Frame f = show(12);
@@ -987,7 +987,7 @@ TEST_F(VostScreensOnMesa, TheMakersCarStripNamesItsColumns) {
     EXPECT_GT(inkIn(f, h.x0, 138.0f, h.x1, 160.0f), 30) << h.words;
   }
   // Nothing between the headings and the first row, nor above the headings.
-  EXPECT_EQ(drawnIn(f, 20.0f, 160.0f, 444.0f, 172.0f), 0);
+  EXPECT_EQ(drawnIn(f, 20.0f, 160.0f, 460.0f, 172.0f), 0);
   strip.destroy();
 }
 
