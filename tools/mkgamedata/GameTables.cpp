@@ -513,6 +513,16 @@ std::vector<std::string> rivalNames() {
   return names;
 }
 
+std::vector<CarLine> carLines() {
+  std::vector<CarLine> lines;
+  int index = 0;
+  for (const Maker& maker : makers()) {
+    for (const Car& car : maker.cars) lines.push_back({index, maker.name, car.name, car.id, (car.flags & 1u) != 0});
+    ++index;
+  }
+  return lines;
+}
+
 std::vector<EventSticker> eventStickers() {
   std::vector<EventSticker> out;
   for (int i = 0; i < static_cast<int>(std::size(kStickers)); ++i) {

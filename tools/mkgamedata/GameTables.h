@@ -70,6 +70,16 @@ struct EventSticker {
   std::string name;
 };
 std::vector<EventSticker> eventStickers();
+// The car makers' cars in the car table's order: the maker's index in its maker list and name,
+// the car's name, its car id (the maker's index in the high byte) and whether it is not offered.
+struct CarLine {
+  int maker;
+  std::string makerName;
+  std::string name;
+  unsigned id;
+  bool hidden;
+};
+std::vector<CarLine> carLines();
 // Every table, in a fixed order: data/CAR/info_csv and eng_info_csv, COURSE, GAME.
 Files gameTables();
 // Writes them below dataDir (made as needed), each through a temporary name; false when one

@@ -10,6 +10,7 @@
 
 #include "engine/database/common/zirn_Scene_database.h"
 #include "engine/database/zirn_state.h"
+#include "game/screens2d/VostManager.h"
 #include "tools/mkgamedata/GameTables.h"
 #include "tools/mkscenedb/CourseModelDatabases.h"
 #include "tools/mkscenedb/SceneDatabaseMaker.h"
@@ -81,26 +82,6 @@ void goneOnClose(std::vector<ScreenLeaf>& leaves) {
     if (leaf.quadDrawn) out = {vostMom(kFadeSoftId, fadeSoftBlock(1, 6.0f, 6.0f, false)), panelCell(leaf.pattern)};
     leaf.lists.push_back(screenList(4, std::move(out)));
   }
-}
-
-Mom layers(int32_t key, int32_t entries) {
-  LayerDrawParam p;
-  p.cellWidth = 48.0f;
-  p.cellHeight = 32.0f;
-  for (int32_t i = 0; i < entries; ++i) {
-    LayerRecord r;
-    r.y = -36 * i;
-    p.layers.push_back(r);
-  }
-  return vostMom(kLayerDraw2, layerDraw2Block(p), key);
-}
-
-Mom patterns(int32_t key, int32_t entries) {
-  ListDrawParam p;
-  p.cellWidth = 48.0f;
-  p.cellHeight = 48.0f;
-  p.entries.resize(static_cast<size_t>(entries));
-  return vostMom(kListDraw2, listDraw2Block(p), key);
 }
 
 Mom rows(int32_t key, int32_t count, int32_t pitch = 36) {
@@ -245,8 +226,141 @@ ScreenLeaf listNames(int32_t& control, int32_t key, int32_t columns = 4) {
   return lineColumn(control, key, kRows, listNameX(columns), kListTop, kListNameW, kListPitch, kListGlyph);
 }
 
-// The maker pack: trunk 0 the maker rows (key 5 the highlight, key 6 the names), 1 the maker logo (pattern key 0), 2 the maker's car strip (layers 0 to 4); each with
-// lists 0 (open), 1 (change) and 4 (close).
+// The car select's own pictures, word sheets of one cell to a row (cell 0 clear, for the rows
+// the game empties): the makers' marks by maker number + 1 (the logo the maker page shows), the
+// cars' names by 2D car picture index (the maker page's car strip and the car page's picture),
+// the drives by drive icon (1 FF, 2 MR, 3 FR, 4 4WD) and the story drivers' faces by face number.
+// The tree has no artwork of its own for them: a cell of the panel sheet would show a bare
+// colour or number.
+constexpr int32_t kCarPictures = 32;
+constexpr int32_t kFacePictures = 64;
+constexpr uint32_t kPictureGround = 0xFF20284Au;
+constexpr uint32_t kFaceCell = 32;
+
+std::string capitals(std::string s) {
+  for (char& ch : s) {
+    if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
+  }
+  return s;
+}
+
+std::vector<std::string> makerMarkWords() {
+  std::vector<std::string> words(1);
+  for (const mkgamedata::CarLine& car : mkgamedata::carLines()) {
+    const size_t cell = static_cast<size_t>(car.maker) + 1;
+    if (words.size() <= cell) words.resize(cell + 1);
+    words[cell] = capitals(car.makerName);
+  }
+  return words;
+}
+
+std::vector<std::string> carPictureWords() {
+  std::vector<std::string> words(kCarPictures);
+  for (const mkgamedata::CarLine& car : mkgamedata::carLines()) {
+    const int32_t picture = cVostManager::convCarId(static_cast<int32_t>(car.id & 0xFFFFu));
+    if (picture > 0 && picture < kCarPictures) words[static_cast<size_t>(picture)] = capitals(car.name);
+  }
+  return words;
+}
+
+// A face in a column of cells `cell` texels square: a head over its shoulders in a colour of
+// the face's own, on a dark round ground (drawn on a 32-texel design).
+uint32_t faceTexel(uint32_t cell, uint32_t x, uint32_t y) {
+  const uint32_t face = y / cell;
+  if (face == 0 || face >= static_cast<uint32_t>(kFacePictures) || x >= cell) return 0u;
+  const int32_t cx = static_cast<int32_t>(x * 32 / cell) - 16, cy = static_cast<int32_t>((y % cell) * 32 / cell) - 16;
+  const int32_t hy = cy + 5;
+  const bool head = cx * cx + hy * hy <= 36;
+  const int32_t sy = cy - 14;
+  const bool shoulders = cy >= 4 && cx * cx + sy * sy <= 130;
+  // Lifted towards white, so that every colour reads on the dark ground.
+  if (head || shoulders) return velmCellColour(1 + face % 24) | 0xFF505050u;
+  return cx * cx + cy * cy < 225 ? 0xFF181C30u : 0u;
+}
+
+VlrsEntry sheetEntry(_sSerial::_sSceneDatabase* db, int32_t virtualId) {
+  VlrsEntry entry{mkscenedb::databaseFile(db, "zfo"), virtualId};
+  db->unlink();
+  return entry;
+}
+
+// The maker pack's sheets after the shared four (slots 4 to 8): the last the car strip's
+// column headings.
+constexpr int32_t kMakerMarkSlot = 4;
+constexpr int32_t kStripNameSlot = 5;
+constexpr int32_t kStripDriveSlot = 6;
+constexpr int32_t kStripFaceSlot = 7;
+constexpr int32_t kStripHeadSlot = 8;
+constexpr uint32_t kStripHeadCellW = 128, kStripHeadCellH = 20;
+constexpr int32_t kHeadCars = 1, kHeadDrive = 2, kHeadDrivers = 3;
+constexpr uint32_t kMarkCellW = 256, kMarkCellH = 48, kMarkDot = 4;
+constexpr uint32_t kStripNameCellW = 256, kStripNameCellH = 28, kStripDot = 2;
+constexpr uint32_t kStripDriveCellW = 64;
+
+std::vector<VlrsEntry> makerSheets() {
+  return {sheetEntry(velmWordSheet("maker_marks", kMarkCellW, kMarkCellH, kMarkDot, makerMarkWords(), kPictureGround), 20),
+          sheetEntry(velmWordSheet("maker_car_names", kStripNameCellW, kStripNameCellH, kStripDot, carPictureWords(), kPictureGround), 21),
+          sheetEntry(velmWordSheet("maker_car_drives", kStripDriveCellW, kStripNameCellH, kStripDot, {"", "FF", "MR", "FR", "4WD"}), 22),
+          sheetEntry(velmTextureDatabase("maker_car_faces", kFaceCell, kFaceCell * kFacePictures,
+                                          [](uint32_t x, uint32_t y) { return faceTexel(kFaceCell, x, y); }),
+                      23),
+          sheetEntry(velmWordSheet("maker_car_heads", kStripHeadCellW, kStripHeadCellH, kStripDot, {"", "CARS", "DRIVE", "DRIVERS"}), 24)};
+}
+
+// A cell of a sheet in the leaf's slot, its pattern set under the key, drawn centred on (x, y):
+// the pen starts one cell down and the leaf has no area of its own (its quad would show the
+// whole sheet).
+ScreenLeaf sheetPicture(int32_t& control, int32_t slot, float x, float y, float cellW, float cellH, int32_t key, float scale = 1.0f,
+                        int32_t pattern = 0) {
+  constexpr int32_t kCentred = 4;
+  ListDrawParam p;
+  p.cellWidth = cellW;
+  p.cellHeight = cellH;
+  p.anchor = kCentred;
+  ListEntry e;
+  e.scaleW = scale;
+  e.scaleH = scale;
+  e.pattern = pattern;
+  p.entries = {e};
+  ScreenLeaf leaf;
+  leaf.leafControlId = control++;
+  leaf.slot = slot;
+  leaf.width = 0.0f;
+  leaf.height = 0.0f;
+  leaf.quadDrawn = false;
+  leaf.lists = {screenList(0, {placedAt(x, y - (cellH * scale - cellH)), vostMom(kListDraw2, listDraw2Block(p), key)})};
+  return leaf;
+}
+
+// The car strip of the maker page: eight rows of the cursor maker's cars under the maker's
+// mark, each the car's name on its plate (layer 0; layer 1, which holds the same picture index,
+// has no module: a second picture of the name would say nothing more), its drive (layer 4) and
+// the faces of its story drivers (layers 2 and 3).
+constexpr float kStripTop = 120.0f;
+constexpr float kStripPitch = 36.0f;
+constexpr float kStripNameX = 20.0f;
+
+ScreenLeaf stripColumn(int32_t& control, int32_t key, int32_t slot, float x, float w, float h, int32_t sortGroup) {
+  LayerDrawParam p;
+  p.cellWidth = w;
+  p.cellHeight = h;
+  p.colours = {LayerColour{}};
+  p.motions = {LayerMotion{}};
+  for (int32_t i = 0; i < kRows; ++i) {
+    LayerRecord r;
+    r.colour = 0;
+    r.y = -static_cast<int32_t>(kStripPitch) * i;
+    r.sortOffset = sortGroup;
+    p.layers.push_back(r);
+  }
+  ScreenLeaf leaf = keyed(control, x, kStripTop, w, h, 0, vostMom(kLayerDraw2, layerDraw2Block(p), key));
+  leaf.slot = slot;
+  return modulesOnly(std::move(leaf));
+}
+
+// The maker pack: trunk 0 the maker rows (key 5 the highlight, key 6 the names), 1 the maker's
+// mark (pattern key 0), 2 the maker's car strip (layers 0 to 4); each with lists 0 (open),
+// 1 (change) and 4 (close).
 ScreenTable makerScreen() {
   ScreenTable t{"JP", "Cnew010_make_m_R8", {}};
   {
@@ -258,19 +372,35 @@ ScreenTable makerScreen() {
   }
   {
     int32_t c = kFirstKeyedLeaf;
-    std::vector<ScreenLeaf> leaves = {controls(0, 0, {0, 1, 4}), keyed(c, 0.0f, 200.0f, 200.0f, 80.0f, 0, patterns(0, 1))};
+    std::vector<ScreenLeaf> leaves = {controls(0, 0, {0, 1, 4}),
+                                      sheetPicture(c, kMakerMarkSlot, kStripNameX + 120.0f, kListTop, static_cast<float>(kMarkCellW),
+                                                   static_cast<float>(kMarkCellH), 0)};
     goneOnClose(leaves);
     t.trunks.push_back(branch0(std::move(leaves)));
   }
   {
     int32_t c = kFirstKeyedLeaf;
-    std::vector<ScreenLeaf> leaves = {controls(0, 0, {0, 1, 4})};
-    for (int32_t key = 0; key <= 4; ++key) {
-      leaves.push_back(keyed(c, 150.0f + 60.0f * static_cast<float>(key), 200.0f, 48.0f, 32.0f, 0, layers(key, kRows)));
+    constexpr float nameW = static_cast<float>(kStripNameCellW), cellH = static_cast<float>(kStripNameCellH);
+    const float face = static_cast<float>(kFaceCell);
+    const float nameX = kStripNameX + nameW / 2.0f;
+    const float driveX = kStripNameX + nameW + 8.0f + kStripDriveCellW / 2.0f;
+    const float faceX = kStripNameX + nameW + 40.0f + kStripDriveCellW + face / 2.0f;
+    std::vector<ScreenLeaf> leaves = {controls(0, 0, {0, 1, 4}),
+                                      stripColumn(c, 0, kStripNameSlot, nameX, nameW, cellH, kScreenTextSortGroup),
+                                      stripColumn(c, 4, kStripDriveSlot, driveX, static_cast<float>(kStripDriveCellW), cellH, kScreenTextSortGroup)};
+    for (int32_t key = 2; key <= 3; ++key) {
+      leaves.push_back(stripColumn(c, key, kStripFaceSlot, faceX + (face + 4.0f) * static_cast<float>(key - 2), face, face, kScreenTextSortGroup));
     }
+    // Each column named over its first row.
+    const float headY = kStripTop + 28.0f;
+    const float headW = static_cast<float>(kStripHeadCellW), headH = static_cast<float>(kStripHeadCellH);
+    leaves.push_back(sheetPicture(c, kStripHeadSlot, nameX, headY, headW, headH, -1, 1.0f, kHeadCars));
+    leaves.push_back(sheetPicture(c, kStripHeadSlot, driveX, headY, headW, headH, -1, 1.0f, kHeadDrive));
+    leaves.push_back(sheetPicture(c, kStripHeadSlot, faceX + (face + 4.0f) / 2.0f, headY, headW, headH, -1, 1.0f, kHeadDrivers));
     goneOnClose(leaves);
     t.trunks.push_back(branch0(std::move(leaves)));
   }
+  t.extraPack = makerSheets();
   return t;
 }
 
@@ -696,6 +826,12 @@ ScreenTable garageScreen() {
   return t;
 }
 
+// The car-type pack's sheets after its text table (slot 4): the car's name picture and the
+// drivers' faces.
+constexpr int32_t kCarInfoPictureSlot = 5;
+constexpr int32_t kCarInfoFaceSlot = 6;
+constexpr uint32_t kInfoCellW = 192, kInfoCellH = 56, kInfoFaceCell = 64;
+
 // The car-type pack's list (trunk 0: key 7 the highlight, key 8 the names of eight rows)
 // and information (trunk 1: picture key 0, texts 1 and 2) panels.
 void carTypePanels(ScreenTable& table) {
@@ -716,7 +852,8 @@ void carTypePanels(ScreenTable& table) {
     // The picture, then the drive and the gearbox, each named on the left of its strip (static
     // texts 5 and 6; the car select picks the values, 1 to 4 and 8 or 9).
     int32_t c = kFirstKeyedLeaf;
-    std::vector<ScreenLeaf> leaves = {controls(0, 0, {0, 4}), keyed(c, 200.0f, 240.0f, 160.0f, 80.0f, 0, patterns(0, 1))};
+    std::vector<ScreenLeaf> leaves = {controls(0, 0, {0, 4}), sheetPicture(c, kCarInfoPictureSlot, 200.0f, 240.0f, static_cast<float>(kInfoCellW),
+                                                                          static_cast<float>(kInfoCellH), 0)};
     for (int32_t row = 0; row < 2; ++row) {
       const float y = 260.0f - 40.0f * static_cast<float>(row);
       leaves.push_back(keyed(c, 480.0f, y, 360.0f, 36.0f, 3, vostMom(kFadeSoftId, fadeSoftBlock(0, 10.0f, 10.0f, false))));
@@ -729,7 +866,24 @@ void carTypePanels(ScreenTable& table) {
   layOutPanels(t);
   table.trunks[0] = std::move(t.trunks[0]);
   table.trunks[1] = std::move(t.trunks[1]);
-  table.extraPack = {VlrsEntry{textTableStream(carTypeTexts()), kGarageTextVirtualId}};
+  // The drivers' faces (keys 0 and 2, on the panel cells 10 and 11 that the rival panel lays)
+  // are cells of the face sheet, none for a car without that driver.
+  if (table.trunks.size() > 2) {
+    for (ScreenBranch& branch : table.trunks[2].branches) {
+      for (ScreenLeaf& leaf : branch.leaves) {
+        if (leaf.slot != kScreenSlotPanel || (leaf.pattern != 10 && leaf.pattern != 11)) continue;
+        int32_t control = leaf.leafControlId;
+        const bool first = leaf.pattern == 10;
+        leaf = sheetPicture(control, kCarInfoFaceSlot, kDriverFaceX, kDriverFaceY[first ? 0 : 1], static_cast<float>(kInfoFaceCell),
+                            static_cast<float>(kInfoFaceCell), first ? 0 : 2, kDriverFaceSize / static_cast<float>(kInfoFaceCell));
+      }
+    }
+  }
+  table.extraPack = {VlrsEntry{textTableStream(carTypeTexts()), kGarageTextVirtualId},
+                     sheetEntry(velmWordSheet("car_type_pictures", kInfoCellW, kInfoCellH, 2, carPictureWords(), kPictureGround), 21),
+                     sheetEntry(velmTextureDatabase("car_type_faces", kInfoFaceCell, kInfoFaceCell * kFacePictures,
+                                                    [](uint32_t x, uint32_t y) { return faceTexel(kInfoFaceCell, x, y); }),
+                                22)};
 }
 
 }  // namespace

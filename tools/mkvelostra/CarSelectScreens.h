@@ -17,6 +17,12 @@ namespace mkvelostra {
 
 void appendCarSelectScreens(std::vector<ScreenTable>& tables);
 
+// The car-type pack's drivers' faces (its trunk 2, keys 0 and 2): their middles and size. The
+// car-type pack's panels put a face's picture there.
+inline constexpr float kDriverFaceX = 400.0f;
+inline constexpr float kDriverFaceY[2] = {100.0f, -130.0f};
+inline constexpr float kDriverFaceSize = 160.0f;
+
 // The garage's floor stand-ins below dataDir/VELOSTRA/Resource/C010/: the silhouette
 // "C010_Md_garage_dummycar_m_R8.zfo" and the loading plate "C010_Md_garage_loding_msg_m_R8.zfo"
 // (transparent states, fill type 2).

@@ -24,6 +24,7 @@
 #include "game/screens2d/VostTuneShopPanels.h"
 #include "tools/mkgamedata/GameTables.h"
 #include "tools/mkscenedb/SceneDatabaseMaker.h"
+#include "tools/mkvelostra/CarSelectScreens.h"
 #include "tools/mkvelostra/KitDemo.h"
 #include "tools/mkvelostra/LeafPlace.h"
 #include "text/CodeUtils.h"
@@ -1704,18 +1705,26 @@ ScreenTable conditionScreen(const char* name, int32_t cell) {
 ScreenLeaf startText(int32_t leafControl, float x, float y, float w, uint32_t glyph, int32_t entry, int32_t key = -1);
 
 // The car select's type screen: trunk 2 the drivers' faces (keys 0 and 2) and captions (1 and
-// 3); leaf controls 1 and 2 carry the faces' lists (0 hide, 1 show, 9 decided). They stand on
-// the right half under the car's information panel (trunk 1), each caption inside its strip.
+// 3); leaf controls 1 and 2 carry the faces' lists (0 hide, 1 show, 9 decided), and each
+// caption's strip goes with them: a car without that driver leaves no empty strip standing.
+// They stand on the right half under the car's information panel (trunk 1), each caption
+// inside its strip.
 ScreenTable carTypeScreen() {
   ScreenTable t{"JP", "Cnew020_cartype_m_R8", {trunkOf({controller({0})}), trunkOf({controller({0})})}};
   const auto strip = [](int32_t control, float y) {
-    return panel(control, 400.0f, y, 400.0f, 40.0f, 3, vostMom(kFadeSoftId, fadeSoftBlock(0, 10.0f, 10.0f, false)));
+    constexpr int32_t kStripCell = 3;
+    ScreenLeaf leaf = panel(control, 400.0f, y, 400.0f, 40.0f, kStripCell, vostMom(kFadeSoftId, fadeSoftBlock(1, 10.0f, 10.0f, false)));
+    leaf.lists[0].moms.push_back(panelCell(kStripCell));
+    for (int32_t list : {1, 9}) {
+      leaf.lists.push_back(screenList(list, {vostMom(kFadeSoftId, fadeSoftBlock(0, 10.0f, 10.0f, false)), panelCell(kStripCell)}));
+    }
+    return leaf;
   };
   t.trunks.push_back(trunkOf({controller({0, 1}, -1, 0, 0), controller({0, 1, 9}, 9, 0, 1), controller({0, 1, 9}, 9, 0, 2),
-                              panel(3, 400.0f, 100.0f, 160.0f, 160.0f, 10, vostMom(kListDraw2, patterns(1), 0)),
-                              strip(4, -5.0f), startText(7, 400.0f, -5.0f, 384.0f, 24, -1, 1),
-                              panel(5, 400.0f, -130.0f, 160.0f, 160.0f, 11, vostMom(kListDraw2, patterns(1), 2)),
-                              strip(6, -235.0f), startText(8, 400.0f, -235.0f, 384.0f, 24, -1, 3)}));
+                              panel(3, kDriverFaceX, kDriverFaceY[0], kDriverFaceSize, kDriverFaceSize, 10, vostMom(kListDraw2, patterns(1), 0)),
+                              strip(1, -5.0f), startText(7, 400.0f, -5.0f, 384.0f, 24, -1, 1),
+                              panel(5, kDriverFaceX, kDriverFaceY[1], kDriverFaceSize, kDriverFaceSize, 11, vostMom(kListDraw2, patterns(1), 2)),
+                              strip(2, -235.0f), startText(8, 400.0f, -235.0f, 384.0f, 24, -1, 3)}));
   return t;
 }
 

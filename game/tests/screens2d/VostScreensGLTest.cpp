@@ -27,6 +27,7 @@
 #include "game/screens2d/VostErrorDialog.h"
 #include "game/screens2d/VostGameMode.h"
 #include "game/screens2d/VostGuide.h"
+#include "game/screens2d/VostManager.h"
 #include "game/screens2d/VostMissionSelect.h"
 #include "game/screens2d/VostModePictures.h"
 #include "game/screens2d/VostPath.h"
@@ -901,6 +902,121 @@ TEST_F(VostScreensOnMesa, TheCarSelectListsShowNoNumberCellsBesideTheirNames) {
     const Frame f = show(12);
     EXPECT_EQ(drawnIn(f, -660.0f, -192.0f, c.namesLeft, 224.0f), 0);
     list.destroy();
+  }
+}
+
+// The car select's pictures each show what they stand for, in the place the screen gives them:
+// the maker page's mark of the maker under the cursor, its car strip's name, drive and driver's
+// face of the row's car, the car page's picture of the car and its drivers' faces. The number
+// 0 (a row without a car, a car without a driver) leaves the place empty; two numbers show two
+// different pictures; a name or a drive is written in words (white ink), a face is drawn.
+TEST_F(VostScreensOnMesa, TheCarSelectsPicturesShowTheirMakerCarDriveAndDriver) {
+  enum Setter { kPatternEntry, kLayerRow };
+  struct Case {
+    const char* what;
+    const char* pack;
+    int32_t branch;
+    Setter setter;
+    int32_t key;
+    int32_t a, b;
+    float x0, y0, x1, y1;
+    bool words;
+  };
+  // The first cars of the first two makers, and two of their pictures' drivers.
+  const int32_t carA = cVostManager::convCarId(0x0000);
+  const int32_t carB = cVostManager::convCarId(0x0100);
+  const int32_t faceA = cVostManager::getRivalFace0(carA);
+  const int32_t faceB = cVostManager::getRivalFace0(carB);
+  ASSERT_GT(carA, 0);
+  ASSERT_GT(carB, 0);
+  ASSERT_NE(carA, carB);
+  ASSERT_GT(faceA, 0);
+  ASSERT_GT(faceB, 0);
+  ASSERT_NE(faceA, faceB);
+  const Case cases[] = {
+      {"the maker's mark", "Cnew010_make_m_R8", 1, kPatternEntry, 0, 1, 2, 12.0f, 176.0f, 268.0f, 224.0f, true},
+      {"the strip's car name", "Cnew010_make_m_R8", 2, kLayerRow, 0, carA, carB, 20.0f, 106.0f, 276.0f, 134.0f, true},
+      {"the strip's drive", "Cnew010_make_m_R8", 2, kLayerRow, 4, 1, 4, 284.0f, 106.0f, 348.0f, 134.0f, true},
+      {"the strip's first driver", "Cnew010_make_m_R8", 2, kLayerRow, 2, faceA, faceB, 380.0f, 104.0f, 412.0f, 136.0f, false},
+      {"the car's picture", "Cnew020_cartype_m_R8", 1, kPatternEntry, 0, carA, carB, 104.0f, 212.0f, 296.0f, 268.0f, true},
+      {"the car's first driver", "Cnew020_cartype_m_R8", 2, kPatternEntry, 0, faceA, faceB, 320.0f, 20.0f, 480.0f, 180.0f, false},
+      {"the car's second driver", "Cnew020_cartype_m_R8", 2, kPatternEntry, 2, faceA, faceB, 320.0f, -210.0f, 480.0f, -50.0f, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    cRawVostEffect screen;
+    ASSERT_TRUE(screen.initialize(load(c.pack), c.branch, 1.0f));
+    const auto put = [&](int32_t value) {
+      if (c.setter == kPatternEntry) {
+        screen.setPatternListDraw2(c.key, 0, value, true);
+      } else {
+        screen.setLayerDraw2(c.key, 0, value, true);
+      }
+    };
+    put(0);
+    const Frame none = show(12);
+    put(c.a);
+    const Frame a = show(4);
+    put(c.b);
+    const Frame b = show(4);
+    EXPECT_EQ(drawnIn(none, c.x0, c.y0, c.x1, c.y1), 0) << "nothing for 0";
+    const float area = (c.x1 - c.x0) * (c.y1 - c.y0);
+    for (const Frame* f : {&a, &b}) {
+      EXPECT_GT(drawnIn(*f, c.x0, c.y0, c.x1, c.y1), static_cast<int>(area / 10.0f)) << "its picture";
+      if (c.words) {
+        EXPECT_GT(inkIn(*f, c.x0, c.y0, c.x1, c.y1), 40) << "its words";
+      }
+    }
+    EXPECT_GT(a.diff(b, c.x0, c.y0, c.x1, c.y1), 40) << "each number its own picture";
+    screen.destroy();
+  }
+}
+
+// The maker page's car strip names its columns over their first row, whatever the rows hold:
+// the cars, their drive and their story drivers.
+TEST_F(VostScreensOnMesa, TheMakersCarStripNamesItsColumns) {
+  struct Head {
+    const char* words;
+    float x0, x1;
+  };
+  const Head heads[] = {{"CARS", 100.0f, 196.0f}, {"DRIVE", 288.0f, 344.0f}, {"DRIVERS", 368.0f, 460.0f}};
+  cRawVostEffect strip;
+  ASSERT_TRUE(strip.initialize(load("Cnew010_make_m_R8"), 2, 1.0f));
+  const Frame f = show(12);
+  for (const Head& h : heads) {
+    EXPECT_GT(inkIn(f, h.x0, 138.0f, h.x1, 160.0f), 30) << h.words;
+  }
+  // Nothing between the headings and the first row, nor above the headings.
+  EXPECT_EQ(drawnIn(f, 20.0f, 160.0f, 460.0f, 172.0f), 0);
+  strip.destroy();
+}
+
+// A driver's caption strip on the car page stands only while its driver is shown: hidden at the
+// start (list 0), shown by the driver's list 1 and kept when decided (9), gone again with list 0
+// (a car without that driver), so no empty strip is left standing.
+TEST_F(VostScreensOnMesa, TheDriversCaptionStripStandsOnlyWithItsDriver) {
+  struct Case {
+    int32_t driver;  // the face's leaf control
+    float y;         // the strip's middle
+  };
+  for (const Case& c : {Case{1, -5.0f}, Case{2, -235.0f}}) {
+    SCOPED_TRACE(c.driver);
+    cRawVostEffect rival;
+    ASSERT_TRUE(rival.initialize(load("Cnew020_cartype_m_R8"), 2, 1.0f));
+    rival.swapMomlist(0, 0, 1, 1);
+    const auto strip = [&](const Frame& f) { return drawnIn(f, 220.0f, c.y - 16.0f, 580.0f, c.y + 16.0f); };
+    const Frame start = show(16);
+    rival.swapMomlist(0, c.driver, 1, 1);
+    const Frame shown = show(16);
+    rival.swapMomlist(0, c.driver, 9, 1);
+    const Frame decided = show(16);
+    rival.swapMomlist(0, c.driver, 0, 1);
+    const Frame hidden = show(16);
+    EXPECT_EQ(strip(start), 0) << "no driver shown yet";
+    EXPECT_GT(strip(shown), 5000) << "its driver shown";
+    EXPECT_GT(strip(decided), 5000) << "decided";
+    EXPECT_EQ(strip(hidden), 0) << "its driver hidden";
+    rival.destroy();
   }
 }
 
