@@ -909,6 +909,15 @@ TEST_F(DataTreeDatabases, CourseCarAndRivalTablesLoad) {
   EXPECT_NE(cars->getPartsByID(flint, 0xF801)->ulAttribute & (1u << 28), 0u);
   EXPECT_NE(cars->getCarByID(flint)->colors[0]->pszLocalName, nullptr);
   EXPECT_GT(cars->getCarByID(flint)->pSoftParam[0], 0.5f);
+  // Every car names its drive layout (bits 8 to 10 of its car flag), which the car select
+  // shows as its drive's word and icon.
+  for (int32_t m = 0; m < cars->getMakerCount(); ++m) {
+    for (int32_t c = 0; c < cars->carCounts[static_cast<size_t>(m)]; ++c) {
+      const cCarData& car = cars->carLists[static_cast<size_t>(m)][static_cast<size_t>(c)];
+      ASSERT_NE(car.pDefaultSpec, nullptr) << m << "," << c;
+      EXPECT_NE(car.pDefaultSpec->CarFlags & 0x700u, 0u) << "car " << m << "," << c << " has no drive layout";
+    }
+  }
 
   std::unique_ptr<cRivalDB_Dynamic> rivals(cRivalDB_Dynamic::create());
   EXPECT_EQ(rivals->getRivalCount(), 4);

@@ -26,7 +26,8 @@ struct Car {
   const char* name;
   unsigned id;
   unsigned flags;    // bit 0: not a valid selection
-  unsigned carFlag;  // the default car record's car flag (plate category bits 13-15)
+  unsigned carFlag;  // the default car record's car flag (drive layout bits 8-10: 0x100 MR, 0x200 FF,
+                     // 0x400 FR, both of the last two 4WD; plate category bits 13-15)
 };
 
 struct Maker {
@@ -37,21 +38,21 @@ struct Maker {
 
 const std::vector<Maker>& makers() {
   static const std::vector<Maker> list = {
-      {"Arvend", "ARV", {{"ARV_KITE", "Kite GT", 0x0000, 0, 0x0000}, {"ARV_LANCE", "Lance R", 0x0001, 1, 0x2000}}},
+      {"Arvend", "ARV", {{"ARV_KITE", "Kite GT", 0x0000, 0, 0x0400}, {"ARV_LANCE", "Lance R", 0x0001, 1, 0x2600}}},
       {"Brannock",
        "BRN",
-       {{"BRN_HOUND", "Hound S", 0x0100, 0, 0x4000},
-        {"BRN_OTTER", "Otter", 0x0101, 0, 0xC000},
-        {"BRN_WISP", "Wisp Type-C", 0x0102, 0, 0x0000}}},
+       {{"BRN_HOUND", "Hound S", 0x0100, 0, 0x4200},
+        {"BRN_OTTER", "Otter", 0x0101, 0, 0xC100},
+        {"BRN_WISP", "Wisp Type-C", 0x0102, 0, 0x0200}}},
       {"Caldera",
        "CLD",
-       {{"CLD_GALE", "Gale", 0x0201, 0, 0x0000},
-        {"CLD_FLINT", "Flint RS", 0x0200, 0, 0x6000},
-        {"CLD_QUILL", "Quill", 0x0202, 0, 0x0000},
-        {"CLD_SHALE", "Shale V", 0x0203, 0, 0x2000}}},
+       {{"CLD_GALE", "Gale", 0x0201, 0, 0x0400},
+        {"CLD_FLINT", "Flint RS", 0x0200, 0, 0x6600},
+        {"CLD_QUILL", "Quill", 0x0202, 0, 0x0100},
+        {"CLD_SHALE", "Shale V", 0x0203, 0, 0x2400}}},
       // The developer tools' cars: the camera test drives 0x0300, the race test, the shader
       // model test and the replay editors take 0x0301.
-      {"Drummond", "DRM", {{"DRM_ASH", "Ash", 0x0300, 0, 0x0000}, {"DRM_BIRCH", "Birch SR", 0x0301, 0, 0x2000}}},
+      {"Drummond", "DRM", {{"DRM_ASH", "Ash", 0x0300, 0, 0x0200}, {"DRM_BIRCH", "Birch SR", 0x0301, 0, 0x2600}}},
   };
   return list;
 }
