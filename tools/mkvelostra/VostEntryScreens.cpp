@@ -1531,7 +1531,8 @@ ScreenTable modeScreen() {
       constexpr float kTitleHeight = 40.0f;
       constexpr uint32_t kTitleGlyph = 24;
       const float y = top - kTitleHeight / 2.0f;
-      ScreenLeaf box = panel(fixed++, kModeColumnX, y, 500.0f, kTitleHeight, 3, vostMom(kFiTDraw2, text(), -1));
+      // The box itself carries no module: the title is the line over it.
+      ScreenLeaf box = panel(fixed++, kModeColumnX, y, 500.0f, kTitleHeight, 3, Mom{});
       box.lists = {screenList(0, {})};
       leaves.push_back(box);
       FitTextParam p;
