@@ -1408,7 +1408,9 @@ TextTable modeTexts() {
   const char* const texts[] = {"Tarvesk", "タイムアタック", "全国対戦モード", "店内対戦モード", "走り屋イベントモード",
                                "モードを選んでください", "モード決定", "開催中のイベントはありません",
                                // The event column's captions and its figures' dashes, the lamps' legend.
-                               "開催期間", "コース", "入賞条件", "参加費", "賞品", "--", "備考", "ボーダー", "スコア", "条件"};
+                               "開催期間", "コース", "入賞条件", "参加費", "賞品", "--", "備考", "ボーダー", "スコア", "条件",
+                               // The record note.
+                               "タイムアタックの記録は更新されません"};
   uint32_t n = 0;
   for (const char* t : texts) table.texts.emplace_back(n++, t);
   return table;
@@ -1553,6 +1555,12 @@ constexpr int32_t kModeAppendixCaption = kModeNoEventText + 7;
 constexpr int32_t kModeBorderCaption = kModeNoEventText + 8;
 constexpr int32_t kModeScoreCaption = kModeNoEventText + 9;
 constexpr int32_t kModeLampLegend = kModeNoEventText + 10;
+constexpr int32_t kModeRecordNote = kModeNoEventText + 11;
+// The record note's middle (under the event column, over the event picture's bottom edge), its
+// glyph size and the leaf control of its group.
+constexpr float kModeRecordNoteY = -230.0f;
+constexpr uint32_t kModeRecordGlyph = 20;
+constexpr int32_t kModeRecordControl = 6;
 // Fit texts' alignment codes (3 x column + row): a line's left or right end at its point.
 constexpr int32_t kAlignLeft = 0;
 constexpr int32_t kAlignRight = 6;
@@ -1684,9 +1692,18 @@ ScreenTable modeScreen() {
     leaves.push_back(panel(fixed++, x, y, w, h, cell, std::move(m)));
   };
   for (int32_t key = 0; key <= 2; ++key) leaves.push_back(modeLamps(fixed++, key));
-  // The record line along the bottom, between the event picture and the guide bar.
+  // The waiting note's line along the bottom, between the event picture and the guide bar.
   add(0.0f, -298.0f, 1000.0f, 2.0f * kModeRecordPitch + kModeNoteMargin, 3,
       vostMom(kFiTArrayText2, textArray2(2, kModeRecordPitch), 3));
+  // Under the event column, the record note of group 6: it says so when this play's
+  // time-attack record cannot be kept (list 1), and nothing under list 0.
+  {
+    ScreenLeaf note = modeTextLeaf(kModeColumnX, kModeRecordNoteY, kModeRecordGlyph,
+                                   {screenList(0, {}), screenList(1, {modeText(kModeRecordNote, kModeRecordGlyph)})});
+    note.leafControlId = kModeRecordControl;
+    note.width = kModeColumnW;
+    leaves.push_back(note);
+  }
   // The right column, the event's description: its panels one under the other, from the title
   // down, none over another, each a bare panel under the lines over it. Each line of an event's
   // figure has its caption at the panel's left; until the screen writes the event's figures

@@ -989,6 +989,32 @@ TEST_F(VostScreensOnMesa, TheModeScreensEventColumnCaptionsEachFigure) {
   mode.destroy();
 }
 
+// The record note under the event column says, once the cursor comes to the time attack, that
+// this play's time-attack record cannot be kept, when that is so, and nothing otherwise; the
+// note stays when the cursor moves on.
+TEST_F(VostScreensOnMesa, TheModeSelectsNoteLineSaysWhenTheRecordCannotBeKept) {
+  struct Case {
+    bool unupdatable;
+    bool noted;
+  };
+  for (const Case c : {Case{false, false}, Case{true, true}}) {
+    cVostGameMode mode;
+    ASSERT_TRUE(mode.initialize(load("M010_mode_base_m_R8A"), 0, 1.0f));
+    mode.setTARecordUnupdatable(c.unupdatable);
+    mode.setCursor(0);
+    const Frame before = show(20);
+    // The note's line: 28 high about (300, -230), as wide as the column.
+    EXPECT_EQ(inkIn(before, 50.0f, -244.0f, 550.0f, -216.0f), 0) << "flag " << c.unupdatable << ", before the time attack";
+    mode.setCursor(1);
+    const Frame onTimeAttack = show(12);
+    EXPECT_EQ(inkIn(onTimeAttack, 50.0f, -244.0f, 550.0f, -216.0f) > 200, c.noted) << "flag " << c.unupdatable;
+    mode.setCursor(2);
+    const Frame after = show(12);
+    EXPECT_EQ(inkIn(after, 50.0f, -244.0f, 550.0f, -216.0f) > 200, c.noted) << "flag " << c.unupdatable << ", cursor moved on";
+    mode.destroy();
+  }
+}
+
 // Pixels of the box (w x h about (ax, ay)) that differ from those of the same box about (bx, by).
 int boxesDiffer(const Frame& f, float ax, float ay, float bx, float by, float w, float h) {
   int n = 0;
