@@ -1410,7 +1410,9 @@ TextTable modeTexts() {
                                // The event column's captions and its figures' dashes, the lamps' legend.
                                "開催期間", "コース", "入賞条件", "参加費", "賞品", "--", "備考", "ボーダー", "スコア", "条件",
                                // The record note.
-                               "タイムアタックの記録は更新されません"};
+                               "タイムアタックの記録は更新されません",
+                               // The waiting note's caption.
+                               "対戦待ち"};
   uint32_t n = 0;
   for (const char* t : texts) table.texts.emplace_back(n++, t);
   return table;
@@ -1556,6 +1558,17 @@ constexpr int32_t kModeBorderCaption = kModeNoEventText + 8;
 constexpr int32_t kModeScoreCaption = kModeNoEventText + 9;
 constexpr int32_t kModeLampLegend = kModeNoEventText + 10;
 constexpr int32_t kModeRecordNote = kModeNoEventText + 11;
+constexpr int32_t kModeWaitCaption = kModeNoEventText + 12;
+// The waiting note's line: its middle; its caption, centred on kModeWaitCaptionX; the note's
+// lines starting right of the caption, so that the longest ("...走り屋イベントモードに移ります。",
+// 29 full-width glyphs, each about 4/3 of the size across) still ends inside the line.
+constexpr float kModeWaitLineY = -298.0f;
+constexpr uint32_t kModeWaitGlyph = 20;
+// The caption a little smaller, so that it stays inside the first band with its outline.
+constexpr uint32_t kModeWaitCaptionGlyph = 18;
+constexpr float kModeWaitCaptionGlyphW = static_cast<float>(kModeWaitCaptionGlyph) * 4.0f / 3.0f;
+constexpr float kModeWaitCaptionX = -490.0f + 2.0f * kModeWaitCaptionGlyphW;
+constexpr float kModeWaitNoteX = -490.0f + 4.0f * kModeWaitCaptionGlyphW + 14.0f;
 // The record note's middle (under the event column, over the event picture's bottom edge), its
 // glyph size and the leaf control of its group.
 constexpr float kModeRecordNoteY = -230.0f;
@@ -1692,9 +1705,36 @@ ScreenTable modeScreen() {
     leaves.push_back(panel(fixed++, x, y, w, h, cell, std::move(m)));
   };
   for (int32_t key = 0; key <= 2; ++key) leaves.push_back(modeLamps(fixed++, key));
-  // The waiting note's line along the bottom, between the event picture and the guide bar.
-  add(0.0f, -298.0f, 1000.0f, 2.0f * kModeRecordPitch + kModeNoteMargin, 3,
-      vostMom(kFiTArrayText2, textArray2(2, kModeRecordPitch), 3));
+  // The waiting note's line along the bottom, between the event picture and the guide bar: its
+  // caption at the left of the first band, the note's two lines (key 3; the screen writes the
+  // second while it waits for an opponent and blanks both otherwise) right of it.
+  {
+    constexpr float kLineH = 2.0f * static_cast<float>(kModeRecordPitch) + kModeNoteMargin;
+    add(0.0f, kModeWaitLineY, 1000.0f, kLineH, 3, Mom{});
+    leaves.back().lists = {screenList(0, {})};
+    const float band0 = kModeWaitLineY + static_cast<float>(kModeRecordPitch) / 2.0f;
+    const float band1 = kModeWaitLineY - static_cast<float>(kModeRecordPitch) / 2.0f;
+    ScreenLeaf caption = modeTextLeaf(kModeWaitCaptionX, band0 + 1.0f, kModeWaitCaptionGlyph,
+                                      {screenList(0, {modeText(kModeWaitCaption, kModeWaitCaptionGlyph)})});
+    caption.width = 4.0f * kModeWaitCaptionGlyphW;
+    leaves.push_back(caption);
+    FitArrayParam p;
+    p.shared.align = kAlignLeft;
+    p.shared.sortGroup = kModeTextSortGroup;
+    p.shared.width = kModeWaitGlyph;
+    for (const float band : {band0, band1}) {
+      FitLine line;
+      line.x = static_cast<int32_t>(kModeWaitNoteX);
+      line.y = static_cast<int32_t>(band - kModeWaitLineY + static_cast<float>(kModeWaitGlyph) / 2.0f);
+      p.lines.push_back(line);
+    }
+    ScreenLeaf note = panel(fixed++, 0.0f, kModeWaitLineY, 1000.0f, kLineH, 3, vostMom(kFiTArrayText2, fitArrayText2Block(p), 3));
+    note.kind = kFontLeaf;
+    note.textSlot = kModeTextSlot;
+    note.quadDrawn = false;
+    placeAtCentre(note);
+    leaves.push_back(note);
+  }
   // Under the event column, the record note of group 6: it says so when this play's
   // time-attack record cannot be kept (list 1), and nothing under list 0.
   {

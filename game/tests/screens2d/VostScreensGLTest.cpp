@@ -1015,6 +1015,28 @@ TEST_F(VostScreensOnMesa, TheModeSelectsNoteLineSaysWhenTheRecordCannotBeKept) {
   }
 }
 
+// The waiting line along the bottom stands captioned when nothing waits; waiting for an
+// opponent of each kind, its note stands right of the caption, which keeps its place.
+TEST_F(VostScreensOnMesa, TheModeSelectsWaitingLineIsCaptionedAndHoldsItsNote) {
+  // The caption's box at the line's left (its first band), the note's second band right of it.
+  const auto caption = [](const Frame& f) { return inkIn(f, -490.0f, -296.0f, -394.0f, -270.0f); };
+  const auto note = [](const Frame& f) { return inkIn(f, -380.0f, -326.0f, 500.0f, -298.0f); };
+  for (int32_t kind : {1, 2, 4}) {
+    cVostGameMode mode;
+    ASSERT_TRUE(mode.initialize(load("M010_mode_base_m_R8A"), 0, 1.0f));
+    mode.setCursor(0);
+    mode.setNotWaiting();
+    const Frame idle = show(20);
+    EXPECT_GT(caption(idle), 60) << "the caption";
+    EXPECT_EQ(note(idle), 0) << "nothing waits";
+    mode.setWaiting(kind);
+    const Frame waiting = show(12);
+    EXPECT_GT(note(waiting), 200) << "waiting, kind " << kind;
+    EXPECT_EQ(waiting.diff(idle, -490.0f, -296.0f, -394.0f, -270.0f), 0) << "the caption stands, kind " << kind;
+    mode.destroy();
+  }
+}
+
 // Pixels of the box (w x h about (ax, ay)) that differ from those of the same box about (bx, by).
 int boxesDiffer(const Frame& f, float ax, float ay, float bx, float by, float w, float h) {
   int n = 0;
