@@ -23,6 +23,7 @@
 #include "game/screens2d/VostRivalTables.h"
 #include "game/screens2d/VostTuneShopPanels.h"
 #include "tools/mkgamedata/GameTables.h"
+#include "tools/mkscenedb/CreditSheet.h"
 #include "tools/mkscenedb/SceneDatabaseMaker.h"
 #include "tools/mkvelostra/CarSelectScreens.h"
 #include "tools/mkvelostra/KitDemo.h"
@@ -168,16 +169,31 @@ _sSerial::_sSceneDatabase* numberedPicture(const std::string& name, uint32_t n, 
 }
 
 // The mode screen's event picture of a background index: a chequered flag's bands along the top
-// and the bottom over the index's own colour. The tree has no event artwork; a banner of the
-// background's colour reads as a picture where a numbered stand-in would read as a fault. Its
-// squares are an eighth of the height, so a small stand-in and the full picture look alike.
+// and the bottom over the index's own colour, and in the middle the word "EVENT" in dark dots on
+// a light plate, so that the picture says what it stands for. The tree has no event artwork; a
+// banner of the background's colour reads as a picture where a numbered stand-in would read as
+// a fault. Its squares are an eighth of the height and its dots a fortieth, so a small stand-in
+// and the full picture look alike.
+constexpr const char* kEventBannerWord = "EVENT";
 _sSerial::_sSceneDatabase* eventBanner(const std::string& name, uint32_t background, uint32_t width, uint32_t height) {
   const uint32_t square = std::max<uint32_t>(height / 8, 1);
   const uint32_t colour = velmCellColour(background % 25);
-  return velmTextureDatabase(name.c_str(), width, height, [square, height, colour](uint32_t x, uint32_t y) {
+  const int32_t dot = static_cast<int32_t>(std::max<uint32_t>(height / 40, 1));
+  const std::string word = kEventBannerWord;
+  const int32_t wordW = static_cast<int32_t>(word.size()) * 6 * dot - dot;
+  const int32_t left = (static_cast<int32_t>(width) - wordW) / 2;
+  const int32_t top = (static_cast<int32_t>(height) - 7 * dot) / 2;
+  return velmTextureDatabase(name.c_str(), width, height, [=](uint32_t x, uint32_t y) {
     const bool band = y < 2 * square || y >= height - 2 * square;
-    if (!band) return colour;
-    return ((x / square + y / square) % 2) == 0 ? 0xFF101010u : 0xFFB0B0B0u;
+    if (band) return ((x / square + y / square) % 2) == 0 ? 0xFF101010u : 0xFFB0B0B0u;
+    // The plate: the word's box and a margin of two dots round it.
+    const int32_t cx = static_cast<int32_t>(x) - left;
+    const int32_t cy = static_cast<int32_t>(y) - top;
+    if (cx < -2 * dot || cy < -2 * dot || cx >= wordW + 2 * dot || cy >= 9 * dot) return colour;
+    if (cx < 0 || cy < 0 || cx >= wordW || cy >= 7 * dot) return 0xFFB0B0B0u;
+    const int32_t advance = 6 * dot;
+    const bool ink = mkscenedb::dotFontInk(word[static_cast<size_t>(cx / advance)], cx % advance / dot, cy / dot);
+    return ink ? 0xFF101010u : 0xFFB0B0B0u;
   });
 }
 
@@ -1349,12 +1365,34 @@ constexpr int32_t kModeDecidedList = 8;
 // cursor order. Without an event, entry 3 of keys 1 and 2 takes pattern 6: the corner square of
 // cell 1.
 constexpr int32_t kModeLampButton[kModeButtons] = {0, 1, 3, 4, 2};
-// A lamp is the colour-only corner square (8 texels) of a panel-sheet cell, drawn four times its
-// size.
-constexpr float kModeLampSquare = 8.0f;
-constexpr float kModeLampScale = 4.0f;
+// A lamp is a tile of its key's colour (the panel sheet's cell 20, 21 or 22) naming what the
+// mode needs before it can be played: a card ("CRD"), the network ("NET"), the store's link to
+// its paired cabinet ("LAN") or a running event ("EVT"); "--" where it needs nothing more. A
+// mode that cannot be played shows its lamps greyed. The tiles are cells of a word sheet per
+// key, one word to a row in the order of kModeLampWords.
 constexpr int32_t kModeLampCell = 20;
 constexpr float kModeLampPitch = 40.0f;
+constexpr uint32_t kModeLampTileW = 36;
+constexpr uint32_t kModeLampTileH = 32;
+constexpr int32_t kModeLampNone = 0;
+constexpr int32_t kModeLampCard = 1;
+constexpr int32_t kModeLampNet = 2;
+constexpr int32_t kModeLampLan = 3;
+constexpr int32_t kModeLampEvent = 4;
+// Pattern 6 is what the screen's code sets on keys 1 and 2 of the event's row when no event runs.
+constexpr int32_t kModeLampNoEvent = 6;
+const char* const kModeLampWords[] = {"--", "CRD", "NET", "LAN", "EVT", "--", "--"};
+// The lamps of each row (entry) of keys 0, 1 and 2: the event's first lamp the event itself, then
+// the card and the network it is played on.
+constexpr int32_t kModeLampOfRow[3][kModeButtons] = {
+    {kModeLampNone, kModeLampNone, kModeLampLan, kModeLampEvent, kModeLampCard},
+    {kModeLampNone, kModeLampNone, kModeLampNone, kModeLampCard, kModeLampNet},
+    {kModeLampNone, kModeLampNone, kModeLampNone, kModeLampNet, kModeLampNone},
+};
+static_assert(kModeLampNoEvent < static_cast<int32_t>(std::size(kModeLampWords)));
+// The lamp sheets' slots and virtual ids, after the screen's text table.
+constexpr int32_t kModeLampSlot = kFirstOwnSlot + 2;
+constexpr int32_t kModeLampVirtualId = 7;
 constexpr float kModeButtonLeft = kModeButtonX - kModeButtonW / 2.0f;
 // The labels stand centred on the part of the button right of the lamps.
 constexpr float kModeLabelX = (kModeButtonLeft + 3.0f * kModeLampPitch + kModeButtonX + kModeButtonW / 2.0f) / 2.0f;
@@ -1369,7 +1407,13 @@ TextTable modeTexts() {
   TextTable table;
   table.name = "mode_text";
   const char* const texts[] = {"Tarvesk", "タイムアタック", "全国対戦モード", "店内対戦モード", "走り屋イベントモード",
-                               "モードを選んでください", "モード決定", "開催中のイベントはありません"};
+                               "モードを選んでください", "モード決定", "開催中のイベントはありません",
+                               // The event column's captions and its figures' dashes, the lamps' legend.
+                               "開催期間", "コース", "入賞条件", "参加費", "賞品", "--", "備考", "ボーダー", "スコア", "条件",
+                               // The record note.
+                               "タイムアタックの記録は更新されません",
+                               // The waiting note's caption.
+                               "対戦待ち"};
   uint32_t n = 0;
   for (const char* t : texts) table.texts.emplace_back(n++, t);
   return table;
@@ -1447,21 +1491,16 @@ void addModeCursorFrame(std::vector<ScreenLeaf>& leaves) {
 // greyed by colour id 1.
 ScreenLeaf modeLamps(int32_t leafControl, int32_t key) {
   LayerDrawParam p;
-  p.cellWidth = kModeLampSquare;
-  p.cellHeight = kModeLampSquare;
+  p.cellWidth = static_cast<float>(kModeLampTileW);
+  p.cellHeight = static_cast<float>(kModeLampTileH);
   LayerColour normal;
   LayerColour grey;
   for (float* c : {grey.red, grey.green, grey.blue}) c[0] = c[1] = 0.35f;
   p.colours = {normal, grey};
-  LayerMotion size;
-  for (float* s : {size.scaleX, size.scaleY}) s[0] = s[1] = kModeLampScale;
-  p.motions = {size};
-  // The sheet as a grid of squares: six to a cell, 32 to a row.
-  const int32_t cell = kModeLampCell + key;
-  const int32_t square = 6 * ((cell / 5) * 32 + cell % 5);
+  p.motions = {LayerMotion{}};
   for (int32_t row = 0; row < kModeButtons; ++row) {
     LayerRecord r;
-    r.pattern = square;
+    r.pattern = kModeLampOfRow[key][row];
     r.colour = 0;
     r.motion = 0;
     // Over the button, with the labels.
@@ -1471,19 +1510,167 @@ ScreenLeaf modeLamps(int32_t leafControl, int32_t key) {
   }
   const float x = kModeButtonLeft + kModeFrameMargin + kModeLampPitch * (static_cast<float>(key) + 0.5f);
   ScreenLeaf leaf = panel(leafControl, x, modeButtonY(0), 0.0f, 0.0f, 0, vostMom(kLayerDraw2, layerDraw2Block(p), key));
+  leaf.slot = kModeLampSlot + key;
   leaf.quadDrawn = false;
   placeAtCentre(leaf);
   return leaf;
 }
 
+// The word sheet of key 0, 1 or 2's lamps: white words on the key's colour.
+VlrsEntry modeLampSheet(int32_t key) {
+  const std::vector<std::string> words(std::begin(kModeLampWords), std::end(kModeLampWords));
+  _sSerial::_sSceneDatabase* db = velmWordSheet("mode_lamps" + std::to_string(key), kModeLampTileW, kModeLampTileH, 2, words,
+                                                velmCellColour(static_cast<uint32_t>(kModeLampCell + key)), false);
+  VlrsEntry entry{mkscenedb::databaseFile(db, "zfo"), kModeLampVirtualId + key};
+  db->unlink();
+  return entry;
+}
+
 constexpr float kModeColumnX = 300.0f;
+constexpr float kModeColumnW = 500.0f;
+constexpr float kModeColumnLeft = kModeColumnX - kModeColumnW / 2.0f;
+constexpr float kModeColumnRight = kModeColumnX + kModeColumnW / 2.0f;
 // The column starts just under the top bar's player panel.
 constexpr float kModeColumnTop = 294.0f;
 constexpr float kModeColumnGap = 3.0f;
-constexpr int32_t kModeNotePitch = 30;
+constexpr float kModeNotePitch = 36.0f;
 constexpr int32_t kModeRecordPitch = 28;
 // A line's glyphs reach a little past its band: the panels are that much taller than their lines.
 constexpr float kModeNoteMargin = 4.0f;
+// The column's captions stand at the panels' left, the event's figures right of the widest
+// (four full-width glyphs of the size, each about 4/3 of it across).
+constexpr uint32_t kModeColumnGlyph = 18;
+constexpr float kModeCaptionX = kModeColumnLeft + 10.0f;
+constexpr float kModeValueX = kModeCaptionX + 4.0f * static_cast<float>(kModeColumnGlyph) * 4.0f / 3.0f + 10.0f;
+// The appendix's two lines are long sentences: smaller, over the panel's whole width.
+constexpr uint32_t kModeAppendixGlyph = 12;
+
+// The screen's texts after kModeNoEventText: the event column's captions, and the dashes its
+// figures show until the screen writes the event's (texts of the screen's table, see
+// modeTexts).
+constexpr int32_t kModePeriodCaption = kModeNoEventText + 1;
+constexpr int32_t kModeCourseCaption = kModeNoEventText + 2;
+constexpr int32_t kModeConditionCaption = kModeNoEventText + 3;
+constexpr int32_t kModeCostCaption = kModeNoEventText + 4;
+constexpr int32_t kModeRewardCaption = kModeNoEventText + 5;
+constexpr int32_t kModeNoFigure = kModeNoEventText + 6;
+constexpr int32_t kModeAppendixCaption = kModeNoEventText + 7;
+constexpr int32_t kModeBorderCaption = kModeNoEventText + 8;
+constexpr int32_t kModeScoreCaption = kModeNoEventText + 9;
+constexpr int32_t kModeLampLegend = kModeNoEventText + 10;
+constexpr int32_t kModeRecordNote = kModeNoEventText + 11;
+constexpr int32_t kModeWaitCaption = kModeNoEventText + 12;
+// The waiting note's line: its middle; its caption, centred on kModeWaitCaptionX; the note's
+// lines starting right of the caption, so that the longest ("...走り屋イベントモードに移ります。",
+// 29 full-width glyphs, each about 4/3 of the size across) still ends inside the line.
+constexpr float kModeWaitLineY = -298.0f;
+constexpr uint32_t kModeWaitGlyph = 20;
+// The caption a little smaller, so that it stays inside the first band with its outline.
+constexpr uint32_t kModeWaitCaptionGlyph = 18;
+constexpr float kModeWaitCaptionGlyphW = static_cast<float>(kModeWaitCaptionGlyph) * 4.0f / 3.0f;
+constexpr float kModeWaitCaptionX = -490.0f + 2.0f * kModeWaitCaptionGlyphW;
+constexpr float kModeWaitNoteX = -490.0f + 4.0f * kModeWaitCaptionGlyphW + 14.0f;
+// The record note's middle (under the event column, over the event picture's bottom edge), its
+// glyph size and the leaf control of its group.
+constexpr float kModeRecordNoteY = -230.0f;
+constexpr uint32_t kModeRecordGlyph = 20;
+constexpr int32_t kModeRecordControl = 6;
+// Fit texts' alignment codes (3 x column + row): a line's left or right end at its point.
+constexpr int32_t kAlignLeft = 0;
+constexpr int32_t kAlignRight = 6;
+
+// A line of a keyed text array: the text of the screen's table it shows until the screen writes
+// the line (-1 none), the middle of its band, and where it starts when not where the array's
+// lines do.
+struct ModeLine {
+  int32_t text;
+  float y;
+  float x = 0.0f;
+  bool ownX = false;
+};
+
+// A font leaf over a column panel centred at y, carrying the key's text array (or, with key -1,
+// fixed lines): its lines start at x (end there with kAlignRight), glyph high, and read their
+// texts from the screen's own table. The panel itself is a bare quad under it.
+ScreenLeaf modeColumnLines(int32_t leafControl, int32_t key, float y, float height, float x, uint32_t glyph, int32_t align,
+                           const std::vector<ModeLine>& lines) {
+  FitArrayParam p;
+  p.shared.align = align;
+  p.shared.sortGroup = kModeTextSortGroup;
+  p.shared.width = glyph;
+  for (const ModeLine& l : lines) {
+    FitLine line;
+    line.staticText = l.text;
+    line.x = static_cast<int32_t>((l.ownX ? l.x : x) - kModeColumnX);
+    // The glyphs hang below the line's point: it stands half a glyph above the band's middle.
+    line.y = static_cast<int32_t>(l.y - y + static_cast<float>(glyph) / 2.0f);
+    p.lines.push_back(line);
+  }
+  ScreenLeaf leaf;
+  leaf.leafControlId = leafControl;
+  leaf.kind = kFontLeaf;
+  leaf.textSlot = kModeTextSlot;
+  leaf.x = kModeColumnX;
+  leaf.y = y;
+  leaf.width = kModeColumnW;
+  leaf.height = height;
+  leaf.quadDrawn = false;
+  leaf.lists = {screenList(0, {vostMom(kFiTArrayText2, fitArrayText2Block(p), key)})};
+  placeAtCentre(leaf);
+  return leaf;
+}
+
+// The sticker names' sheet: cell n names event sticker n (an empty cell for 0, an empty place),
+// its number for an id the data tree has no sticker for; its last cell the dashes the first
+// place shows until the screen sets the event's stickers. 24 x 12 texels to a cell, one to a
+// row, drawn twice their size on the reward panel.
+constexpr uint32_t kModeStickerCellW = 24;
+constexpr uint32_t kModeStickerCellH = 12;
+constexpr uint32_t kModeStickerSheetH = 2048;
+constexpr int32_t kModeNoStickerCell = static_cast<int32_t>(kModeStickerSheetH / kModeStickerCellH) - 1;
+constexpr float kModeStickerScale = 2.0f;
+constexpr int32_t kModeStickerSlot = kModeLampSlot + 3;
+constexpr int32_t kModeStickerVirtualId = kModeLampVirtualId + 3;
+constexpr int32_t kModeStickerKey = 9;
+
+VlrsEntry modeStickerSheet() {
+  std::vector<std::string> words(kModeStickerSheetH / kModeStickerCellH);
+  for (size_t n = 1; n < words.size(); ++n) words[n] = std::to_string(n);
+  for (const mkgamedata::EventSticker& sticker : mkgamedata::eventStickers()) {
+    if (sticker.id > 0 && static_cast<size_t>(sticker.id) < words.size()) words[static_cast<size_t>(sticker.id)] = sticker.name;
+  }
+  words[static_cast<size_t>(kModeNoStickerCell)] = "--";
+  _sSerial::_sSceneDatabase* db = velmWordSheet("mode_stickers", kModeStickerCellW, kModeStickerCellH, 1, words, 0, false);
+  VlrsEntry entry{mkscenedb::databaseFile(db, "zfo"), kModeStickerVirtualId};
+  db->unlink();
+  return entry;
+}
+
+// Key 9's three stickers side by side, their centres `pitch` apart about the leaf.
+constexpr float kModeStickerPitch = 120.0f;
+ScreenLeaf modeStickers(int32_t leafControl, float x, float y) {
+  LayerDrawParam p;
+  p.cellWidth = static_cast<float>(kModeStickerCellW);
+  p.cellHeight = static_cast<float>(kModeStickerCellH);
+  LayerMotion size;
+  for (float* s : {size.scaleX, size.scaleY}) s[0] = s[1] = kModeStickerScale;
+  p.motions = {size};
+  p.colours = {LayerColour{}};
+  for (int32_t i = 0; i < 3; ++i) {
+    LayerRecord r;
+    r.colour = 0;
+    r.motion = 0;
+    r.sortOffset = kModeTextSortGroup;
+    r.pattern = i == 0 ? kModeNoStickerCell : 0;
+    r.x = static_cast<int32_t>(kModeStickerPitch * static_cast<float>(i - 1));
+    p.layers.push_back(r);
+  }
+  ScreenLeaf leaf = panel(leafControl, x, y, 0.0f, 0.0f, 0, vostMom(kLayerDraw2, layerDraw2Block(p), kModeStickerKey));
+  leaf.slot = kModeStickerSlot;
+  leaf.quadDrawn = false;
+  placeAtCentre(leaf);
+  return leaf;
+}
 
 ScreenTable modeScreen() {
   // Leaf controls 0 to 7 carry the lists of the eight groups (buttons, entry balloon, scale,
@@ -1505,25 +1692,77 @@ ScreenTable modeScreen() {
     ask.push_back(screenList(kModeDecidedList, {modeText(kModeDecidedText, kModeAskGlyph)}));
     leaves.push_back(modeTextLeaf(kModeButtonX, modeButtonY(0) + kModeAskLift, kModeAskGlyph, std::move(ask)));
   }
+  // The lamps' legend over their column, left of the asking line.
+  {
+    constexpr uint32_t kLegendGlyph = 20;
+    const float x = kModeButtonLeft + kModeFrameMargin + kModeLampPitch * 1.5f;
+    ScreenLeaf legend = modeTextLeaf(x, modeButtonY(0) + kModeAskLift, kLegendGlyph, {screenList(0, {modeText(kModeLampLegend, kLegendGlyph)})});
+    legend.width = 3.0f * kModeLampPitch;
+    leaves.push_back(legend);
+  }
   // The keyed modules' leaves, never switched.
   int32_t fixed = 16;
   const auto add = [&leaves, &fixed](float x, float y, float w, float h, int32_t cell, Mom m) {
     leaves.push_back(panel(fixed++, x, y, w, h, cell, std::move(m)));
   };
   for (int32_t key = 0; key <= 2; ++key) leaves.push_back(modeLamps(fixed++, key));
-  // The record line along the bottom, between the event picture and the guide bar.
-  add(0.0f, -298.0f, 1000.0f, 2.0f * kModeRecordPitch + kModeNoteMargin, 3,
-      vostMom(kFiTArrayText2, textArray2(2, kModeRecordPitch), 3));
-  // The right column: the notes' panels one under the other (the arrays' lines kModeNotePitch
-  // apart), from the top line down, none over another.
+  // The waiting note's line along the bottom, between the event picture and the guide bar: its
+  // caption at the left of the first band, the note's two lines (key 3; the screen writes the
+  // second while it waits for an opponent and blanks both otherwise) right of it.
+  {
+    constexpr float kLineH = 2.0f * static_cast<float>(kModeRecordPitch) + kModeNoteMargin;
+    add(0.0f, kModeWaitLineY, 1000.0f, kLineH, 3, Mom{});
+    leaves.back().lists = {screenList(0, {})};
+    const float band0 = kModeWaitLineY + static_cast<float>(kModeRecordPitch) / 2.0f;
+    const float band1 = kModeWaitLineY - static_cast<float>(kModeRecordPitch) / 2.0f;
+    ScreenLeaf caption = modeTextLeaf(kModeWaitCaptionX, band0 + 1.0f, kModeWaitCaptionGlyph,
+                                      {screenList(0, {modeText(kModeWaitCaption, kModeWaitCaptionGlyph)})});
+    caption.width = 4.0f * kModeWaitCaptionGlyphW;
+    leaves.push_back(caption);
+    FitArrayParam p;
+    p.shared.align = kAlignLeft;
+    p.shared.sortGroup = kModeTextSortGroup;
+    p.shared.width = kModeWaitGlyph;
+    for (const float band : {band0, band1}) {
+      FitLine line;
+      line.x = static_cast<int32_t>(kModeWaitNoteX);
+      line.y = static_cast<int32_t>(band - kModeWaitLineY + static_cast<float>(kModeWaitGlyph) / 2.0f);
+      p.lines.push_back(line);
+    }
+    ScreenLeaf note = panel(fixed++, 0.0f, kModeWaitLineY, 1000.0f, kLineH, 3, vostMom(kFiTArrayText2, fitArrayText2Block(p), 3));
+    note.kind = kFontLeaf;
+    note.textSlot = kModeTextSlot;
+    note.quadDrawn = false;
+    placeAtCentre(note);
+    leaves.push_back(note);
+  }
+  // Under the event column, the record note of group 6: it says so when this play's
+  // time-attack record cannot be kept (list 1), and nothing under list 0.
+  {
+    ScreenLeaf note = modeTextLeaf(kModeColumnX, kModeRecordNoteY, kModeRecordGlyph,
+                                   {screenList(0, {}), screenList(1, {modeText(kModeRecordNote, kModeRecordGlyph)})});
+    note.leafControlId = kModeRecordControl;
+    note.width = kModeColumnW;
+    leaves.push_back(note);
+  }
+  // The right column, the event's description: its panels one under the other, from the title
+  // down, none over another, each a bare panel under the lines over it. Each line of an event's
+  // figure has its caption at the panel's left; until the screen writes the event's figures
+  // (when the cursor comes to the event, or with no event never) they show dashes.
   {
     float top = kModeColumnTop;
-    const auto note = [&](float w, float h, int32_t cell, Mom m) {
-      add(kModeColumnX, top - h / 2.0f, w, h, cell, std::move(m));
+    // A bare panel of n bands; the middle of band i.
+    const auto box = [&](float h) {
+      const float y = top - h / 2.0f;
+      ScreenLeaf b = panel(fixed++, kModeColumnX, y, kModeColumnW, h, 3, Mom{});
+      b.lists = {screenList(0, {})};
+      leaves.push_back(b);
       top -= h + kModeColumnGap;
+      return y;
     };
-    const auto lines = [&](int32_t n, int32_t key) {
-      note(500.0f, static_cast<float>(n * kModeNotePitch) + kModeNoteMargin, 3, vostMom(kFiTArrayText2, textArray2(n, kModeNotePitch), key));
+    const auto bandY = [](float panelY, float h, int32_t n, int32_t i) {
+      const float band = (h - kModeNoteMargin) / static_cast<float>(n);
+      return panelY + h / 2.0f - kModeNoteMargin / 2.0f - band * (static_cast<float>(i) + 0.5f);
     };
     // The title line: its panel, and over it the event's title (key 5), which says that no
     // event runs until the screen writes an event's title there (with no event, or the event
@@ -1531,24 +1770,54 @@ ScreenTable modeScreen() {
     {
       constexpr float kTitleHeight = 40.0f;
       constexpr uint32_t kTitleGlyph = 24;
-      const float y = top - kTitleHeight / 2.0f;
-      ScreenLeaf box = panel(fixed++, kModeColumnX, y, 500.0f, kTitleHeight, 3, vostMom(kFiTDraw2, text(), -1));
-      box.lists = {screenList(0, {})};
-      leaves.push_back(box);
+      const float y = box(kTitleHeight);
       FitTextParam p;
       p.staticText = kModeNoEventText;
       p.align = kAlignCentred;
       p.sortGroup = kModeTextSortGroup;
       p.width = kTitleGlyph;
       leaves.push_back(modeTextLeaf(kModeColumnX, y, kTitleGlyph, {screenList(0, {vostMom(kFiTDraw2, fitDraw2Block(p), 5)})}));
-      top -= kTitleHeight + kModeColumnGap;
     }
-    lines(3, 6);
-    lines(5, 7);
-    lines(2, 8);
-    note(300.0f, 60.0f, 20, vostMom(kLayerDraw2, layerRows(3), 9));
-    lines(2, 10);
-    lines(2, 11);
+    // The event's facts: the period, the course, the condition to win and the entry fee (key 7,
+    // lines 0 to 3), captioned by key 6, whose line 2 the screen writes (the condition's kind).
+    {
+      constexpr float h = 4.0f * kModeNotePitch + kModeNoteMargin;
+      const float y = box(h);
+      std::vector<ModeLine> captions, figures;
+      const int32_t texts[] = {kModePeriodCaption, kModeCourseCaption, kModeConditionCaption, kModeCostCaption};
+      for (int32_t i = 0; i < 4; ++i) {
+        captions.push_back({texts[i], bandY(y, h, 4, i)});
+        figures.push_back({kModeNoFigure, bandY(y, h, 4, i)});
+      }
+      // Key 7's line 4 is the reward's caption, on the panel below.
+      const float rewardH = 2.0f * kModeNotePitch + kModeNoteMargin;
+      const float rewardY = top - rewardH / 2.0f;
+      figures.push_back({kModeRewardCaption, bandY(rewardY, rewardH, 2, 0), kModeCaptionX, true});
+      leaves.push_back(modeColumnLines(fixed++, 6, y, h, kModeCaptionX, kModeColumnGlyph, kAlignLeft, captions));
+      leaves.push_back(modeColumnLines(fixed++, 7, y, h, kModeValueX, kModeColumnGlyph, kAlignLeft, figures));
+      // The reward: its caption (key 7 line 4: the reward's kind once written) over the stickers
+      // to win (key 9), which name themselves; none until the screen sets them.
+      box(rewardH);
+      leaves.push_back(modeStickers(fixed++, kModeColumnX, bandY(rewardY, rewardH, 2, 1)));
+    }
+    // The appendix (key 8, two lines), under its caption.
+    {
+      constexpr float h = 3.0f * kModeNotePitch + kModeNoteMargin;
+      const float y = box(h);
+      leaves.push_back(modeColumnLines(fixed++, -1, y, h, kModeCaptionX, kModeColumnGlyph, kAlignLeft,
+                                       {{kModeAppendixCaption, bandY(y, h, 3, 0)}}));
+      leaves.push_back(modeColumnLines(fixed++, 8, y, h, kModeCaptionX, kModeAppendixGlyph, kAlignLeft,
+                                       {{kModeNoFigure, bandY(y, h, 3, 1)}, {-1, bandY(y, h, 3, 2)}}));
+    }
+    // The border and the player's own figure (key 11, right), captioned by key 10 (left).
+    {
+      constexpr float h = 2.0f * kModeNotePitch + kModeNoteMargin;
+      const float y = box(h);
+      leaves.push_back(modeColumnLines(fixed++, 10, y, h, kModeCaptionX, kModeColumnGlyph, kAlignLeft,
+                                       {{kModeBorderCaption, bandY(y, h, 2, 0)}, {kModeScoreCaption, bandY(y, h, 2, 1)}}));
+      leaves.push_back(modeColumnLines(fixed++, 11, y, h, kModeColumnRight - 10.0f, kModeColumnGlyph, kAlignRight,
+                                       {{kModeNoFigure, bandY(y, h, 2, 0)}, {kModeNoFigure, bandY(y, h, 2, 1)}}));
+    }
   }
   // The event picture (virtual id 5) beside the event banner.
   leaves.push_back(pictureLeaf(40, kFirstOwnSlot, -300.0f, -200.0f, 256.0f, 128.0f));
@@ -1560,6 +1829,8 @@ ScreenTable modeScreen() {
     db->unlink();
   }
   t.extraPack.push_back(VlrsEntry{textTableStream(modeTexts()), kModeTextVirtualId});
+  for (int32_t key = 0; key <= 2; ++key) t.extraPack.push_back(modeLampSheet(key));
+  t.extraPack.push_back(modeStickerSheet());
   return t;
 }
 

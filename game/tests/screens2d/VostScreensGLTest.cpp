@@ -11,6 +11,7 @@
 #include <array>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "engine/math/zirn_random_core.h"
@@ -1018,6 +1019,219 @@ TEST_F(VostScreensOnMesa, TheDriversCaptionStripStandsOnlyWithItsDriver) {
     EXPECT_EQ(strip(hidden), 0) << "its driver hidden";
     rival.destroy();
   }
+}
+
+// The mode screen's event column: left of each of its lines the caption that says what the line
+// holds. Until the screen is given an event's description every figure shows dashes; once given
+// one, each figure's place shows the event's, the captions the screen writes (the condition's,
+// the border's, the player's figure's, the reward's) say the event's kind, and those it never
+// writes keep theirs. Each row: the middle of its band, the caption's and the figure's boxes
+// across (no figure box for a row whose figure is not a line of text).
+struct EventColumnRow {
+  const char* what;
+  float y;
+  float captionX0, captionX1;
+  float figureX0, figureX1;
+  bool captionWritten;
+};
+
+const EventColumnRow kEventColumnRows[] = {
+    {"period", 231.0f, 60.0f, 156.0f, 166.0f, 545.0f, false},
+    {"course", 195.0f, 60.0f, 156.0f, 166.0f, 545.0f, false},
+    {"condition", 159.0f, 60.0f, 156.0f, 166.0f, 545.0f, true},
+    {"fee", 123.0f, 60.0f, 156.0f, 166.0f, 545.0f, false},
+    {"reward", 80.0f, 60.0f, 156.0f, 0.0f, 0.0f, true},
+    {"appendix", 1.0f, 60.0f, 156.0f, 0.0f, 0.0f, false},
+    {"appendix's first line", -35.0f, 0.0f, 0.0f, 55.0f, 545.0f, false},
+    {"border", -114.0f, 60.0f, 156.0f, 380.0f, 545.0f, true},
+    {"own figure", -150.0f, 60.0f, 156.0f, 380.0f, 545.0f, true},
+};
+
+// Pixels of the box that the bare panel's cell does not show: what is drawn on the panel there.
+int markedIn(const Frame& f, float x0, float y0, float x1, float y1, uint32_t cell) {
+  const Pixel ground = cellPixel(cell);
+  int n = 0;
+  for (float y = y0; y < y1; y += 1.0f) {
+    for (float x = x0; x < x1; x += 1.0f) n += nearPixel(f.at(x, y), ground) ? 0 : 1;
+  }
+  return n;
+}
+
+TEST_F(VostScreensOnMesa, TheModeScreensEventColumnCaptionsEachFigure) {
+  cVostGameMode mode;
+  ASSERT_TRUE(mode.initialize(load("M010_mode_base_m_R8A"), 0, 1.0f));
+  mode.setCursor(0);
+  const Frame none = show(20);
+  for (const EventColumnRow& r : kEventColumnRows) {
+    if (r.captionX1 > r.captionX0) {
+      EXPECT_GT(inkIn(none, r.captionX0, r.y - 12.0f, r.captionX1, r.y + 12.0f), 60) << r.what << "'s caption";
+    }
+    if (r.figureX1 > r.figureX0) {
+      EXPECT_GT(markedIn(none, r.figureX0, r.y - 12.0f, r.figureX1, r.y + 12.0f, 3), 10) << r.what << "'s dashes";
+    }
+  }
+  // The stickers' places: the first shows dashes, the other two stand empty.
+  const float kStickerY = 44.0f;
+  const float kStickerX[3] = {180.0f, 300.0f, 420.0f};
+  EXPECT_GT(markedIn(none, kStickerX[0] - 24.0f, kStickerY - 12.0f, kStickerX[0] + 24.0f, kStickerY + 12.0f, 3), 10) << "no sticker's dashes";
+  for (int i = 1; i < 3; ++i) {
+    EXPECT_EQ(markedIn(none, kStickerX[i] - 24.0f, kStickerY - 12.0f, kStickerX[i] + 24.0f, kStickerY + 12.0f, 3), 0) << "sticker " << i;
+  }
+  // A qualifying time attack's description, as the mode select fills it.
+  mode.setEventTimeAttack();
+  mode.setTARaceQualify();
+  mode.setEventLavel("QUALIFY ");
+  mode.setEventPeriod("2027.01.03-01.10 (10:00-22:00)");
+  mode.setEventInfo("RINGWOOD", "TOP 10%", "500 pts.");
+  mode.setEventBorder("1'23\"456", "1'24\"000");
+  mode.setEventAppendix("ABC\\nDEF", true);
+  mode.setSticker3(1, 2, 3);
+  const Frame described = show(12);
+  for (const EventColumnRow& r : kEventColumnRows) {
+    if (r.captionX1 > r.captionX0) {
+      const int changed = described.diff(none, r.captionX0, r.y - 12.0f, r.captionX1, r.y + 12.0f);
+      EXPECT_EQ(changed > 0, r.captionWritten) << r.what << "'s caption (" << changed << " pixels changed)";
+      EXPECT_GT(inkIn(described, r.captionX0, r.y - 12.0f, r.captionX1, r.y + 12.0f), 60) << r.what << "'s caption";
+    }
+    if (r.figureX1 > r.figureX0) {
+      EXPECT_GT(described.diff(none, r.figureX0, r.y - 12.0f, r.figureX1, r.y + 12.0f), 0) << r.what << "'s figure";
+      EXPECT_GT(markedIn(described, r.figureX0, r.y - 12.0f, r.figureX1, r.y + 12.0f, 3), 10) << r.what << "'s figure";
+    }
+  }
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_GT(described.diff(none, kStickerX[i] - 24.0f, kStickerY - 12.0f, kStickerX[i] + 24.0f, kStickerY + 12.0f), 0) << "sticker " << i;
+    EXPECT_GT(markedIn(described, kStickerX[i] - 24.0f, kStickerY - 12.0f, kStickerX[i] + 24.0f, kStickerY + 12.0f, 3), 10) << "sticker " << i;
+  }
+  mode.destroy();
+}
+
+// The record note under the event column says, once the cursor comes to the time attack, that
+// this play's time-attack record cannot be kept, when that is so, and nothing otherwise; the
+// note stays when the cursor moves on.
+TEST_F(VostScreensOnMesa, TheModeSelectsNoteLineSaysWhenTheRecordCannotBeKept) {
+  struct Case {
+    bool unupdatable;
+    bool noted;
+  };
+  for (const Case c : {Case{false, false}, Case{true, true}}) {
+    cVostGameMode mode;
+    ASSERT_TRUE(mode.initialize(load("M010_mode_base_m_R8A"), 0, 1.0f));
+    mode.setTARecordUnupdatable(c.unupdatable);
+    mode.setCursor(0);
+    const Frame before = show(20);
+    // The note's line: 28 high about (300, -230), as wide as the column.
+    EXPECT_EQ(inkIn(before, 50.0f, -244.0f, 550.0f, -216.0f), 0) << "flag " << c.unupdatable << ", before the time attack";
+    mode.setCursor(1);
+    const Frame onTimeAttack = show(12);
+    EXPECT_EQ(inkIn(onTimeAttack, 50.0f, -244.0f, 550.0f, -216.0f) > 200, c.noted) << "flag " << c.unupdatable;
+    mode.setCursor(2);
+    const Frame after = show(12);
+    EXPECT_EQ(inkIn(after, 50.0f, -244.0f, 550.0f, -216.0f) > 200, c.noted) << "flag " << c.unupdatable << ", cursor moved on";
+    mode.destroy();
+  }
+}
+
+// The waiting line along the bottom stands captioned when nothing waits; waiting for an
+// opponent of each kind, its note stands right of the caption, which keeps its place.
+TEST_F(VostScreensOnMesa, TheModeSelectsWaitingLineIsCaptionedAndHoldsItsNote) {
+  // The caption's box at the line's left (its first band), the note's second band right of it.
+  const auto caption = [](const Frame& f) { return inkIn(f, -490.0f, -296.0f, -394.0f, -270.0f); };
+  const auto note = [](const Frame& f) { return inkIn(f, -380.0f, -326.0f, 500.0f, -298.0f); };
+  for (int32_t kind : {1, 2, 4}) {
+    cVostGameMode mode;
+    ASSERT_TRUE(mode.initialize(load("M010_mode_base_m_R8A"), 0, 1.0f));
+    mode.setCursor(0);
+    mode.setNotWaiting();
+    const Frame idle = show(20);
+    EXPECT_GT(caption(idle), 60) << "the caption";
+    EXPECT_EQ(note(idle), 0) << "nothing waits";
+    mode.setWaiting(kind);
+    const Frame waiting = show(12);
+    EXPECT_GT(note(waiting), 200) << "waiting, kind " << kind;
+    EXPECT_EQ(waiting.diff(idle, -490.0f, -296.0f, -394.0f, -270.0f), 0) << "the caption stands, kind " << kind;
+    mode.destroy();
+  }
+}
+
+// Pixels of the box (w x h about (ax, ay)) that differ from those of the same box about (bx, by).
+int boxesDiffer(const Frame& f, float ax, float ay, float bx, float by, float w, float h) {
+  int n = 0;
+  for (float dy = -h / 2.0f; dy < h / 2.0f; dy += 1.0f) {
+    for (float dx = -w / 2.0f; dx < w / 2.0f; dx += 1.0f) n += f.at(ax + dx, ay + dy) != f.at(bx + dx, by + dy) ? 1 : 0;
+  }
+  return n;
+}
+
+// The buttons' lamps name what a mode needs: the network battle a card and the network, the
+// in-store battle the store's link, the event itself, a card and the network; "--" where a mode
+// needs nothing more. Lamps of one key look alike where they say the same and differ where they
+// do not; with no event, the event's two last lamps say nothing more either.
+TEST_F(VostScreensOnMesa, TheModeSelectsLampsNameWhatEachModeNeeds) {
+  // The words of keys 0 to 2 down the buttons (cursor order: story, time attack, network
+  // battle, in-store battle, event).
+  const char* const kWords[3][kModeButtons] = {
+      {"--", "--", "CRD", "LAN", "EVT"},
+      {"--", "--", "NET", "--", "CRD"},
+      {"--", "--", "--", "--", "NET"},
+  };
+  constexpr float kTileW = 36.0f, kTileH = 32.0f;
+  const auto lampX = [](int key) { return -632.0f + 40.0f * static_cast<float>(key); };
+  cVostGameMode mode;
+  ASSERT_TRUE(mode.initialize(load("M010_mode_base_m_R8A"), 0, 1.0f));
+  mode.setCursor(0);
+  const Frame f = show(20);
+  for (int key = 0; key < 3; ++key) {
+    for (int a = 0; a < kModeButtons; ++a) {
+      const float x = lampX(key), y = modeButtonY(a);
+      EXPECT_GT(inkIn(f, x - kTileW / 2.0f, y - kTileH / 2.0f, x + kTileW / 2.0f, y + kTileH / 2.0f), 10) << "lamp " << key << " of button " << a;
+      for (int b = a + 1; b < kModeButtons; ++b) {
+        const bool same = std::string(kWords[key][a]) == kWords[key][b];
+        EXPECT_EQ(boxesDiffer(f, x, y, x, modeButtonY(b), kTileW, kTileH) == 0, same)
+            << "lamp " << key << ": button " << a << " (" << kWords[key][a] << ") and " << b << " (" << kWords[key][b] << ")";
+      }
+    }
+  }
+  mode.setEventNone();
+  const Frame noEvent = show(4);
+  for (int key = 0; key < 3; ++key) {
+    const float x = lampX(key);
+    const int differs = boxesDiffer(noEvent, x, modeButtonY(4), x, modeButtonY(0), kTileW, kTileH);
+    EXPECT_EQ(differs == 0, key > 0) << "with no event, lamp " << key << " of the event";
+  }
+  mode.destroy();
+}
+
+// The mode screen's event picture says what it stands for, in dark letters on a light plate in
+// its middle: the slot's stand-in and every background the mode select puts in.
+TEST_F(VostScreensOnMesa, TheModeScreensEventPictureNamesItself) {
+  cVostGameMode mode;
+  ASSERT_TRUE(mode.initialize(load("M010_mode_base_m_R8A"), 0, 1.0f));
+  mode.setCursor(0);
+  // The picture's middle band (its checkered bands a quarter of its 128 high each).
+  const auto lettered = [](const Frame& f, const std::string& what) {
+    int dark = 0, plate = 0;
+    for (float y = -220.0f; y < -180.0f; y += 1.0f) {
+      for (float x = -428.0f; x < -172.0f; x += 1.0f) {
+        const Pixel p = f.at(x, y);
+        dark += (p[0] < 40 && p[1] < 40 && p[2] < 40) ? 1 : 0;
+        plate += (std::abs(p[0] - 176) < 8 && std::abs(p[1] - 176) < 8 && std::abs(p[2] - 176) < 8) ? 1 : 0;
+      }
+    }
+    EXPECT_GT(dark, 200) << what << "'s letters";
+    EXPECT_GT(plate, 1000) << what << "'s plate";
+  };
+  lettered(show(12), "the stand-in");
+  services_.startJobs(1);
+  for (int32_t background : {0, 6, 19}) {
+    cResourceList files;
+    const std::string path = VOST_PATH("Resource", ("M010/" + vostmode::eventPictureFile(background)).c_str());
+    files.addFile(path.c_str(), cResourceList::kTYPE_SCENE_DATA_BASE);
+    cResourceStorage* storage = loadedStorage(files);
+    ASSERT_TRUE(storage->isCompletedLoad()) << path;
+    ASSERT_TRUE(mode.replaceResource(vostmode::kEventPictureId, storage->getSceneDatabaseByIndex(0)));
+    lettered(show(4), "background " + std::to_string(background));
+  }
+  mode.destroy();
 }
 
 // The mode screen's event picture, loaded into its slot as the mode select loads it, is a
