@@ -521,6 +521,14 @@ std::vector<EventSticker> eventStickers() {
   return out;
 }
 
+std::vector<CarLine> carLines() {
+  std::vector<CarLine> lines;
+  for (const Maker& m : makers()) {
+    for (const Car& c : m.cars) lines.push_back({c.id, c.name});
+  }
+  return lines;
+}
+
 std::vector<RivalLine> rivalLines() {
   std::vector<RivalLine> lines;
   for (const Rival& r : kRivals) lines.push_back({r.name, r.display, r.course, r.car, r.jp});

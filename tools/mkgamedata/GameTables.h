@@ -70,6 +70,13 @@ struct EventSticker {
   std::string name;
 };
 std::vector<EventSticker> eventStickers();
+// The car tables' cars, maker by maker in their order: the car id (maker in the high byte) and
+// the car's display name.
+struct CarLine {
+  unsigned id;
+  std::string name;
+};
+std::vector<CarLine> carLines();
 // Every table, in a fixed order: data/CAR/info_csv and eng_info_csv, COURSE, GAME.
 Files gameTables();
 // Writes them below dataDir (made as needed), each through a temporary name; false when one
