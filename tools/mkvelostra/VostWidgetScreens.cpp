@@ -305,15 +305,17 @@ ScreenLeaf countdownWord(int32_t& id) {
   return withTheCountdown(leaf);
 }
 
-// The class badge's word over its cell, in the countdown word's size and row: shown with either
-// panel, as the badge is.
+// The class badge's word over its cell, in the countdown word's size and row, a little left of
+// the cell's middle to stand well apart from the countdown's word: shown with either panel, as
+// the badge is.
+constexpr float kClassWordShift = 6.0f;
 ScreenLeaf classWord(int32_t& id) {
   FitTextParam p;
   p.staticText = kClassWord;
   p.width = kTimeLeftSize;
   p.align = kAlignCentred;
   p.sortGroup = kScreenTextSortGroup;
-  ScreenLeaf leaf = keyed(id, kClassX + kClassCellWidth / 2.0f, kTimeLeftY + static_cast<float>(kTimeLeftSize) * 0.6f,
+  ScreenLeaf leaf = keyed(id, kClassX + kClassCellWidth / 2.0f - kClassWordShift, kTimeLeftY + static_cast<float>(kTimeLeftSize) * 0.6f,
                           {vostMom(kFiTDraw2, fitDraw2Block(p))}, kFontLeaf);
   leaf.textSlot = kCommonBasicTextSlot;
   return leaf;

@@ -1036,7 +1036,7 @@ TEST_F(VostScreensOnMesa, TheTopBarNamesItsClassBadgeInBothPanels) {
   for (unsigned long list : {0UL, 1UL}) {
     bar.swapMomlist(0, 1, list, 1);
     const Frame f = show(12);
-    EXPECT_GT(inkIn(f, 484.0f, 364.0f, 548.0f, 384.0f), 30) << "panel list " << list << ": the badge's word";
+    EXPECT_GT(inkIn(f, 478.0f, 364.0f, 540.0f, 384.0f), 30) << "panel list " << list << ": the badge's word";
     EXPECT_GT(inkIn(f, 484.0f, 329.0f, 548.0f, 332.0f), 20) << "panel list " << list << ": the badge under it";
   }
   bar.destroy();
