@@ -2245,8 +2245,8 @@ struct StartMark {
   float x, y, cellW, cellH;
   StartSheet sheet;
 };
-const StartMark kStartMarks[] = {{2, -230.0f, 185.0f, 96.0f, 48.0f, kClassSheet},
-                                 {3, -140.0f, 185.0f, 64.0f, 32.0f, kTopMarkSheet},
+const StartMark kStartMarks[] = {{2, kStartFiguresX, 185.0f, 96.0f, 48.0f, kClassSheet},
+                                 {3, kStartFiguresX + 90.0f, 185.0f, 64.0f, 32.0f, kTopMarkSheet},
                                  {4, kStartFiguresX, 90.0f, 320.0f, 40.0f, kCarSheet},
                                  {8, kStartAvatarX, kStartEmblemY + kStartPictureSize / 2.0f + 18.0f, 256.0f, 32.0f,
                                   kEmblemCaptionSheet}};
