@@ -2224,8 +2224,6 @@ constexpr float kStartAvatarY = 160.0f;
 constexpr float kStartEmblemY = -30.0f;
 constexpr float kStartFiguresX = -215.0f;
 constexpr uint32_t kStartAvatarGround = 0xFF283C64u;
-// The car sheet's cells: the 2D kit's car numbers run from 1 to 31.
-constexpr int32_t kStartCarCells = 32;
 
 struct StartLabel {
   float x, y;
@@ -2245,9 +2243,9 @@ struct StartMark {
   float x, y, cellW, cellH;
   StartSheet sheet;
 };
-const StartMark kStartMarks[] = {{2, kStartFiguresX, 185.0f, 96.0f, 48.0f, kClassSheet},
-                                 {3, kStartFiguresX + 90.0f, 185.0f, 64.0f, 32.0f, kTopMarkSheet},
-                                 {4, kStartFiguresX, 90.0f, 320.0f, 40.0f, kCarSheet},
+const StartMark kStartMarks[] = {{2, kStartFiguresX, 185.0f, 64.0f, 40.0f, kClassSheet},
+                                 {3, kStartFiguresX + 80.0f, 185.0f, 64.0f, 32.0f, kTopMarkSheet},
+                                 {4, kStartFiguresX, 90.0f, 256.0f, 40.0f, kCarSheet},
                                  {8, kStartAvatarX, kStartEmblemY + kStartPictureSize / 2.0f + 18.0f, 256.0f, 32.0f,
                                   kEmblemCaptionSheet}};
 
@@ -2287,20 +2285,23 @@ ScreenLeaf startMark(int32_t leafControl, const StartMark& m) {
 std::vector<VlrsEntry> startSheets() {
   std::vector<std::string> classes;
   for (int32_t n = 0; n <= cDriverClass::kClassMax; ++n) classes.emplace_back(cDriverClass::static_getClassLetter(n));
-  std::vector<std::string> cars(kStartCarCells);
-  cars[0] = "--";
+  // As many cells as the highest car number of the tree's cars needs (the sheet's size grows
+  // with its height).
+  std::vector<std::string> cars = {"--"};
   for (const mkgamedata::CarLine& c : mkgamedata::carLines()) {
     const int32_t cell = cVostManager::convCarId(static_cast<int32_t>(c.id));
-    if (cell > 0 && cell < kStartCarCells) cars[static_cast<size_t>(cell)] = upperCase(c.name);
+    if (cell <= 0) continue;
+    if (static_cast<size_t>(cell) >= cars.size()) cars.resize(static_cast<size_t>(cell) + 1);
+    cars[static_cast<size_t>(cell)] = upperCase(c.name);
   }
   const struct {
     const char* name;
     uint32_t cellW, cellH, dot;
     std::vector<std::string> words;
     uint32_t ground;
-  } sheets[] = {{"start_class", 96, 48, 4, classes, 0},
+  } sheets[] = {{"start_class", 64, 40, 4, classes, 0},
                 {"start_top_class", 64, 32, 2, {"TOP"}, 0},
-                {"start_car", 320, 40, 3, cars, 0},
+                {"start_car", 256, 40, 3, cars, 0},
                 {"start_emblem_caption", 256, 32, 2, {"TEAM EMBLEM"}, 0},
                 {"start_avatar_none", 128, 128, 3, {"NONE"}, kStartAvatarGround},
                 {"start_emblem_none", 32, 32, 1, {""}, 0}};

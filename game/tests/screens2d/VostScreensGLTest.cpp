@@ -545,8 +545,8 @@ TEST_F(VostScreensOnMesa, TheStartMenuLabelsItsButtonsAndRowsAndShowsTheCursor) 
 
 // The player panel left of its rows (design units): the avatar (128 square about (-480, 160))
 // and the team's emblem (about (-480, -30)) with the emblem's caption over it (256 x 32 about
-// (-480, 52)); the class's letters (96 x 48 about (-215, 185)), the top class's mark beside
-// them (64 x 32 about (-125, 185)) and the car's name (320 x 40 about (-215, 90)), each under
+// (-480, 52)); the class's letters (64 x 40 about (-215, 185)), the top class's mark beside
+// them (64 x 32 about (-135, 185)) and the car's name (256 x 40 about (-215, 90)), each under
 // its name. The sequence fills it every frame (its modules are made on the panel's first
 // frames) as for a player of class 5 outside any team, then of class 16 in a named team.
 _sSerial::_sTexture* solidTexture(int w, int h, uint32_t rgba);
@@ -558,9 +558,9 @@ struct StartBox {
 constexpr StartBox kStartAvatar{"the avatar", -480.0f, 160.0f, 128.0f, 128.0f};
 constexpr StartBox kStartEmblem{"the team's emblem", -480.0f, -30.0f, 128.0f, 128.0f};
 constexpr StartBox kStartEmblemCaption{"the emblem's caption", -480.0f, 52.0f, 256.0f, 32.0f};
-constexpr StartBox kStartClass{"the class", -215.0f, 185.0f, 96.0f, 48.0f};
-constexpr StartBox kStartTopMark{"the top class's mark", -125.0f, 185.0f, 64.0f, 32.0f};
-constexpr StartBox kStartCar{"the car", -215.0f, 90.0f, 320.0f, 40.0f};
+constexpr StartBox kStartClass{"the class", -215.0f, 185.0f, 64.0f, 40.0f};
+constexpr StartBox kStartTopMark{"the top class's mark", -135.0f, 185.0f, 64.0f, 32.0f};
+constexpr StartBox kStartCar{"the car", -215.0f, 90.0f, 256.0f, 40.0f};
 int inkOf(const Frame& f, const StartBox& b) { return inkIn(f, b.x - b.w / 2, b.y - b.h / 2, b.x + b.w / 2, b.y + b.h / 2); }
 int diffOf(const Frame& f, const Frame& g, const StartBox& b) { return f.diff(g, b.x - b.w / 2, b.y - b.h / 2, b.x + b.w / 2, b.y + b.h / 2); }
 
