@@ -17,7 +17,9 @@
 
 #include "engine/database/common/zirn_Scene_database.h"
 #include "game/camera/CourseCodeNames.h"
+#include "game/playerdata/DriverClass.h"
 #include "game/playerdata/PrefNameDB.h"
+#include "game/screens2d/VostManager.h"
 #include "game/screens2d/VostModePictures.h"
 #include "game/screens2d/VostObject.h"
 #include "game/screens2d/VostRivalTables.h"
@@ -2420,7 +2422,10 @@ TextTable startMenuTexts() {
                                "残りプレイ",
                                "チーム",
                                "リーダー",
-                               "ランク"};
+                               "ランク",
+                               "アバター",
+                               "クラス",
+                               "車種"};
   uint32_t n = 0;
   for (const char* t : texts) table.texts.emplace_back(n++, t);
   return table;
@@ -2483,6 +2488,113 @@ ScreenLeaf startFrameBar(float dx, float dy, float w, float h) {
   return leaf;
 }
 
+// The player panel's pictures and marks left of its rows, each a sheet of its own after the
+// text table (slots kStartSheetSlot on, in startSheets' order): the class (cell n class n's
+// letters), the top class's mark (shown from class 16 on), the car (cell n the car of the 2D
+// kit's car number n, 0 none), the emblem's caption (hidden by colour 0, the colour of a player
+// outside any named team), the avatar's stand-in (shown until the sequence gives the avatar)
+// and a clear one for the emblem (a player outside any team shows none).
+constexpr int32_t kStartSheetSlot = kFirstOwnSlot + 1;
+constexpr int32_t kStartSheetVirtualId = 20;
+enum StartSheet : int32_t { kClassSheet, kTopMarkSheet, kCarSheet, kEmblemCaptionSheet, kAvatarNoneSheet, kEmblemNoneSheet };
+constexpr float kStartLabelW = 200.0f;
+constexpr float kStartPictureSize = 128.0f;
+constexpr float kStartAvatarX = -480.0f;
+constexpr float kStartAvatarY = 160.0f;
+constexpr float kStartEmblemY = -30.0f;
+constexpr float kStartFiguresX = -215.0f;
+constexpr uint32_t kStartAvatarGround = 0xFF283C64u;
+
+struct StartLabel {
+  float x, y;
+  int32_t entry;  // of the screen's text table
+};
+const StartLabel kStartLabels[] = {{kStartAvatarX, 250.0f, 14}, {kStartFiguresX, 230.0f, 15}, {kStartFiguresX, 130.0f, 16}};
+
+struct StartPicture {
+  int32_t key;
+  float y;
+  StartSheet standIn;
+};
+const StartPicture kStartPictures[] = {{1, kStartAvatarY, kAvatarNoneSheet}, {14, kStartEmblemY, kEmblemNoneSheet}};
+
+struct StartMark {
+  int32_t key;
+  float x, y, cellW, cellH;
+  StartSheet sheet;
+};
+const StartMark kStartMarks[] = {{2, kStartFiguresX, 185.0f, 64.0f, 40.0f, kClassSheet},
+                                 {3, kStartFiguresX + 80.0f, 185.0f, 64.0f, 32.0f, kTopMarkSheet},
+                                 {4, kStartFiguresX, 90.0f, 256.0f, 40.0f, kCarSheet},
+                                 {8, kStartAvatarX, kStartEmblemY + kStartPictureSize / 2.0f + 18.0f, 256.0f, 32.0f,
+                                  kEmblemCaptionSheet}};
+
+// The picture under the key, the stand-in's sheet under it until the sequence gives its own.
+ScreenLeaf startPicture(int32_t leafControl, const StartPicture& p) {
+  ScreenLeaf leaf = panel(leafControl, kStartAvatarX, p.y, kStartPictureSize, kStartPictureSize, 0,
+                          vostMom(kPrimitiveDraw2, picture(), p.key));
+  leaf.slot = kStartSheetSlot + p.standIn;
+  leaf.quadDrawn = false;
+  placeAtCentre(leaf);
+  return leaf;
+}
+
+// A layer under the key showing a cell of its sheet about the leaf; the emblem's caption hides
+// with colour 0 and shows with colour 1.
+ScreenLeaf startMark(int32_t leafControl, const StartMark& m) {
+  LayerDrawParam p;
+  p.cellWidth = m.cellW;
+  p.cellHeight = m.cellH;
+  // A layer is drawn through its motion: one that keeps it still.
+  p.motions = {LayerMotion{}};
+  LayerRecord r;
+  if (m.sheet == kEmblemCaptionSheet) {
+    LayerColour hidden;
+    hidden.alpha[0] = hidden.alpha[1] = 0.0f;
+    p.colours = {hidden, LayerColour{}};
+    r.colour = 0;
+  }
+  p.layers.push_back(r);
+  ScreenLeaf leaf = panel(leafControl, m.x, m.y, m.cellW, m.cellH, 0, vostMom(kLayerDraw2, layerDraw2Block(p), m.key));
+  leaf.slot = kStartSheetSlot + m.sheet;
+  leaf.quadDrawn = false;
+  placeAtCentre(leaf);
+  return leaf;
+}
+
+std::vector<VlrsEntry> startSheets() {
+  std::vector<std::string> classes;
+  for (int32_t n = 0; n <= cDriverClass::kClassMax; ++n) classes.emplace_back(cDriverClass::static_getClassLetter(n));
+  // As many cells as the highest car number of the tree's cars needs (the sheet's size grows
+  // with its height).
+  std::vector<std::string> cars = {"--"};
+  for (const mkgamedata::CarLine& c : mkgamedata::carLines()) {
+    const int32_t cell = cVostManager::convCarId(static_cast<int32_t>(c.id));
+    if (cell <= 0) continue;
+    if (static_cast<size_t>(cell) >= cars.size()) cars.resize(static_cast<size_t>(cell) + 1);
+    cars[static_cast<size_t>(cell)] = upperCase(c.name);
+  }
+  const struct {
+    const char* name;
+    uint32_t cellW, cellH, dot;
+    std::vector<std::string> words;
+    uint32_t ground;
+  } sheets[] = {{"start_class", 64, 40, 4, classes, 0},
+                {"start_top_class", 64, 32, 2, {"TOP"}, 0},
+                {"start_car", 256, 40, 3, cars, 0},
+                {"start_emblem_caption", 256, 32, 2, {"TEAM EMBLEM"}, 0},
+                {"start_avatar_none", 128, 128, 3, {"NONE"}, kStartAvatarGround},
+                {"start_emblem_none", 32, 32, 1, {""}, 0}};
+  std::vector<VlrsEntry> entries;
+  int32_t virtualId = kStartSheetVirtualId;
+  for (const auto& s : sheets) {
+    _sSerial::_sSceneDatabase* db = velmWordSheet(s.name, s.cellW, s.cellH, s.dot, s.words, s.ground);
+    entries.push_back({mkscenedb::databaseFile(db, "zfo"), virtualId++});
+    db->unlink();
+  }
+  return entries;
+}
+
 ScreenTable startMenu() {
   ScreenTable t{"JP", "L040_start_m_R8A", {}};
   std::vector<ScreenLeaf> info = {controller({0})};
@@ -2498,16 +2610,13 @@ ScreenTable startMenu() {
     const float valueW = kStartRowW - kStartRowNameW;
     info.push_back(startText(control++, left + kStartRowNameW + valueW / 2.0f, textY, valueW - 8.0f, kStartRowGlyph, -1, kStartRowKeys[row]));
   }
-  for (int32_t key : {1, 14}) info.push_back(panel(control++, -300.0f, 150.0f - 200.0f * static_cast<float>(key / 14), 128.0f, 128.0f, 1,
-                                                   vostMom(kPrimitiveDraw2, picture(), key)));
-  {
-    // The class, its top mark and the car beside the avatar, the team's colour beside its emblem.
-    const float layerY[] = {230.0f, 180.0f, 130.0f, -50.0f};
-    int32_t i = 0;
-    for (int32_t key : {2, 3, 4, 8}) {
-      info.push_back(panel(control++, -500.0f, layerY[i++], 64.0f, 32.0f, 13, vostMom(kLayerDraw2, layerRows(1), key)));
-    }
+  // Left of the rows: the avatar, the class (and the top class's mark) and the car, the team's
+  // emblem under its caption.
+  for (const StartLabel& l : kStartLabels) {
+    info.push_back(startText(control++, l.x, l.y, kStartLabelW, kStartRowGlyph, l.entry));
   }
+  for (const StartPicture& p : kStartPictures) info.push_back(startPicture(control++, p));
+  for (const StartMark& m : kStartMarks) info.push_back(startMark(control++, m));
   t.trunks.push_back(trunkOf(std::move(info)));
   std::vector<ScreenLeaf> menu = {controller({0, 1, 2, 3, 4, 5, 6}), controller({0, 1}, -1, 0, 4)};
   for (int32_t button = 0; button < kStartButtons; ++button) menu.push_back(startButton(button));
@@ -2525,6 +2634,7 @@ ScreenTable startMenu() {
   menu.push_back(startText(2, 0.0f, kStartCaptionY, kStartCaptionW - 16.0f, kStartCaptionGlyph, -1, 0));
   t.trunks.push_back(trunkOf(std::move(menu)));
   t.extraPack = {VlrsEntry{textTableStream(startMenuTexts()), kStartTextVirtualId}};
+  for (const VlrsEntry& e : startSheets()) t.extraPack.push_back(e);
   return t;
 }
 

@@ -217,6 +217,7 @@ constexpr int32_t kCommonBasicTextSlot = kSlotOwn + 1;
 constexpr int32_t kCommonBasicTextVirtualId = 5;
 constexpr int32_t kGuidePointsWord = 0;
 constexpr int32_t kTimeLeftWord = 1;
+constexpr int32_t kClassWord = 2;
 constexpr float kGuideY = -350.0f;
 constexpr float kGuidePointsX = 380.0f;
 constexpr float kGuidePointsGap = 16.0f;
@@ -267,6 +268,7 @@ TextTable commonBasicTexts() {
   table.name = "common_basic_text";
   table.texts.emplace_back(static_cast<uint32_t>(kGuidePointsWord), "ポイント");
   table.texts.emplace_back(static_cast<uint32_t>(kTimeLeftWord), "TIME LEFT");
+  table.texts.emplace_back(static_cast<uint32_t>(kClassWord), "CLASS");
   return table;
 }
 
@@ -301,6 +303,22 @@ ScreenLeaf countdownWord(int32_t& id) {
                           {vostMom(kFiTDraw2, fitDraw2Block(p))}, kFontLeaf);
   leaf.textSlot = kCommonBasicTextSlot;
   return withTheCountdown(leaf);
+}
+
+// The class badge's word over its cell, in the countdown word's size and row, a little left of
+// the cell's middle to stand well apart from the countdown's word: shown with either panel, as
+// the badge is.
+constexpr float kClassWordShift = 6.0f;
+ScreenLeaf classWord(int32_t& id) {
+  FitTextParam p;
+  p.staticText = kClassWord;
+  p.width = kTimeLeftSize;
+  p.align = kAlignCentred;
+  p.sortGroup = kScreenTextSortGroup;
+  ScreenLeaf leaf = keyed(id, kClassX + kClassCellWidth / 2.0f - kClassWordShift, kTimeLeftY + static_cast<float>(kTimeLeftSize) * 0.6f,
+                          {vostMom(kFiTDraw2, fitDraw2Block(p))}, kFontLeaf);
+  leaf.textSlot = kCommonBasicTextSlot;
+  return leaf;
 }
 
 // The headline's captions: a word sheet of their words (VostScreens.h's headlineCaptions), cell
@@ -344,7 +362,7 @@ ScreenTable commonBasic() {
        ScreenBranch{0,
                     {text(id, 1, 300.0f, 344.0f), text(id, 2, 300.0f, 314.0f), classBadge(id, 3),
                      withTheCountdown(counter(id, 0, kTopBarCountX, 330.0f, 2, kCounterCentred, static_cast<float>(kCellSize))),
-                     countdownWord(id)},
+                     countdownWord(id), classWord(id)},
                     kScreenTextSortGroup}}});
   t.extraPack.push_back(ownEntry(classSheet(), 0));
   t.extraPack.push_back(VlrsEntry{textTableStream(commonBasicTexts()), kCommonBasicTextVirtualId});

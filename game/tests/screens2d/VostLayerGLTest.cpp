@@ -933,7 +933,7 @@ TEST_F(VostLayerOnMesa, TheTopBarsCountdownShowsTheSecondsLeft) {
 }
 
 // The countdown is named: "TIME LEFT" over its digits, between the panel and the window's top
-// edge, while the player panel shows the countdown; the panel without it (the system's wait)
+// edge (beside the class badge's word), while the player panel shows the countdown; the panel without it (the system's wait)
 // shows neither the word nor the digits.
 TEST_F(VostLayerOnMesa, TheTopBarsCountdownIsNamedAndGoesWithThePanelWithoutIt) {
   manager_->makeVostTopBar();
@@ -949,7 +949,9 @@ TEST_F(VostLayerOnMesa, TheTopBarsCountdownIsNamedAndGoesWithThePanelWithoutIt) 
   const Frame shown = show(20);
   EXPECT_GT(word(shown), 60) << "the countdown's word";
   EXPECT_EQ(tens(shown), three) << "the countdown's 3 of 30";
-  EXPECT_EQ(shown.ink(-kW / 2.0f, 363.0f, 540.0f, kH / 2.0f), 0) << "the word stands over the digits only";
+  // Left of it in that row only the class badge's word "CLASS" (design x 478 to 540) stands.
+  EXPECT_EQ(shown.ink(-kW / 2.0f, 363.0f, 478.0f, kH / 2.0f), 0) << "the word stands over the digits only";
+  EXPECT_EQ(shown.ink(540.0f, 363.0f, 546.0f, kH / 2.0f), 0) << "the word stands over the digits only, apart from the class's";
   bar->setTopBar_DispSystemWait();
   const Frame waiting = show(20);
   EXPECT_EQ(word(waiting), 0) << "the word goes with the countdown";

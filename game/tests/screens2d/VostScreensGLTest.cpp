@@ -544,6 +544,78 @@ TEST_F(VostScreensOnMesa, TheStartMenuLabelsItsButtonsAndRowsAndShowsTheCursor) 
   panel.destroy();
 }
 
+// The player panel left of its rows (design units): the avatar (128 square about (-480, 160))
+// and the team's emblem (about (-480, -30)) with the emblem's caption over it (256 x 32 about
+// (-480, 52)); the class's letters (64 x 40 about (-215, 185)), the top class's mark beside
+// them (64 x 32 about (-135, 185)) and the car's name (256 x 40 about (-215, 90)), each under
+// its name. The sequence fills it every frame (its modules are made on the panel's first
+// frames) as for a player of class 5 outside any team, then of class 16 in a named team.
+_sSerial::_sTexture* solidTexture(int w, int h, uint32_t rgba);
+
+struct StartBox {
+  const char* what;
+  float x, y, w, h;
+};
+constexpr StartBox kStartAvatar{"the avatar", -480.0f, 160.0f, 128.0f, 128.0f};
+constexpr StartBox kStartEmblem{"the team's emblem", -480.0f, -30.0f, 128.0f, 128.0f};
+constexpr StartBox kStartEmblemCaption{"the emblem's caption", -480.0f, 52.0f, 256.0f, 32.0f};
+constexpr StartBox kStartClass{"the class", -215.0f, 185.0f, 64.0f, 40.0f};
+constexpr StartBox kStartTopMark{"the top class's mark", -135.0f, 185.0f, 64.0f, 32.0f};
+constexpr StartBox kStartCar{"the car", -215.0f, 90.0f, 256.0f, 40.0f};
+int inkOf(const Frame& f, const StartBox& b) { return inkIn(f, b.x - b.w / 2, b.y - b.h / 2, b.x + b.w / 2, b.y + b.h / 2); }
+int diffOf(const Frame& f, const Frame& g, const StartBox& b) { return f.diff(g, b.x - b.w / 2, b.y - b.h / 2, b.x + b.w / 2, b.y + b.h / 2); }
+
+TEST_F(VostScreensOnMesa, TheStartMenusPlayerPanelShowsWhatEachFigureIs) {
+  cRawVostEffect panel;
+  ASSERT_TRUE(panel.initialize(load("L040_start_m_R8A"), 0, 1.0f));
+  show(2);
+  const auto fill = [&](int32_t cls, int32_t carId, bool team, _sSerial::_sTexture* avatar, _sSerial::_sTexture* emblem) {
+    panel.setPrimitiveDraw2_Texture(1, avatar, true);
+    panel.setLayerDraw2(2, 0, cls, false);
+    panel.setLayerDraw2_Enable(3, cls >= 16);
+    panel.setLayerDraw2(4, 0, cVostManager::convCarId(carId), false);
+    panel.setLayerDraw2_ColorID(8, 0, team ? 1u : 0u);
+    panel.setPrimitiveDraw2_Texture(14, emblem, true);
+    return show(12);
+  };
+  const Frame plain = fill(5, 0x0100, false, nullptr, nullptr);
+  // Each figure's name: the avatar's over it, the class's and the car's over their figures.
+  const StartBox labels[] = {{"the avatar's name", -480.0f, 250.0f, 200.0f, 28.0f},
+                             {"the class's name", -215.0f, 230.0f, 200.0f, 28.0f},
+                             {"the car's name", -215.0f, 130.0f, 200.0f, 28.0f}};
+  for (const StartBox& b : labels) EXPECT_GT(inkOf(plain, b), 100) << b.what;
+  for (const StartBox& b : {kStartAvatar, kStartClass, kStartCar}) EXPECT_GT(inkOf(plain, b), 60) << b.what << " shows words";
+  for (const StartBox& b : {kStartTopMark, kStartEmblemCaption, kStartEmblem}) {
+    EXPECT_EQ(inkOf(plain, b), 0) << b.what << " is not shown below the top class and outside a team";
+  }
+  EXPECT_EQ(plain.at(kStartEmblem.x, kStartEmblem.y), (Pixel{kGrey, kGrey, kGrey})) << "no emblem: nothing stands there";
+
+  // Another class and another car show other words; the top class its mark too.
+  const Frame other = fill(16, 0x0201, false, nullptr, nullptr);
+  EXPECT_GT(diffOf(plain, other, kStartClass), 40) << "class 16's letters are not class 5's";
+  EXPECT_GT(diffOf(plain, other, kStartCar), 40) << "another car, another name";
+  EXPECT_GT(inkOf(other, kStartTopMark), 20) << "the top class's mark";
+
+  // The sequence's pictures in their places: the avatar over its stand-in, the emblem under its
+  // caption, which a named team shows.
+  _sSerial::_sTexture* avatar = solidTexture(16, 16, 0xFF00FF00u);
+  _sSerial::_sTexture* emblem = solidTexture(16, 16, 0xFFFF00FFu);
+  const Frame member = fill(16, 0x0201, true, avatar, emblem);
+  const Pixel green{0, 0xFF, 0};
+  const Pixel magenta{0xFF, 0, 0xFF};
+  EXPECT_EQ(member.at(kStartAvatar.x, kStartAvatar.y), green) << "the avatar's picture";
+  EXPECT_EQ(inkOf(member, kStartAvatar), 0) << "the avatar covers its stand-in";
+  EXPECT_EQ(member.at(kStartEmblem.x, kStartEmblem.y), magenta) << "the emblem's picture";
+  EXPECT_GT(inkOf(member, kStartEmblemCaption), 60) << "the emblem's caption";
+  panel.setPrimitiveDraw2_Texture(1, nullptr, true);
+  panel.setPrimitiveDraw2_Texture(14, nullptr, true);
+  panel.destroy();
+  for (_sSerial::_sTexture* t : {avatar, emblem}) {
+    cRenderer::destroyTexture(t);
+    t->unlink();
+  }
+}
+
 // The transmission choice's two buttons one over the other (centres at x 20, y -150 and -230,
 // 300 wide): each labelled, the one under the cursor lit and framed from the opening on, and
 // the decided one kept so.
@@ -1280,6 +1352,22 @@ TEST_F(VostScreensOnMesa, TheTopBarsClassBadgeShowsTheClassText) {
   const Frame top = show(4);
   EXPECT_GT(inkAt(top, 341.0f, 335.0f), 20) << "class 16: the letters' tops";
   EXPECT_GT(inkAt(top, 326.0f, 320.0f), 20) << "class 16: the letters' feet";
+  bar.destroy();
+}
+
+// The class badge is named: the word "CLASS" over its cell (484 to 548, from y 346 down), in
+// the row of the countdown's word, with the countdown's panel and with the system's wait panel
+// (branch 0 leaf 1 lists 0 and 1), which both show the badge.
+TEST_F(VostScreensOnMesa, TheTopBarNamesItsClassBadgeInBothPanels) {
+  cRawVostEffect bar;
+  ASSERT_TRUE(bar.initialize(load("Common_basic_m_R8"), 0, 1.0f));
+  bar.setPatternListDraw2(3, 0, 0, true);
+  for (unsigned long list : {0UL, 1UL}) {
+    bar.swapMomlist(0, 1, list, 1);
+    const Frame f = show(12);
+    EXPECT_GT(inkIn(f, 478.0f, 364.0f, 540.0f, 384.0f), 30) << "panel list " << list << ": the badge's word";
+    EXPECT_GT(inkIn(f, 484.0f, 329.0f, 548.0f, 332.0f), 20) << "panel list " << list << ": the badge under it";
+  }
   bar.destroy();
 }
 
