@@ -70,6 +70,8 @@ struct EventSticker {
   std::string name;
 };
 std::vector<EventSticker> eventStickers();
+// The parts makers' base names, maker id n the n-th (the ids the parts tables give their parts).
+std::vector<std::string> partsMakerNames();
 // Every table, in a fixed order: data/CAR/info_csv and eng_info_csv, COURSE, GAME.
 Files gameTables();
 // Writes them below dataDir (made as needed), each through a temporary name; false when one

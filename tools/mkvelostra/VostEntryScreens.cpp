@@ -1815,9 +1815,84 @@ ScreenLeaf shopHeading(int32_t leafControl, int32_t column, const std::vector<in
   return leaf;
 }
 
+// The shop's pictures are words of sheets of its own (slots 5 on, after its text table): the
+// category of each shop's page (the title and the report's picture, numbered alike: 1 to 5 the
+// tuning steps' categories, 6 to 12 the accessory shop's, 13 to 18 the aero shop's), a tuning
+// step, a part's state (1 fitted or the car's own, 2 in the stock, 4 the car's transmission or
+// colour) and a parts maker (by maker id).
+constexpr int32_t kShopTitleSlot = kFirstOwnSlot + 1;
+constexpr int32_t kShopStepSlot = kFirstOwnSlot + 2;
+constexpr int32_t kShopStateSlot = kFirstOwnSlot + 3;
+constexpr int32_t kShopMakerSlot = kFirstOwnSlot + 4;
+constexpr float kShopWordCellW = 256.0f;
+constexpr float kShopWordCellH = 32.0f;
+constexpr float kShopStepCellW = 64.0f;
+constexpr float kShopStepCellH = 16.0f;
+constexpr float kShopStateCell = 32.0f;
+
+std::vector<std::string> shopTitleWords() {
+  return {"",       "ENGINE", "INTAKE",  "SUSPENSION", "BODY",   "ELECTRICAL", "MUFFLER", "WHEEL",  "GEARBOX", "STICKER",
+          "MIRROR", "OTHER",  "COLOUR",  "AERO SET",   "FRONT",  "SIDE",       "BUMPER",  "SPOILER", "BONNET"};
+}
+
+std::vector<std::string> shopStepWords() {
+  std::vector<std::string> words(1);
+  for (int32_t n = 1; n <= 8; ++n) words.push_back("STEP " + std::to_string(n));
+  return words;
+}
+
+std::vector<std::string> shopMakerWords() {
+  std::vector<std::string> words;
+  for (const std::string& name : mkgamedata::partsMakerNames()) words.push_back(upperCase(name));
+  return words;
+}
+
+std::vector<VlrsEntry> shopSheets() {
+  std::vector<VlrsEntry> out;
+  const auto add = [&out](_sSerial::_sSceneDatabase* db, int32_t virtualId) {
+    out.push_back(VlrsEntry{mkscenedb::databaseFile(db, "zfo"), virtualId});
+    db->unlink();
+  };
+  const uint32_t wordW = static_cast<uint32_t>(kShopWordCellW), wordH = static_cast<uint32_t>(kShopWordCellH);
+  add(velmWordSheet("shop_titles", wordW, wordH, 2, shopTitleWords()), 20);
+  add(velmWordSheet("shop_steps", static_cast<uint32_t>(kShopStepCellW), static_cast<uint32_t>(kShopStepCellH), 1, shopStepWords()), 21);
+  add(velmWordSheet("shop_states", static_cast<uint32_t>(kShopStateCell), static_cast<uint32_t>(kShopStateCell), 1,
+                    {"", "OWN", "STOCK", "", "OWN"}),
+      22);
+  add(velmWordSheet("shop_makers", wordW, wordH, 2, shopMakerWords()), 23);
+  return out;
+}
+
+// A layer module of one record on a word sheet, its cell drawn `scale` times its size, over the
+// panels it stands on.
+Block shopWordLayer(float cellW, float cellH, float scale) {
+  LayerDrawParam p;
+  p.cellWidth = cellW;
+  p.cellHeight = cellH;
+  LayerMotion motion;
+  motion.scaleX[0] = motion.scaleX[1] = scale;
+  motion.scaleY[0] = motion.scaleY[1] = scale;
+  p.motions = {motion};
+  p.colours = {LayerColour{}};
+  LayerRecord r;
+  r.colour = 0;
+  r.sortOffset = kScreenTextSortGroup;
+  p.layers.push_back(r);
+  return layerDraw2Block(p);
+}
+
+// A leaf of the word sheet in the slot: no quad of its own, held at its centre.
+ScreenLeaf shopWordLeaf(ScreenLeaf leaf, int32_t slot) {
+  leaf.slot = slot;
+  leaf.quadDrawn = false;
+  placeAtCentre(leaf);
+  return leaf;
+}
+
 ScreenTable tuneShopScreen() {
   ScreenTable t{"JP", "TUN000_tune_shop_m_R8", {}};
   t.extraPack = {VlrsEntry{textTableStream(tuneShopTexts()), kShopTextVirtualId}};
+  for (VlrsEntry& e : shopSheets()) t.extraPack.push_back(std::move(e));
   {
     std::vector<ScreenLeaf> leaves = {controller({0, 1, 2, 3, 4, 5, 6, 7, 8}, -1, 0, 0), controller({0, 1, 2, 3, 4, 5}, -1, 0, 1)};
     const auto add = [&](int32_t control, float x, float y, float w, float h, int32_t cell, Mom m) {
@@ -1827,26 +1902,33 @@ ScreenTable tuneShopScreen() {
     const float barW = kShopCategoryPitch * static_cast<float>(kShopCategories);
     add(2, 370.0f, kShopHeaderY, barW, 48.0f, 13, vostMom(kLayerDraw2, shopCategoryBar(), 1));
     add(3, 370.0f, kShopHeaderY, barW, 48.0f, 14, vostMom(kLayerDraw2, shopCategoryBar(), 2));
-    add(4, -630.0f, kShopHeaderY, 60.0f, 60.0f, 15, vostMom(kLayerDraw2, layerRows(1), 4));
-    add(5, -500.0f, kShopHeaderY, 180.0f, 60.0f, 16, vostMom(kLayerDraw2, layerRows(1), 5));
+    // The page's title (key 4) names its category in words; key 5 keeps its badge.
+    leaves.push_back(shopWordLeaf(panel(4, -500.0f, kShopHeaderY, 180.0f, 60.0f, 15,
+                                        vostMom(kLayerDraw2, shopWordLayer(kShopWordCellW, kShopWordCellH, 1.0f), 4)),
+                                  kShopTitleSlot));
+    add(5, -630.0f, kShopHeaderY, 60.0f, 60.0f, 16, vostMom(kLayerDraw2, layerRows(1), 5));
     add(6, -150.0f, kShopHeaderY, 500.0f, 96.0f, 3, vostMom(kFiTArrayText2, textArray2(3), 7));
     // The part under the cursor: its name and description, its step, state and maker.
     add(7, 340.0f, -140.0f, 600.0f, 40.0f, 3, vostMom(kFiTDraw2, text(), 8));
     add(8, 340.0f, -190.0f, 600.0f, 40.0f, 3, vostMom(kFiTDraw2, text(), 9));
-    add(10, 320.0f, -260.0f, 160.0f, 60.0f, 17, vostMom(kLayerDraw2, layerRows(1), 11));
-    add(15, 180.0f, -260.0f, 60.0f, 60.0f, 19, vostMom(kLayerDraw2, layerRows(1), 16));
-    add(16, 100.0f, -260.0f, 60.0f, 60.0f, 20, vostMom(kListDraw2, patterns(1), 17));
+    leaves.push_back(shopWordLeaf(panel(10, 320.0f, -260.0f, 160.0f, 60.0f, 17,
+                                        vostMom(kLayerDraw2, shopWordLayer(kShopWordCellW, kShopWordCellH, 1.0f), 11)),
+                                  kShopMakerSlot));
+    leaves.push_back(shopWordLeaf(panel(15, 180.0f, -260.0f, 60.0f, 60.0f, 19,
+                                        vostMom(kLayerDraw2, shopWordLayer(kShopStateCell, kShopStateCell, 2.0f), 16)),
+                                  kShopStateSlot));
+    leaves.push_back(sheetCell(16, kShopStepSlot, 100.0f, -260.0f, kShopStepCellW, kShopStepCellH, 2.0f, 17));
     // The list: the parts' 16 rows on the panels, the tuning steps' 12 over the same panels.
     for (const auto& [rows, stateKey, firstKey, firstControl, stateControl] :
          {std::tuple{cVostTuneShopMenu::kLines, 12, 13, 11, 9}, std::tuple{cVostTuneShopMenu::kTuningLines, 18, 19, 17, 14}}) {
       const float height = kShopRowPitch * static_cast<float>(rows);
       const float middle = kShopListTop - height / 2.0f;
       const bool parts = rows == cVostTuneShopMenu::kLines;
-      const size_t state = add(stateControl, kShopStateX, middle, 32.0f, height, 18, vostMom(kLayerDraw2, shopRows(rows), stateKey));
+      // The state column says each line's state in words of the state sheet.
+      leaves.push_back(shopWordLeaf(panel(stateControl, kShopStateX, middle, 32.0f, height, 18, vostMom(kLayerDraw2, shopRows(rows), stateKey)),
+                                    kShopStateSlot));
       // The tuning steps' leaves draw no panel of their own (the parts' lie under them), so the
       // panels' layout leaves them: they are placed here.
-      leaves[state].quadDrawn = parts;
-      if (!parts) placeAtCentre(leaves[state]);
       for (int32_t c = 0; c < 3; ++c) {
         const size_t column = add(firstControl + c, kShopColumns[c].x, middle, kShopColumns[c].w, height, 3,
                                   vostMom(kFiTArrayText2, textArray2(rows), firstKey + c));
@@ -1880,8 +1962,12 @@ ScreenTable tuneShopScreen() {
     place.words.assign(4, 0);
     t.trunks.push_back(trunkOf({controller({0}), panel(1, 0.0f, 0.0f, 8.0f, 8.0f, 0, vostMom(kTranslateSoft, place, 0))}));
   }
+  // The report: its box, the category's words (key 0) over it, the message and the note.
   t.trunks.push_back(trunkOf({controller({0, 1, 2, 3, 4, 5, 6, 7}, -1, 0, 0),
-                              panel(1, 0.0f, 0.0f, 600.0f, 300.0f, 21, vostMom(kLayerDraw2, layerRows(1), 0)),
+                              panel(1, 0.0f, 0.0f, 600.0f, 300.0f, 21, vostMom(kFadeSoftId, fadeSoftBlock(0, 10.0f, 10.0f, false))),
+                              shopWordLeaf(panel(4, 0.0f, 60.0f, 256.0f, 32.0f, 0,
+                                                 vostMom(kLayerDraw2, shopWordLayer(kShopWordCellW, kShopWordCellH, 1.0f), 0)),
+                                           kShopTitleSlot),
                               panel(2, 0.0f, -60.0f, 600.0f, 40.0f, 3, vostMom(kFiTDraw2, text(), 1)),
                               panel(3, 0.0f, -110.0f, 600.0f, 40.0f, 3, vostMom(kFiTDraw2, text(), 2))}));
   return t;
