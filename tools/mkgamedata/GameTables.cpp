@@ -280,6 +280,12 @@ std::string parameterTable(size_t k, unsigned carFlag) {
 
 std::vector<std::string> partsMakerNames() { return {std::begin(kPartsMakerNames[0]), std::end(kPartsMakerNames[0])}; }
 
+std::vector<std::string> storyRivalNames() {
+  std::vector<std::string> names;
+  for (const Rival& r : kRivals) names.emplace_back(r.display);
+  return names;
+}
+
 namespace {
 
 void carTables(Files& files, const std::string& dir) {
