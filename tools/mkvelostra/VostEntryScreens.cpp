@@ -2077,7 +2077,17 @@ ScreenTable tuneShopScreen() {
     }
     // The part under the cursor: its name and description, its step, state and maker.
     add(7, 340.0f, -140.0f, 600.0f, 40.0f, 3, vostMom(kFiTDraw2, text(), 8));
-    add(8, 340.0f, -190.0f, 600.0f, 40.0f, 3, vostMom(kFiTDraw2, text(), 9));
+    // The description (key 9) is the tuning shop's only: the parts shops write none, so its
+    // panel stands in the tuning shop alone.
+    {
+      ScreenLeaf description = shopTypeLeaf(panel(8, 340.0f, -190.0f, 600.0f, 40.0f, 3, vostMom(kFiTDraw2, text(), 9)),
+                                             [](int32_t list) -> std::optional<Mom> {
+                                               if (list != 0) return std::nullopt;
+                                               return vostMom(kFiTDraw2, text(), 9);
+                                             });
+      for (velkwriter::MomList& list : description.lists) list.moms.insert(list.moms.begin(), panelCell(3));
+      leaves.push_back(std::move(description));
+    }
     // The maker's mark (key 11) is the parts shops' only: the tuning shop names no maker.
     leaves.push_back(shopWordLeaf(shopTypeLeaf(panel(10, 320.0f, -260.0f, 160.0f, 60.0f, 17, vostMom(kFadeSoftId, fadeSoftBlock(0, 4.0f, 4.0f, true))),
                                                [](int32_t list) -> std::optional<Mom> {

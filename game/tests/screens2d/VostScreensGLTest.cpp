@@ -1602,6 +1602,7 @@ TEST_F(VostScreensOnMesa, TheTuneShopsPagesNameTheirCategoryAndTheStep) {
     Frame frame;
     Frame next;  // the tuning shop: the next step; the parts shop: the next category
     std::vector<Frame> pages;  // the parts shops: each category's page
+    Frame report;              // the purchase's report on the next
   };
   const auto pages = [&](cVostTuneShop::SHOP_TYPE type) {
     cVostTuneShop shop;
@@ -1627,6 +1628,8 @@ TEST_F(VostScreensOnMesa, TheTuneShopsPagesNameTheirCategoryAndTheStep) {
       shop.changeCategory(c);
       page.pages.push_back(show(12));
     }
+    shop.buy(false);
+    page.report = show(24);
     shop.destroy();
     return page;
   };
@@ -1673,6 +1676,15 @@ TEST_F(VostScreensOnMesa, TheTuneShopsPagesNameTheirCategoryAndTheStep) {
       EXPECT_EQ(tabGround(f, i), tabGround(parts.frame, 6)) << "page " << c << ": tab " << i << " is not lit";
     }
   }
+  // The description's panel (about (340, -190)) stands in the tuning shop only.
+  const auto description = [](const Frame& f) { return drawnIn(f, 60.0f, -200.0f, 620.0f, -180.0f); };
+  EXPECT_GT(description(tuning.frame), 560 * 20 * 9 / 10) << "the tuning shop's description";
+  EXPECT_EQ(description(parts.frame), 0) << "no empty description's panel in a parts shop";
+  // The report over the screen names the category bought in (its words about (0, 60)).
+  for (const auto& s : shops) {
+    EXPECT_GT(inkIn(s.page->report, -128.0f, 44.0f, 128.0f, 76.0f), 40) << s.shop << ": the report's category";
+  }
+  EXPECT_GT(tuning.report.diff(parts.report, -128.0f, 44.0f, 128.0f, 76.0f), 40) << "another shop's category, other words";
   // The captions stand in the parts shop only.
   EXPECT_GT(captions(parts.frame), 400 * 50) << "the parts shop's captions' panel";
   EXPECT_EQ(captions(tuning.frame), 0) << "no empty captions' panel in the tuning shop";
