@@ -1742,6 +1742,7 @@ constexpr float kShopCursorRight = -20.0f;
 struct ShopColumn {
   float x, w;
 };
+constexpr uint32_t kShopNameGlyph = 16;
 constexpr ShopColumn kShopColumns[3] = {{-520.0f, 200.0f}, {-300.0f, 240.0f}, {-100.0f, 160.0f}};
 
 // n layer rows of the list's pitch, centred on the leaf (as the text columns' bands are).
@@ -2111,8 +2112,11 @@ ScreenTable tuneShopScreen() {
       // The tuning steps' leaves draw no panel of their own (the parts' lie under them), so the
       // panels' layout leaves them: they are placed here.
       for (int32_t c = 0; c < 3; ++c) {
+        // The names in a smaller type: a transmission's name is twice as long as most, and
+        // stays clear of the price beside it.
+        const Block lines = c == 1 ? bandLines(rows, height, kShopNameGlyph) : textArray2(rows);
         const size_t column = add(firstControl + c, kShopColumns[c].x, middle, kShopColumns[c].w, height, 3,
-                                  vostMom(kFiTArrayText2, textArray2(rows), firstKey + c));
+                                  vostMom(kFiTArrayText2, lines, firstKey + c));
         leaves[column].quadDrawn = parts;
         if (!parts) placeAtCentre(leaves[column]);
       }

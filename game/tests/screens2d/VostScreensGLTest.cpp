@@ -1586,7 +1586,8 @@ TEST_F(VostScreensOnMesa, TheTuneShopsPagesNameTheirCategoryAndTheStep) {
   const auto captions = [](const Frame& f) { return drawnIn(f, -380.0f, 240.0f, 80.0f, 300.0f); };
   constexpr float kStepBox[4] = {40.0f, -272.0f, 160.0f, -248.0f};
   sShopPartsData records[4];
-  const char* const names[4] = {"first step", "third step", "a muffler", "a wheel"};
+  // The second part's name is as long as the longest of the tree (a transmission's).
+  const char* const names[4] = {"first step", "third step", "a muffler", "オートマチックトランスミッション"};
   for (int i = 0; i < 4; ++i) records[i].pszName = names[i];
   records[0].slStep = 1;
   records[1].slStep = 3;
@@ -1594,6 +1595,7 @@ TEST_F(VostScreensOnMesa, TheTuneShopsPagesNameTheirCategoryAndTheStep) {
   records[2].pszRivalText1 = "rival";
   records[2].slMakerID = -1;
   records[3].slMakerID = 2;
+  records[3].slPrice = 70000;
   records[3].slRivalFace1 = 1;
   records[3].pszRivalText1 = "rival";
   records[3].slRivalFace2 = 2;
@@ -1676,6 +1678,17 @@ TEST_F(VostScreensOnMesa, TheTuneShopsPagesNameTheirCategoryAndTheStep) {
       EXPECT_EQ(tabGround(f, i), tabGround(parts.frame, 6)) << "page " << c << ": tab " << i << " is not lit";
     }
   }
+  // A long name (the first line of the parts shop's second page, y 162 to 194, the name's
+  // column about x -300) ends before its price (about x -100) begins: a clear gap between them.
+  EXPECT_GT(inkIn(parts.next, -420.0f, 162.0f, -180.0f, 194.0f), 100) << "the long name";
+  EXPECT_GT(inkIn(parts.next, -140.0f, 162.0f, -60.0f, 194.0f), 40) << "its price";
+  int gap = 0;
+  int widest = 0;
+  for (float x = -220.0f; x < -120.0f; x += 1.0f) {
+    gap = inkIn(parts.next, x, 162.0f, x + 1.0f, 194.0f) == 0 ? gap + 1 : 0;
+    widest = std::max(widest, gap);
+  }
+  EXPECT_GE(widest, 12) << "the long name runs into its price";
   // The description's panel (about (340, -190)) stands in the tuning shop only.
   const auto description = [](const Frame& f) { return drawnIn(f, 60.0f, -200.0f, 620.0f, -180.0f); };
   EXPECT_GT(description(tuning.frame), 560 * 20 * 9 / 10) << "the tuning shop's description";
