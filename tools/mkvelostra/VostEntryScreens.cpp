@@ -1745,14 +1745,19 @@ struct ShopColumn {
 constexpr uint32_t kShopNameGlyph = 16;
 constexpr ShopColumn kShopColumns[3] = {{-520.0f, 200.0f}, {-300.0f, 240.0f}, {-100.0f, 160.0f}};
 
-// n layer rows of the list's pitch, centred on the leaf (as the text columns' bands are).
+// n layer rows of the list's pitch, centred on the leaf (as the text columns' bands are), over
+// the list's panels (the words of the state sheet).
 Block shopRows(int32_t n) {
   LayerDrawParam p;
   p.cellWidth = 32.0f;
   p.cellHeight = 32.0f;
+  p.motions = {LayerMotion{}};
+  p.colours = {LayerColour{}};
   const float height = kShopRowPitch * static_cast<float>(n);
   for (int32_t i = 0; i < n; ++i) {
     LayerRecord r;
+    r.colour = 0;
+    r.sortOffset = kScreenTextSortGroup;
     r.y = static_cast<int32_t>(height / 2.0f - kShopRowPitch * (static_cast<float>(i) + 0.5f));
     p.layers.push_back(r);
   }

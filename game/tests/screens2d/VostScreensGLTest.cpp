@@ -1594,6 +1594,7 @@ TEST_F(VostScreensOnMesa, TheTuneShopsPagesNameTheirCategoryAndTheStep) {
   records[2].slRivalFace1 = 0;
   records[2].pszRivalText1 = "rival";
   records[2].slMakerID = -1;
+  records[2].ulState = 1;
   records[3].slMakerID = 2;
   records[3].slPrice = 70000;
   records[3].slRivalFace1 = 1;
@@ -1689,6 +1690,10 @@ TEST_F(VostScreensOnMesa, TheTuneShopsPagesNameTheirCategoryAndTheStep) {
     widest = std::max(widest, gap);
   }
   EXPECT_GE(widest, 12) << "the long name runs into its price";
+  // The state column (x -656 to -624) says the first line's part is the car's own, under the
+  // cursor; the second page's line has no state.
+  EXPECT_GT(inkIn(parts.frame, -656.0f, 166.0f, -624.0f, 190.0f), 20) << "OWN on the line";
+  EXPECT_EQ(inkIn(parts.next, -656.0f, 166.0f, -624.0f, 190.0f), 0) << "no state, no word";
   // The description's panel (about (340, -190)) stands in the tuning shop only.
   const auto description = [](const Frame& f) { return drawnIn(f, 60.0f, -200.0f, 620.0f, -180.0f); };
   EXPECT_GT(description(tuning.frame), 560 * 20 * 9 / 10) << "the tuning shop's description";
