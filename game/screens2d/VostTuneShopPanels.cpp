@@ -117,11 +117,15 @@ void cVostTuneShopMenu::makerText(int32_t makerId, char* out, uint32_t size) {
   if (db == nullptr) return;
   for (int32_t i = 0; i < db->nPartsMakerCount; ++i) {
     const cPartsMaker& m = db->pPartsMakers[i];
-    if (static_cast<int32_t>(m.ulID) != makerId || !m.pszName) continue;
-    if (std::strcmp(m.pszName.get(), msg::longMaker.pick()) == 0) {
-      std::snprintf(out, size, msg::sizeChange.pick(), m.pszName.get());
+    if (static_cast<int32_t>(m.ulID) != makerId) continue;
+    // The maker is called as the cabinet's language's table calls it, as the parts' names are;
+    // the base table's name where that table has none.
+    const char* name = m.pszLocalName && m.pszLocalName[0] != '\0' ? m.pszLocalName.get() : m.pszName.get();
+    if (name == nullptr || name[0] == '\0') continue;
+    if (std::strcmp(name, msg::longMaker.pick()) == 0) {
+      std::snprintf(out, size, msg::sizeChange.pick(), name);
     } else {
-      std::snprintf(out, size, "%s", m.pszName.get());
+      std::snprintf(out, size, "%s", name);
     }
     return;
   }

@@ -247,10 +247,12 @@ std::string shopTable(int language, const std::string& car) {
 const char* const kStickers[4] = {"VTW", "KST", "", ""};
 constexpr int kFirstStickerId = 100;
 
+const char* const kPartsMakerNames[3][4] = {{"Vantor Works", "Kestrel Speed", "Northline", "Ardent Tune"},
+                                            {"ヴァンターワークス", "ケストレルスピード", "ノースライン", "アーデントチューン"},
+                                            {"万托工坊", "红隼速度", "北线", "热忱调校"}};
+
 std::string partsMakerTable(int language) {
-  static const char* const kNames[3][4] = {{"Vantor Works", "Kestrel Speed", "Northline", "Ardent Tune"},
-                                           {"ヴァンターワークス", "ケストレルスピード", "ノースライン", "アーデントチューン"},
-                                           {"万托工坊", "红隼速度", "北线", "热忱调校"}};
+  const auto& kNames = kPartsMakerNames;
   // The text is the maker's event-sticker name ("" for none; the car model's sticker files
   // "EVENT_STICKER/cmn_eventST_<name>_W__tz.zfo" and "_B__tz.zfo" exist for these, see
   // tools/mkdata.sh); value 3 unused, value 4 the sticker id, value 5 the display order.
@@ -274,6 +276,18 @@ std::string parameterTable(size_t k, unsigned carFlag) {
                 0.10, 0.08, 0.08, carFlag);
   return t;
 }
+
+}  // namespace
+
+std::vector<std::string> partsMakerNames() { return {std::begin(kPartsMakerNames[0]), std::end(kPartsMakerNames[0])}; }
+
+std::vector<std::string> storyRivalNames() {
+  std::vector<std::string> names;
+  for (const Rival& r : kRivals) names.emplace_back(r.display);
+  return names;
+}
+
+namespace {
 
 void carTables(Files& files, const std::string& dir) {
   files.push_back({dir + "/parts_maker_info.txt", partsMakerTable(0)});

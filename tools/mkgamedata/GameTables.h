@@ -80,6 +80,10 @@ struct CarLine {
   bool hidden;
 };
 std::vector<CarLine> carLines();
+// The parts makers' base names, maker id n the n-th (the ids the parts tables give their parts).
+std::vector<std::string> partsMakerNames();
+// The story's rivals' display names, face n the n-th (the faces the shops show).
+std::vector<std::string> storyRivalNames();
 // Every table, in a fixed order: data/CAR/info_csv and eng_info_csv, COURSE, GAME.
 Files gameTables();
 // Writes them below dataDir (made as needed), each through a temporary name; false when one

@@ -8,8 +8,10 @@
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <initializer_list>
 #include <iterator>
+#include <optional>
 #include <set>
 #include <string>
 #include <tuple>
@@ -2022,16 +2024,22 @@ constexpr float kShopCursorRight = -20.0f;
 struct ShopColumn {
   float x, w;
 };
+constexpr uint32_t kShopNameGlyph = 16;
 constexpr ShopColumn kShopColumns[3] = {{-520.0f, 200.0f}, {-300.0f, 240.0f}, {-100.0f, 160.0f}};
 
-// n layer rows of the list's pitch, centred on the leaf (as the text columns' bands are).
+// n layer rows of the list's pitch, centred on the leaf (as the text columns' bands are), over
+// the list's panels (the words of the state sheet).
 Block shopRows(int32_t n) {
   LayerDrawParam p;
   p.cellWidth = 32.0f;
   p.cellHeight = 32.0f;
+  p.motions = {LayerMotion{}};
+  p.colours = {LayerColour{}};
   const float height = kShopRowPitch * static_cast<float>(n);
   for (int32_t i = 0; i < n; ++i) {
     LayerRecord r;
+    r.colour = 0;
+    r.sortOffset = kScreenTextSortGroup;
     r.y = static_cast<int32_t>(height / 2.0f - kShopRowPitch * (static_cast<float>(i) + 0.5f));
     p.layers.push_back(r);
   }
@@ -2097,9 +2105,187 @@ ScreenLeaf shopHeading(int32_t leafControl, int32_t column, const std::vector<in
   return leaf;
 }
 
+// The shop's pictures are words of sheets of its own (slots 5 on, after its text table): the
+// category of each shop's page (the title and the report's picture, numbered alike: 1 to 5 the
+// tuning steps' categories, 6 to 12 the accessory shop's, 13 to 18 the aero shop's), a tuning
+// step, a part's state (1 fitted or the car's own, 2 in the stock, 4 the car's transmission or
+// colour) and a parts maker (by maker id).
+constexpr int32_t kShopTitleSlot = kFirstOwnSlot + 1;
+constexpr int32_t kShopStepSlot = kFirstOwnSlot + 2;
+constexpr int32_t kShopStateSlot = kFirstOwnSlot + 3;
+constexpr int32_t kShopMakerSlot = kFirstOwnSlot + 4;
+constexpr float kShopWordCellW = 256.0f;
+constexpr float kShopWordCellH = 32.0f;
+constexpr float kShopStepCellW = 64.0f;
+constexpr float kShopStepCellH = 16.0f;
+constexpr float kShopStateCell = 32.0f;
+// The category bar's labels (key 2) and the tuning shop's badge (key 5), numbered alike: 1 to 5
+// the tuning steps' categories, 9 to 15 the accessory shop's, 17 to 22 the aero shop's; the
+// parts shops' badge: 1 to 7 the accessory shop's categories, 8 to 13 the aero shop's.
+constexpr int32_t kShopTabSlot = kFirstOwnSlot + 5;
+constexpr int32_t kShopBadgeSlot = kFirstOwnSlot + 6;
+// The rivals' faces by face number.
+constexpr int32_t kShopFaceSlot = kFirstOwnSlot + 7;
+constexpr float kShopMarkCell = 64.0f;
+// The lit tab of the current category.
+constexpr int32_t kShopLitSlot = kFirstOwnSlot + 8;
+constexpr float kShopLitW = 72.0f;
+constexpr float kShopLitH = 40.0f;
+constexpr float kShopFaceCell = 96.0f;
+
+std::vector<std::string> shopTitleWords() {
+  return {"",       "ENGINE", "INTAKE",  "SUSPENSION", "BODY",   "ELECTRICAL", "MUFFLER", "WHEEL",  "TRANSMISSION", "STICKER",
+          "MIRROR", "OTHER",  "COLOUR",  "AERO SET",   "FRONT",  "SIDE",       "BUMPER",  "SPOILER", "BONNET"};
+}
+
+// The short marks of the categories, numbered as the titles' words.
+std::vector<std::string> shopMarks() {
+  return {"",     "ENG",  "AIR",  "SUSP", "BODY", "ELEC", "MUFF", "WHL",  "GEAR", "STKR",
+          "MIRR", "ETC",  "COL",  "AERO", "FRNT", "SIDE", "BUMP", "SPLR", "BONN"};
+}
+
+std::vector<std::string> shopTabWords() {
+  const std::vector<std::string> marks = shopMarks();
+  std::vector<std::string> words(23);
+  for (int32_t n = 1; n <= 5; ++n) words[static_cast<size_t>(n)] = marks[static_cast<size_t>(n)];
+  for (int32_t n = 9; n <= 15; ++n) words[static_cast<size_t>(n)] = marks[static_cast<size_t>(n - 3)];
+  for (int32_t n = 17; n <= 22; ++n) words[static_cast<size_t>(n)] = marks[static_cast<size_t>(n - 4)];
+  return words;
+}
+
+std::vector<std::string> shopBadgeWords() {
+  const std::vector<std::string> marks = shopMarks();
+  std::vector<std::string> words(1);
+  for (size_t n = 6; n < marks.size(); ++n) words.push_back(marks[n]);
+  return words;
+}
+
+// A rival's face: the first name, as the rival is called in the story.
+std::vector<std::string> shopFaceWords() {
+  std::vector<std::string> words;
+  for (const std::string& name : mkgamedata::storyRivalNames()) words.push_back(upperCase(name.substr(0, name.find(' '))));
+  return words;
+}
+
+std::vector<std::string> shopStepWords() {
+  std::vector<std::string> words(1);
+  for (int32_t n = 1; n <= 8; ++n) words.push_back("STEP " + std::to_string(n));
+  return words;
+}
+
+std::vector<std::string> shopMakerWords() {
+  std::vector<std::string> words;
+  for (const std::string& name : mkgamedata::partsMakerNames()) words.push_back(upperCase(name));
+  return words;
+}
+
+std::vector<VlrsEntry> shopSheets() {
+  std::vector<VlrsEntry> out;
+  const auto add = [&out](_sSerial::_sSceneDatabase* db, int32_t virtualId) {
+    out.push_back(VlrsEntry{mkscenedb::databaseFile(db, "zfo"), virtualId});
+    db->unlink();
+  };
+  const uint32_t wordW = static_cast<uint32_t>(kShopWordCellW), wordH = static_cast<uint32_t>(kShopWordCellH);
+  add(velmWordSheet("shop_titles", wordW, wordH, 2, shopTitleWords()), 20);
+  add(velmWordSheet("shop_steps", static_cast<uint32_t>(kShopStepCellW), static_cast<uint32_t>(kShopStepCellH), 1, shopStepWords()), 21);
+  add(velmWordSheet("shop_states", static_cast<uint32_t>(kShopStateCell), static_cast<uint32_t>(kShopStateCell), 1,
+                    {"", "OWN", "STOCK", "", "OWN"}),
+      22);
+  add(velmWordSheet("shop_makers", wordW, wordH, 2, shopMakerWords()), 23);
+  const uint32_t mark = static_cast<uint32_t>(kShopMarkCell);
+  add(velmWordSheet("shop_tabs", mark, mark, 2, shopTabWords()), 24);
+  add(velmWordSheet("shop_badges", mark, mark, 2, shopBadgeWords()), 25);
+  add(velmWordSheet("shop_faces", static_cast<uint32_t>(kShopFaceCell), static_cast<uint32_t>(kShopFaceCell), 3, shopFaceWords(),
+                    velmCellColour(10)),
+      26);
+  // One cell of the lit colour, no word on it.
+  add(velmWordSheet("shop_lit", static_cast<uint32_t>(kShopLitW), static_cast<uint32_t>(kShopLitH), 1, {" "}, velmCellColour(8)), 27);
+  return out;
+}
+
+// A layer module of one record on a word sheet, its cell drawn `scale` times its size, over the
+// panels it stands on.
+Block shopWordLayer(float cellW, float cellH, float scale) {
+  LayerDrawParam p;
+  p.cellWidth = cellW;
+  p.cellHeight = cellH;
+  LayerMotion motion;
+  motion.scaleX[0] = motion.scaleX[1] = scale;
+  motion.scaleY[0] = motion.scaleY[1] = scale;
+  p.motions = {motion};
+  p.colours = {LayerColour{}};
+  LayerRecord r;
+  r.colour = 0;
+  r.sortOffset = kScreenTextSortGroup;
+  p.layers.push_back(r);
+  return layerDraw2Block(p);
+}
+
+// The category bar's labels: one cell per category in a row centred on the leaf, each of the
+// given pattern.
+Block shopTabLabels(const std::vector<int32_t>& patterns) {
+  LayerDrawParam p;
+  p.cellWidth = kShopMarkCell;
+  p.cellHeight = kShopMarkCell;
+  p.motions = {LayerMotion{}};
+  p.colours = {LayerColour{}};
+  for (size_t i = 0; i < patterns.size(); ++i) {
+    LayerRecord r;
+    r.pattern = patterns[i];
+    r.colour = 0;
+    // Over the lit tab.
+    r.sortOffset = kScreenTextSortGroup + 1;
+    r.x = static_cast<int32_t>(kShopCategoryPitch * (static_cast<float>(i) - static_cast<float>(kShopCategories - 1) / 2.0f));
+    p.layers.push_back(r);
+  }
+  return layerDraw2Block(p);
+}
+
+// The lit cell under tab c of the category bar.
+Block shopLitTab(int32_t c) {
+  LayerDrawParam p;
+  p.cellWidth = kShopLitW;
+  p.cellHeight = kShopLitH;
+  p.motions = {LayerMotion{}};
+  p.colours = {LayerColour{}};
+  LayerRecord r;
+  r.colour = 0;
+  r.sortOffset = kScreenTextSortGroup;
+  r.x = static_cast<int32_t>(kShopCategoryPitch * (static_cast<float>(c) - static_cast<float>(kShopCategories - 1) / 2.0f));
+  p.layers.push_back(r);
+  return layerDraw2Block(p);
+}
+
+// A leaf on leaf control 1, whose lists follow the shop's type (0 the tuning shop, 1 and 2 the
+// accessory shops, 3 the aero shop, 4 and 5 an accessory shop's pages): in each list for which
+// `mom` gives a module it shows that module, in the others it is hidden and has none under the
+// key, so that the key reaches the module of the shop on show.
+ScreenLeaf shopTypeLeaf(ScreenLeaf leaf, const std::function<std::optional<Mom>(int32_t list)>& mom) {
+  leaf.leafControlId = 1;
+  leaf.lists.clear();
+  for (int32_t list = 0; list < kShopTypeLists; ++list) {
+    const std::optional<Mom> m = mom(list);
+    if (m) {
+      leaf.lists.push_back(screenList(list, {vostMom(kFadeSoftId, fadeSoftBlock(0, 4.0f, 4.0f, true)), *m}));
+    } else {
+      leaf.lists.push_back(screenList(list, {vostMom(kFadeSoftId, fadeSoftBlock(1, 4.0f, 4.0f, true))}));
+    }
+  }
+  return leaf;
+}
+
+// A leaf of the word sheet in the slot: no quad of its own, held at its centre.
+ScreenLeaf shopWordLeaf(ScreenLeaf leaf, int32_t slot) {
+  leaf.slot = slot;
+  leaf.quadDrawn = false;
+  placeAtCentre(leaf);
+  return leaf;
+}
+
 ScreenTable tuneShopScreen() {
   ScreenTable t{"JP", "TUN000_tune_shop_m_R8", {}};
   t.extraPack = {VlrsEntry{textTableStream(tuneShopTexts()), kShopTextVirtualId}};
+  for (VlrsEntry& e : shopSheets()) t.extraPack.push_back(std::move(e));
   {
     std::vector<ScreenLeaf> leaves = {controller({0, 1, 2, 3, 4, 5, 6, 7, 8}, -1, 0, 0), controller({0, 1, 2, 3, 4, 5}, -1, 0, 1)};
     const auto add = [&](int32_t control, float x, float y, float w, float h, int32_t cell, Mom m) {
@@ -2108,30 +2294,116 @@ ScreenTable tuneShopScreen() {
     };
     const float barW = kShopCategoryPitch * static_cast<float>(kShopCategories);
     add(2, 370.0f, kShopHeaderY, barW, 48.0f, 13, vostMom(kLayerDraw2, shopCategoryBar(), 1));
-    add(3, 370.0f, kShopHeaderY, barW, 48.0f, 14, vostMom(kLayerDraw2, shopCategoryBar(), 2));
-    add(4, -630.0f, kShopHeaderY, 60.0f, 60.0f, 15, vostMom(kLayerDraw2, layerRows(1), 4));
-    add(5, -500.0f, kShopHeaderY, 180.0f, 60.0f, 16, vostMom(kLayerDraw2, layerRows(1), 5));
-    add(6, -150.0f, kShopHeaderY, 500.0f, 96.0f, 3, vostMom(kFiTArrayText2, textArray2(3), 7));
+    // The bar's labels (key 2): each shop type's categories by their marks, a category the shop
+    // has not left blank.
+    const auto tabs = [](int32_t list) -> std::optional<Mom> {
+      std::vector<int32_t> labels;
+      if (list == 0) {
+        labels = {1, 2, 3, 4, 5, 0, 0};
+      } else if (list == 3) {
+        labels = {17, 18, 19, 20, 21, 22, 0};
+      } else {
+        labels = {9, 10, 11, 12, 13, 14, 15};
+      }
+      return vostMom(kLayerDraw2, shopTabLabels(labels), 2);
+    };
+    // The current category's tab is lit under its label: leaf control 0's lists 1 to 7 are the
+    // categories' pages, each lighting its own tab.
+    {
+      ScreenLeaf lit;
+      lit.leafControlId = 0;
+      lit.slot = kShopLitSlot;
+      lit.quadDrawn = false;
+      lit.x = 370.0f;
+      lit.y = kShopHeaderY;
+      for (int32_t list = 0; list < kShopMenuLists; ++list) {
+        const int32_t c = list - 1;
+        if (c < 0 || c >= kShopCategories) {
+          lit.lists.push_back(screenList(list, {vostMom(kFadeSoftId, fadeSoftBlock(1, 4.0f, 4.0f, true))}));
+        } else {
+          lit.lists.push_back(screenList(list, {vostMom(kLayerDraw2, shopLitTab(c))}));
+        }
+      }
+      placeAtCentre(lit);
+      leaves.push_back(std::move(lit));
+    }
+    ScreenLeaf tabLeaf = panel(3, 370.0f, kShopHeaderY, barW, 48.0f, 14, vostMom(kFadeSoftId, fadeSoftBlock(0, 4.0f, 4.0f, true)));
+    tabLeaf.slot = kShopTabSlot;
+    tabLeaf.quadDrawn = false;
+    tabLeaf = shopTypeLeaf(std::move(tabLeaf), tabs);
+    placeAtCentre(tabLeaf);
+    leaves.push_back(std::move(tabLeaf));
+    // The page's title (key 4) names its category in words; the badge beside it (key 5) its
+    // mark: the tuning shop numbers its categories as the bar's labels, the parts shops as their
+    // own sheet (the same pattern is another category in each).
+    leaves.push_back(shopWordLeaf(panel(4, -500.0f, kShopHeaderY, 180.0f, 60.0f, 15,
+                                        vostMom(kLayerDraw2, shopWordLayer(kShopWordCellW, kShopWordCellH, 1.0f), 4)),
+                                  kShopTitleSlot));
+    add(5, -630.0f, kShopHeaderY, 60.0f, 60.0f, 16, vostMom(kFadeSoftId, fadeSoftBlock(0, 10.0f, 10.0f, false)));
+    for (const auto& [slot, tuning] : {std::pair{kShopTabSlot, true}, std::pair{kShopBadgeSlot, false}}) {
+      ScreenLeaf badge = panel(1, -630.0f, kShopHeaderY, 60.0f, 60.0f, 0, vostMom(kFadeSoftId, fadeSoftBlock(0, 4.0f, 4.0f, true)));
+      badge.slot = slot;
+      badge.quadDrawn = false;
+      badge = shopTypeLeaf(std::move(badge), [tuning = tuning](int32_t list) -> std::optional<Mom> {
+        if ((list == 0) != tuning) return std::nullopt;
+        return vostMom(kLayerDraw2, shopWordLayer(kShopMarkCell, kShopMarkCell, 1.0f), 5);
+      });
+      placeAtCentre(badge);
+      leaves.push_back(std::move(badge));
+    }
+    // The captions (key 7): the parts shops' pages name their columns or their page; the
+    // tuning shop and the aero shop write none, so the panel stands only in the others.
+    {
+      ScreenLeaf caption = panel(6, -150.0f, kShopHeaderY, 500.0f, 96.0f, 3, vostMom(kFiTArrayText2, textArray2(3), 7));
+      caption = shopTypeLeaf(std::move(caption), [](int32_t list) -> std::optional<Mom> {
+        if (list == 0 || list == 3) return std::nullopt;
+        return vostMom(kFiTArrayText2, textArray2(3), 7);
+      });
+      // One colour whichever list shows it.
+      for (velkwriter::MomList& list : caption.lists) list.moms.insert(list.moms.begin(), panelCell(3));
+      leaves.push_back(std::move(caption));
+    }
     // The part under the cursor: its name and description, its step, state and maker.
     add(7, 340.0f, -140.0f, 600.0f, 40.0f, 3, vostMom(kFiTDraw2, text(), 8));
-    add(8, 340.0f, -190.0f, 600.0f, 40.0f, 3, vostMom(kFiTDraw2, text(), 9));
-    add(10, 320.0f, -260.0f, 160.0f, 60.0f, 17, vostMom(kLayerDraw2, layerRows(1), 11));
-    add(15, 180.0f, -260.0f, 60.0f, 60.0f, 19, vostMom(kLayerDraw2, layerRows(1), 16));
-    add(16, 100.0f, -260.0f, 60.0f, 60.0f, 20, vostMom(kListDraw2, patterns(1), 17));
+    // The description (key 9) is the tuning shop's only: the parts shops write none, so its
+    // panel stands in the tuning shop alone.
+    {
+      ScreenLeaf description = shopTypeLeaf(panel(8, 340.0f, -190.0f, 600.0f, 40.0f, 3, vostMom(kFiTDraw2, text(), 9)),
+                                             [](int32_t list) -> std::optional<Mom> {
+                                               if (list != 0) return std::nullopt;
+                                               return vostMom(kFiTDraw2, text(), 9);
+                                             });
+      for (velkwriter::MomList& list : description.lists) list.moms.insert(list.moms.begin(), panelCell(3));
+      leaves.push_back(std::move(description));
+    }
+    // The maker's mark (key 11) is the parts shops' only: the tuning shop names no maker.
+    leaves.push_back(shopWordLeaf(shopTypeLeaf(panel(10, 320.0f, -260.0f, 160.0f, 60.0f, 17, vostMom(kFadeSoftId, fadeSoftBlock(0, 4.0f, 4.0f, true))),
+                                               [](int32_t list) -> std::optional<Mom> {
+                                                 if (list == 0) return std::nullopt;
+                                                 return vostMom(kLayerDraw2, shopWordLayer(kShopWordCellW, kShopWordCellH, 1.0f), 11);
+                                               }),
+                                  kShopMakerSlot));
+    leaves.push_back(shopWordLeaf(panel(15, 180.0f, -260.0f, 60.0f, 60.0f, 19,
+                                        vostMom(kLayerDraw2, shopWordLayer(kShopStateCell, kShopStateCell, 2.0f), 16)),
+                                  kShopStateSlot));
+    leaves.push_back(sheetCell(16, kShopStepSlot, 100.0f, -260.0f, kShopStepCellW, kShopStepCellH, 2.0f, 17));
     // The list: the parts' 16 rows on the panels, the tuning steps' 12 over the same panels.
     for (const auto& [rows, stateKey, firstKey, firstControl, stateControl] :
          {std::tuple{cVostTuneShopMenu::kLines, 12, 13, 11, 9}, std::tuple{cVostTuneShopMenu::kTuningLines, 18, 19, 17, 14}}) {
       const float height = kShopRowPitch * static_cast<float>(rows);
       const float middle = kShopListTop - height / 2.0f;
       const bool parts = rows == cVostTuneShopMenu::kLines;
-      const size_t state = add(stateControl, kShopStateX, middle, 32.0f, height, 18, vostMom(kLayerDraw2, shopRows(rows), stateKey));
+      // The state column says each line's state in words of the state sheet.
+      leaves.push_back(shopWordLeaf(panel(stateControl, kShopStateX, middle, 32.0f, height, 18, vostMom(kLayerDraw2, shopRows(rows), stateKey)),
+                                    kShopStateSlot));
       // The tuning steps' leaves draw no panel of their own (the parts' lie under them), so the
       // panels' layout leaves them: they are placed here.
-      leaves[state].quadDrawn = parts;
-      if (!parts) placeAtCentre(leaves[state]);
       for (int32_t c = 0; c < 3; ++c) {
+        // The names in a smaller type: a transmission's name is twice as long as most, and
+        // stays clear of the price beside it.
+        const Block lines = c == 1 ? bandLines(rows, height, kShopNameGlyph) : textArray2(rows);
         const size_t column = add(firstControl + c, kShopColumns[c].x, middle, kShopColumns[c].w, height, 3,
-                                  vostMom(kFiTArrayText2, textArray2(rows), firstKey + c));
+                                  vostMom(kFiTArrayText2, lines, firstKey + c));
         leaves[column].quadDrawn = parts;
         if (!parts) placeAtCentre(leaves[column]);
       }
@@ -2149,21 +2421,49 @@ ScreenTable tuneShopScreen() {
     t.trunks.push_back(trunkOf(std::move(leaves)));
   }
   {
-    ScreenTrunk faces = trunkOf({controller({0, 1, 2, 3}, -1, 0, 1),
-                                 panel(2, 450.0f, 168.0f, 96.0f, 96.0f, 10, vostMom(kListDraw2, patterns(1), 0)),
-                                 panel(3, 450.0f, 84.0f, 300.0f, 68.0f, 3, vostMom(kFiTArrayText2, textArray2(2), 1)),
-                                 panel(4, 450.0f, 0.0f, 96.0f, 96.0f, 11, vostMom(kListDraw2, patterns(1), 2)),
-                                 panel(5, 450.0f, -84.0f, 300.0f, 68.0f, 3, vostMom(kFiTArrayText2, textArray2(2), 3))});
-    faces.branches.push_back(stepBranch({{1, {1, 9}}, {2, {1, 9}}}));
+    // Each face (keys 0 and 2) a cell of the faces' sheet (the rival's name on a square of its
+    // own), the name's panel (keys 1 and 3) below it: in the second branch, on leaf control 1
+    // for the first rival and 2 for the second, shown by their lists 1 and hidden by 9 (a part
+    // one rival uses shows no second face).
+    ScreenTrunk faces = trunkOf({controller({0, 1, 2, 3}, -1, 0, 1)});
+    ScreenBranch rivals = stepBranch({{1, {1, 9}}, {2, {1, 9}}});
+    for (const auto& [which, y] : {std::pair{1, 168.0f}, std::pair{2, 0.0f}}) {
+      const int32_t key = which == 1 ? 0 : 2;
+      ScreenLeaf face = sheetCell(which, kShopFaceSlot, 450.0f, y, kShopFaceCell, kShopFaceCell, 1.0f, key);
+      ScreenLeaf name = panel(which, 450.0f, y - 84.0f, 300.0f, 68.0f, 3, vostMom(kFiTArrayText2, textArray2(2), key + 1));
+      for (ScreenLeaf* leaf : {&face, &name}) {
+        const velkwriter::MomList shown = leaf->lists[0];
+        leaf->lists.clear();
+        // List 0 (before the first rival opens) hides it too.
+        for (const int32_t list : {0, 1, 9}) {
+          velkwriter::MomList l = shown;
+          l.momListId = list;
+          l.moms.push_back(vostMom(kFadeSoftId, fadeSoftBlock(list == 1 ? 0 : 1, 10.0f, 10.0f, false)));
+          leaf->lists.push_back(std::move(l));
+        }
+      }
+      // One colour whichever list shows it.
+      for (velkwriter::MomList& l : name.lists) l.moms.insert(l.moms.begin(), panelCell(3));
+      rivals.leaves.push_back(std::move(face));
+      rivals.leaves.push_back(std::move(name));
+    }
+    faces.branches.push_back(std::move(rivals));
     t.trunks.push_back(faces);
   }
   {
     Block place;
     place.words.assign(4, 0);
-    t.trunks.push_back(trunkOf({controller({0}), panel(1, 0.0f, 0.0f, 8.0f, 8.0f, 0, vostMom(kTranslateSoft, place, 0))}));
+    // The car's placement (key 0) only places the car: nothing of it is drawn.
+    ScreenLeaf car = panel(1, 0.0f, 0.0f, 8.0f, 8.0f, 0, vostMom(kTranslateSoft, place, 0));
+    car.quadDrawn = false;
+    t.trunks.push_back(trunkOf({controller({0}), std::move(car)}));
   }
+  // The report: its box, the category's words (key 0) over it, the message and the note.
   t.trunks.push_back(trunkOf({controller({0, 1, 2, 3, 4, 5, 6, 7}, -1, 0, 0),
-                              panel(1, 0.0f, 0.0f, 600.0f, 300.0f, 21, vostMom(kLayerDraw2, layerRows(1), 0)),
+                              panel(1, 0.0f, 0.0f, 600.0f, 300.0f, 21, vostMom(kFadeSoftId, fadeSoftBlock(0, 10.0f, 10.0f, false))),
+                              shopWordLeaf(panel(4, 0.0f, 60.0f, 256.0f, 32.0f, 0,
+                                                 vostMom(kLayerDraw2, shopWordLayer(kShopWordCellW, kShopWordCellH, 1.0f), 0)),
+                                           kShopTitleSlot),
                               panel(2, 0.0f, -60.0f, 600.0f, 40.0f, 3, vostMom(kFiTDraw2, text(), 1)),
                               panel(3, 0.0f, -110.0f, 600.0f, 40.0f, 3, vostMom(kFiTDraw2, text(), 2))}));
   return t;

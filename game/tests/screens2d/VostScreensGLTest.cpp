@@ -38,6 +38,8 @@
 #include "game/screens2d/VostNameEntry.h"
 #include "game/screens2d/VostObject.h"
 #include "game/screens2d/VostSelectionWord.h"
+#include "game/screens2d/ShopPartsData.h"
+#include "game/screens2d/VostTuneShop.h"
 #include "game/screens2d/VostTips.h"
 #include "game/tests/screens2d/VostScreenFixture.h"
 #include "game/util/System.h"
@@ -1984,6 +1986,162 @@ TEST_F(VostScreensOnMesa, TheLoadingScreenSaysItIsLoadingClearOfTheHint) {
   EXPECT_EQ(both.diff(alone, -550.0f, -294.0f, 550.0f, -206.0f), 0) << "the hint panel as it was";
   items.destroy();
   hint.destroy();
+}
+
+// The tune shop's pages name what they show, about the header row (y 262): the page's title
+// (x -500) and the badge beside it (x -630) the category, the category bar's seven tabs (x 130
+// to 610, 80 apart) each category of the shop on show and nothing where the shop has fewer, the
+// captions' panel (x -400 to 100) only where a shop writes captions; the part under the cursor
+// its tuning step ("STEP n", about (100, -260)); a rival's face (about (450, 168)) the rival.
+TEST_F(VostScreensOnMesa, TheTuneShopsPagesNameTheirCategoryAndTheStep) {
+  constexpr float kHeaderY = 262.0f;
+  const auto tab = [](const Frame& f, int32_t i) {
+    const float x = 130.0f + 80.0f * static_cast<float>(i);
+    return inkIn(f, x - 32.0f, kHeaderY - 12.0f, x + 32.0f, kHeaderY + 12.0f);
+  };
+  const auto title = [](const Frame& f) { return inkIn(f, -590.0f, kHeaderY - 12.0f, -410.0f, kHeaderY + 12.0f); };
+  const auto badge = [](const Frame& f) { return inkIn(f, -660.0f, kHeaderY - 12.0f, -600.0f, kHeaderY + 12.0f); };
+  const auto captions = [](const Frame& f) { return drawnIn(f, -380.0f, 240.0f, 80.0f, 300.0f); };
+  constexpr float kStepBox[4] = {40.0f, -272.0f, 160.0f, -248.0f};
+  sShopPartsData records[4];
+  // The second part's name is as long as the longest of the tree (a transmission's).
+  const char* const names[4] = {"first step", "third step", "a muffler", "オートマチックトランスミッション"};
+  for (int i = 0; i < 4; ++i) records[i].pszName = names[i];
+  records[0].slStep = 1;
+  records[1].slStep = 3;
+  records[2].slRivalFace1 = 0;
+  records[2].pszRivalText1 = "rival";
+  records[2].slMakerID = -1;
+  records[2].ulState = 1;
+  records[3].slMakerID = 2;
+  records[3].slPrice = 70000;
+  records[3].slRivalFace1 = 1;
+  records[3].pszRivalText1 = "rival";
+  records[3].slRivalFace2 = 2;
+  records[3].pszRivalText2 = "rival";
+  struct Page {
+    Frame frame;
+    Frame next;  // the tuning shop: the next step; the parts shop: the next category
+    std::vector<Frame> pages;  // the parts shops: each category's page
+    Frame report;              // the purchase's report on the next
+  };
+  const auto pages = [&](cVostTuneShop::SHOP_TYPE type) {
+    cVostTuneShop shop;
+    if (type == cVostTuneShop::kTUNING) {
+      shop.setPartsData(0, 0, &records[0]);
+      shop.setPartsData(0, 1, &records[1]);
+    } else {
+      shop.setPartsData(0, 0, &records[2]);
+      shop.setPartsData(1, 0, &records[3]);
+    }
+    shop.initialize(load("TUN000_tune_shop_m_R8"));
+    shop.setShopType(type);
+    shop.open(0, 0);
+    Page page;
+    page.frame = show(12);
+    if (type == cVostTuneShop::kTUNING) {
+      shop.changeList(1);
+    } else {
+      shop.changeCategory(1);
+    }
+    page.next = show(12);
+    for (int32_t c = 0; c < 7 && type == cVostTuneShop::kPARTS_1; ++c) {
+      shop.changeCategory(c);
+      page.pages.push_back(show(12));
+    }
+    shop.buy(false);
+    page.report = show(24);
+    shop.destroy();
+    return page;
+  };
+  const Page tuning = pages(cVostTuneShop::kTUNING);
+  const Page parts = pages(cVostTuneShop::kPARTS_1);
+  const Page aero = pages(cVostTuneShop::kPARTS_AERO);
+  // Each shop's tabs: the tuning shop five categories, the parts shop seven, the aero shop six.
+  const struct {
+    const char* shop;
+    const Page* page;
+    int32_t tabs;
+  } shops[] = {{"tuning", &tuning, 5}, {"parts", &parts, 7}, {"aero", &aero, 6}};
+  for (const auto& s : shops) {
+    for (const Frame* f : {&s.page->frame, &s.page->next}) {
+      EXPECT_GT(title(*f), 40) << s.shop << ": the title's word";
+      EXPECT_GT(badge(*f), 20) << s.shop << ": the badge's mark";
+      for (int32_t i = 0; i < 7; ++i) {
+        if (i < s.tabs) {
+          EXPECT_GT(tab(*f, i), 20) << s.shop << ": tab " << i << " is labelled";
+        } else {
+          EXPECT_EQ(tab(*f, i), 0) << s.shop << ": tab " << i << " is not the shop's";
+        }
+      }
+    }
+    if (s.page != &tuning) {
+      EXPECT_GT(s.page->frame.diff(s.page->next, -660.0f, kHeaderY - 12.0f, -410.0f, kHeaderY + 12.0f), 20)
+          << s.shop << ": another category, another title and badge";
+    }
+  }
+  EXPECT_GT(tuning.frame.diff(parts.frame, 98.0f, kHeaderY - 12.0f, 642.0f, kHeaderY + 12.0f), 100)
+      << "the tuning shop's tabs are not the parts shop's";
+  EXPECT_GT(tuning.frame.diff(parts.frame, -660.0f, kHeaderY - 12.0f, -600.0f, kHeaderY + 12.0f), 20)
+      << "the badge of the first category differs by shop";
+  // The current category's tab is lit: the first on the first page, the second on the next.
+  const auto tabGround = [](const Frame& f, int32_t i) { return f.at(130.0f + 80.0f * static_cast<float>(i) + 33.0f, kHeaderY - 17.0f); };
+  EXPECT_NE(tabGround(parts.frame, 0), tabGround(parts.frame, 1)) << "the first tab lit";
+  EXPECT_NE(tabGround(parts.next, 1), tabGround(parts.next, 0)) << "the second tab lit on the second page";
+  EXPECT_EQ(tabGround(parts.next, 0), tabGround(parts.frame, 1)) << "and the first no more";
+  for (int32_t c = 0; c < 7; ++c) {
+    const Frame& f = parts.pages[c];
+    for (int32_t i = 0; i < 7; ++i) {
+      if (i == c) continue;
+      EXPECT_NE(tabGround(f, c), tabGround(f, i)) << "page " << c << ": its tab is lit, tab " << i << " not";
+      EXPECT_EQ(tabGround(f, i), tabGround(parts.frame, 6)) << "page " << c << ": tab " << i << " is not lit";
+    }
+  }
+  // A long name (the first line of the parts shop's second page, y 162 to 194, the name's
+  // column about x -300) ends before its price (about x -100) begins: a clear gap between them.
+  EXPECT_GT(inkIn(parts.next, -420.0f, 162.0f, -180.0f, 194.0f), 100) << "the long name";
+  EXPECT_GT(inkIn(parts.next, -140.0f, 162.0f, -60.0f, 194.0f), 40) << "its price";
+  int gap = 0;
+  int widest = 0;
+  for (float x = -220.0f; x < -120.0f; x += 1.0f) {
+    gap = inkIn(parts.next, x, 162.0f, x + 1.0f, 194.0f) == 0 ? gap + 1 : 0;
+    widest = std::max(widest, gap);
+  }
+  EXPECT_GE(widest, 12) << "the long name runs into its price";
+  // The state column (x -656 to -624) says the first line's part is the car's own, under the
+  // cursor; the second page's line has no state.
+  EXPECT_GT(inkIn(parts.frame, -656.0f, 166.0f, -624.0f, 190.0f), 20) << "OWN on the line";
+  EXPECT_EQ(inkIn(parts.next, -656.0f, 166.0f, -624.0f, 190.0f), 0) << "no state, no word";
+  // The description's panel (about (340, -190)) stands in the tuning shop only.
+  const auto description = [](const Frame& f) { return drawnIn(f, 60.0f, -200.0f, 620.0f, -180.0f); };
+  EXPECT_GT(description(tuning.frame), 560 * 20 * 9 / 10) << "the tuning shop's description";
+  EXPECT_EQ(description(parts.frame), 0) << "no empty description's panel in a parts shop";
+  // The report over the screen names the category bought in (its words about (0, 60)).
+  for (const auto& s : shops) {
+    EXPECT_GT(inkIn(s.page->report, -128.0f, 44.0f, 128.0f, 76.0f), 40) << s.shop << ": the report's category";
+  }
+  EXPECT_GT(tuning.report.diff(parts.report, -128.0f, 44.0f, 128.0f, 76.0f), 40) << "another shop's category, other words";
+  // The captions stand in the parts shop only.
+  EXPECT_GT(captions(parts.frame), 400 * 50) << "the parts shop's captions' panel";
+  EXPECT_EQ(captions(tuning.frame), 0) << "no empty captions' panel in the tuning shop";
+  EXPECT_EQ(captions(aero.frame), 0) << "no empty captions' panel in the aero shop";
+  // The step under the cursor, in words; the next step's differ.
+  for (const Frame* f : {&tuning.frame, &tuning.next}) {
+    EXPECT_GT(inkIn(*f, kStepBox[0], kStepBox[1], kStepBox[2], kStepBox[3]), 60) << "STEP n";
+  }
+  EXPECT_GT(tuning.frame.diff(tuning.next, kStepBox[0], kStepBox[1], kStepBox[2], kStepBox[3]), 20) << "STEP 1 and STEP 3";
+  // The rival's face: a word on its square; a part one rival uses shows no second face, one
+  // of two rivals both, each face its rival's.
+  EXPECT_GT(inkIn(parts.frame, 402.0f, 120.0f, 498.0f, 216.0f), 40) << "the rival's face names the rival";
+  EXPECT_GT(drawnIn(parts.frame, 404.0f, 122.0f, 496.0f, 214.0f), 92 * 92 * 9 / 10) << "on its square";
+  EXPECT_EQ(inkIn(parts.frame, 402.0f, -48.0f, 498.0f, 48.0f), 0) << "no second face for one rival";
+  EXPECT_GT(inkIn(parts.next, 402.0f, -48.0f, 498.0f, 48.0f), 40) << "the second rival's face";
+  EXPECT_GT(parts.frame.diff(parts.next, 402.0f, 120.0f, 498.0f, 216.0f), 40) << "another rival, another face";
+  // The maker's mark (about (320, -260)): a parts shop's part's, none in the tuning shop.
+  EXPECT_GT(inkIn(parts.next, 240.0f, -276.0f, 400.0f, -244.0f), 40) << "the maker's mark";
+  EXPECT_EQ(inkIn(tuning.frame, 240.0f, -276.0f, 400.0f, -244.0f), 0) << "no maker in the tuning shop";
+  // The car's placement draws nothing mid-screen.
+  EXPECT_EQ(drawnIn(tuning.frame, -6.0f, -6.0f, 6.0f, 6.0f), 0) << "no speck where the car stands";
 }
 
 }  // namespace

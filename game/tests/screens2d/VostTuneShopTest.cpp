@@ -2,6 +2,8 @@
 // report's pictures and texts, the maker layer's sort offset.
 #include <gtest/gtest.h>
 
+#include "game/playerdata/CarDB.h"
+#include "game/playerdata/TableValue.h"
 #include "game/screens2d/ShopPartsData.h"
 #include "game/screens2d/VostTuneShop.h"
 #include "game/screens2d/VostTuneShopPanels.h"
@@ -100,6 +102,48 @@ TEST_F(VostTuneShopTest, TuningReportsFillTheirFormByHand) {
   shop_.open(0, 0);
   shop_.buy(false);
   EXPECT_STREQ(kept(*shop_.pReport, 1)->text(), "muffler A %d %n done");
+}
+
+// The maker column calls a maker by the name of the cabinet's language's table where that table
+// has one, by the base table's name where it has none; the long name (in either table) is set
+// smaller; an id the table lacks and -1 leave the column blank.
+TEST_F(VostTuneShopTest, TheMakerColumnUsesTheLanguagesNameOfTheMaker) {
+  class Makers : public cCarDB {
+  public:
+    Makers() {
+      struct Row {
+        uint32_t id;
+        const char* name;
+        const char* local;
+      };
+      const Row rows[] = {{3, "Kestrel Speed", "ケストレルスピード"}, {7, "Northline", nullptr}, {9, "Ardent", ""},
+                          {11, "Long Base", "NORTHERN CROSS RACING DEVELOPMENT"}};
+      nPartsMakerCount = static_cast<int32_t>(std::size(rows));
+      pPartsMakers.reset(new cPartsMaker[std::size(rows)]);
+      for (size_t i = 0; i < std::size(rows); ++i) {
+        pPartsMakers[i].ulID = rows[i].id;
+        pPartsMakers[i].pszName = tablevalue::copyText(rows[i].name);
+        if (rows[i].local != nullptr) pPartsMakers[i].pszLocalName = tablevalue::copyText(rows[i].local);
+      }
+      publish();
+    }
+    ~Makers() override { unpublish(); }
+    int32_t prepare() override { return 0; }
+  } makers;
+  const struct {
+    int32_t id;
+    const char* shown;
+  } cases[] = {{3, "ケストレルスピード"}, {7, "Northline"}, {9, "Ardent"}, {11, "$x[7]NORTHERN CROSS RACING DEVELOPMENT$x"}, {5, " "}, {-1, " "}};
+  sShopPartsData rows[std::size(cases)];
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    rows[i].pszName = "part";
+    rows[i].slMakerID = cases[i].id;
+    shop_.setPartsData(4, static_cast<int32_t>(i), &rows[i]);
+  }
+  shop_.setShopType(cVostTuneShop::kPARTS_1);
+  shop_.open(4, 0);
+  const cVostTuneShopMenu& menu = *shop_.pMenu;
+  for (size_t i = 0; i < std::size(cases); ++i) EXPECT_STREQ(kept(menu, 13, static_cast<int32_t>(i))->text(), cases[i].shown) << cases[i].id;
 }
 
 }  // namespace
