@@ -429,7 +429,8 @@ constexpr int kStoryLampY = 164;
 constexpr int kStoreBattleLampY = 404;
 constexpr int kEventLampY = 484;
 
-// A lamp's mean colour over its inner 24 x 24 pixels (clear of llvmpipe's edges), per channel.
+// A lamp's colour over its inner 24 x 24 pixels (clear of llvmpipe's edges), per channel: the
+// median, so that the tile's own colour counts and the letters of its words do not.
 struct LampColour {
   double channel[3] = {0, 0, 0};
   double brightest() const { return std::max({channel[0], channel[1], channel[2]}); }
@@ -437,15 +438,17 @@ struct LampColour {
 
 LampColour lampColour(Display* display, Window window, int x, int y) {
   LampColour c;
-  long sums[3] = {0, 0, 0};
-  int n = 0;
+  std::vector<int> values[3];
   gametest::eachPixel(display, window, x - 12, y - 12, x + 12, y + 12, [&](int, int, uint32_t p) {
-    sums[0] += (p >> 16) & 0xFF;
-    sums[1] += (p >> 8) & 0xFF;
-    sums[2] += p & 0xFF;
-    ++n;
+    values[0].push_back(static_cast<int>((p >> 16) & 0xFF));
+    values[1].push_back(static_cast<int>((p >> 8) & 0xFF));
+    values[2].push_back(static_cast<int>(p & 0xFF));
   });
-  for (int i = 0; i < 3 && n > 0; ++i) c.channel[i] = static_cast<double>(sums[i]) / n;
+  for (int i = 0; i < 3 && !values[i].empty(); ++i) {
+    std::vector<int>& v = values[i];
+    std::nth_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(v.size() / 2), v.end());
+    c.channel[i] = v[v.size() / 2];
+  }
   return c;
 }
 
