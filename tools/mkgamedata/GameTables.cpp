@@ -252,13 +252,12 @@ const char* const kPartsMakerNames[3][4] = {{"Vantor Works", "Kestrel Speed", "N
                                             {"万托工坊", "红隼速度", "北线", "热忱调校"}};
 
 std::string partsMakerTable(int language) {
-  const auto& kNames = kPartsMakerNames;
   // The text is the maker's event-sticker name ("" for none; the car model's sticker files
   // "EVENT_STICKER/cmn_eventST_<name>_W__tz.zfo" and "_B__tz.zfo" exist for these, see
   // tools/mkdata.sh); value 3 unused, value 4 the sticker id, value 5 the display order.
   std::string t = "4,\n";
   for (int i = 0; i < 4; ++i) {
-    t += std::to_string(i) + "," + kNames[language][i] + "," + kStickers[i] + "," + std::to_string(-1) + "," +
+    t += std::to_string(i) + "," + kPartsMakerNames[language][i] + "," + kStickers[i] + "," + std::to_string(-1) + "," +
          std::to_string(kFirstStickerId + i) + "," + std::to_string(3 - i) + ",;\n";
   }
   return t;

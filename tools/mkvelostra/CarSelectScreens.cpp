@@ -237,29 +237,19 @@ constexpr int32_t kFacePictures = 64;
 constexpr uint32_t kPictureGround = 0xFF20284Au;
 constexpr uint32_t kFaceCell = 32;
 
-std::string capitals(std::string s) {
-  for (char& ch : s) {
-    if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
-  }
-  return s;
-}
-
 std::vector<std::string> makerMarkWords() {
   std::vector<std::string> words(1);
   for (const mkgamedata::CarLine& car : mkgamedata::carLines()) {
     const size_t cell = static_cast<size_t>(car.maker) + 1;
     if (words.size() <= cell) words.resize(cell + 1);
-    words[cell] = capitals(car.makerName);
+    words[cell] = upperCase(car.makerName);
   }
   return words;
 }
 
 std::vector<std::string> carPictureWords() {
-  std::vector<std::string> words(kCarPictures);
-  for (const mkgamedata::CarLine& car : mkgamedata::carLines()) {
-    const int32_t picture = cVostManager::convCarId(static_cast<int32_t>(car.id & 0xFFFFu));
-    if (picture > 0 && picture < kCarPictures) words[static_cast<size_t>(picture)] = capitals(car.name);
-  }
+  std::vector<std::string> words = carNamesByPicture();
+  words.resize(kCarPictures);
   return words;
 }
 
@@ -340,7 +330,7 @@ constexpr float kStripTop = 120.0f;
 constexpr float kStripPitch = 36.0f;
 constexpr float kStripNameX = 20.0f;
 
-ScreenLeaf stripColumn(int32_t& control, int32_t key, int32_t slot, float x, float w, float h, int32_t sortGroup) {
+ScreenLeaf stripColumn(int32_t& control, int32_t key, int32_t slot, float x, float w, float h) {
   LayerDrawParam p;
   p.cellWidth = w;
   p.cellHeight = h;
@@ -350,7 +340,7 @@ ScreenLeaf stripColumn(int32_t& control, int32_t key, int32_t slot, float x, flo
     LayerRecord r;
     r.colour = 0;
     r.y = -static_cast<int32_t>(kStripPitch) * i;
-    r.sortOffset = sortGroup;
+    r.sortOffset = kScreenTextSortGroup;
     p.layers.push_back(r);
   }
   ScreenLeaf leaf = keyed(control, x, kStripTop, w, h, 0, vostMom(kLayerDraw2, layerDraw2Block(p), key));
@@ -386,10 +376,10 @@ ScreenTable makerScreen() {
     const float driveX = kStripNameX + nameW + 8.0f + kStripDriveCellW / 2.0f;
     const float faceX = kStripNameX + nameW + 40.0f + kStripDriveCellW + face / 2.0f;
     std::vector<ScreenLeaf> leaves = {controls(0, 0, {0, 1, 4}),
-                                      stripColumn(c, 0, kStripNameSlot, nameX, nameW, cellH, kScreenTextSortGroup),
-                                      stripColumn(c, 4, kStripDriveSlot, driveX, static_cast<float>(kStripDriveCellW), cellH, kScreenTextSortGroup)};
+                                      stripColumn(c, 0, kStripNameSlot, nameX, nameW, cellH),
+                                      stripColumn(c, 4, kStripDriveSlot, driveX, static_cast<float>(kStripDriveCellW), cellH)};
     for (int32_t key = 2; key <= 3; ++key) {
-      leaves.push_back(stripColumn(c, key, kStripFaceSlot, faceX + (face + 4.0f) * static_cast<float>(key - 2), face, face, kScreenTextSortGroup));
+      leaves.push_back(stripColumn(c, key, kStripFaceSlot, faceX + (face + 4.0f) * static_cast<float>(key - 2), face, face));
     }
     // Each column named over its first row.
     const float headY = kStripTop + 28.0f;
@@ -920,6 +910,17 @@ bool writeGarageModels(const std::string& dataDir) {
   ok = writeDataFile(folder / "C010_Md_garage_loding_msg_m_R8.zfo", mkscenedb::databaseFile(plate, "zfo")) && ok;
   plate->unlink();
   return ok;
+}
+
+std::vector<std::string> carNamesByPicture() {
+  std::vector<std::string> words(1);
+  for (const mkgamedata::CarLine& car : mkgamedata::carLines()) {
+    const int32_t picture = cVostManager::convCarId(static_cast<int32_t>(car.id & 0xFFFFu));
+    if (picture <= 0) continue;
+    if (static_cast<size_t>(picture) >= words.size()) words.resize(static_cast<size_t>(picture) + 1);
+    words[static_cast<size_t>(picture)] = upperCase(car.name);
+  }
+  return words;
 }
 
 }  // namespace mkvelostra

@@ -17,6 +17,10 @@ namespace mkvelostra {
 
 void appendCarSelectScreens(std::vector<ScreenTable>& tables);
 
+// The tree's cars' names in capitals by their 2D picture number (cVostManager::convCarId): cell
+// 0 and the cells of no car empty, as many cells as the highest number needs.
+std::vector<std::string> carNamesByPicture();
+
 // The car-type pack's drivers' faces (its trunk 2, keys 0 and 2): their middles and size. The
 // car-type pack's panels put a face's picture there.
 inline constexpr float kDriverFaceX = 400.0f;

@@ -1,7 +1,6 @@
 #include "tools/mkvelostra/VostAttractScreens.h"
 
 #include <filesystem>
-#include <map>
 #include <string>
 #include <tuple>
 
@@ -577,25 +576,24 @@ void appendAttractScreens(std::vector<ScreenTable>& tables) {
   // The boot and play flow's screens: the wheel's kickback and centre, the rating logo, the
   // event world map and its area names.
   // Each names what it shows over the line the game writes.
-  const std::pair<const char*, const char*> flowScreens[] = {{"CAL020_SteerAdustments_n_R8", "WHEEL CHECK"},
-                                                            {"CAL010_SteerAdustments_n_R8", "WHEEL CENTRE"},
-                                                            {"A012_rating_l", "AGE RATING"},
-                                                            {"ET010_event_worldmap_m_R8A", "EVENT MAP"},
-                                                            {"ET010_event_area_name_m_R8A", "EVENT AREAS"}};
   // The wheel's two screens also say what the player is to do; their headlines stand above
   // the line the wheel's start-up blinks under them ("Initializing Kickback...").
-  const std::map<std::string, std::pair<const char*, const char*>> wheelLines = {
-      {"CAL020_SteerAdustments_n_R8", {"ハンドルの初期化中です", "ハンドルから手を離してお待ちください"}},
-      {"CAL010_SteerAdustments_n_R8", {"ハンドルをまっすぐにして", "スタートボタンを押してください"}}};
-  for (const auto& [name, words] : flowScreens) {
-    tables.push_back(logoScreen(name, -1, 1));
+  const struct {
+    const char* name;
+    const char* words;
+    const char* lines[2];
+  } flowScreens[] = {{"CAL020_SteerAdustments_n_R8", "WHEEL CHECK", {"ハンドルの初期化中です", "ハンドルから手を離してお待ちください"}},
+                     {"CAL010_SteerAdustments_n_R8", "WHEEL CENTRE", {"ハンドルをまっすぐにして", "スタートボタンを押してください"}},
+                     {"A012_rating_l", "AGE RATING", {}},
+                     {"ET010_event_worldmap_m_R8A", "EVENT MAP", {}},
+                     {"ET010_event_area_name_m_R8A", "EVENT AREAS", {}}};
+  for (const auto& screen : flowScreens) {
+    tables.push_back(logoScreen(screen.name, -1, 1));
     std::vector<ScreenLeaf>& leaves = tables.back().trunks[0].branches[0].leaves;
-    const auto wheel = wheelLines.find(name);
-    const bool isWheel = wheel != wheelLines.end();
-    leaves.push_back(captionOver(leaves[0], words, 0.0f, isWheel ? 222.0f : 190.0f, 40, kLogoTextSortGroup));
-    if (isWheel) {
-      leaves.push_back(captionOver(leaves[0], wheel->second.first, 0.0f, 40.0f, 32, kLogoTextSortGroup));
-      leaves.push_back(captionOver(leaves[0], wheel->second.second, 0.0f, -20.0f, 32, kLogoTextSortGroup));
+    const bool says = screen.lines[0] != nullptr;
+    leaves.push_back(captionOver(leaves[0], screen.words, 0.0f, says ? 222.0f : 190.0f, 40, kLogoTextSortGroup));
+    for (int i = 0; i < 2 && says; ++i) {
+      leaves.push_back(captionOver(leaves[0], screen.lines[i], 0.0f, 40.0f - 60.0f * static_cast<float>(i), 32, kLogoTextSortGroup));
     }
   }
   tables.push_back(ranking());

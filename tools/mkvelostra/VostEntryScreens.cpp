@@ -201,13 +201,6 @@ _sSerial::_sSceneDatabase* eventBanner(const std::string& name, uint32_t backgro
   });
 }
 
-std::string upperCase(std::string s) {
-  for (char& c : s) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return s;
-}
-
 // A cell of a word sheet in the leaf's slot, its pattern set under the key: drawn centred on
 // (x, y), scale times its texel size. As for a turning cell, the pen starts one unscaled cell
 // down and the leaf has no area of its own (its quad would show the whole sheet).
@@ -2867,13 +2860,8 @@ std::vector<VlrsEntry> startSheets() {
   for (int32_t n = 0; n <= cDriverClass::kClassMax; ++n) classes.emplace_back(cDriverClass::static_getClassLetter(n));
   // As many cells as the highest car number of the tree's cars needs (the sheet's size grows
   // with its height).
-  std::vector<std::string> cars = {"--"};
-  for (const mkgamedata::CarLine& c : mkgamedata::carLines()) {
-    const int32_t cell = cVostManager::convCarId(static_cast<int32_t>(c.id));
-    if (cell <= 0) continue;
-    if (static_cast<size_t>(cell) >= cars.size()) cars.resize(static_cast<size_t>(cell) + 1);
-    cars[static_cast<size_t>(cell)] = upperCase(c.name);
-  }
+  std::vector<std::string> cars = carNamesByPicture();
+  cars[0] = "--";
   const struct {
     const char* name;
     uint32_t cellW, cellH, dot;

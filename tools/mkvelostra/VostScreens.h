@@ -120,6 +120,8 @@ velkwriter::TextTable vostWidgetTextTable();
 // The entry (the position, which the text modules' static-text numbers name) of a text in the
 // shared text table; -1 when the table lacks it.
 int32_t sharedTextEntry(const std::string& text);
+// The text with its ASCII letters in capitals (the dot font's letters).
+std::string upperCase(std::string s);
 // A caption's alignment codes (3 x column + row): its middle, or its right or left end's
 // middle, at (x, y).
 inline constexpr int32_t kCaptionLeft = 1;

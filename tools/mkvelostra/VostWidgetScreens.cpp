@@ -829,6 +829,13 @@ const std::vector<std::string>& headlineCaptions() {
   return captions;
 }
 
+std::string upperCase(std::string s) {
+  for (char& c : s) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  return s;
+}
+
 int32_t sharedTextEntry(const std::string& text) {
   const TextTable table = vostWidgetTextTable();
   for (size_t i = 0; i < table.texts.size(); ++i) {
