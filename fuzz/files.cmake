@@ -8,3 +8,11 @@ if(TARGET files)
     DEPENDS files
     CORPUS ${CMAKE_CURRENT_SOURCE_DIR}/corpus/files_archive)
 endif()
+# The data tree's list (files/Manifest.h): its text parsed, then, when taken, its entries looked
+# up and checked against bytes. The seeds are lists as mkmanifest writes them and damaged ones.
+if(TARGET files)
+  vantor_fuzzer(files_manifest_fuzz
+    SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/files_manifest_fuzz.cpp
+    DEPENDS files
+    CORPUS ${CMAKE_CURRENT_SOURCE_DIR}/corpus/files_manifest_fuzz)
+endif()

@@ -209,6 +209,11 @@
 #   TEST/VELOSTRA/velm_draw_layer.velx, .velq  the list, copy and layer draw modules' screen: a
 #                       pack of a 256 x 64 sheet of numbered cells and four solid textures, and
 #                       three trunks of lists, copies and layer stacks (mkvelostra)
+#   MANIFEST.txt        the data tree's list, written last: every file's path below <data dir>
+#                       and every archive member's ("<archive>:<member>") with its size and CRC-32,
+#                       which the program checks the road collisions, paths, 2D screens and sound
+#                       banks against as it reads them (mkmanifest); a file listed before that no
+#                       writer wrote again in this run keeps its entry
 set -euo pipefail
 build=$1
 data=$2
@@ -241,6 +246,12 @@ viderozeruz=$(writer viderozeruz)
 mkgamekeys=$(writer mkgamekeys)
 mkcards=$(writer mkcards)
 mkcabinet=$(writer mkcabinet)
+mkmanifest=$(writer mkmanifest)
+# The run's start, for the data tree's list written last: a file listed before that no writer
+# touches in this run keeps its entry, so that a file damaged on the disc since stays refused.
+# A run that stops before its end leaves the mark, and the next counts from the earlier start.
+mkdir -p "$data"
+[ -f "$data/.MANIFEST.start" ] || : > "$data/.MANIFEST.start"
 gothic=/usr/share/fonts/opentype/ipafont-gothic/ipag.ttf
 sans=/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf
 [ -f "$gothic" ] || gothic=/usr/share/fonts/truetype/fonts-japanese-gothic.ttf
@@ -665,3 +676,6 @@ mkdir -p "$data/FONT/FiT_FONT"
 ln -sfn /usr/share/fonts/opentype/ipafont-gothic/ipagp.ttf "$data/FONT/FiT_FONT/ipagp.ttf"
 ln -sfn /usr/share/fonts/opentype/ipafont-gothic/ipag.ttf "$data/FONT/FiT_FONT/ipag.ttf"
 ln -sfn /usr/share/fonts/truetype/droid/DroidSansFallbackFull.ttf "$data/FONT/DroidSansFallbackFull.ttf"
+# The data tree's list, last: every file's and archive member's size and CRC (mkmanifest).
+"$mkmanifest" "$data" "$data/.MANIFEST.start"
+rm -f "$data/.MANIFEST.start"

@@ -8,6 +8,7 @@
 #include <new>
 #include <string>
 
+#include "files/Manifest.h"
 #include "game/course/RoadCollision.h"
 #include "game/util/PathUtil.h"
 #include "platform/RegularFile.h"
@@ -82,7 +83,14 @@ bool cCourseCollision::load(const char* file, const char* sidePathL, const char*
   releaseBuffer();
   bool taken = false;
   std::string reason;
-  if (!readWhole(file, pRoadBuffer, ulRoadBufferSize, reason)) {
+  // A file the data tree's list holds otherwise than it was written is refused as a cut one.
+  bool read = readWhole(file, pRoadBuffer, ulRoadBufferSize, reason);
+  if (read && !gorlan::Manifest::check(file, pRoadBuffer.get(), ulRoadBufferSize, &reason)) {
+    pRoadBuffer.reset();
+    ulRoadBufferSize = 0;
+    read = false;
+  }
+  if (!read) {
     if (why != nullptr) {
       *why = reason;
     } else {

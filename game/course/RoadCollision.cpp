@@ -2,6 +2,8 @@
 // the road query and the surface evaluation. The wall walk is in RoadCollision_wall.cpp.
 #include "game/course/RoadCollision.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <limits>
 #include <memory>
@@ -64,6 +66,41 @@ const char* checkIndices(const _cRoadCollision& r) {
   return nullptr;
 }
 
+// Whether a stored value is the one computed, within what another compiler's rounding of the
+// same sums gives (both finite).
+bool near(float stored, float computed) {
+  if (!std::isfinite(stored) || !std::isfinite(computed)) return false;
+  const float scale = 1.0f + std::max(std::fabs(stored), std::fabs(computed));
+  return std::fabs(stored - computed) <= 1e-4f * scale;
+}
+
+// Every surface record is its triangle's patch: the record of triangle t names t, and its area,
+// corners, edge points and centre are the ones the triangle's corners and their normals give
+// (cMakeSurfacePatch, with which the course writer made them). Vertices or surfaces changed
+// apart from each other would give heights and slopes of no road. The indices are checked.
+const char* checkSurfaces(const _cRoadCollision& r) {
+  const uint32_t triangles = r.count(_cRoadCollision::kTABLE_TRIANGLE);
+  for (uint32_t t = 0; t < triangles; ++t) {
+    const cSurfacePatch stored = cReadSurfaceRecord(r.record(_cRoadCollision::kTABLE_SURFACE, t));
+    if (stored.slTriangle != static_cast<int32_t>(t)) return "a surface record names another triangle than its own";
+    const uint8_t* tri = r.record(_cRoadCollision::kTABLE_TRIANGLE, t);
+    cVector p[3], n[3];
+    for (int k = 0; k < 3; ++k) {
+      const uint8_t* v = r.record(_cRoadCollision::kTABLE_VERTEX, static_cast<uint32_t>(corner(tri, k)));
+      p[k] = vec(v);
+      n[k] = vec(v + 12);
+    }
+    const cSurfacePatch computed = cMakeSurfacePatch(static_cast<int32_t>(t), p, n);
+    bool same = near(stored.fArea, computed.fArea);
+    for (int32_t k = 0; same && k < cSurfacePatch::kPoints; ++k) {
+      same = near(stored.aPoint[k].x, computed.aPoint[k].x) && near(stored.aPoint[k].y, computed.aPoint[k].y) &&
+             near(stored.aPoint[k].z, computed.aPoint[k].z);
+    }
+    if (!same) return "a surface record is not the patch of its triangle's vertices";
+  }
+  return nullptr;
+}
+
 }  // namespace
 
 const _cRoadCollision& roadcollision::road() { return *g_pCurrent; }
@@ -94,6 +131,7 @@ int cSetCurrentRoad(const void* buffer, size_t size, std::string* why) {
     return refuse("the vertex marks do not hold one mark per vertex", why);
   }
   if (const char* check = checkIndices(r)) return refuse(check, why);
+  if (const char* check = checkSurfaces(r)) return refuse(check, why);
 
   g_pOwnedSurfaces.reset();
   g_road = r;

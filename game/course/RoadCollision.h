@@ -25,8 +25,10 @@
 // _wallChkData blocks like a wall); the low byte is the surface code the cars read.
 //
 // Before a file is taken every table is checked against the file's length, every vertex,
-// neighbour and start-triangle index against its table; a file that fails leaves an empty
-// current road (every query fails with 0x80000001) and an ERROR line. Fields are read with
+// neighbour and start-triangle index against its table, and every surface record against the
+// patch its triangle's vertices give (the surface table repeats the vertices: a file whose
+// vertices or surfaces were changed apart from each other is no road); a file that fails
+// leaves an empty current road (every query fails with 0x80000001) and an ERROR line. Fields are read with
 // byte copies: the buffer need not be aligned and is never written.
 #pragma once
 

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <mutex>
@@ -12,6 +13,7 @@
 #include "engine/scene/zirn_scene.h"
 #include "files/File.h"
 #include "files/FileManager.h"
+#include "files/Manifest.h"
 #include "game/renderer/Renderer.h"
 #include "game/renderer/ShaderDriverManager.h"
 #include "game/renderer/seam/VelkDataInstSeam.h"
@@ -462,6 +464,18 @@ void cAsyncVelkDataInst::onPostProcess() {
   }
   if (pInstance == nullptr) {
     if (pPack == nullptr) {
+      state = kSTATE_FAILED_TO_READ;
+      return;
+    }
+    // Bytes the data tree's list does not hold for either file are refused as the kit refuses a
+    // damaged one: the same line, and the screen shows nothing.
+    for (const cAsyncBinary* file : {pData, pPack}) {
+      std::string why;
+      if (gorlan::Manifest::check(describeFile(file->getFileName()).c_str(), file->getBuffer(),
+                                  static_cast<size_t>(std::max(file->getBufferBytes(), 0)), &why)) {
+        continue;
+      }
+      std::fprintf(stderr, "ERROR: %s cannot be used: %s\n", screenFile(file).c_str(), why.c_str());
       state = kSTATE_FAILED_TO_READ;
       return;
     }

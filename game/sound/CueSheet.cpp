@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string>
 
+#include "files/Manifest.h"
 #include "game/sound/inc/cuesheet.h"
 #include "game/util/FileUtil.h"
 #include "kormelin/Serializer.h"
@@ -20,6 +21,12 @@ void reportUnread(const char* path, const std::string& why) {
 }  // namespace
 
 int caCueSheet::read(const char* path) {
+  // A bank the data tree's list holds otherwise than it was written is not played from.
+  std::string why;
+  if (!gorlan::Manifest::checkFile(path, &why)) {
+    reportUnread(path, why);
+    return -1;
+  }
   kormelin::Object* root = nullptr;
   {
     kormelin::Serializer serializer;

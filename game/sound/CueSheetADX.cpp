@@ -5,7 +5,9 @@
 #include <cstdio>
 #include <cstring>
 #include <new>
+#include <string>
 
+#include "files/Manifest.h"
 #include "game/sound/CueSheet.h"
 #include "game/sound/Reservations.h"
 #include "game/sound/inc/cuesheet.h"
@@ -68,6 +70,16 @@ int caCueSheetADX::load(const char* path, int adxHandles, int ahxHandles) {
                                 : std::snprintf(_archivePath, sizeof _archivePath, "%s", buffer);
   if (n < 0 || n >= kPathLimit) {
     _archivePath[0] = '\0';
+    return 0;
+  }
+
+  // An archive the data tree's list holds otherwise than it was written is not streamed from.
+  std::string why;
+  if (!gorlan::Manifest::checkFile(_archivePath, &why)) {
+    std::fprintf(stderr,
+                 "ERROR: sound bank %s: its stream archive %s cannot be used: %s; the game plays on without its music and "
+                 "voices\n",
+                 path, _archivePath, why.c_str());
     return 0;
   }
 

@@ -8,6 +8,7 @@
 #include "game/app/Application.h"
 #include "game/util/SettingFile.h"
 #include "game/util/StartupSettings.h"
+#include "files/Manifest.h"
 #include "kormelin/ChunkProcessorBinary.h"
 
 cApplication gApp;
@@ -15,6 +16,8 @@ int32_t g_nFrameInterval = 0;
 const char* g_szTitle = "Vantor";
 
 void _sSystem::userInitialize() {
+  // The data tree's list, once, before any reader of the tree runs.
+  gorlan::Manifest::load("./data");
   cApplication* app = cApplication::pInst;
   app->checkCmdLine();
   kormelin::ChunkProcessorBinary::_verifyCRC = false;

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <limits>
 
+#include "files/Manifest.h"
 #include "game/util/Arith_local.h"
 #include "game/util/FileUtil.h"
 
@@ -63,6 +64,12 @@ bool cPathUtil::load(const char* path, std::string* why) {
   std::fclose(file);
   if (readError) {
     if (why != nullptr) *why = "it cannot be read to its end";
+    return false;
+  }
+  // Bytes the data tree's list does not hold for the file are refused as a damaged file is.
+  std::string listed;
+  if (!gorlan::Manifest::check(path, bytes.data(), bytes.size(), &listed)) {
+    if (why != nullptr) *why = listed;
     return false;
   }
   return loadFromMemory(bytes.data(), bytes.size(), why);

@@ -13,6 +13,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <random>
 #include <set>
 #include <string>
 #include <vector>
@@ -28,6 +29,7 @@
 #include "engine/font/zirn_font_database.h"
 #include "engine/font/zirn_font_manager.h"
 #include "engine/font/zirn_font_pages.h"
+#include "files/Manifest.h"
 #include "files/VolumeXAF.h"
 #include "game/app/EventManager.h"
 #include "game/app/EventNameComposer.h"
@@ -70,6 +72,7 @@
 #include "game/course/Navimap.h"
 #include "game/course/ResourceStorageCrs.h"
 #include "game/course/RoadCollision.h"
+#include "game/util/LittleEndian.h"
 #include "game/course/seam/CourseModel.h"
 #include "game/effect/EffectManager.h"
 #include "game/effect/EffectResource.h"
@@ -131,6 +134,7 @@
 #include "game/kit2d_modules/velm_matrix.h"
 #include "kit2d/velk_branch.h"
 #include "kit2d/velk_leaf.h"
+#include "kormelin/Crc.h"
 #include "kormelin/MemoryStream.h"
 #include "kormelin/Serializer.h"
 #include "kormelin/System.h"
@@ -2120,6 +2124,103 @@ TEST_F(DataTreeDatabases, EveryRoadEnvironmentShipsItsLuminance) {
   }
   EXPECT_EQ(roads.count("Ringwood"), 1u);
   EXPECT_GE(files, 4) << "the circuit's four environments at least";
+}
+
+// The data tree's list holds every regular file of the tree (its links and the writers'
+// temporary names left out) at its size and CRC, and every member of its archives: those of
+// the 2D screens' archive are the screens' folder files they were packed from, so a screen
+// read from the archive is checked as the one read from the folder.
+TEST_F(DataTreeDatabases, TheDataTreesListHoldsEveryFileAsItLies) {
+  const std::string text = [] {
+    std::ifstream in("data/MANIFEST.txt", std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }();
+  gorlan::Manifest list;
+  std::string why;
+  ASSERT_TRUE(list.parse(reinterpret_cast<const unsigned char*>(text.data()), text.size(), &why)) << why;
+  const auto crcOf = [](const std::string& bytes) {
+    return kormelin::calc_crc(reinterpret_cast<const unsigned char*>(bytes.data()), static_cast<unsigned>(bytes.size()));
+  };
+  const auto read = [](const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  };
+  size_t files = 0;
+  for (auto it = std::filesystem::recursive_directory_iterator("data"); it != std::filesystem::recursive_directory_iterator(); ++it) {
+    const std::string name = it->path().filename().string();
+    if (name[0] == '.') {
+      if (it->is_directory()) it.disable_recursion_pending();
+      continue;
+    }
+    if (it->is_symlink() || !it->is_regular_file() || name == "MANIFEST.txt") continue;
+    const std::string path = it->path().lexically_relative("data").generic_string();
+    const gorlan::Manifest::Entry* e = list.find(path);
+    ASSERT_NE(e, nullptr) << path << " is not on the list";
+    const std::string bytes = read(it->path());
+    EXPECT_EQ(e->size, bytes.size()) << path;
+    EXPECT_EQ(e->crc, crcOf(bytes)) << path;
+    ++files;
+  }
+  size_t screens = 0, members = 0;
+  for (const auto& [path, e] : list.entries()) {
+    const size_t colon = path.find(':');
+    if (colon == std::string::npos) continue;
+    ++members;
+    EXPECT_NE(list.find(path.substr(0, colon)), nullptr) << path << ": a member of an archive not listed";
+    if (path.rfind("VELOSTRA.xaf:VELOSTRA/", 0) != 0) continue;
+    const gorlan::Manifest::Entry* loose = list.find(path.substr(colon + 1));
+    ASSERT_NE(loose, nullptr) << path << " has no folder file";
+    EXPECT_EQ(loose->size, e.size) << path;
+    EXPECT_EQ(loose->crc, e.crc) << path;
+    ++screens;
+  }
+  EXPECT_EQ(list.count(), files + members) << "every entry a file of the tree or a member of its archives";
+  EXPECT_GT(screens, 100u);
+  EXPECT_NE(list.find("VELOSTRA.xaf:VELOSTRA/JP/M010_mode_base_m_R8A.velx"), nullptr);
+  EXPECT_NE(list.find("COURSE.xaf:COURSE/Ringwood/collision.bin"), nullptr);
+  EXPECT_EQ(list.find("FONT/FiT_FONT/ipag.ttf"), nullptr) << "a link to an installed font";
+}
+
+// Every course's road, garbled at its own size as a bad disc or copy leaves it (64 random bytes
+// in its middle, in its surface table; 40 vertices moved anywhere within a kilometre), is
+// refused by its reader whatever the list says, and by the data tree's list.
+TEST_F(DataTreeDatabases, EveryCoursesRoadGarbledAtItsSizeIsRefused) {
+  std::unique_ptr<cCourseDB_Dynamic> courses(cCourseDB_Dynamic::create());
+  ASSERT_NE(courses, nullptr);
+  ASSERT_TRUE(gorlan::Manifest::load("./data"));
+  std::mt19937 random(20240917u);
+  std::set<std::string> roads;
+  for (int32_t c = 0; c < courses->getCourseCount(); ++c) {
+    const cCourseData* record = courses->getCourse(c);
+    std::ifstream in(record->szCollision, std::ios::binary);
+    if (!in || roads.count(record->szCollision) != 0) continue;
+    roads.insert(record->szCollision);
+    const std::vector<uint8_t> road((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_EQ(cSetCurrentRoad(road.data(), road.size()), 1) << record->szCollision;
+    const uint32_t surfaces = le::get32(road.data() + 12 + 8 * 5), triangles = le::get32(road.data() + 8 + 8 * 2);
+    const uint32_t vertexCount = le::get32(road.data() + 8 + 8 * 1), vertexTable = le::get32(road.data() + 12 + 8 * 1);
+    std::vector<uint8_t> middle = road;
+    for (size_t i = middle.size() / 2 - 32; i < middle.size() / 2 + 32; ++i) middle[i] = static_cast<uint8_t>(random());
+    ASSERT_GE(middle.size() / 2 - 32, surfaces) << record->szCollision << ": the middle lies in the surface table";
+    ASSERT_LE(middle.size() / 2 + 32, size_t{surfaces} + size_t{triangles} * 128) << record->szCollision;
+    std::vector<uint8_t> moved = road;
+    std::uniform_real_distribution<float> anywhere(-500.0f, 500.0f);
+    for (int n = 0; n < 40; ++n) {
+      uint8_t* v = moved.data() + vertexTable + size_t{random() % vertexCount} * 32;
+      for (int k = 0; k < 3; ++k) le::putFloat(v + 4 * k, anywhere(random));
+    }
+    for (const auto* garbled : {&middle, &moved}) {
+      std::string why;
+      EXPECT_EQ(cSetCurrentRoad(garbled->data(), garbled->size(), &why), 0) << record->szCollision;
+      EXPECT_EQ(why.rfind("a surface record ", 0), 0u) << record->szCollision << ": " << why;
+      EXPECT_FALSE(gorlan::Manifest::check(record->szCollision, garbled->data(), garbled->size(), &why)) << record->szCollision;
+      EXPECT_EQ(why.rfind("its check value does not match the data tree's list", 0), 0u) << why;
+    }
+    EXPECT_TRUE(gorlan::Manifest::check(record->szCollision, road.data(), road.size(), nullptr)) << record->szCollision;
+  }
+  gorlan::Manifest::install(nullptr, nullptr);
+  cClearCurrentRoad();
+  EXPECT_EQ(roads.size(), 7u) << "every course with a road";
 }
 
 // The circuit's scenery: both level-of-detail pieces stand beside every environment the course

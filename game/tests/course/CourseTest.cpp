@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "files/Manifest.h"
 #include "game/course/Course.h"
 #include "game/course/CourseCollision.h"
 #include "game/course/CourseLight.h"
@@ -21,7 +22,9 @@
 #include "game/course/seam/CourseModel.h"
 #include "game/tests/playerdata/DatabaseFixture.h"
 #include "game/util/PathUtil.h"
+#include "game/util/LittleEndian.h"
 #include "tools/coursewriter/RoadWriter.h"
+#include "tools/mkmanifest/ManifestWriter.h"
 
 namespace {
 
@@ -421,6 +424,82 @@ TEST_F(Course, AFileTheRaceNeedsThatCannotBeUsedIsNamedOnceAndTheCourseIsNotRace
   std::string err;
   EXPECT_FALSE(make(0x77u, &err)->isRaceable());
   EXPECT_STREQ(make(kLost, &err)->getUnusablePart(), cCourse::kUnusableRoad) << "its first missing file";
+}
+
+// The data tree's list holds the road and the paths as they were written: bytes their formats
+// take but the list does not hold (a vertex's unread words, a path point moved a metre) make
+// the course unraceable as a cut file does, in its one line naming the file and the list; a
+// side path so changed loses its guard-rail marks with its WARNING. A file the list does not
+// name, and every file without a list, is taken as it is.
+TEST_F(Course, FilesOtherThanTheDataTreesListHoldsAreRefusedAsCutOnes) {
+  const std::string dir = "data/COURSE/Loop/";
+  const auto readFile = [](const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  };
+  // The list of the tree as it is now.
+  std::string why;
+  const std::unique_ptr<gorlan::Manifest> list = manifestwriter::listOf("data", &why);
+  ASSERT_NE(list, nullptr) << why;
+  ASSERT_NE(list->find("COURSE/Loop/collision.bin"), nullptr);
+  const gorlan::Manifest listed = *list;
+
+  struct Case {
+    const char* name;
+    const char* file;
+    size_t offset;      // of the changed byte: in the vertex table's first record's unread words, or a point's x
+    const char* part;   // null: raceable
+  };
+  const uint32_t vertices = [&] {
+    const std::string road = readFile(dir + "collision.bin");
+    return le::get32(reinterpret_cast<const uint8_t*>(road.data()) + 12 + 8 * 1);
+  }();
+  const Case cases[] = {
+      {"the road's unread vertex words", "collision.bin", vertices + 25, cCourse::kUnusableRoad},
+      {"a centre path point moved", "center.path", 16 + 16 * 40 + 3, cCourse::kUnusableCentrePath},
+      {"a record path point moved", "record.path", 16 + 16 * 7 + 3, cCourse::kUnusableRecordPath},
+      {"a side path point moved", "side_l.path", 16 + 16 * 3 + 3, nullptr},
+  };
+  for (const bool withList : {true, false}) {
+    for (const Case& c : cases) {
+      gorlan::Manifest::install(withList ? std::make_unique<gorlan::Manifest>(listed) : nullptr, "./data");
+      const std::string path = dir + c.file;
+      const std::string whole = readFile(path);
+      std::string damaged = whole;
+      ASSERT_LT(c.offset, damaged.size()) << c.name;
+      damaged[c.offset] = static_cast<char>(damaged[c.offset] ^ 0x01);
+      write(path, damaged);
+      std::string err;
+      const auto course = make(kLoop, &err);
+      write(path, whole);
+      gorlan::Manifest::install(nullptr, nullptr);
+      const std::string icons = "ERROR: 3D model ./data/CAR/NaviIcon.zfo cannot be used: ";
+      if (const size_t at = err.find(icons); at != std::string::npos) err.erase(at, err.find('\n', at) + 1 - at);
+      if (!withList) {
+        EXPECT_TRUE(course->isRaceable()) << c.name << ": without a list the format's checks are all";
+        EXPECT_EQ(err, "") << c.name;
+        continue;
+      }
+      const std::string named = "./" + path;
+      const std::string reason = "its check value does not match the data tree's list (CRC-32 ";
+      if (c.part == nullptr) {
+        EXPECT_TRUE(course->isRaceable()) << c.name;
+        EXPECT_EQ(err.rfind("WARNING: side path " + named + " cannot be read: " + reason, 0), 0u) << c.name << ":\n" << err;
+        continue;
+      }
+      EXPECT_FALSE(course->isRaceable()) << c.name;
+      EXPECT_STREQ(course->getUnusablePart(), c.part) << c.name;
+      EXPECT_EQ(err.rfind(std::string("ERROR: course Loop: the ") + c.part + " " + named + " cannot be used: " + reason, 0), 0u)
+          << c.name << ":\n" << err;
+      EXPECT_NE(err.find("; the course cannot be raced\n"), std::string::npos) << err;
+      EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << c.name << ":\n" << err;
+    }
+  }
+  // Bytes as listed are raced.
+  gorlan::Manifest::install(std::make_unique<gorlan::Manifest>(listed), "./data");
+  std::string err;
+  EXPECT_TRUE(make(kLoop, &err)->isRaceable()) << err;
+  gorlan::Manifest::install(nullptr, nullptr);
 }
 
 TEST_F(Course, AStartLineAtTheEndOfThePointRangeGivesAStartPlace) {

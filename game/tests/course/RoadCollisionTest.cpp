@@ -11,6 +11,7 @@
 #include "game/course/RoadCollision.h"
 #include "game/course/RoadSurface.h"
 #include "game/tests/course/RoadMeshes.h"
+#include "game/util/LittleEndian.h"
 
 namespace {
 
@@ -259,12 +260,11 @@ TEST_F(RoadCollision, ADegenerateTriangleIsEvaluatedAtItsFirstVertex) {
 
 TEST_F(RoadCollision, TheSurfaceTableCanBeComputedFromTheVertices) {
   ASSERT_TRUE(use(slope()));
-  // Spoil the file's own patches (a copy: the module never writes the buffer).
+  // Spoil the file's own patches in the buffer the module uses in place (after the checks).
   const _cRoadCollision* road = cGetCurrentRoad();
   const size_t at5 = static_cast<size_t>(road->aTable[_cRoadCollision::kTABLE_SURFACE].pAddress - bytes_.data());
-  coursewriter::Bytes spoilt = bytes_;
-  for (size_t i = at5 + 8; i < spoilt.size() - 4 * 25; i += 128) std::memset(&spoilt[i], 0, 120);
-  ASSERT_TRUE(use(spoilt));
+  const coursewriter::Bytes written = bytes_;
+  for (size_t i = at5 + 8; i < bytes_.size() - 4 * 25; i += 128) std::memset(&bytes_[i], 0, 120);
   _cResult r = at(12.0f, 10.0f, 7.0f);
   ASSERT_EQ(cGetRoadOnly(r), 1);
   EXPECT_NEAR(r.fHeight, 10.0f, 1e-5f) << "the spoilt patch is flat at 0";
@@ -274,6 +274,7 @@ TEST_F(RoadCollision, TheSurfaceTableCanBeComputedFromTheVertices) {
   EXPECT_NEAR(r.fHeight, 4.0f, 1e-4f);
   const cSurfacePatch p = cReadSurfaceRecord(cGetSurface(5));
   EXPECT_EQ(p.slTriangle, 5);
+  EXPECT_EQ(std::memcmp(cGetSurface(0), written.data() + at5, 32 * 128), 0) << "the file's table is what the module computes";
   EXPECT_EQ(cGetSurface(32), nullptr);
   EXPECT_EQ(cGetAttribute(0), nullptr) << "no attribute records in this file";
 }
@@ -350,6 +351,50 @@ TEST_F(RoadCollision, AFileIsCheckedBeforeItBecomesTheRoad) {
       EXPECT_NE(err.find("ERROR"), std::string::npos) << c.what;
     }
   }
+  // The surface table repeats the vertices: a file whose tables disagree is refused, one whose
+  // patches differ from the computed ones by a rounding is taken.
+  struct ByteCase {
+    const char* what;
+    bool taken;
+    void (*spoil)(coursewriter::Bytes&, size_t vertices, size_t surfaces);
+  };
+  const ByteCase byteCases[] = {
+      {"a vertex moved off its surfaces", false,
+       [](coursewriter::Bytes& b, size_t v, size_t) { le::putFloat(&b[v + 32 + 0], le::getFloat(&b[v + 32]) + 3.0f); }},
+      {"a vertex risen", false,
+       [](coursewriter::Bytes& b, size_t v, size_t) { le::putFloat(&b[v + 64 + 4], 0.25f); }},
+      {"a vertex's normal turned", false,
+       [](coursewriter::Bytes& b, size_t v, size_t) { le::putFloat(&b[v + 96 + 12], 0.6f); }},
+      {"a vertex at no number", false,
+       [](coursewriter::Bytes& b, size_t v, size_t) { le::put32(&b[v + 8], 0x7FC00000u); }},
+      {"a vertex's unread words changed", true,
+       [](coursewriter::Bytes& b, size_t v, size_t) { le::put32(&b[v + 24], 0xDEADBEEFu); }},
+      {"a surface naming another triangle", false, [](coursewriter::Bytes& b, size_t, size_t s) { le::put32(&b[s + 128], 0); }},
+      {"a surface's area changed", false, [](coursewriter::Bytes& b, size_t, size_t s) { le::putFloat(&b[s + 4], 7.0f); }},
+      {"a surface's centre moved", false,
+       [](coursewriter::Bytes& b, size_t, size_t s) { le::putFloat(&b[s + 116 + 4], 0.5f); }},
+      {"a surface's edge point moved by a rounding", true,
+       [](coursewriter::Bytes& b, size_t, size_t s) {
+         le::putFloat(&b[s + 44], std::nextafter(le::getFloat(&b[s + 44]), 100.0f));
+       }},
+      {"random bytes over the surfaces", false,
+       [](coursewriter::Bytes& b, size_t, size_t s) {
+         uint32_t x = 12345;
+         for (size_t i = s + 40; i < s + 104; ++i) b[i] = static_cast<uint8_t>((x = x * 1103515245u + 12345u) >> 24);
+       }},
+  };
+  for (const ByteCase& c : byteCases) {
+    coursewriter::Bytes file = coursewriter::roadFile(flatSquare());
+    c.spoil(file, le::get32(&file[12 + 8 * 1]), le::get32(&file[12 + 8 * 5]));
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(use(file), c.taken) << c.what;
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    if (!c.taken) {
+      EXPECT_NE(err.find("ERROR: road collision: a surface record "), std::string::npos) << c.what << ": " << err;
+      EXPECT_EQ(cGetCurrentRoad()->count(_cRoadCollision::kTABLE_TRIANGLE), 0u) << c.what;
+    }
+  }
+
   coursewriter::Bytes shortFile(63, 0);
   ::testing::internal::CaptureStderr();
   EXPECT_FALSE(use(shortFile));

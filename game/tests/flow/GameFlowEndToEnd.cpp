@@ -535,6 +535,9 @@ enum class Damage {
   // A member of the 2D screens' archive garbled so: the folder's file, then the archive packed
   // again from the folder (as tools/mkdata.sh packs it), its table sound.
   kGarbleInArchive,
+  kGarbleMiddle,           // 64 seeded random bytes in the middle of the file, its size kept
+  kGarbleMiddleInArchive,  // so, then the archive packed again as for kGarbleInArchive
+  kGarbleVertices,         // a road collision's 40 seeded vertices given random positions
 };
 // How far the program is played: to the attract loop; a guest time attack on `course` up to
 // its race; a guest story up to its race; a guest play to the mode select and its choice; the
@@ -560,6 +563,9 @@ const char* damageName(Damage d) {
     case Damage::kMissing: return "missing";
     case Damage::kGarble: return "garbled";
     case Damage::kGarbleInArchive: return "garbled_in_archive";
+    case Damage::kGarbleMiddle: return "garbled_in_the_middle";
+    case Damage::kGarbleMiddleInArchive: return "garbled_in_the_middle_in_archive";
+    case Damage::kGarbleVertices: return "vertices_garbled";
   }
   return "";
 }
@@ -596,8 +602,19 @@ const DamageCase kDamageCases[] = {
     {"data/FONT/TORVGOTHIC.22.FON", Damage::kCut, Play::kBoot, false},
     {"data/FONT/fix_pc_k.dfz", Damage::kFlip, Play::kBoot, true},
     {"data/RENDERER/cube.zfo", Damage::kCut, Play::kBoot, false},
-    {"data/SOUND/vynt5.afs", Damage::kCut, Play::kBoot, false},
-    {"data/SOUND/vynt5.kbo", Damage::kFlip, Play::kBoot, false},
+    // The sound files as the data tree's list holds them, or named: the game plays on without
+    // them.
+    {"data/SOUND/vynt5.afs", Damage::kCut, Play::kBoot, true,
+     "ERROR: sound bank ./data/SOUND/vynt5.kbo: its stream archive ./data/SOUND/vynt5.afs cannot be used: its size does "
+     "not match the data tree's list"},
+    {"data/SOUND/vynt5.kbo", Damage::kFlip, Play::kBoot, true,
+     "ERROR: sound bank ./data/SOUND/vynt5.kbo cannot be used: its check value does not match the data tree's list"},
+    // The data tree's list missing or garbled: said once, and the tree's files are taken as
+    // they are.
+    {"data/MANIFEST.txt", Damage::kMissing, Play::kBoot, true,
+     "WARNING: data tree list ./data/MANIFEST.txt cannot be used: it cannot be opened (No such file or directory); "
+     "the tree's files are taken without a check"},
+    {"data/MANIFEST.txt", Damage::kGarble, Play::kBoot, true, "WARNING: data tree list ./data/MANIFEST.txt cannot be used: "},
     {"data/CAR.xaf", Damage::kFlip, Play::kBoot, false},
     {"data/COURSE.xaf", Damage::kCut, Play::kBoot, true},
     {"data/CHARACTER.xaf", Damage::kCut, Play::kBoot, true},
@@ -609,10 +626,24 @@ const DamageCase kDamageCases[] = {
     {"data/COURSE/Ringwood/collision.bin", Damage::kCut, Play::kStory, true,
      "ERROR: course Ringwood Circuit: the road collision ./data/COURSE/Ringwood/collision.bin cannot be used: ",
      "Ringwood Circuit"},
+    // A road garbled at its own size, which its reader could take for a road: refused as a cut
+    // one, never raced (the car would circle on the shoulder of a road of no shape).
+    {"data/COURSE/Ringwood/collision.bin", Damage::kGarbleVertices, Play::kStory, true,
+     "ERROR: course Ringwood Circuit: the road collision ./data/COURSE/Ringwood/collision.bin cannot be used: its check "
+     "value does not match the data tree's list",
+     "Ringwood Circuit"},
+    {"data/COURSE/Harrow/collision.bin", Damage::kGarbleMiddle, Play::kTimeAttack, true,
+     "ERROR: course Harrow Pass: the road collision ./data/COURSE/Harrow/collision.bin cannot be used: its check value "
+     "does not match the data tree's list",
+     "Harrow Pass"},
     // The mode select's screen garbled inside its archive: named, the mode select still takes
     // its choice.
     {"data/VELOSTRA/JP/M010_mode_base_m_R8A.velx", Damage::kGarbleInArchive, Play::kModeSelect, true,
      "ERROR: 2D screen M010_mode_base_m_R8A: ./data/VELOSTRA.xaf:VELOSTRA/JP/M010_mode_base_m_R8A.velx cannot be used: "},
+    // Its pictures garbled, the pack's own form whole: named by the data tree's list.
+    {"data/VELOSTRA/JP/M010_mode_base_m_R8A.velx", Damage::kGarbleMiddleInArchive, Play::kModeSelect, true,
+     "ERROR: 2D screen M010_mode_base_m_R8A: ./data/VELOSTRA.xaf:VELOSTRA/JP/M010_mode_base_m_R8A.velx cannot be used: "
+     "its check value does not match the data tree's list"},
     // The effects' sound bank missing: named at the start, the game plays on without it.
     {"data/SOUND/kvz/se.kbo", Damage::kMissing, Play::kBoot, true,
      "ERROR: sound bank ./data/SOUND/kvz/se.kbo cannot be used: it cannot be opened (No such file or directory)"},
@@ -642,6 +673,33 @@ protected:
       case Damage::kGarbleInArchive:
         for (char& b : bytes) b = static_cast<char>(random());
         break;
+      case Damage::kGarbleMiddle:
+      case Damage::kGarbleMiddleInArchive:
+        ASSERT_GT(bytes.size(), 128u);
+        for (size_t i = bytes.size() / 2 - 32; i < bytes.size() / 2 + 32; ++i) bytes[i] = static_cast<char>(random());
+        break;
+      case Damage::kGarbleVertices: {
+        // The vertex table (count and offset in the header's second pair): x, y, z of 40 of its
+        // records anywhere within a kilometre.
+        ASSERT_GT(bytes.size(), 64u);
+        const auto word = [&](size_t at) {
+          uint32_t v = 0;
+          std::memcpy(&v, bytes.data() + at, 4);
+          return v;
+        };
+        const uint32_t count = word(16), offset = word(20);
+        ASSERT_GE(count, 40u);
+        ASSERT_LE(uint64_t{offset} + uint64_t{count} * 32, bytes.size());
+        std::uniform_real_distribution<float> anywhere(-500.0f, 500.0f);
+        for (int n = 0; n < 40; ++n) {
+          const size_t at = offset + size_t{random() % count} * 32;
+          for (int k = 0; k < 3; ++k) {
+            const float v = anywhere(random);
+            std::memcpy(bytes.data() + at + 4 * k, &v, 4);
+          }
+        }
+        break;
+      }
     }
     // A new file in the link's place: writing through it would damage the made tree's pack.
     fs::remove(file);
@@ -652,7 +710,7 @@ protected:
       out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
       ASSERT_TRUE(out.good()) << file;
     }
-    if (c.damage == Damage::kGarbleInArchive) packVelostraAgain();
+    if (c.damage == Damage::kGarbleInArchive || c.damage == Damage::kGarbleMiddleInArchive) packVelostraAgain();
   }
 
   // data/VELOSTRA.xaf written anew from the run's data/VELOSTRA folder (its files links to the

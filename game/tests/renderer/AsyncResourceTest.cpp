@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <memory>
 #include <string>
@@ -13,6 +14,7 @@
 #include "engine/database/common/zirn_Scene_database.h"
 #include "engine/scene/zirn_scene.h"
 #include "files/FileManager.h"
+#include "files/Manifest.h"
 #include "game/renderer/AsyncResource.h"
 #include "game/renderer/seam/VelkDataInstSeam.h"
 #include "game/tests/renderer/HeldDeserialisation.h"
@@ -22,6 +24,7 @@
 #include "kormelin/System.h"
 #include "platform/ThreadPool.h"
 #include "platform/tests/TempDir.h"
+#include "tools/mkmanifest/ManifestWriter.h"
 #include "tools/mkscenedb/SceneDatabaseMaker.h"
 
 using _sSerial::_sSceneDatabase;
@@ -511,6 +514,56 @@ TEST_F(AsyncResourceKitTest, FailuresOfTheKitData) {
   EXPECT_FALSE(empty.load(true));
   EXPECT_EQ(empty.getState(), cAsyncResource::kSTATE_FAILED_TO_READ);
   EXPECT_EQ(_kit.created, 0);
+}
+
+// Screen files the data tree's list holds otherwise than they lie (a byte changed, the pack
+// cut) are refused before the kit sees them, in the kit's own line naming the screen and the
+// file: the screen shows nothing. Files as listed, and any file without a list, reach the kit.
+TEST_F(AsyncResourceKitTest, ScreenFilesTheDataTreesListHoldsOtherwiseShowNothing) {
+  _dir.write("menu.velq", std::vector<unsigned char>(5, 1));
+  _dir.write("menu.velx", {9, 8, 7, 6});
+  std::string why;
+  std::unique_ptr<gorlan::Manifest> list = manifestwriter::listOf(_dir.path(), &why);
+  ASSERT_NE(list, nullptr) << why;
+  const gorlan::Manifest listed = *list;
+  struct Case {
+    const char* what;
+    std::vector<unsigned char> data, pack;
+    bool withList;
+    const char* line;  // after "ERROR: 2D screen menu: <dir>/menu"; null: the kit takes it
+  };
+  const Case cases[] = {
+      {"as listed", std::vector<unsigned char>(5, 1), {9, 8, 7, 6}, true, nullptr},
+      {"a byte of the screen changed", {1, 1, 2, 1, 1}, {9, 8, 7, 6}, true,
+       ".velq cannot be used: its check value does not match the data tree's list (CRC-32 "},
+      {"the pack cut", std::vector<unsigned char>(5, 1), {9, 8}, true,
+       ".velx cannot be used: its size does not match the data tree's list (2 bytes, the list says 4)\n"},
+      {"a byte changed without a list", {1, 1, 2, 1, 1}, {9, 8, 7, 6}, false, nullptr},
+  };
+  for (const Case& c : cases) {
+    _kit = FakeKit{};
+    _kit.finished = true;
+    _dir.write("menu.velq", c.data);
+    _dir.write("menu.velx", c.pack);
+    gorlan::Manifest::install(c.withList ? std::make_unique<gorlan::Manifest>(listed) : nullptr, _dir.path().c_str());
+    cAsyncVelkDataInst screen;
+    screen.initialize(_dir.file("menu").c_str());
+    ::testing::internal::CaptureStderr();
+    const bool loaded = screen.load(true);
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    gorlan::Manifest::install(nullptr, nullptr);
+    if (c.line == nullptr) {
+      EXPECT_EQ(_kit.created, 1) << c.what;
+      EXPECT_EQ(err, "") << c.what;
+      screen.destroy();
+      continue;
+    }
+    EXPECT_FALSE(loaded) << c.what;
+    EXPECT_EQ(screen.getState(), cAsyncResource::kSTATE_FAILED_TO_READ) << c.what;
+    EXPECT_EQ(_kit.created, 0) << c.what << ": the kit never saw it";
+    EXPECT_EQ(err.rfind("ERROR: 2D screen menu: " + _dir.file("menu") + c.line, 0), 0u) << c.what << ":\n" << err;
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+  }
 }
 
 TEST(AsyncResourceShaderName, FromBitsAndTextures) {

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "files/Manifest.h"
 #include "game/sound/CueSheet.h"
 #include "game/sound/PlaySFD.h"
 #include "game/sound/inc/cuesheet.h"
@@ -20,6 +21,7 @@
 #include "kormelin/Serializer.h"
 #include "platform/media/ADXM.h"
 #include "text/Glyph.h"
+#include "tools/mkmanifest/ManifestWriter.h"
 #include "tools/mksound/SoundDataMaker.h"
 
 namespace soundtest {
@@ -266,6 +268,74 @@ TEST_F(CueSheetTest, AnArchivePathTooLongOrAMissingArchiveLoadsNothing) {
   char name[] = "SONG";
   EXPECT_EQ(movie.play(name), -1);
   movie.destroy();
+}
+
+// Sound files the data tree's list holds otherwise than they lie are not played from, each in
+// its bank's line naming the file and the list; the game plays on without them. As listed, or
+// without a list, the same files load.
+TEST_F(CueSheetTest, SoundFilesTheDataTreesListHoldsOtherwiseAreNotPlayedFrom) {
+  std::string why;
+  const std::unique_ptr<gorlan::Manifest> list = manifestwriter::listOf(data(""), &why);
+  ASSERT_NE(list, nullptr) << why;
+  ASSERT_NE(list->find("SOUND/vynt5.afs"), nullptr);
+  const gorlan::Manifest listed = *list;
+  const std::vector<uint8_t> bank = readFile(se());
+  const std::vector<uint8_t> archive = readFile(data("SOUND/vynt5.afs"));
+  std::vector<uint8_t> changed = bank;
+  changed[changed.size() / 2] ^= 0x40;  // inside a sound: the stream's own reading takes it
+  std::vector<uint8_t> garbled = archive;
+  garbled[garbled.size() / 2] ^= 0x01;  // a sample of a tune
+  for (const bool withList : {true, false}) {
+    gorlan::Manifest::install(withList ? std::make_unique<gorlan::Manifest>(listed) : nullptr, data("").c_str());
+    writeFile(se(), changed);
+    {
+      caCueSheetAudio sheet(&manager());
+      ::testing::internal::CaptureStderr();
+      const int handles = sheet.load(se().c_str(), 24);
+      const std::string err = ::testing::internal::GetCapturedStderr();
+      if (withList) {
+        EXPECT_EQ(handles, 0);
+        EXPECT_EQ(sheet.getSheet(), nullptr);
+        EXPECT_EQ(err.rfind("ERROR: sound bank " + se() +
+                                " cannot be used: its check value does not match the data tree's list (CRC-32 ",
+                            0),
+                  0u)
+            << err;
+        EXPECT_NE(err.find("; the game plays on without its sounds\n"), std::string::npos) << err;
+      } else {
+        EXPECT_EQ(handles, 24) << err;
+        EXPECT_EQ(err, "");
+      }
+    }
+    writeFile(se(), bank);
+    writeFile(data("SOUND/vynt5.afs"), garbled);
+    {
+      caCueSheetADX sheet(&manager());
+      ::testing::internal::CaptureStderr();
+      const int handles = sheet.load(music().c_str(), 3, 2);
+      const std::string err = ::testing::internal::GetCapturedStderr();
+      if (withList) {
+        EXPECT_EQ(handles, 0);
+        EXPECT_EQ(sheet.getPartitionID(), -1);
+        EXPECT_EQ(err.rfind("ERROR: sound bank " + music() + ": its stream archive " + data("SOUND") +
+                                "/vynt5.afs cannot be used: its check value does not match the data tree's list (CRC-32 ",
+                            0),
+                  0u)
+            << err;
+        EXPECT_NE(err.find("); the game plays on without its music and voices\n"), std::string::npos) << err;
+      } else {
+        EXPECT_EQ(handles, 5) << "the kit reads the archive's table, whole: " << err;
+      }
+    }
+    writeFile(data("SOUND/vynt5.afs"), archive);
+  }
+  // As listed, both load.
+  gorlan::Manifest::install(std::make_unique<gorlan::Manifest>(listed), data("").c_str());
+  caCueSheetAudio effects(&manager());
+  EXPECT_EQ(effects.load(se().c_str(), 24), 24);
+  caCueSheetADX music(&manager());
+  EXPECT_EQ(music.load(this->music().c_str(), 3, 2), 5);
+  gorlan::Manifest::install(nullptr, nullptr);
 }
 
 TEST_F(CueSheetTest, APartitionThatNeverLoadsEndsTheLoadAtTheBound) {
