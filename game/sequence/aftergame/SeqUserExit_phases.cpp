@@ -357,7 +357,10 @@ void seqUserExit::tickEject() {
     if (cCardIF* card = Card(); card != nullptr && pCardJob != nullptr) card->reqEject(pCardJob);
     if (pCardEject == nullptr) pCardEject = cVostCardEject::replace(pCardEject);
     pCardEject->startEject(slLeftCount);
-    slBellCount = 0;
+    // The first bell goes with the eject's start, however quickly the unit hands the card out:
+    // a card out before the next frame still had its bell.
+    seqcommon::playCue(kBellCue, seqcommon::kSE_MENU);
+    slBellCount = 1;
     slBellStart = seqcommon::now();
   }
   if (slStep == 1) {

@@ -139,6 +139,25 @@ TEST_F(DemoCharacter, AfterTheLastFrameNothingChangesUntilSetFrame) {
   EXPECT_NE(character_.getFlags() & cDemoCharacter::kFLAG_FINISHED, 0u);
 }
 
+// A target at or past the last frame applies the last frame, and the frame it reports applied
+// (which the custom-parameter and lip tracks are read at) is the last: never the frame count,
+// one past the tracks' ends. From the start and from a finished run alike.
+TEST_F(DemoCharacter, ATargetAtOrPastTheEndAppliesTheLastFrame) {
+  load({"root"});
+  const long last = kFrames - 1;
+  for (const bool finishedFirst : {false, true}) {
+    for (const long target : {last, static_cast<long>(kFrames), static_cast<long>(kFrames) + 1, 40L}) {
+      SCOPED_TRACE(::testing::Message() << "target " << target << (finishedFirst ? ", after the end" : ", from the start"));
+      character_.setFrame(0);
+      if (finishedFirst) character_.update(40L, 0.0f);
+      EXPECT_EQ(character_.update(target, 0.0f), last) << "the frame applied";
+      EXPECT_EQ(character_.getFrame(), last);
+      EXPECT_NE(character_.getFlags() & cDemoCharacter::kFLAG_FINISHED, 0u);
+      EXPECT_FLOAT_EQ(rootX(), static_cast<float>(last));
+    }
+  }
+}
+
 TEST_F(DemoCharacter, AJumpPastAShortShapeTrackStaysInItsTable) {
   if (scene_ == nullptr) makeScene();
   character_.initialize(scene_.get(), "Rookie");

@@ -241,6 +241,35 @@ TEST(DemoTracks, RecordsThatDoNotCheckAreAbsent) {
   }
 }
 
+// A track with frames reports them while it holds its record, and none before, once released,
+// or once a record it refused took the place of a good one.
+template <class Resource>
+void expectFramesOnlyWhileHeld(const char* what, const Bytes& good, size_t at, uint32_t bad) {
+  SCOPED_TRACE(what);
+  Resource r;
+  EXPECT_EQ(r.getFrameCount(), 0) << "never loaded";
+  ASSERT_TRUE(r.initialize(good.data(), good.size()));
+  EXPECT_EQ(r.getFrameCount(), 3);
+  r.terminate();
+  EXPECT_FALSE(r.isValid());
+  EXPECT_EQ(r.getFrameCount(), 0) << "released";
+  Bytes refused = good;
+  demowriter::set32(refused, at, bad);
+  ASSERT_TRUE(r.initialize(good.data(), good.size()));
+  EXPECT_FALSE(r.initialize(refused.data(), refused.size()));
+  EXPECT_EQ(r.getFrameCount(), 0) << "refused after a good record";
+}
+
+TEST(DemoTracks, AReleasedOrRefusedTrackHasNoFrames) {
+  expectFramesOnlyWhileHeld<cDemoAnimResource>("anim", demowriter::animRecord(3, {"a"}, 0), 0, 0x7FFFFFFFu);
+  expectFramesOnlyWhileHeld<cDemoShapeResource>("shape", demowriter::shapeRecord(3, 2, 0, {{0, 0, 2}}), 4, 0x3FFFFFFFu);
+  expectFramesOnlyWhileHeld<cDemoCameraResource>("camera", demowriter::cameraRecord(3), 0, 4u);
+  expectFramesOnlyWhileHeld<cDemoLightResource>("light", demowriter::lightRecord(3, false), 0, 9u);
+  expectFramesOnlyWhileHeld<cDemoMaterialResource>("material", demowriter::materialRecord(3, {{"m", 3u}}), 0, 1000u);
+  expectFramesOnlyWhileHeld<cDemoCarResource>("car", demowriter::carRecord(3, {"A"}), 0, 0x10000000u);
+  expectFramesOnlyWhileHeld<cDemoVelostraResource>("vost", demowriter::vostRecord(3, {0}), 4, 0x40000000u);
+}
+
 TEST(DemoTracks, ALooseTrackFileIsReadWholeAndOwned) {
   vantortest::TempDir dir("vantor-demotrack-");
   const std::string path = dir.file("cam.dat");

@@ -197,8 +197,8 @@ protected:
     launcher_ = -1;
     server_.reset();
     if (!packsPrint_.empty()) {
-      const std::string changed = firstChangedLine(packsPrint_, linkedPacksPrint());
-      EXPECT_TRUE(changed.empty()) << "the cabinets wrote into the made tree's kit packs through their links: " << changed;
+      const std::string changed = linkedPacksChange(packsPrint_, "the cabinets");
+      EXPECT_TRUE(changed.empty()) << changed;
     }
   }
 

@@ -12,6 +12,7 @@
 
 #include <signal.h>
 #include <sys/prctl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -376,9 +377,17 @@ inline std::string makeRunFolder(const fs::path& to) {
 
 // The size and time of each made-tree file that run folders link to, a line each: unchanged
 // after a run, or a run wrote through a link into every other run's data.
+// The made tree's first line: its data folder's inode and change time, which a new tree (the
+// fixture removes the folder and writes it anew) changes.
+inline constexpr const char kMadeTreeLine[] = "made tree ";
 inline std::string linkedPacksPrint() {
   const fs::path data = fs::path(VANTOR_DATATREE_MADE_DIR) / "data";
   std::string print;
+  struct stat folder {};
+  if (::stat(data.c_str(), &folder) == 0) {
+    print += std::string(kMadeTreeLine) + data.string() + " inode " + std::to_string(folder.st_ino) + " changed " +
+             std::to_string(folder.st_ctim.tv_sec) + "." + std::to_string(folder.st_ctim.tv_nsec) + "\n";
+  }
   const auto add = [&](const fs::path& file) {
     std::error_code error;
     const auto size = fs::file_size(file, error);
@@ -410,6 +419,20 @@ inline std::string firstChangedLine(const std::string& before, const std::string
     if (!gotX && !gotY) return "";
     if (x != y || gotX != gotY) return gotY ? y : "(" + x + " is gone)";
   }
+}
+// What changed in the made tree's linked packs since `before` (linkedPacksPrint) for a
+// failure's message, `who` having run on them meanwhile; empty when nothing did. A tree made
+// anew meanwhile is not the run's doing: a second ctest run in the same build tree makes it
+// again (its vantor_datatree_make) under the plays of the first, which read through their
+// links whatever stands there then.
+inline std::string linkedPacksChange(const std::string& before, const std::string& who) {
+  const std::string changed = firstChangedLine(before, linkedPacksPrint());
+  if (changed.empty()) return "";
+  if (changed.rfind(kMadeTreeLine, 0) == 0) {
+    return "the made tree was made anew while " + who + " ran (a second ctest run's vantor_datatree_make in this build " +
+           "tree?), under its links: " + changed;
+  }
+  return who + " wrote into the made tree's kit packs through the links: " + changed;
 }
 
 // A process's resident memory (KiB) and its open files, from /proc; -1 when it cannot be read.
@@ -506,8 +529,8 @@ protected:
     }
     display_.reset();
     if (!packsPrint_.empty()) {
-      const std::string changed = firstChangedLine(packsPrint_, linkedPacksPrint());
-      EXPECT_TRUE(changed.empty()) << "the run wrote into the made tree's kit packs through its links: " << changed;
+      const std::string changed = linkedPacksChange(packsPrint_, "the run");
+      EXPECT_TRUE(changed.empty()) << changed;
     }
   }
 

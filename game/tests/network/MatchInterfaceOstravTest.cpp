@@ -13,10 +13,12 @@
 #include <atomic>
 #include <functional>
 #include <chrono>
+#include <condition_variable>
 #include <cstring>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "game/app/GameSession.h"
@@ -343,6 +345,119 @@ TEST_F(MatchInterfaceOstravTest, DirectDecisionRunsTheWholePathToAMatch) {
   match->leave();
   EXPECT_EQ(match->getProgress(), 20) << "leave at 20 returns at once";
   EXPECT_TRUE(commands(4).empty()) << "and sends nothing";
+}
+
+// The job's passes one at a time: the matching thread's sleep between two passes waits until
+// the test lets the next pass run. Armed for the thread that moves the progress to `armAt`.
+struct PassGate {
+  std::mutex m;
+  std::condition_variable cv;
+  bool on = false;
+  std::thread::id thread;
+  int done = 0;     // passes the thread has ended since it was armed
+  int granted = 0;  // passes it may end before it waits
+  static PassGate& get() {
+    static PassGate gate;
+    return gate;
+  }
+  void arm() {
+    std::lock_guard<std::mutex> lock(m);
+    on = true;
+    thread = std::this_thread::get_id();
+    done = granted = 0;
+  }
+  void release() {
+    std::lock_guard<std::mutex> lock(m);
+    on = false;
+    cv.notify_all();
+  }
+  // The sleep after a pass: counted, then held until the next pass is granted.
+  static void sleep(uint32_t ms) {
+    PassGate& g = get();
+    {
+      std::unique_lock<std::mutex> lock(g.m);
+      if (g.on && std::this_thread::get_id() == g.thread) {
+        ++g.done;
+        g.cv.notify_all();
+        g.cv.wait(lock, [&] { return !g.on || g.granted >= g.done; });
+        return;
+      }
+    }
+    quickSleep(ms);
+  }
+  // Waits until the thread has ended n passes (and waits at the n-th's end).
+  bool awaitDone(int n) {
+    std::unique_lock<std::mutex> lock(m);
+    return cv.wait_for(lock, std::chrono::seconds(60), [&] { return done >= n; });
+  }
+  void grant(int passes = 1) {
+    std::lock_guard<std::mutex> lock(m);
+    granted += passes;
+    cv.notify_all();
+  }
+};
+
+// The interface whose job thread arms the pass gate as it takes up the record fetch.
+class GatedOnline : public Online {
+protected:
+  void progressChanged(int32_t from, int32_t to) override {
+    Online::progressChanged(from, to);
+    if (to == cMatchInterface::kPROGRESS_INFO_FETCH) PassGate::get().arm();
+  }
+};
+
+std::atomic<int32_t> g_frozen{0};
+int32_t frozenClock() { return g_frozen.load(); }
+
+// The opponent's record fetch pings the opponent as it asks for the record, on the fetch's
+// first pass and then on every sixth (its replies, more than four, let the fetch go on): the
+// passes counted one by one, the clock standing so that no deadline passes meanwhile.
+TEST_F(MatchInterfaceOstravTest, TheRecordFetchPingsOnItsFirstPassAndEverySixthAfter) {
+  peer_.answerPings = false;  // the fetch stays: no replies, no deadline
+  server_.setSteps(fullRun(direct()));
+  auto* match = new GatedOnline;
+  session_->pMatchInterface = match;
+  ASSERT_EQ(match->initialize(), 1);
+  match->getTCP()->setServer(entry("127.0.0.1", server_.port()));
+  ASSERT_EQ(match->entry(), 1);
+  ASSERT_TRUE(reach(match, cMatchInterface::kPROGRESS_MATCHED)) << match->getProgress();
+  EXPECT_EQ(peer_.pings.load(), 0) << "no ping before the record is asked for";
+  g_frozen = testClock();
+  network::setGameClockFunction(frozenClock);
+  network::setSleepFunction(&PassGate::sleep);
+  struct Ungate {
+    ~Ungate() {
+      PassGate::get().release();
+      network::setSleepFunction(quickSleep);
+      network::setGameClockFunction(testClock);
+    }
+  } ungate;
+  ASSERT_TRUE(match->requestOpponentInfo());
+  PassGate& gate = PassGate::get();
+  // Pass 1 asked for the record (one ping); the fetch's pass k is pass k + 1.
+  ASSERT_TRUE(gate.awaitDone(1));
+  EXPECT_TRUE(eventually([&] { return peer_.pings.load() == 1; })) << peer_.pings.load();
+  int pass = 1;
+  const auto runTo = [&](int fetchPass) {
+    gate.grant(fetchPass + 1 - pass);
+    pass = fetchPass + 1;
+    return gate.awaitDone(pass);
+  };
+  // Fetch pass 1: the second ping.
+  ASSERT_TRUE(runTo(1));
+  EXPECT_TRUE(eventually([&] { return peer_.pings.load() == 2; })) << "the fetch's first pass pings: " << peer_.pings.load();
+  // Passes 2 to 6 send none, pass 7 the third, pass 13 the fourth.
+  ASSERT_TRUE(runTo(6));
+  EXPECT_EQ(peer_.pings.load(), 2);
+  ASSERT_TRUE(runTo(7));
+  EXPECT_TRUE(eventually([&] { return peer_.pings.load() == 3; })) << "the fetch's seventh pass pings: " << peer_.pings.load();
+  ASSERT_TRUE(runTo(12));
+  EXPECT_EQ(peer_.pings.load(), 3);
+  ASSERT_TRUE(runTo(13));
+  EXPECT_TRUE(eventually([&] { return peer_.pings.load() == 4; })) << peer_.pings.load();
+  EXPECT_EQ(match->getProgress(), cMatchInterface::kPROGRESS_INFO_FETCH);
+  gate.release();
+  match->leave();
 }
 
 TEST_F(MatchInterfaceOstravTest, RelayedDecisionMovesTheEndpointsAndTheId) {

@@ -143,7 +143,7 @@ protected:
     std::string error;
     ASSERT_TRUE(service_->open(&error)) << error;
     service_->start();
-    card_ = std::make_unique<cRealCardIF>();
+    card_ = makeCardInterface();
     cCardIF::publish(card_.get());
     card_->initialize();
     iAppSound::install(&sound_);
@@ -184,6 +184,9 @@ protected:
     seqUserEntry::_pMinutesTillCloseTime = nullptr;
     VostScreenFixture::TearDown();
   }
+
+  // The unit-backed card interface the fixture publishes (a test's own may answer differently).
+  virtual std::unique_ptr<cRealCardIF> makeCardInterface() { return std::make_unique<cRealCardIF>(); }
 
   // A card of the current version for uid, with the card flags word; its file in the unit.
   uint32_t makeCard(uint32_t uid, uint32_t flags = 0, uint16_t state = arcade::cardunit::kCARD_DATA,

@@ -299,6 +299,62 @@ TEST_F(UserExit, AnEjectFailureWaitsForStartAndViewThenEjectsAgain) {
   EXPECT_EQ(ejects, 2);
 }
 
+// The eject's bell: the first with the eject's start, then one each 1130 ms while the unit
+// still has the card (its answer held here, the frames going on).
+TEST_F(UserExit, TheEjectBellRingsAtTheStartAndEachBellPeriodWhileTheCardComesOut) {
+  enter(0x52000040, 5);
+  startExit();
+  // The frame before the eject's first: the unit's answers held from here on.
+  ASSERT_TRUE(runExitUntil([](const seqUserExit& e) { return e.slNextPhase == seqUserExit::kPHASE_EJECT; }));
+  ASSERT_NE(exitSeq()->slPhase, seqUserExit::kPHASE_EJECT);
+  ASSERT_EQ(sound_.count(seqUserExit::kBellCue), 0);
+  service_->holdAnswers(true);
+  step();
+  ASSERT_EQ(exitSeq()->slPhase, seqUserExit::kPHASE_EJECT);
+  EXPECT_EQ(sound_.count(seqUserExit::kBellCue), 1) << "the first bell on the eject's first frame";
+  // 2260 ms later (the eject's first frame was 0 ms): the bells at 0, 1130 and 2260 ms.
+  const int frames = 2 * seqUserExit::kBellMs / kFrameMs;
+  for (int i = 0; i < frames; ++i) step();
+  EXPECT_EQ(sound_.count(seqUserExit::kBellCue), 2) << "one bell each 1130 ms, not each frame";
+  step();
+  EXPECT_EQ(sound_.count(seqUserExit::kBellCue), 3);
+  EXPECT_EQ(exitSeq()->slPhase, seqUserExit::kPHASE_EJECT);
+  service_->holdAnswers(false);
+  ASSERT_TRUE(runExitToEnd());
+  EXPECT_EQ(sound_.count(seqUserExit::kBellCue), 3) << "no bell once the card is out";
+}
+
+// A unit that has the card out before the game looks again: the eject's job has ended by the
+// time reqEject returns, as on a fast unit whose thread runs before the game's next frame.
+class QuickEjectCardIF : public cRealCardIF {
+public:
+  void reqEject(cJobDesc* job) override {
+    cRealCardIF::reqEject(job);
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (job != nullptr && seqcommon::isJobBusy(*job) && std::chrono::steady_clock::now() < until) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+  }
+};
+
+class UserExitQuickEject : public UserExit {
+protected:
+  std::unique_ptr<cRealCardIF> makeCardInterface() override { return std::make_unique<QuickEjectCardIF>(); }
+};
+
+TEST_F(UserExitQuickEject, ACardOutAtOnceStillHadItsBell) {
+  enter(0x52000041, 5);
+  startExit();
+  // The eject's first frame: the card is out by its end.
+  ASSERT_TRUE(runExitUntil([](const seqUserExit& e) { return e.slPhase == seqUserExit::kPHASE_EJECT; }));
+  EXPECT_TRUE(sawCommand(arcade::cardunit::kCMD_EJECT));
+  EXPECT_FALSE(seqcommon::isJobBusy(cardJob_));
+  EXPECT_EQ(sound_.count(seqUserExit::kBellCue), 1) << "the bell with the eject's start";
+  ASSERT_TRUE(runExitToEnd());
+  EXPECT_EQ(seen_, (std::vector<int32_t>{0, 1, 3, 6, 9, 10, 12, 14, 15}));
+  EXPECT_EQ(sound_.count(seqUserExit::kBellCue), 1);
+}
+
 TEST_F(UserExit, NoCardGoesToTheGameOverAtOnceAndStartEndsItEarly) {
   seqs_ = std::make_unique<cSequenceManager>(&modules_);
   session_->slCardKind = cGameSession::kCARD_NONE;

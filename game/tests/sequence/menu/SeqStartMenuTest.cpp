@@ -2,7 +2,10 @@
 // decisions, the no-car notice and the player team's panel texts.
 #include <gtest/gtest.h>
 
+#include <GL/gl.h>
+
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -11,6 +14,10 @@
 #include <thread>
 #include <vector>
 
+#include "engine/scene/zirn_scene.h"
+#include "engine/scene/zirn_scene_manager.h"
+#include "engine/tests/TestDisplay.h"
+#include "game/renderer/Renderer.h"
 #include "game/tests/FlowLogCapture.h"
 #include "game/playerdata/CardIF.h"
 #include "game/screens2d/VostEffect.h"
@@ -183,6 +190,102 @@ TEST_F(StartMenu, ThePanelShowsPointsAndPlaysLeft) {
   EXPECT_EQ(textOf(panel, 5), u"12,345pts.");
   const std::u16string plays = textOf(panel, 7);
   EXPECT_NE(plays.find(u"プレイ"), std::u16string::npos);
+}
+
+
+// What the player sees of the menu on the tests' Mesa: from its first frame the button under
+// the cursor is lit and the caption under the buttons names what it does, as after any move.
+// The buttons stand 420 apart about x 0 at y -150 (design units, y up); the lit one shows
+// another cell right of its label; the caption stands between y -250 and -210.
+class StartMenuOnMesa : public StartMenu {
+protected:
+  static constexpr int kW = 1360;
+  static constexpr int kH = 768;
+  using Pixel = std::array<uint8_t, 3>;
+  struct Frame {
+    std::vector<uint8_t> rgba;
+    Pixel at(float x, float y) const {
+      const uint8_t* p = &rgba[(static_cast<size_t>(kH / 2 + static_cast<int>(y)) * kW + kW / 2 + static_cast<int>(x)) * 4];
+      return {p[0], p[1], p[2]};
+    }
+    // Pixels of the design box [x0, x1) x [y0, y1) unlike the other frame's.
+    int diff(const Frame& o, float x0, float y0, float x1, float y1) const {
+      int n = 0;
+      for (int y = kH / 2 + static_cast<int>(y0); y < kH / 2 + static_cast<int>(y1); ++y) {
+        for (int x = kW / 2 + static_cast<int>(x0); x < kW / 2 + static_cast<int>(x1); ++x) {
+          const size_t i = (static_cast<size_t>(y) * kW + x) * 4;
+          n += std::memcmp(&rgba[i], &o.rgba[i], 3) != 0 ? 1 : 0;
+        }
+      }
+      return n;
+    }
+  };
+  static float buttonX(int button) { return 420.0f * static_cast<float>(button - 1); }
+  static constexpr float kButtonY = -150.0f;
+
+  void SetUp() override {
+    REQUIRE_TEST_DISPLAY();
+    onMesa_ = true;
+    withFonts_ = true;
+    up_ = true;
+    StartMenu::SetUp();
+    if (HasFatalFailure()) return;
+    _sSceneManager* pass = _sSceneManager::get(cRenderer::kSCENE_MANAGER_ID_2D);
+    ASSERT_NE(pass, nullptr);
+    pass->setBackgroundColor(_sSerial::_sColor8::fromARGB(255, 0x80, 0x80, 0x80));
+    pass->setEnableClearColor(true);
+    _sSceneManager* back = _sSceneManager::get(cRenderer::kSCENE_MANAGER_ID_BACK_BUFFER);
+    ASSERT_NE(back, nullptr);
+    back->setEnableClearColor(false);
+  }
+  void TearDown() override {
+    if (up_) StartMenu::TearDown();
+  }
+  // The frames drawn so far, rendered and read back.
+  static Frame shown() {
+    _sScene::execute();
+    Frame f;
+    f.rgba.resize(static_cast<size_t>(kW) * kH * 4);
+    glReadPixels(0, 0, kW, kH, GL_RGBA, GL_UNSIGNED_BYTE, f.rgba.data());
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    return f;
+  }
+  // Whether the button's cell right of its label is another than the other buttons'.
+  static bool lit(const Frame& f, int button) {
+    const Pixel p = f.at(buttonX(button) + 170.0f, kButtonY);
+    for (int other = 0; other < 3; ++other) {
+      if (other != button && f.at(buttonX(other) + 170.0f, kButtonY) == p) return false;
+    }
+    return true;
+  }
+  bool up_ = false;
+};
+
+TEST_F(StartMenuOnMesa, TheFirstFrameLightsTheCursorsButtonAndShowsItsCaption) {
+  player().shopExecDisparity = 0;  // no tune-shop notice: the menu is the first screen
+  run(new seqStartMenu(&cardJob_));
+  ASSERT_TRUE(untilPhase(seqStartMenu::kPHASE_MENU));
+  // The menu's first frames, each drawn as the program draws it; no button pressed.
+  const auto frames = [&](int n, uint32_t pressed) {
+    for (int i = 0; i < n; ++i) {
+      frame(i == 0 ? pressed : 0u);
+      _sScene::execute();
+    }
+    return shown();
+  };
+  const Frame first = frames(6, 0);
+  ASSERT_EQ(seq()->pSelector->getCursor(), 0);
+  EXPECT_TRUE(lit(first, 0)) << "the button under the cursor is lit";
+  EXPECT_FALSE(lit(first, 1));
+  // Down and up again: the cursor back where it was, shown as a move shows it.
+  const Frame down = frames(6, cUi::kBTN_DOWN2);
+  EXPECT_TRUE(lit(down, 1)) << "the move lights the next button";
+  const Frame back = frames(6, cUi::kBTN_UP2);
+  ASSERT_EQ(seq()->pSelector->getCursor(), 0);
+  EXPECT_TRUE(lit(back, 0));
+  EXPECT_EQ(first.diff(back, -640.0f, -260.0f, 640.0f, -100.0f), 0)
+      << "the first frame's buttons and caption are those of the cursor on the first button";
+  EXPECT_GT(down.diff(back, -390.0f, -250.0f, 390.0f, -210.0f), 100) << "each button has its own caption";
 }
 
 }  // namespace
