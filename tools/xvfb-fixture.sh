@@ -39,7 +39,10 @@ case "$cmd" in
       3>"$dir/display.tmp" </dev/null >"$dir/xvfb.log" 2>&1 &
     pid=$!
     echo "$pid" >"$dir/pid"
-    for _ in $(seq 1 200); do
+    # The server's own report is what is waited on: while it lives and has not reported, it is
+    # still starting (on a loaded machine that can take many seconds). The bound only catches a
+    # server that hangs.
+    for _ in $(seq 1 2400); do
       if [ -s "$dir/display.tmp" ]; then
         tr -d ' \n' <"$dir/display.tmp" >"$dir/display"
         rm -f "$dir/display.tmp"
@@ -54,7 +57,7 @@ case "$cmd" in
       fi
       sleep 0.05
     done
-    echo "xvfb-fixture: Xvfb did not report a display within 10 s" >&2
+    echo "xvfb-fixture: Xvfb runs but did not report a display within 120 s" >&2
     stop_server
     exit 1
     ;;
