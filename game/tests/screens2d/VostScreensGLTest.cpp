@@ -2144,5 +2144,37 @@ TEST_F(VostScreensOnMesa, TheTuneShopsPagesNameTheirCategoryAndTheStep) {
   EXPECT_EQ(drawnIn(tuning.frame, -6.0f, -6.0f, 6.0f, 6.0f), 0) << "no speck where the car stands";
 }
 
+// The replay overlay's status panel (the replay of a recorded race, or the live view of the
+// partner cabinet's): the first driver's win streak as a count with its word "WINS" (about
+// (-500, -300) and right of it) stands only when the overlay switches the first driver's
+// branch (1) to the counted streak (list 2 of leaf control 3); a replay (list 0) and a streak
+// written as text (list 1) show neither the count's cells nor its word.
+TEST_F(VostScreensOnMesa, TheReplayStatusShowsAWinCountOnlyWithAStreakToCount) {
+  cRawVostEffect status;
+  ASSERT_TRUE(status.initialize(load("A210_replay_status_n_R8A"), 0, 1.0f));
+  const auto shown = [&](unsigned long list) {
+    status.swapMomlist(1, 3, list, 1);
+    status.swapMomlist(2, 3, 0, 1);
+    if (list == 2) status.setCounterDraw2(5, 7);
+    return show(12);
+  };
+  // The count's cells and the word, and a grey band under them where neither stands.
+  const auto drawn = [](const Frame& f) {
+    int n = 0;
+    for (float y = -316.0f; y < -284.0f; y += 1.0f) {
+      for (float x = -530.0f; x < -380.0f; x += 1.0f) n += f.at(x, y) != Pixel{kGrey, kGrey, kGrey} ? 1 : 0;
+    }
+    return n;
+  };
+  const Frame replay = shown(0);
+  EXPECT_EQ(drawn(replay), 0) << "a replay shows no win count";
+  const Frame asText = shown(1);
+  EXPECT_EQ(drawn(asText), 0) << "a streak written as text shows no count";
+  const Frame counted = shown(2);
+  EXPECT_GT(drawn(counted), 400) << "the count's cells";
+  EXPECT_GT(inkIn(counted, -466.0f, -312.0f, -390.0f, -288.0f), 40) << "its word right of it";
+  status.destroy();
+}
+
 }  // namespace
 }  // namespace vostlayer_test
