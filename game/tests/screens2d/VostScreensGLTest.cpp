@@ -43,6 +43,10 @@
 #include "game/screens2d/VostTips.h"
 #include "game/tests/screens2d/VostScreenFixture.h"
 #include "game/util/System.h"
+#include "engine/database/common/zirn_Scene_database.h"
+#include "game/util/FileUtil.h"
+#include "game/sequence/menu/SeqStartMenu.h"
+#include "game/screens2d/VostMessageDialog.h"
 #include "tools/mkvelostra/VelmDrawBasic.h"
 #include "tools/mkvelostra/VostAttractScreens.h"
 #include "tools/mkvelostra/VostEntryScreens.h"
@@ -2174,6 +2178,57 @@ TEST_F(VostScreensOnMesa, TheReplayStatusShowsAWinCountOnlyWithAStreakToCount) {
   EXPECT_GT(drawn(counted), 400) << "the count's cells";
   EXPECT_GT(inkIn(counted, -466.0f, -312.0f, -390.0f, -288.0f), 40) << "its word right of it";
   status.destroy();
+}
+
+// The tune shop's opening notice says "このマークが表示されます" (this mark is shown when the
+// shop is open): the notice shows the mark as its icon (its kind has one, right of its lines at
+// (340, 0)), and the start menu shows the same mark on its garage button's right end while the
+// shop is open (list 1 of the menu's leaf control 4), none while it is closed (list 0).
+TEST_F(VostScreensOnMesa, TheShopsOpeningNoticeAndTheStartMenuShowTheShopsMark) {
+  const uint32_t g = mkvelostra::kShopMarkGround;
+  const Pixel ground{static_cast<uint8_t>(g >> 16), static_cast<uint8_t>(g >> 8), static_cast<uint8_t>(g)};
+  const auto marked = [&](const Frame& f, float x0, float y0, float x1, float y1) {
+    int n = 0;
+    for (float y = y0; y < y1; y += 1.0f) {
+      for (float x = x0; x < x1; x += 1.0f) n += nearPixel(f.at(x, y), ground) ? 1 : 0;
+    }
+    return n;
+  };
+  std::string path = VOST_PATH("Resource", "DIA/");
+  path += "DIA030_shop_open_icon_m_R8.zfo";
+  _sSerial::_sSceneDatabase* icon = cFileUtil::createSceneDatabaseFromFile(path.c_str());
+  ASSERT_NE(icon, nullptr) << path;
+  ASSERT_GT(icon->getTextureNumber(), 0u);
+  ASSERT_NE(manager_, nullptr);
+  manager_->createMessageDialog();
+  cVostMessageDialog* notice = manager_->getMessageDialog();
+  ASSERT_NE(notice, nullptr);
+  notice->setIconTexture(icon->getTexture(0));
+  notice->set(rscDialogMessagesUTF8::start_menu_shop_open);
+  notice->start();
+  const Frame shown = show(30);
+  EXPECT_GE(cVostMessageDialog::sDialogParamList[notice->getKind()].iconKey, 0) << "the notice's kind shows an icon";
+  EXPECT_GT(marked(shown, 292.0f, -48.0f, 388.0f, 48.0f), 96 * 96 / 3) << "the mark beside the notice's lines";
+  EXPECT_GT(inkIn(shown, 292.0f, -48.0f, 388.0f, 48.0f), 40) << "the mark's word";
+  notice->forceEnd();
+  show(4);
+  manager_->disposeMessageDialog();
+  icon->unlink();
+
+  cRawVostEffect menu;
+  ASSERT_TRUE(menu.initialize(load("L040_start_m_R8A"), 1, 1.0f));
+  menu.swapMomlist(0, 0, 0, 1);
+  menu.swapMomlist(0, 0, 2, 1);
+  menu.swapMomlist(0, 4, 0, 1);
+  const Frame closed = show(12);
+  menu.swapMomlist(0, 4, 1, 1);
+  const Frame open = show(12);
+  // The garage button: 380 wide about (0, -150); its label in the middle, clear of the mark.
+  EXPECT_EQ(marked(closed, -190.0f, -180.0f, 190.0f, -120.0f), 0) << "no mark while the shop is closed";
+  EXPECT_GT(marked(open, 110.0f, -175.0f, 190.0f, -125.0f), 48 * 48 / 3) << "the mark at the button's right end";
+  EXPECT_EQ(marked(open, -100.0f, -175.0f, 100.0f, -125.0f), 0) << "clear of the button's label";
+  EXPECT_GT(inkIn(open, -100.0f, -170.0f, 100.0f, -130.0f), 200) << "the label still shows";
+  menu.destroy();
 }
 
 }  // namespace
