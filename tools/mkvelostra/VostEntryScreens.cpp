@@ -2895,16 +2895,18 @@ std::vector<VlrsEntry> startSheets() {
 }
 
 // The tune shop's mark on the garage button's right end, over its panel, while the shop is
-// open: leaf control 4 of the menu's trunk, list 1 (list 0, the shop closed, keeps it off the
-// screen).
+// open: leaf control 4 of the menu's trunk, list 1 (in list 0, the shop closed, the draw
+// parameter's visible word 0 hides it).
 constexpr float kStartShopMarkSize = 48.0f;
+constexpr uint32_t kDrawParamId = 2053;
 ScreenBranch startShopMark() {
   ScreenLeaf mark;
   mark.leafControlId = 4;
   mark.width = mark.height = kStartShopMarkSize;
   mark.slot = kStartSheetSlot + kShopMarkSheet;
   const float x = startButtonX(1) + kStartButtonW / 2.0f - kStartShopMarkSize / 2.0f - 6.0f;
-  mark.lists = {screenList(0, {placedAt(kScreenWidth, 0.0f)}), screenList(1, {placedAt(x, kStartButtonY)})};
+  mark.lists = {screenList(0, {placedAt(x, kStartButtonY), vostMom(kDrawParamId, drawParamBlock({0, 0}))}),
+                screenList(1, {placedAt(x, kStartButtonY)})};
   return ScreenBranch{0, {mark}, kScreenTextSortGroup};
 }
 

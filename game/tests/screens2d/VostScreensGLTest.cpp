@@ -1414,8 +1414,8 @@ TEST_F(VostScreensOnMesa, TheGuideBandNamesThePointsBesideTheirFigure) {
 // menu) leaves the margin bare, a payment at the mode select or at the shop shows the box with
 // its word at its left end and the paid figure ending at its right end, and the next
 // restart takes it away again. The box spans x -90 to 170 about y 366, 32 high. Its word names
-// the points used ("使用ポイント", six glyphs from x -84 to about 24), not the balance the
-// band's "ポイント" names (four glyphs, ending about x -12): the figure beside it is the price.
+// the payment ("支払い", three glyphs from x -84), not the balance the band's "ポイント" names
+// (four glyphs): the figure beside it is the price paid.
 TEST_F(VostScreensOnMesa, TheGuidesPointsBoxShowsOnlyAPayment) {
   const auto box = [](const Frame& f) { return drawnIn(f, -90.0f, 350.0f, 170.0f, 382.0f); };
   const auto word = [](const Frame& f) { return inkIn(f, -90.0f, 350.0f, 0.0f, 382.0f); };
@@ -1435,7 +1435,7 @@ TEST_F(VostScreensOnMesa, TheGuidesPointsBoxShowsOnlyAPayment) {
     const Frame paid = show(20);
     EXPECT_GT(box(paid), 260 * 32 / 2) << "the box";
     EXPECT_GT(word(paid), 40) << "its word";
-    EXPECT_GT(inkIn(paid, 0.0f, 350.0f, 30.0f, 382.0f), 20) << "the word of the points used, longer than the balance's";
+    EXPECT_EQ(inkIn(paid, -16.0f, 350.0f, 0.0f, 382.0f), 0) << "the payment's word, shorter than the balance's four glyphs";
     EXPECT_GT(figure(paid), 60) << "the paid figure";
     guide.startGuide(0, 0x10003);
     EXPECT_EQ(box(show(20)), 0) << "the next menu's restart takes the box away";
