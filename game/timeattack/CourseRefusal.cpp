@@ -66,8 +66,11 @@ std::array<std::string, 4> cCourseRefusal::dialogTexts(const std::string& name, 
 
 void cCourseRefusal::start(const cCourse& course) {
   const char* part = course.getUnusablePart() != nullptr ? course.getUnusablePart() : cCourse::kUnusableRecord;
-  const std::array<std::string, 4> words =
-      dialogTexts(course.getData() != nullptr ? courseName(course) : std::string(), part, vostIsChinese());
+  // The dialog names the course as the course choice does, in the edition's language (the
+  // course table's local name); the flow log keeps its English name.
+  const cCourseData* record = course.getData();
+  const std::string name = record == nullptr ? std::string() : record->szLocalName[0] != '\0' ? record->szLocalName : courseName(course);
+  const std::array<std::string, 4> words = dialogTexts(name, part, vostIsChinese());
   for (size_t i = 0; i < words.size(); ++i) astrText[i] = words[i];
   astrText[4].clear();
   astrText[5].clear();

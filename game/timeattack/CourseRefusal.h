@@ -40,7 +40,8 @@ public:
   // The race's course when it cannot be raced; null when it can, and for a course that is not
   // the game's own (the tests' stand-ins).
   static const cCourse* refusedCourse(const cRace& race);
-  // The course's name as the dialog shows it.
+  // The course's name as the flow log gives it (its table name, else its identifier); the
+  // dialog shows the edition's local name where the course table has one.
   static std::string courseName(const cCourse& course);
 
   // Shows the dialog for the course in the cabinet's language: its heading and the lines
