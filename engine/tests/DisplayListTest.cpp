@@ -16,6 +16,7 @@
 
 #include "engine/database/opengl/zirn_display_list_gl.h"
 #include "engine/tests/SchemaSupport.h"
+#include "platform/tests/TraceSetting.h"
 
 namespace {
 
@@ -191,6 +192,8 @@ TEST_F(DisplayList, CreatePrimitiveListReplacesTheListsWithNewOnes) {
   d->unlink();
 }
 
+// The stores are traced before and after, on the standard error stream, only with the
+// developer's traces on.
 TEST_F(DisplayList, BlendGeometryStoresTraceBeforeAndAfter) {
   _sDisplayList* d = make<_sDisplayList>();
   _sGeometry* g = make<_sGeometry>();
@@ -198,10 +201,20 @@ TEST_F(DisplayList, BlendGeometryStoresTraceBeforeAndAfter) {
       kormelin::ObjectArrayFieldAbstract::dynamicCast(_sDisplayList::getClassObject()->getFieldByName("blendGeometry"));
   ASSERT_NE(field, nullptr);
   field->setArraySize(d, 2);
-  testing::internal::CaptureStdout();
+  {
+    vantortest::TraceSetting off(false);
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    field->setByIndex(d, 0, g);
+    std::fflush(stdout);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_EQ(d->blendGeometry[0], g);
+  }
+  vantortest::TraceSetting on(true);
+  testing::internal::CaptureStderr();
   field->setByIndex(d, 1, g);
-  std::fflush(stdout);
-  const std::string out = testing::internal::GetCapturedStdout();
+  const std::string out = testing::internal::GetCapturedStderr();
   char address[64];
   std::snprintf(address, sizeof address, "%p", static_cast<void*>(d));
   EXPECT_EQ(out, std::string("<< blendGeometryField::setByIndex(") + address + ") index=1\n" +

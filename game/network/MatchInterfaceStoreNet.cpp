@@ -18,6 +18,7 @@
 #include "game/util/JobThread.h"
 #include "game/util/LittleEndian.h"
 #include "game/util/System.h"
+#include "platform/Trace.h"
 
 namespace {
 
@@ -205,7 +206,7 @@ int32_t cMatchInterfaceStoreNet::getStartTime() const {
   if (pClient == nullptr) return -1;
   const bool started = pClient->abReply[cStoreMatchClient::kFLAG_START_TIME];
   const int32_t start = started ? static_cast<int32_t>(pClient->ulStartTime) : -1;
-  std::fprintf(stderr, "StartTime : %d\n", start);
+  zuvo::trace("StartTime : %d", start);
   if (start > 0 && self->slProgress == kPROGRESS_COURSE_DECIDED) self->slProgress = kPROGRESS_STARTED;
   return start;
 }

@@ -3,6 +3,7 @@
 
 #include "cabinet/ArcadeManager.h"
 #include "cabinet/CardUnitMailbox.h"
+#include "platform/Trace.h"
 
 #include <sys/ipc.h>
 #include <sys/shm.h>
@@ -77,7 +78,7 @@ bool sBrisaLib::open(int key) {
     return false;
   }
   m_Sequence = sequence(m_pMailbox).load(std::memory_order_acquire);
-  std::fputs("initialization complete.\n", stderr);
+  zuvo::trace("initialization complete.");
   return true;
 }
 
@@ -149,7 +150,7 @@ int sBrisaLib::auto_wait() {
     default: {
       uint8_t r1, r2, r3;
       getrps(r1, r2, r3);
-      std::fprintf(stderr, "RPS1=0x%02x RPS2=0x%02x RPS3=0x%02x\n", r1, r2, r3);
+      zuvo::trace("RPS1=0x%02x RPS2=0x%02x RPS3=0x%02x", r1, r2, r3);
       return get8(m_pMailbox, kRet);
     }
   }
@@ -258,11 +259,17 @@ bool sBrisaLib::setcardbuffer(const void* source, int offset, int length) {
   if (!lock()) return false;
   uint8_t* to = m_pMailbox + kCardBuffer + offset;
   std::memcpy(to, source, static_cast<size_t>(length));
-  const auto* bytes = static_cast<const uint8_t*>(source);
-  for (int line = 0; line < length; line += 8) {
-    std::fprintf(stderr, "%03x:", static_cast<unsigned>(offset + line));
-    for (int i = line; i < length && i < line + 8; ++i) std::fprintf(stderr, " %02x", bytes[i]);
-    std::fputc('\n', stderr);
+  if (zuvo::traceOn()) {
+    // Eight bytes a line, each line one trace.
+    const auto* bytes = static_cast<const uint8_t*>(source);
+    for (int line = 0; line < length; line += 8) {
+      char text[8 * 3 + 1] = {};
+      int at = 0;
+      for (int i = line; i < length && i < line + 8; ++i) {
+        at += std::snprintf(text + at, sizeof text - static_cast<size_t>(at), " %02x", bytes[i]);
+      }
+      zuvo::trace("%03x:%s", static_cast<unsigned>(offset + line), text);
+    }
   }
   unlock();
   return true;

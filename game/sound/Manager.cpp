@@ -10,6 +10,7 @@
 #include <new>
 
 #include "platform/Platform.h"
+#include "platform/Trace.h"
 #include "platform/media/ADXM.h"
 
 bool isExistManager = false;
@@ -115,7 +116,7 @@ caManager::caManager(int audioHandles, int heapSize, int soundMemorySize, int ad
       h.adxt = h.work != nullptr ? ADXT_Create(2, h.work, caPlayADX::kWorkSize) : nullptr;
       if (h.adxt == nullptr) break;
       // The kit's words, as the kit reports them: the ids of the stream's joints and renderer.
-      std::fprintf(stderr, "SJO=%08x,%08x RNA=%08x\n", h.adxt->sjoInput, h.adxt->sjoOutput, h.adxt->rna);
+      zuvo::trace("SJO=%08x,%08x RNA=%08x", h.adxt->sjoInput, h.adxt->sjoOutput, h.adxt->rna);
     }
     if (_pADXHandles != nullptr && made < adxHandles) {
       zuvo::Platform::raw_free(_pADXHandles[made].work);

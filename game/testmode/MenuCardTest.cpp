@@ -11,6 +11,7 @@
 #include "game/testmode/tcl/TclLinkItem.h"
 #include "game/testmode/tcl/TclTitleItem.h"
 #include "game/util/System.h"
+#include "platform/Trace.h"
 
 #include <cstdio>
 #include <cstring>
@@ -200,7 +201,7 @@ void storeImage(const cPrintImage& image) {
 }
 
 void backup(cCardPollingTask* task) {
-  std::fprintf(stderr, "ret=%d retsub=%d\n", task->ret, task->retSub);
+  zuvo::trace("ret=%d retsub=%d", task->ret, task->retSub);
   copyCardImage();
   if (tclcard::version(_sCardImage, sizeof _sCardImage) == tclcard::kPredecessorVersion) {
     task->result = 2;
@@ -433,7 +434,7 @@ void TCL_MENU_CARD_TEST_ORVO::OnTick(uint32_t flags) {
         if (exitItem != nullptr) exitItem->SetDisabled(0);
         g_enmCurrentWork = kCARD_WORK_NONE;
       } else if (pollCard.result == -1 || pollCard.result == 2) {
-        std::fprintf(stderr, "ret=%d retsub=%d\n", pollCard.ret, pollCard.retSub);
+        zuvo::trace("ret=%d retsub=%d", pollCard.ret, pollCard.retSub);
         showResult();
         pollCard.result = 0;
         if (!pollCard.busy) ++pollCard.step;

@@ -13,6 +13,7 @@
 #include "game/util/Backup_eeprom.h"
 #include "game/util/Config.h"
 #include "game/util/System.h"
+#include "platform/Trace.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -464,7 +465,7 @@ long sendPing(uint32_t address, bool drain) {
   to.sin_family = AF_INET;
   to.sin_addr.s_addr = address;
   const ssize_t sent = ::sendto(sock, request, sizeof request, 0, reinterpret_cast<const sockaddr*>(&to), sizeof to);
-  std::fprintf(stderr, "Sending Ping to: %08x (%d bytes)\n", ntohl(address), static_cast<int>(sent));
+  zuvo::trace("Sending Ping to: %08x (%d bytes)", ntohl(address), static_cast<int>(sent));
   ++g_nPings;
   return static_cast<long>(sent);
 }
@@ -484,11 +485,11 @@ int recvPing() {
   const size_t header = 4u * (datagram[0] & 0x0Fu);
   const int type = header < static_cast<size_t>(got) ? datagram[header] : -1;
   if (kind == 1) {
-    std::fprintf(stderr, "received ICMP ECHO REPLY\n");
+    zuvo::trace("received ICMP ECHO REPLY");
   } else if (type == 8) {
-    std::fprintf(stderr, "received ICMP ECHO (through)\n");
+    zuvo::trace("received ICMP ECHO (through)");
   } else {
-    std::fprintf(stderr, "received ICMP %d\n", type);
+    zuvo::trace("received ICMP %d", type);
   }
   return kind;
 }
@@ -571,7 +572,7 @@ void TCL_MENU_NETWORK_TEST_ORVOE::OnTick(uint32_t flags) {
       }
       AM_OSINFO_NETWORK_PROPERTY_ETH0 property{};
       if (amOsinfoGetNetworkPropertyEth0(&property) != 0) return;
-      std::fprintf(stderr, "IP Address: %08x\n", ntohl(property.address));
+      zuvo::trace("IP Address: %08x", ntohl(property.address));
       if (property.address != own) {
         setText(m_strStatusE, kBad);
         g_enmTestPhaseE = 3;

@@ -1,6 +1,8 @@
 // The test pages' output-bit entry.
 #include "game/testmode/TclGeneralOutputItem.h"
 
+#include "platform/Trace.h"
+
 #include <cstdio>
 #include <cstring>
 
@@ -29,6 +31,6 @@ const char* TCL_GENERAL_OUTPUT_ITEM::GetCaption() {
 void TCL_GENERAL_OUTPUT_ITEM::OnDecide() {
   if (m_pGeneralOut == nullptr) return;
   m_pGeneralOut[m_byteIndex] = static_cast<uint8_t>(m_pGeneralOut[m_byteIndex] ^ (1u << m_bitIndex));
-  std::printf("m_pGeneralOut(%p) m_nBits(%02X)\n", static_cast<void*>(m_pGeneralOut), m_nBits);
-  for (int i = 0; i <= m_byteIndex; ++i) std::printf(" m_pGeneralOut[%d]: (%02X)\n", i, m_pGeneralOut[i]);
+  zuvo::trace("m_pGeneralOut(%p) m_nBits(%02X)", static_cast<void*>(m_pGeneralOut), m_nBits);
+  for (int i = 0; i <= m_byteIndex; ++i) zuvo::trace(" m_pGeneralOut[%d]: (%02X)", i, m_pGeneralOut[i]);
 }

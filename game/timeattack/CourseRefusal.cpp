@@ -7,7 +7,42 @@
 #include "game/playerdata/CourseDB.h"
 #include "game/screens2d/VostErrorDialog.h"
 #include "game/screens2d/VostManager.h"
+#include "game/screens2d/VostPath.h"
 #include "game/sequence/SeqCommon.h"
+
+#include <string>
+
+const sMsgLangSet cCourseRefusal::kTexts = {
+    {"コースデータエラー ", "%sは走行できません。 ", "%sが使用できません。 ", "店員をお呼びください。 ", nullptr, nullptr},
+    {"赛道数据错误 ", "无法在%s上比赛。 ", "%s无法使用。 ", "请向店员求助。 ", nullptr, nullptr}};
+
+namespace {
+
+struct PartWords {
+  const char* part;
+  const char* japanese;
+  const char* chinese;
+};
+const PartWords kPartWords[] = {{cCourse::kUnusableRecord, "コースの情報", "赛道信息"},
+                                {cCourse::kUnusableRoad, "路面の衝突データ", "路面碰撞数据"},
+                                {cCourse::kUnusableCentrePath, "センターラインのデータ", "中心线数据"},
+                                {cCourse::kUnusableRecordPath, "記録用の経路データ", "记录用路径数据"}};
+
+// A line of the table with the "%s" filled in.
+std::string filled(const char* format, const std::string& value) {
+  const std::string f = format != nullptr ? format : "";
+  const size_t at = f.find("%s");
+  return at == std::string::npos ? f : f.substr(0, at) + value + f.substr(at + 2);
+}
+
+}  // namespace
+
+const char* cCourseRefusal::partName(const char* part, bool chinese) {
+  for (const PartWords& w : kPartWords) {
+    if (part != nullptr && std::string(part) == w.part) return chinese ? w.chinese : w.japanese;
+  }
+  return chinese ? kPartWords[0].chinese : kPartWords[0].japanese;
+}
 
 cCourseRefusal::~cCourseRefusal() { cVostErrorDialog::disposeErrorDialog(pDialog); }
 
@@ -22,12 +57,21 @@ std::string cCourseRefusal::courseName(const cCourse& course) {
   return record->szName[0] != '\0' ? record->szName : record->szIdentifier;
 }
 
+std::array<std::string, 4> cCourseRefusal::dialogTexts(const std::string& name, const char* part, bool chinese) {
+  const char* const* words = chinese ? kTexts.chinese : kTexts.japanese;
+  // A course without its record has no name: "this course".
+  const std::string named = !name.empty() ? name : (chinese ? "该赛道" : "このコース");
+  return {words[0], filled(words[1], named), filled(words[2], partName(part, chinese)), words[3]};
+}
+
 void cCourseRefusal::start(const cCourse& course) {
   const char* part = course.getUnusablePart() != nullptr ? course.getUnusablePart() : cCourse::kUnusableRecord;
-  astrText[0] = kHeading;
-  astrText[1] = courseName(course) + " cannot be raced:";
-  astrText[2] = std::string("its ") + part + " cannot be used.";
-  astrText[3] = "Please call the staff.";
+  // The dialog names the course as the course choice does, in the edition's language (the
+  // course table's local name); the flow log keeps its English name.
+  const cCourseData* record = course.getData();
+  const std::string name = record == nullptr ? std::string() : record->szLocalName[0] != '\0' ? record->szLocalName : courseName(course);
+  const std::array<std::string, 4> words = dialogTexts(name, part, vostIsChinese());
+  for (size_t i = 0; i < words.size(); ++i) astrText[i] = words[i];
   astrText[4].clear();
   astrText[5].clear();
   cVostErrorDialog::disposeErrorDialog(pDialog);

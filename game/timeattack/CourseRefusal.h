@@ -7,6 +7,7 @@
 // Main thread only.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 
@@ -15,10 +16,21 @@ class cRace;
 class cSequence;
 class cVostErrorDialog;
 
+struct sMsgLangSet;
+
 class cCourseRefusal {
 public:
   static constexpr int32_t kShownMs = 6000;
-  static constexpr const char* kHeading = "COURSE DATA ERROR";
+  // The dialog's words in Japanese and in Chinese, as the card and network error tables hold
+  // theirs: the heading, the line naming the course (its "%s"), the line naming what of it
+  // cannot be used (its "%s", a part's name of partName) and the call for the staff.
+  static const sMsgLangSet kTexts;
+  // The name of a part of cCourse's kUnusable texts in the language's words (Chinese when
+  // `chinese`); the Japanese or Chinese words for "the course" for any other.
+  static const char* partName(const char* part, bool chinese);
+  // The dialog's heading and lines for the course's name (empty for a course without its
+  // record) and the part that cannot be used, in Chinese when `chinese`, else in Japanese.
+  static std::array<std::string, 4> dialogTexts(const std::string& name, const char* part, bool chinese);
 
   cCourseRefusal() = default;
   ~cCourseRefusal();
@@ -28,11 +40,12 @@ public:
   // The race's course when it cannot be raced; null when it can, and for a course that is not
   // the game's own (the tests' stand-ins).
   static const cCourse* refusedCourse(const cRace& race);
-  // The course's name as the dialog shows it.
+  // The course's name as the flow log gives it (its table name, else its identifier); the
+  // dialog shows the edition's local name where the course table has one.
   static std::string courseName(const cCourse& course);
 
-  // Shows the dialog for the course: its heading and the lines naming the course and what of
-  // it could not be used.
+  // Shows the dialog for the course in the cabinet's language: its heading and the lines
+  // naming the course and what of it could not be used.
   void start(const cCourse& course);
   // The refusal of the course whose load `step` waited on: the fade the loading left is
   // reset, the dialog shown and the flow log told ("refused Course: <name> <step>"). The

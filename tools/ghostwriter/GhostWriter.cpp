@@ -204,7 +204,9 @@ std::vector<NamedGhost> defaultGhosts(const std::vector<std::string>& courses, c
     g.spec.courseWord = (course & 0xFFu) | (dir == 'B' ? 1u << 28 : 0u) | (weather == 'W' ? 1u << 24 : 0u) |
                         (light == 'N' ? 1u << 20 : 0u);
     g.spec.playerIndex = i % 2;
-    g.spec.sessionWord = i % 3 == 0 ? 4u : 2u;
+    // Two cars race in each: an in-store battle (a time attack is one car's run), as the
+    // replay's title says.
+    g.spec.sessionWord = 4u;
     g.spec.music = static_cast<int8_t>(1 + i % 4);
     g.spec.topSpeed = 26.0f + static_cast<float>(i);
     for (int32_t c = 0; c < 2; ++c) {

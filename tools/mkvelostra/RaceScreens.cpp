@@ -1097,13 +1097,23 @@ std::vector<ScreenTable> raceScreenTables() {
       b.leaves.push_back(l);
     }
     column(b, -500.0f, -200.0f, {textArray2(0, 5), primitive2(1), text2(4), panelCounter2(5, 2)});
-    // The count's two digits on a cell as wide as they are, clear below the text over it; what
-    // they count right of them.
-    b.leaves.back().width = 48.0f;
-    b.leaves.back().y -= 10.0f;
-    b.leaves.push_back(captionLeaf(kCaptionId, "WINS", -466.0f, -300.0f, 20, kScreenTextSortGroup, kCaptionLeft));
+    // The first driver's win streak as a count (the live view of an in-store battle): the two
+    // digits on a cell as wide as they are, clear below the text over it, and what they count
+    // right of them. The overlay shows them with list 2 of the first driver's branch (1) on
+    // leaf control 3; lists 0 (no streak: a replay, or a driver without one) and 1 (the streak
+    // as a line of text, key 4) keep both off the screen.
+    ScreenLeaf count = b.leaves.back();
+    b.leaves.pop_back();
+    count.leafControlId = 3;
+    count.width = 48.0f;
+    count.y -= 10.0f;
+    const std::vector<Mom> counted = count.lists[0].moms;
+    const Mom away = placedAt(2.0f * kScreenWidth, 0.0f);
+    count.lists = {screenList(0, {away}), screenList(1, {away}), screenList(2, counted)};
+    ScreenLeaf word = captionLeaf(3, "WINS", -466.0f, -300.0f, 20, kScreenTextSortGroup, kCaptionLeft);
+    word.lists = {screenList(0, {}), screenList(1, {}), screenList(2, word.lists[0].moms)};
     column(b, -100.0f, -200.0f, {textArray2(6, 5), primitive2(7), text2(10)});
-    status.trunks.push_back(ScreenTrunk{{b}});
+    status.trunks.push_back(ScreenTrunk{{b, ScreenBranch{1, {count, word}}}});
     t.push_back(status);
   }
   {

@@ -2789,7 +2789,15 @@ ScreenLeaf startFrameBar(float dx, float dy, float w, float h) {
 // and a clear one for the emblem (a player outside any team shows none).
 constexpr int32_t kStartSheetSlot = kFirstOwnSlot + 1;
 constexpr int32_t kStartSheetVirtualId = 20;
-enum StartSheet : int32_t { kClassSheet, kTopMarkSheet, kCarSheet, kEmblemCaptionSheet, kAvatarNoneSheet, kEmblemNoneSheet };
+enum StartSheet : int32_t {
+  kClassSheet,
+  kTopMarkSheet,
+  kCarSheet,
+  kEmblemCaptionSheet,
+  kAvatarNoneSheet,
+  kEmblemNoneSheet,
+  kShopMarkSheet
+};
 constexpr float kStartLabelW = 200.0f;
 constexpr float kStartPictureSize = 128.0f;
 constexpr float kStartAvatarX = -480.0f;
@@ -2880,7 +2888,26 @@ std::vector<VlrsEntry> startSheets() {
     entries.push_back({mkscenedb::databaseFile(db, "zfo"), virtualId++});
     db->unlink();
   }
+  _sSerial::_sSceneDatabase* mark = shopOpenMark("start_shop_mark");
+  entries.push_back({mkscenedb::databaseFile(mark, "zfo"), virtualId++});
+  mark->unlink();
   return entries;
+}
+
+// The tune shop's mark on the garage button's right end, over its panel, while the shop is
+// open: leaf control 4 of the menu's trunk, list 1 (in list 0, the shop closed, the draw
+// parameter's visible word 0 hides it).
+constexpr float kStartShopMarkSize = 48.0f;
+constexpr uint32_t kDrawParamId = 2053;
+ScreenBranch startShopMark() {
+  ScreenLeaf mark;
+  mark.leafControlId = 4;
+  mark.width = mark.height = kStartShopMarkSize;
+  mark.slot = kStartSheetSlot + kShopMarkSheet;
+  const float x = startButtonX(1) + kStartButtonW / 2.0f - kStartShopMarkSize / 2.0f - 6.0f;
+  mark.lists = {screenList(0, {placedAt(x, kStartButtonY), vostMom(kDrawParamId, drawParamBlock({0, 0}))}),
+                screenList(1, {placedAt(x, kStartButtonY)})};
+  return ScreenBranch{0, {mark}, kScreenTextSortGroup};
 }
 
 ScreenTable startMenu() {
@@ -2921,6 +2948,7 @@ ScreenTable startMenu() {
   menu.push_back(panel(1, 0.0f, kStartCaptionY, kStartCaptionW, 40.0f, 3, vostMom(kFadeSoftId, fadeSoftBlock(0, 10.0f, 10.0f, false))));
   menu.push_back(startText(2, 0.0f, kStartCaptionY, kStartCaptionW - 16.0f, kStartCaptionGlyph, -1, 0));
   t.trunks.push_back(trunkOf(std::move(menu)));
+  t.trunks.back().branches.push_back(startShopMark());
   t.extraPack = {VlrsEntry{textTableStream(startMenuTexts()), kStartTextVirtualId}};
   for (const VlrsEntry& e : startSheets()) t.extraPack.push_back(e);
   return t;
@@ -3140,18 +3168,14 @@ std::vector<ScreenTable> vostEntryScreenTables() {
   return tables;
 }
 
+_sSerial::_sSceneDatabase* shopOpenMark(const std::string& name) {
+  return velmWordSheet(name, kShopMarkSize, kShopMarkSize, 2, {"SHOP"}, kShopMarkGround);
+}
+
 bool writeEntryPictures(const std::string& dataDir) {
   namespace fs = std::filesystem;
   const fs::path root = fs::path(dataDir) / "VELOSTRA" / "Resource";
   bool ok = true;
-  uint32_t n = 0;
-  const auto write = [&](const char* folder, const std::string& file, uint32_t width, uint32_t height) {
-    std::error_code ec;
-    fs::create_directories(root / folder, ec);
-    _sSerial::_sSceneDatabase* db = numberedPicture(fs::path(file).stem().string(), n++, width, height);
-    ok = writeDataFile(root / folder / file, mkscenedb::databaseFile(db, "zfo")) && ok;
-    db->unlink();
-  };
   // Both editions' course rows (the Chinese one has its own name pictures): the sheets of the
   // rivals of the row's course.
   std::set<std::string> written;
@@ -3175,7 +3199,6 @@ bool writeEntryPictures(const std::string& dataDir) {
         fs::create_directories(root / "K020", ec);
         ok = writeDataFile(root / "K020" / file, mkscenedb::databaseFile(db, "zfo")) && ok;
         db->unlink();
-        ++n;  // the stand-ins after them keep their numbers
       }
     }
   }
@@ -3187,7 +3210,6 @@ bool writeEntryPictures(const std::string& dataDir) {
     _sSerial::_sSceneDatabase* db = velmWordSheet(fs::path(c.pszPicture).stem().string(), 128, 128, 2, {c.pszName}, 0xFF283C64u);
     ok = writeDataFile(root / "R005" / c.pszPicture, mkscenedb::databaseFile(db, "zfo")) && ok;
     db->unlink();
-    ++n;  // the stand-ins after them keep their numbers
   }
   for (int32_t i = 0; i < vostmode::kEventPictures; ++i) {
     const std::string file = vostmode::eventPictureFile(i);
@@ -3196,10 +3218,15 @@ bool writeEntryPictures(const std::string& dataDir) {
     _sSerial::_sSceneDatabase* db = eventBanner(fs::path(file).stem().string(), static_cast<uint32_t>(i), 256, 128);
     ok = writeDataFile(root / "M010" / file, mkscenedb::databaseFile(db, "zfo")) && ok;
     db->unlink();
-    ++n;  // the stand-ins after them keep their numbers
   }
-  // The start menu's tune-shop notice icon.
-  write("DIA", "DIA030_shop_open_icon_m_R8.zfo", 64, 64);
+  // The start menu's tune-shop notice icon: the shop's mark.
+  {
+    std::error_code ec;
+    fs::create_directories(root / "DIA", ec);
+    _sSerial::_sSceneDatabase* db = shopOpenMark("DIA030_shop_open_icon_m_R8");
+    ok = writeDataFile(root / "DIA" / "DIA030_shop_open_icon_m_R8.zfo", mkscenedb::databaseFile(db, "zfo")) && ok;
+    db->unlink();
+  }
   return ok;
 }
 

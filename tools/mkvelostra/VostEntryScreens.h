@@ -7,6 +7,10 @@
 
 #include "tools/mkvelostra/VostScreens.h"
 
+namespace _sSerial {
+class _sSceneDatabase;
+}
+
 namespace mkvelostra {
 
 std::vector<ScreenTable> vostEntryScreenTables();
@@ -19,6 +23,13 @@ int32_t screenListMarker(int32_t branch, int32_t first, int32_t second);
 // course rows (K020) and challengers (R005), the mode screen's event pictures (M010), each a
 // scene database of one numbered texture; false when one cannot be written.
 bool writeEntryPictures(const std::string& dataDir);
+
+// The tune shop's mark, shown while the shop is open: on the start menu's garage button (its
+// sheet in "L040_start_m_R8A") and in the notice of its opening ("DIA030_shop_open_icon_m_R8",
+// the notice's icon), one picture in both: the word "SHOP" on the mark's orange ground.
+inline constexpr uint32_t kShopMarkGround = 0xFFE06418u;
+inline constexpr uint32_t kShopMarkSize = 64;
+_sSerial::_sSceneDatabase* shopOpenMark(const std::string& name);
 
 // The course choice's preview of the course under the cursor (trunk 5 of "CRS000_course_m_R8"):
 // centred here, right of the menus' column, clear of the music line under it.

@@ -218,6 +218,8 @@ constexpr int32_t kCommonBasicTextVirtualId = 5;
 constexpr int32_t kGuidePointsWord = 0;
 constexpr int32_t kTimeLeftWord = 1;
 constexpr int32_t kClassWord = 2;
+// The points box's word: a payment's ("支払い"), not the balance's the guide's band names.
+constexpr int32_t kPaidPointsWord = 3;
 constexpr float kGuideY = -350.0f;
 constexpr float kGuidePointsX = 380.0f;
 constexpr float kGuidePointsGap = 16.0f;
@@ -269,6 +271,7 @@ TextTable commonBasicTexts() {
   table.texts.emplace_back(static_cast<uint32_t>(kGuidePointsWord), "ポイント");
   table.texts.emplace_back(static_cast<uint32_t>(kTimeLeftWord), "TIME LEFT");
   table.texts.emplace_back(static_cast<uint32_t>(kClassWord), "CLASS");
+  table.texts.emplace_back(static_cast<uint32_t>(kPaidPointsWord), "支払い");
   return table;
 }
 
@@ -390,11 +393,12 @@ ScreenTable commonBasic() {
   }
   // 6 the points: branch 0 leaf 0 lists 0 to 2, text key 0. The box stands in the top margin so
   // that it lies on no panel of the screens under it (the music panel, the menus' lists and
-  // main panels): the guide's word for the points at its left end, the figure ending at its
-  // right end. It shows a payment only: the panel, the word and the figure all switch with
-  // leaf 0 and are hidden in list 0, the one a restart opens on.
+  // main panels): the payment's word ("支払い": the figure is the price paid, which the
+  // balance's "ポイント" of the guide's band would pass off as the balance) at its left end,
+  // the figure ending at its right end. It shows a payment only: the panel, the word and
+  // the figure all switch with leaf 0 and are hidden in list 0, the one a restart opens on.
   {
-    ScreenLeaf word = pointsBoxText(id, -1, kPointsBoxX - kPointsBoxW / 2.0f + kPointsBoxPad, kGuidePointsWord, 0);
+    ScreenLeaf word = pointsBoxText(id, -1, kPointsBoxX - kPointsBoxW / 2.0f + kPointsBoxPad, kPaidPointsWord, 0);
     word.textSlot = kCommonBasicTextSlot;
     t.trunks.push_back(oneBranch({whilePaying(selector(kPointsBoxLeaf, kPointsBoxX, kPointsBoxY, 3, kPointsBoxW, kPointsBoxH, 11)),
                                   whilePaying(std::move(word)),

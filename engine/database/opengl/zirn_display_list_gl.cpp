@@ -11,6 +11,7 @@
 
 #include "engine/system/System.h"
 #include "platform/Platform.h"
+#include "platform/Trace.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -108,9 +109,9 @@ size_t _sDisplayList::convertRestartIndex(std::span<const uint16_t> source, std:
 
 void _sDisplayList::blendGeometryField::setByIndex(kormelin::Object* obj, int i, kormelin::Object* target) const {
   const void* list = static_cast<_sDisplayList*>(obj);
-  zuvo::Platform::printf("<< %sField::setByIndex(%p) index=%d\n", "blendGeometry", list, i);
+  zuvo::trace("<< %sField::setByIndex(%p) index=%d", "blendGeometry", list, i);
   ReferenceArrayMemberField::setByIndex(obj, i, target);
-  zuvo::Platform::printf(">> %sField::setByIndex(%p) index=%d\n", "blendGeometry", list, i);
+  zuvo::trace(">> %sField::setByIndex(%p) index=%d", "blendGeometry", list, i);
 }
 
 _sDisplayList::~_sDisplayList() { _freeWorkArea(); }

@@ -192,6 +192,11 @@ void _sFiTFontManager::draw() {
   for (uint16_t n = 0; n < usSlotCount; ++n) {
     Slot& s = pSlot[n];
     if (!isSlotSetup(n) || s.drawList.empty()) continue;
+    // The texts of this frame cached their new glyphs after the frame's update had uploaded
+    // the pages: a page they changed goes up now, before a quad samples it. Otherwise a text's
+    // first frame shows its glyphs missing, or, on a page made this frame (a GL texture with
+    // no image yet), as black blocks.
+    if (s.pCache != nullptr) s.pCache->update();
     for (DrawItem& item : s.drawList) {
       _sPrimitive primitive(kTriangleList, kGlyphFormat, item.ulCount * 6, item.pVertices, &identity);
       if (primitive.getVertexList() == nullptr) continue;  // the frame's work buffer is full

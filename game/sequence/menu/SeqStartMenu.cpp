@@ -35,8 +35,9 @@ const sDialogMsg start_menu_no_car = {
     {"搭乗車種を選びます ", "$x[17]前回のプレイでデータが記録されませんでした。どの車に搭乗するか、選び直してください。$x ",
      nullptr, nullptr, nullptr, nullptr},
     {"选择搭乘的车辆 ", "上次游戏的数据并未被记录。 ", "请重新选择搭乘的车辆。 ", nullptr, nullptr, nullptr}};
+// A notice with an icon (kind 6): its lines speak of the shop's mark, which the icon shows.
 const sDialogMsg start_menu_shop_open = {
-    3, true,
+    6, true,
     {"チューニングショップ オープン！ ", "$x[20]チューニングショップが$x ", "$x[20]オープンしているときは、$x ",
      "$x[20]このマークが表示されます。$x ", "$x[20]ドライバーズポイントを使って、$x ", "$x[20]車をチューニングだ！ "},
     {"车辆改装商店开张营业啦! ", "车辆改装商店 ", "营业的时候 ", "将会显示这个标志 ", "使用车手得分 ", "改装车辆吧! "}};

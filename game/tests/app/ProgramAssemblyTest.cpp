@@ -168,7 +168,7 @@ struct Seam {
   bool goes;
 };
 
-// The seams, one row each. A later issue that fills a waiting seam writes its class in the
+// The seams, one row each. The change that fills a waiting seam writes its class in the
 // row's third column (and, for an entry whose probe only says "functions of its own", gives the
 // probe the object the entry makes).
 const Seam kSeams[] = {

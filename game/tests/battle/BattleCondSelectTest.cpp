@@ -403,8 +403,8 @@ TEST_F(BattleCondSelect, ACourseThatCannotBeRacedIsRefusedAndTheMatchLeft) {
     EXPECT_FALSE(course->isRaceable());
     EXPECT_EQ(match_->leaves, 1) << "the match is left as the refusal begins";
     ASSERT_NE(s->pRefusal, nullptr);
-    EXPECT_EQ(s->pRefusal->text(0), cCourseRefusal::kHeading);
-    EXPECT_EQ(s->pRefusal->text(1), "course1 cannot be raced:");
+    EXPECT_EQ(s->pRefusal->text(0), "コースデータエラー ");
+    EXPECT_EQ(s->pRefusal->text(1), "course1は走行できません。 ");
     const int32_t shown = cTimer::_nPauseTime;
     EXPECT_EQ(finish(slot, s), seqBattleCondSelect::kRESULT_COURSE_REFUSED);
     EXPECT_GE(cTimer::_nPauseTime - shown, cCourseRefusal::kShownMs) << "the dialog stands its time";

@@ -32,6 +32,9 @@ TEST(GhostWriter, TheDefaultGhostsReadAsRaces) {
     cGhostResource g;
     ASSERT_TRUE(g.loadFromMemory(bytes.data(), bytes.size())) << named.file;
     EXPECT_EQ(g.slCarNum, 2);
+    // Two cars are a battle: the replay's title says what the session was, and a time attack
+    // (mode 2) is one car's run.
+    EXPECT_NE(g.ulSessionMode & 0xFFu, 2u) << named.file << ": two cars under a time attack's title";
     EXPECT_EQ(g.ulCourseID & 0xFFu, 6u);
     const char dir = named.file[named.file.rfind('_') + 1];
     EXPECT_EQ((g.ulCourseID >> 28) != 0, dir == 'B') << named.file;

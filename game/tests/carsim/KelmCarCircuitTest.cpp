@@ -246,11 +246,11 @@ size_t firstContact(const std::vector<Frame>& run) {
 
 TEST_F(KelmCarCircuit, AWallTakesTheMotionIntoItAndTheCarGoesOnAlongIt) {
   // Cars set off on the first straight (along +x, its walls' road sides 5 m left and right of
-  // the centre line) at a wall at several angles and speeds, and the run of the gas
-  // held into the first bend. No car may be held at a wall with its speed kept; one that runs
-  // into a wall loses the speed into it, keeps most of the speed along it on a glancing hit,
-  // and goes on along it with its nose and travel turned that way; one that backs away from a
-  // wall it touches is let go.
+  // the centre line) at a wall at several angles and speeds, and a player's run with full
+  // gas and the wheel straight into the first bend. No car may be held at a wall with its
+  // speed kept; one that runs into a wall loses the speed into it, keeps most of the speed
+  // along it on a glancing hit, and goes on along it with its nose and travel turned that
+  // way; one that backs away from a wall it touches is let go.
   enum class Gas { kFull, kHold, kNone };
   struct Case {
     const char* name;

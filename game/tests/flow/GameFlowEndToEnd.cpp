@@ -17,6 +17,7 @@
 #include <functional>
 #include <iterator>
 #include <random>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -380,6 +381,19 @@ TEST_F(GameFlowShortRace, ACardPlayWritesAndPrintsTheCard) {
   EXPECT_NE(written, original) << "the card was not written";
   EXPECT_EQ(currentCarOnCard(cardFile), 0) << "the car taken in the garage is not the card's current car";
   EXPECT_TRUE(fs::exists(print)) << "the card was not printed";
+  // Without VANTOR_TRACE the console holds no developer's trace: not the record's bytes as
+  // they went to the unit, the unit's answer words, the library's opening, the sound
+  // streams' ids or the blend geometries' set-up.
+  {
+    std::istringstream console(fileBytes(run_ + "/vantor.txt"));
+    const std::regex trace("([0-9a-f]{3}:( [0-9a-f]{2})+|RPS1=.*|SJO=.*|initialization complete[.]|.*Field::setByIndex.*)");
+    std::string line;
+    int traces = 0;
+    while (std::getline(console, line)) {
+      if (std::regex_match(line, trace) && ++traces <= 3) ADD_FAILURE() << "a trace on the console: " << line;
+    }
+    EXPECT_EQ(traces, 0);
+  }
   expectAttractDrawn();
 }
 

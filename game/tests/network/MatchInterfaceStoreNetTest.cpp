@@ -24,6 +24,7 @@
 #include "game/tests/network/StoreNetFixture.h"
 #include "game/tests/playerdata/PlayerDataFixture.h"
 #include "game/util/JobThread.h"
+#include "platform/tests/TraceSetting.h"
 
 namespace {
 
@@ -173,9 +174,19 @@ TEST_F(MatchInterfaceStoreNetTest, AFullRunEndsMatchedWithTheStartTime) {
   EXPECT_EQ(match->getCourseNumber(), 6);
   EXPECT_TRUE(match->isBoostEnable());
   EXPECT_EQ(session_->ucBoost, 1);
-  testing::internal::CaptureStderr();
-  EXPECT_EQ(match->getStartTime(), -1);
-  EXPECT_EQ(testing::internal::GetCapturedStderr(), "StartTime : -1\n");
+  {
+    // Asked every frame until it comes: a developer's trace, not an operator's line.
+    vantortest::TraceSetting off(false);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(match->getStartTime(), -1);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  }
+  {
+    vantortest::TraceSetting on(true);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(match->getStartTime(), -1);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "StartTime : -1\n");
+  }
   EXPECT_EQ(match->getProgress(), 18);
   match->sendRaceStartReady();
   pair.sendCommand(kSMS_RACE_START_READY);

@@ -6,6 +6,7 @@
 #include "game/playerdata/BrisaLib.h"
 #include "game/tests/playerdata/CardUnitFixture.h"
 #include "platform/tests/TempDir.h"
+#include "platform/tests/TraceSetting.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -111,6 +112,8 @@ TEST_F(ForkedUnit, AutoWaitStatesAndItsRepeatedResult) {
   lib_.m_WaitState = 0;
   std::vector<int> states;
   int r;
+  // The unit's answer words are a developer's trace.
+  vantortest::TraceSetting on(true);
   testing::internal::CaptureStderr();
   while ((r = lib_.auto_wait()) < 0) {
     if (states.empty() || states.back() != lib_.m_WaitState) states.push_back(lib_.m_WaitState);
@@ -166,9 +169,13 @@ TEST_F(ForkedUnit, CardBufferBoundsAndLog) {
   startChild();
   std::vector<uint8_t> pattern(1968);
   for (size_t i = 0; i < pattern.size(); ++i) pattern[i] = static_cast<uint8_t>(i * 13 + 1);
-  testing::internal::CaptureStderr();
-  ASSERT_TRUE(lib_.setcardbuffer(pattern.data(), 0, 1968));
-  testing::internal::GetCapturedStderr();
+  {
+    // The record's bytes are a developer's trace: an operator's console shows none of them.
+    vantortest::TraceSetting off(false);
+    testing::internal::CaptureStderr();
+    ASSERT_TRUE(lib_.setcardbuffer(pattern.data(), 0, 1968));
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  }
 
   std::vector<uint8_t> d(200, 0xEE);
   ASSERT_TRUE(lib_.getcardbuffer(d.data(), 1900, 200));
@@ -192,7 +199,8 @@ TEST_F(ForkedUnit, CardBufferBoundsAndLog) {
   EXPECT_TRUE(std::equal(whole.begin() + 10, whole.end(), pattern.begin() + 1));
   EXPECT_TRUE(std::equal(whole.begin(), whole.begin() + 10, pattern.begin()));
 
-  // The whole record: 1,334 bytes, eight to a line.
+  // The whole record: 1,334 bytes, eight to a line, with the traces on.
+  vantortest::TraceSetting on(true);
   testing::internal::CaptureStderr();
   ASSERT_TRUE(lib_.setcardbuffer(pattern.data(), 0, 1334));
   const std::string log = testing::internal::GetCapturedStderr();
@@ -281,7 +289,7 @@ TEST(BrisaMailbox, SequenceWrapsAndHolderState) {
     EXPECT_TRUE(sBrisaLib::_resident);
     testing::internal::CaptureStderr();
     ASSERT_TRUE(lib.open(key));
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "initialization complete.\n");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << "a developer's trace";
     EXPECT_FALSE(lib.isunitalive());
     ASSERT_TRUE(lib.execcmd(132, 0x3FFE));
     EXPECT_EQ(cu::get16(m, cu::kSequence), 0);

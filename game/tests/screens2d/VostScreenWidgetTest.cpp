@@ -30,6 +30,7 @@
 #include "game/util/WallClock.h"
 #include "game/vostmodules/velm_fit_draw2.h"
 #include "kit2d/velk_data_instance.h"
+#include "text/CodeUtils.h"
 #include "tools/mkvelostra/VostScreens.h"
 
 namespace vostlayer_test {
@@ -120,6 +121,31 @@ TEST(VostTipsFolding, EveryHintFoldsIntoTwoLinesOfThePanel) {
     }
   }
   EXPECT_GT(folded, 0) << "the long hints are folded";
+}
+
+// The driving hints speak only of what the race display shows: the engine speed is a figure
+// beside "rpm" (no tachometer's dial with a needle and a red zone). The Shift-JIS table holds
+// each Japanese hint as the UTF-8 one does.
+TEST(VostTipsWords, TheDrivingHintsSpeakOnlyOfWhatTheRaceDisplayShows) {
+  const char* const absent[] = {"タコメーター", "針", "レッドゾーン", "转速表", "指针", "红色区域", "红区"};
+  for (int32_t i = 0; i < cVostTips::kLoadTips; ++i) {
+    const sMsgOne& pair = g_tips_loadUTF8[i].pair;
+    for (const char* text : {pair.japanese, pair.chinese}) {
+      for (const char* word : absent) EXPECT_EQ(std::strstr(text, word), nullptr) << g_tips_loadUTF8[i].label << ": " << word;
+      if (std::strstr(text, "回転") != nullptr || std::strstr(text, "转速") != nullptr) {
+        EXPECT_NE(std::strstr(text, "rpm"), nullptr) << "the engine speed by the display's word: " << text;
+      }
+    }
+    unsigned short fromSjis[256] = {};
+    unsigned short fromUtf8[256] = {};
+    const int n = dastel::CodeUtils::convertStrSJIStoUCS2(fromSjis, g_tips_load_j[i].japaneseSJIS, 255);
+    const int m = dastel::CodeUtils::decodeStrUTF8toUCS2(fromUtf8, pair.japanese, static_cast<int>(std::strlen(pair.japanese)),
+                                                        sizeof fromUtf8 - sizeof fromUtf8[0]);
+    EXPECT_GT(n, 0);
+    EXPECT_STREQ(g_tips_load_j[i].label, g_tips_loadUTF8[i].label);
+    EXPECT_EQ(std::u16string(reinterpret_cast<const char16_t*>(fromSjis)), std::u16string(reinterpret_cast<const char16_t*>(fromUtf8)))
+        << g_tips_loadUTF8[i].label << " (" << n << ", " << m << " units)";
+  }
 }
 
 TEST(VostEventGraph, BottomTimesAndOutOfRangeWords) {

@@ -43,6 +43,10 @@
 #include "game/screens2d/VostTips.h"
 #include "game/tests/screens2d/VostScreenFixture.h"
 #include "game/util/System.h"
+#include "engine/database/common/zirn_Scene_database.h"
+#include "game/util/FileUtil.h"
+#include "game/sequence/menu/SeqStartMenu.h"
+#include "game/screens2d/VostMessageDialog.h"
 #include "tools/mkvelostra/VelmDrawBasic.h"
 #include "tools/mkvelostra/VostAttractScreens.h"
 #include "tools/mkvelostra/VostEntryScreens.h"
@@ -1408,8 +1412,10 @@ TEST_F(VostScreensOnMesa, TheGuideBandNamesThePointsBesideTheirFigure) {
 
 // The guide's points box in the top margin shows a payment only: a restart of the guide (every
 // menu) leaves the margin bare, a payment at the mode select or at the shop shows the box with
-// the word "ポイント" at its left end and the paid figure ending at its right end, and the next
-// restart takes it away again. The box spans x -90 to 170 about y 366, 32 high.
+// its word at its left end and the paid figure ending at its right end, and the next
+// restart takes it away again. The box spans x -90 to 170 about y 366, 32 high. Its word names
+// the payment ("支払い", three glyphs from x -84), not the balance the band's "ポイント" names
+// (four glyphs): the figure beside it is the price paid.
 TEST_F(VostScreensOnMesa, TheGuidesPointsBoxShowsOnlyAPayment) {
   const auto box = [](const Frame& f) { return drawnIn(f, -90.0f, 350.0f, 170.0f, 382.0f); };
   const auto word = [](const Frame& f) { return inkIn(f, -90.0f, 350.0f, 0.0f, 382.0f); };
@@ -1429,6 +1435,7 @@ TEST_F(VostScreensOnMesa, TheGuidesPointsBoxShowsOnlyAPayment) {
     const Frame paid = show(20);
     EXPECT_GT(box(paid), 260 * 32 / 2) << "the box";
     EXPECT_GT(word(paid), 40) << "its word";
+    EXPECT_EQ(inkIn(paid, -16.0f, 350.0f, 0.0f, 382.0f), 0) << "the payment's word, shorter than the balance's four glyphs";
     EXPECT_GT(figure(paid), 60) << "the paid figure";
     guide.startGuide(0, 0x10003);
     EXPECT_EQ(box(show(20)), 0) << "the next menu's restart takes the box away";
@@ -2142,6 +2149,89 @@ TEST_F(VostScreensOnMesa, TheTuneShopsPagesNameTheirCategoryAndTheStep) {
   EXPECT_EQ(inkIn(tuning.frame, 240.0f, -276.0f, 400.0f, -244.0f), 0) << "no maker in the tuning shop";
   // The car's placement draws nothing mid-screen.
   EXPECT_EQ(drawnIn(tuning.frame, -6.0f, -6.0f, 6.0f, 6.0f), 0) << "no speck where the car stands";
+}
+
+// The replay overlay's status panel (the replay of a recorded race, or the live view of the
+// partner cabinet's): the first driver's win streak as a count with its word "WINS" (about
+// (-500, -300) and right of it) stands only when the overlay switches the first driver's
+// branch (1) to the counted streak (list 2 of leaf control 3); a replay (list 0) and a streak
+// written as text (list 1) show neither the count's cells nor its word.
+TEST_F(VostScreensOnMesa, TheReplayStatusShowsAWinCountOnlyWithAStreakToCount) {
+  cRawVostEffect status;
+  ASSERT_TRUE(status.initialize(load("A210_replay_status_n_R8A"), 0, 1.0f));
+  const auto shown = [&](unsigned long list) {
+    status.swapMomlist(1, 3, list, 1);
+    status.swapMomlist(2, 3, 0, 1);
+    if (list == 2) status.setCounterDraw2(5, 7);
+    return show(12);
+  };
+  // The count's cells and the word, and a grey band under them where neither stands.
+  const auto drawn = [](const Frame& f) {
+    int n = 0;
+    for (float y = -316.0f; y < -284.0f; y += 1.0f) {
+      for (float x = -530.0f; x < -380.0f; x += 1.0f) n += f.at(x, y) != Pixel{kGrey, kGrey, kGrey} ? 1 : 0;
+    }
+    return n;
+  };
+  const Frame replay = shown(0);
+  EXPECT_EQ(drawn(replay), 0) << "a replay shows no win count";
+  const Frame asText = shown(1);
+  EXPECT_EQ(drawn(asText), 0) << "a streak written as text shows no count";
+  const Frame counted = shown(2);
+  EXPECT_GT(drawn(counted), 400) << "the count's cells";
+  EXPECT_GT(inkIn(counted, -466.0f, -312.0f, -390.0f, -288.0f), 40) << "its word right of it";
+  status.destroy();
+}
+
+// The tune shop's opening notice says "このマークが表示されます" (this mark is shown when the
+// shop is open): the notice shows the mark as its icon (its kind has one, right of its lines at
+// (340, 0)), and the start menu shows the same mark on its garage button's right end while the
+// shop is open (list 1 of the menu's leaf control 4), none while it is closed (list 0).
+TEST_F(VostScreensOnMesa, TheShopsOpeningNoticeAndTheStartMenuShowTheShopsMark) {
+  const uint32_t g = mkvelostra::kShopMarkGround;
+  const Pixel ground{static_cast<uint8_t>(g >> 16), static_cast<uint8_t>(g >> 8), static_cast<uint8_t>(g)};
+  const auto marked = [&](const Frame& f, float x0, float y0, float x1, float y1) {
+    int n = 0;
+    for (float y = y0; y < y1; y += 1.0f) {
+      for (float x = x0; x < x1; x += 1.0f) n += nearPixel(f.at(x, y), ground) ? 1 : 0;
+    }
+    return n;
+  };
+  std::string path = VOST_PATH("Resource", "DIA/");
+  path += "DIA030_shop_open_icon_m_R8.zfo";
+  _sSerial::_sSceneDatabase* icon = cFileUtil::createSceneDatabaseFromFile(path.c_str());
+  ASSERT_NE(icon, nullptr) << path;
+  ASSERT_GT(icon->getTextureNumber(), 0u);
+  ASSERT_NE(manager_, nullptr);
+  manager_->createMessageDialog();
+  cVostMessageDialog* notice = manager_->getMessageDialog();
+  ASSERT_NE(notice, nullptr);
+  notice->setIconTexture(icon->getTexture(0));
+  notice->set(rscDialogMessagesUTF8::start_menu_shop_open);
+  notice->start();
+  const Frame shown = show(30);
+  EXPECT_GE(cVostMessageDialog::sDialogParamList[notice->getKind()].iconKey, 0) << "the notice's kind shows an icon";
+  EXPECT_GT(marked(shown, 292.0f, -48.0f, 388.0f, 48.0f), 96 * 96 / 3) << "the mark beside the notice's lines";
+  EXPECT_GT(inkIn(shown, 292.0f, -48.0f, 388.0f, 48.0f), 40) << "the mark's word";
+  notice->forceEnd();
+  show(4);
+  manager_->disposeMessageDialog();
+  icon->unlink();
+
+  cRawVostEffect menu;
+  ASSERT_TRUE(menu.initialize(load("L040_start_m_R8A"), 1, 1.0f));
+  menu.swapMomlist(0, 0, 0, 1);
+  menu.swapMomlist(0, 0, 2, 1);
+  menu.swapMomlist(0, 4, 0, 1);
+  const Frame closed = show(12);
+  menu.swapMomlist(0, 4, 1, 1);
+  const Frame open = show(12);
+  // The garage button: 380 wide about (0, -150); its label in the middle, clear of the mark.
+  EXPECT_EQ(marked(closed, -190.0f, -180.0f, 190.0f, -120.0f), 0) << "no mark while the shop is closed";
+  EXPECT_GT(marked(open, 110.0f, -175.0f, 190.0f, -125.0f), 48 * 48 / 3) << "the mark at the button's right end";
+  EXPECT_EQ(marked(open, -100.0f, -175.0f, 100.0f, -125.0f), 0) << "clear of the button's label";
+  EXPECT_GT(inkIn(open, -100.0f, -170.0f, 100.0f, -130.0f), 200) << "the label still shows";
+  menu.destroy();
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "game/testmode/tcl/TclLinkItem.h"
 #include "game/testmode/tcl/TclTest.h"
 #include "game/tests/testmode/TclTestSupport.h"
+#include "platform/tests/TraceSetting.h"
 
 #include <gtest/gtest.h>
 
@@ -66,10 +67,13 @@ TEST(TclGeneralOutput, Bit14TogglesBit6OfByte1AndTracesEveryByteUpToIt) {
   item.OnDecide();  // nothing without an array
   item.SetGeneralOutPointer(outputs);
   EXPECT_STREQ(item.GetCaption(), "  RIGHT BUTTON         OFF");
-  ::testing::internal::CaptureStdout();
-  item.OnDecide();
-  std::fflush(stdout);
-  const std::string trace = ::testing::internal::GetCapturedStdout();
+  std::string trace;
+  {
+    vantortest::TraceSetting on(true);
+    ::testing::internal::CaptureStderr();
+    item.OnDecide();
+    trace = ::testing::internal::GetCapturedStderr();
+  }
   EXPECT_EQ(outputs[1], 0x40);
   EXPECT_EQ(outputs[0], 0x81);
   EXPECT_EQ(outputs[2], 0x00);
@@ -78,7 +82,12 @@ TEST(TclGeneralOutput, Bit14TogglesBit6OfByte1AndTracesEveryByteUpToIt) {
   char first[64];
   std::snprintf(first, sizeof first, "m_pGeneralOut(%p) m_nBits(0E)\n", static_cast<void*>(outputs));
   EXPECT_EQ(trace, std::string(first) + " m_pGeneralOut[0]: (81)\n m_pGeneralOut[1]: (40)\n");
-  item.OnDecide();
+  {
+    vantortest::TraceSetting off(false);
+    ::testing::internal::CaptureStderr();
+    item.OnDecide();
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "") << "traces are off by default";
+  }
   EXPECT_EQ(outputs[1], 0x00);
   TCL_GENERAL_OUTPUT_ITEM plain("X", 0, nullptr);
   plain.SetGeneralOutPointer(outputs);
