@@ -2216,7 +2216,7 @@ TEST_F(VostScreensOnMesa, TheShopsOpeningNoticeAndTheStartMenuShowTheShopsMark) 
   notice->forceEnd();
   show(4);
   manager_->disposeMessageDialog();
-  icon->unlink();
+  icon->destroy();
 
   cRawVostEffect menu;
   ASSERT_TRUE(menu.initialize(load("L040_start_m_R8A"), 1, 1.0f));
