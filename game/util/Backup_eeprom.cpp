@@ -4,6 +4,7 @@
 #include "cabinet/ArcadeBackup.h"
 #include "cabinet/Osinfo.h"
 #include "cabinet/SysData.h"
+#include "engine/system/System.h"
 #include "game/util/LittleEndian.h"
 
 #include <unistd.h>
@@ -19,7 +20,11 @@ bool cBackup_eeprom::isGetFirstDHCP = false;
 
 namespace {
 
-void realSleep(uint32_t seconds) { ::sleep(seconds); }
+// In tenths: a request to end the program (SIGTERM, the close button) that comes while the
+// server box's DHCP is awaited ends the wait, and the retries with it.
+void realSleep(uint32_t seconds) {
+  for (uint32_t tenth = 0; tenth < seconds * 10 && !_sSystem::isCloseRequested(); ++tenth) ::usleep(100000);
+}
 cBackup_eeprom::SleepFunction g_sleep = realSleep;
 
 constexpr int32_t kDhcpOk = 0;
@@ -96,7 +101,7 @@ void cBackup_eeprom::clear() {
   // The default seat byte (0) means a server box: its network comes up now.
   if (m_record[kOFS_SEAT] == 0) {
     int32_t budget = 5;
-    while ((budget = setServerBoxEnableNetework(budget)) >= 0) {
+    while ((budget = setServerBoxEnableNetework(budget)) >= 0 && !_sSystem::isCloseRequested()) {
     }
   }
 }
