@@ -111,11 +111,24 @@ bool cBackup_eeprom::initialize() {
   // The platform keeps the registered buffer for its writes and hands over the stored bytes
   // even when they fail their check: what does not pass is replaced by the defaults again.
   const int32_t rc = arcade::_sArcadeBackup::initUserEEPROM(&m_handle, 0, kRecordSize, m_record, true);
-  if (rc < 0 || std::memcmp(m_record + kOFS_MAGIC, g_strMagic, kMagicSize) != 0) {
+  const bool foreign = rc >= 0 && std::memcmp(m_record + kOFS_MAGIC, g_strMagic, kMagicSize) != 0;
+  m_failure = rc < 0 ? kFAILURE_CHECK : foreign ? kFAILURE_FOREIGN : kFAILURE_NONE;
+  if (m_failure != kFAILURE_NONE) {
     setDefaults();
     return false;
   }
   return true;
+}
+
+void cBackup_eeprom::reportFailure(const char* then) const {
+  if (m_failure == kFAILURE_NONE) return;
+  const int32_t offset = arcade::_sArcadeBackup::getRegionAlignedOffsetEEPROM(m_handle);
+  const int32_t size = arcade::_sArcadeBackup::getRegionAlignedSizeEEPROM(m_handle);
+  if (offset < 0 || size <= 0) return;
+  const uint32_t first = arcade::_sArcadeBackup::kEepromUserBase + static_cast<uint32_t>(offset);
+  arcade::_sArcadeBackup::reportLostData(true, first, first + 2u * static_cast<uint32_t>(size),
+                                         "the operator's settings of the test menu", then,
+                                         m_failure == kFAILURE_FOREIGN ? "it holds another game's record" : nullptr);
 }
 
 bool cBackup_eeprom::update() {
