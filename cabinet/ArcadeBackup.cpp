@@ -2,7 +2,9 @@
 #include "cabinet/ArcadeBackup.h"
 
 #include "cabinet/board/BaseBoard.h"
+#include "platform/Platform.h"
 
+#include <cstdio>
 #include <cstring>
 #include <mutex>
 #include <vector>
@@ -188,6 +190,29 @@ int32_t _sArcadeBackup::updateUserBuSRAM(uint32_t handle) { return update(state(
 int32_t _sArcadeBackup::initUserEEPROM(uint32_t* handle, uint32_t offset, uint32_t size, void* buffer,
                                        bool twoCopies) {
   return registerRegion(state().eeprom, handle, offset, size, buffer, twoCopies);
+}
+
+void _sArcadeBackup::reportLostData(bool eeprom, uint32_t first, uint32_t end, const char* what, const char* then,
+                                    const char* why) {
+  board::BaseBoard& b = board::BaseBoard::instance();
+  const board::DeviceImage& device = eeprom ? b.eeprom() : b.buSram();
+  if (!device.isOpen() || device.heldBytes() == 0 || end <= first) return;
+  char state[160];
+  if (end <= device.heldBytes()) {
+    // Bytes that were never written (all zero, as a new device reads) hold nothing to lose.
+    std::vector<uint8_t> bytes(end - first);
+    if (!device.read(first, bytes.data(), end - first)) return;
+    bool blank = true;
+    for (uint8_t b : bytes) blank = blank && b == 0;
+    if (blank) return;
+  }
+  if (end > device.heldBytes()) {
+    std::snprintf(state, sizeof state, "lost (the file held only %u bytes)", device.heldBytes());
+  } else {
+    std::snprintf(state, sizeof state, "damaged (%s)", why != nullptr ? why : "no copy passes its check");
+  }
+  zuvo::Platform::diagnosis(zuvo::WARNING, "cabinet: %s: %s at 0x%04X to 0x%04X %s; %s\n", device.path().c_str(),
+                            what != nullptr ? what : "stored data", first, end - 1, state, then != nullptr ? then : "");
 }
 
 int32_t _sArcadeBackup::getRegionAlignedOffsetEEPROM(uint32_t handle) { return alignedOffsetOf(state().eeprom, handle); }

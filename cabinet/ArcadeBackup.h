@@ -57,6 +57,15 @@ public:
   // result the buffer holds the first copy's data as it was read (the second's when the first
   // cannot be read), unchecked. A caller that wants its defaults then must set them again.
   static int32_t initUserEEPROM(uint32_t* handle, uint32_t offset, uint32_t size, void* buffer, bool twoCopies);
+
+  // Names stored data of the SRAM (or the EEPROM) that failed its check, [first, end) in device
+  // addresses, in a platform warning: "cabinet: <file>: <what> at 0x<first> to 0x<last> damaged
+  // (no copy passes its check); <then>", or "... lost (the file held only <n> bytes); <then>"
+  // when the file was cut short before its end; why, when given, replaces the words in brackets
+  // of the damaged form. Nothing for a device whose file was made new or for bytes that are all
+  // zero (nothing was stored there yet), or for a device that is not open.
+  static void reportLostData(bool eeprom, uint32_t first, uint32_t end, const char* what, const char* then,
+                             const char* why = nullptr);
   static int32_t getRegionAlignedOffsetEEPROM(uint32_t handle);
   static int32_t getRegionAlignedSizeEEPROM(uint32_t handle);
   static int32_t updateUserEEPROM(uint32_t handle);

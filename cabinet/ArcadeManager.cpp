@@ -19,6 +19,14 @@ _sArcadeContext _sArcadeManager::_arcadeContext{};
 
 namespace {
 
+// A platform record that failed its check in both copies, named with its place.
+void reportLostRecord(const AM_BACKUP_RECORD& record, const char* what, const char* then) {
+  const uint32_t first = record.address[0] < record.address[1] ? record.address[0] : record.address[1];
+  const uint32_t last = record.address[0] < record.address[1] ? record.address[1] : record.address[0];
+  const uint32_t end = last + CheckedBlock::headerSize(HeaderOptions{}) + record.size;
+  _sArcadeBackup::reportLostData(record.device == &amBackupDevInfo_Eeprom, first, end, what, then);
+}
+
 struct ManagerState {
   bool initialized = false;
   bool settingsSet = false;
@@ -140,16 +148,28 @@ int32_t _sArcadeManager::initialize() {
 
   // The credit service runs even without its records; it then starts from the defaults and
   // writes fresh records in the first frame.
+  // A record that fails its check in both copies is named (each record stands alone: the
+  // others keep what they hold).
   AM_CREDIT_CONFIG config{};
-  s.validConfig = amBackupRecordReadDup(&amSysDataRecord_CreditConfig, &config) == 0 &&
-                  CreditService::isValidConfig(config);
+  const bool configRead = amBackupRecordReadDup(&amSysDataRecord_CreditConfig, &config) == 0;
+  s.validConfig = configRead && CreditService::isValidConfig(config);
+  if (!configRead) {
+    reportLostRecord(amSysDataRecord_CreditConfig, "the credit configuration",
+                     "the coins and costs are the game's settings again");
+  }
   if (!s.validConfig) config = CreditService::defaultConfig();
   AM_CREDIT_DATA data[AM_CREDIT_PLAYER_MAX]{};
   const bool dataRead = amBackupRecordReadDup(&amSysDataRecord_CreditData, data) == 0;
-  if (!dataRead) std::memset(data, 0, sizeof data);
+  if (!dataRead) {
+    std::memset(data, 0, sizeof data);
+    reportLostRecord(amSysDataRecord_CreditData, "the credits", "they start from 0");
+  }
   AM_CREDIT_BOOKKEEPING bookkeeping{};
   const bool bookkeepingRead = amBackupRecordReadDup(&amSysDataRecord_CreditBookkeeping, &bookkeeping) == 0;
-  if (!bookkeepingRead) bookkeeping = AM_CREDIT_BOOKKEEPING{};
+  if (!bookkeepingRead) {
+    bookkeeping = AM_CREDIT_BOOKKEEPING{};
+    reportLostRecord(amSysDataRecord_CreditBookkeeping, "the coin and credit counters", "they start from 0");
+  }
   s.credit.start(config, data, bookkeeping);
   bool dataChanged = false;
   bool bookkeepingChanged = false;
@@ -161,7 +181,10 @@ int32_t _sArcadeManager::initialize() {
   for (int p = 0; p < board::BaseBoard::kPlayers; ++p) s.seenService[p] = b.serviceCounter(p);
   copyCreditToContext();
 
-  if (amBackupRecordReadDup(&amSysDataRecord_Eth0, &c.eth0) != 0) amSysData_InitNetwork0(&c.eth0);
+  if (amBackupRecordReadDup(&amSysDataRecord_Eth0, &c.eth0) != 0) {
+    amSysData_InitNetwork0(&c.eth0);
+    reportLostRecord(amSysDataRecord_Eth0, "the Ethernet settings", "the defaults (a static 10.0.0.1) are used");
+  }
 
   c.bHwmon = s.hwmon.start(cfg.hwmonRoot.c_str());
   s.lastHwmonMs = monotonicMs();

@@ -71,9 +71,11 @@ struct Reference {
   }
 };
 
-// Waits (bounded) until the board has read n bytes in all, servicing it.
+// Services the board until it has read n bytes in all. The terminal hands written bytes over
+// a little later, and much later on a loaded machine, so the wait is for the bytes, never for
+// a time; the board never reads more than was written.
 void serviceUntil(WheelBoardSimulator& board, uint64_t n) {
-  for (int i = 0; i < 50000 && board.observed().receivedBytes < n; ++i) {
+  while (board.observed().receivedBytes < n) {
     if (board.service() == 0 && board.observed().receivedBytes < n) ::usleep(100);
   }
   check(board.observed().receivedBytes == n);

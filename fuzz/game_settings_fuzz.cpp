@@ -1,7 +1,8 @@
 // Fuzzes both settings readers: any bytes through loadFromMemory and, from a file, load; then
 // every category is walked, every entry found again by findKey, and the entries are saved and
 // loaded back. Checked: the order invariant, run counts that add up to the entries, and texts
-// that stay within their 255 characters.
+// that stay within their 255 characters; and the start-up's window and frame interval taken
+// from either, always within what the engine accepts (the value or its default).
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -9,6 +10,7 @@
 #include <string>
 
 #include "game/util/SettingFile.h"
+#include "game/util/StartupSettings.h"
 #include "platform/tests/TempDir.h"
 
 namespace {
@@ -39,6 +41,14 @@ void walk(cSettingFile& settings) {
   check(runs == settings.nCategoryCount);
 }
 
+void checkStartup(const cSettingFile& settings) {
+  const sStartupSettings s = readStartupSettings(&settings, "in.ini");
+  check(s.width == sStartupSettings::kDefaultWidth || (s.width >= 640 && s.width <= 1600 && s.width % 8 == 0));
+  check(s.height == sStartupSettings::kDefaultHeight || (s.height >= 400 && s.height <= 1200 && s.height % 8 == 0));
+  check(s.frameInterval >= 0 && s.frameInterval <= sStartupSettings::kMaxFrameInterval);
+  check(s.fullScreen);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -49,6 +59,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   cSettingFile fromMemory;
   fromMemory.loadFromMemory(data, size);
   walk(fromMemory);
+  checkStartup(fromMemory);
 
   FILE* file = std::fopen(input.c_str(), "wb");
   if (file == nullptr) return 0;
@@ -57,6 +68,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   cSettingFile fromFile;
   check(fromFile.load(input.c_str()));
   walk(fromFile);
+  checkStartup(fromFile);
 
   for (cSettingFile* settings : {&fromMemory, &fromFile}) {
     if (!settings->save(output.c_str())) continue;

@@ -30,15 +30,18 @@ int g_master = -1;
 int g_watch = -1;  // a second descriptor of the driver's end, to see what the line holds
 cFeedbackSCI* g_driver = nullptr;
 
-// Waits (bounded) until the driver's end holds n bytes.
+// Waits until the driver's end holds n bytes. The terminal hands written bytes over a little
+// later, and much later on a loaded machine, so the wait is for the bytes, never for a time:
+// they only come (the line never holds more than was written), and a line that held more
+// would be the failure.
 void waitHolding(size_t n) {
-  for (int i = 0; i < 50000; ++i) {
+  for (;;) {
     int held = 0;
-    check(::ioctl(g_watch, FIONREAD, &held) == 0);
+    check(::ioctl(g_watch, FIONREAD, &held) == 0 && held >= 0);
     if (static_cast<size_t>(held) == n) return;
+    check(static_cast<size_t>(held) < n);
     ::usleep(100);
   }
-  check(false);
 }
 
 void write(const uint8_t* bytes, size_t n) {

@@ -130,7 +130,9 @@
 #                       up), their records written with the card-record unit (mkcards); a card
 #                       already there is the player's and is kept
 #   ../cabinet-state/eeprom.bin  the EEPROM's operator record of a stand-alone cabinet (no server
-#                       box, seat 0), written by mkcabinet when none is there yet
+#                       box, seat 0), written by mkcabinet when none is there yet (or, named on the
+#                       standard error stream, when the one there fails its check); the SRAM's
+#                       file is left to the game
 #   ../cabinet-state/gameserver.keys  the game servers' key file: ten fresh RSA-512 key sets and
 #                       hash constants, owner-only, written by mkgamekeys the first time (the
 #                       network setting VANTOR_NET_KEY_TABLE names another file); never committed

@@ -36,7 +36,7 @@ BaseBoard& BaseBoard::instance() {
   return board;
 }
 
-bool BaseBoard::open(const char* stateDir) {
+bool BaseBoard::open(const char* stateDir, bool withSram) {
   close();
   // Nothing of an earlier run survives, even when this directory cannot be used.
   settings_ = BoardSettings{};
@@ -67,7 +67,7 @@ bool BaseBoard::open(const char* stateDir) {
   push_.store(static_cast<uint8_t>((settings_.pushTest ? 1u : 0u) | (settings_.pushService ? 2u : 0u)));
   network_.reset(settings_);
 
-  buSram_.open((stateDir_ + "/bbsram.bin").c_str(), kBuSramSize);
+  if (withSram) buSram_.open((stateDir_ + "/bbsram.bin").c_str(), kBuSramSize);
   eeprom_.open((stateDir_ + "/eeprom.bin").c_str(), kEepromSize);
   open_ = true;
   return true;

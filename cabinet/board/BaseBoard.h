@@ -27,9 +27,11 @@ public:
 
   static BaseBoard& instance();
 
-  // Creates the state directory when missing, reads board.cfg and opens both device images.
-  // True when the directory could be used; a device that cannot be opened is left closed.
-  bool open(const char* stateDir);
+  // Creates the state directory when missing, reads board.cfg and opens both device images
+  // (without withSram the SRAM is left closed, untouched: a tool that writes only the EEPROM
+  // must not resize or rewrite the game's memory). True when the directory could be used; a
+  // device that cannot be opened is left closed.
+  bool open(const char* stateDir, bool withSram = true);
   void close();
   bool isOpen() const { return open_; }
   const std::string& stateDir() const { return stateDir_; }

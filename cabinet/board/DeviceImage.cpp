@@ -57,10 +57,16 @@ bool DeviceImage::open(const char* path, uint32_t size) {
     ::close(fd);
     return false;
   }
+  const uint32_t held = static_cast<uint64_t>(st.st_size) < size ? static_cast<uint32_t>(st.st_size) : size;
   if (static_cast<uint64_t>(st.st_size) != size) {
-    if (st.st_size != 0) {
-      zuvo::Platform::diagnosis(zuvo::WARNING, "cabinet: %s has %lld bytes, the device %u; resized\n", path,
-                                static_cast<long long>(st.st_size), size);
+    if (st.st_size != 0 && held < size) {
+      zuvo::Platform::diagnosis(zuvo::WARNING,
+                                "cabinet: %s has %lld bytes, the device %u; resized: its %u bytes are kept, the "
+                                "records beyond them are lost\n",
+                                path, static_cast<long long>(st.st_size), size, held);
+    } else if (st.st_size != 0) {
+      zuvo::Platform::diagnosis(zuvo::WARNING, "cabinet: %s has %lld bytes, the device %u; the bytes past %u dropped\n",
+                                path, static_cast<long long>(st.st_size), size, size);
     }
     if (::ftruncate(fd, size) != 0 || ::fsync(fd) != 0) {
       zuvo::Platform::diagnosis(zuvo::WARNING, "cabinet: cannot size %s: %s\n", path, std::strerror(errno));
@@ -71,6 +77,8 @@ bool DeviceImage::open(const char* path, uint32_t size) {
   std::lock_guard<std::mutex> lock(mutex_);
   fd_ = fd;
   size_ = size;
+  held_ = held;
+  path_ = path;
   journal_ = std::string(path) + ".journal";
   recoverJournal();
   return true;
@@ -152,6 +160,8 @@ void DeviceImage::close() {
   if (fd_ >= 0) ::close(fd_);
   fd_ = -1;
   size_ = 0;
+  held_ = 0;
+  path_.clear();
 }
 
 bool DeviceImage::rangeValid(uint32_t address, uint32_t length) const {

@@ -33,11 +33,17 @@ public:
   DeviceImage& operator=(const DeviceImage&) = delete;
 
   // Opens the image, creating it zero-filled when missing. A file of another length is brought
-  // to the device size (the lost or added bytes read as zero and fail their checks).
+  // to the device size: the bytes it holds are kept, the lost or added ones read as zero (and
+  // the records there fail their checks, each named by its reader).
   bool open(const char* path, uint32_t size);
   void close();
   bool isOpen() const { return fd_ >= 0; }
   uint32_t size() const { return size_; }
+  const std::string& path() const { return path_; }
+  // How many of the device's bytes the file held when it was opened: the size for a whole
+  // file, fewer for one cut short, 0 for a file made new (or found empty), whose records were
+  // never written.
+  uint32_t heldBytes() const { return held_; }
 
   // True when [address, address + length) lies inside the device.
   bool rangeValid(uint32_t address, uint32_t length) const;
@@ -63,8 +69,10 @@ private:
   void recoverJournal();
 
   int fd_ = -1;
+  std::string path_;
   std::string journal_;
   uint32_t size_ = 0;
+  uint32_t held_ = 0;
   WriteHook hook_ = nullptr;
   void* hookUser_ = nullptr;
   // Writers on other threads (the online client writes its own area) never interleave pieces.

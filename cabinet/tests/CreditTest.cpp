@@ -6,6 +6,9 @@
 #include "cabinet/SysData.h"
 #include "cabinet/board/BaseBoard.h"
 #include "cabinet/tests/TestSupport.h"
+#include "platform/tests/DiagnosisCapture.h"
+
+#include <unistd.h>
 
 #include <cstring>
 #include <string>
@@ -313,6 +316,70 @@ TEST_F(CreditTest, CreditsAndConfigurationSurviveARestart) {
   restartPlatform();
   EXPECT_FALSE(_sArcadeManager::_isValidCreditConfig());
   EXPECT_TRUE(arcade::CreditService::isValidConfig(_sArcadeManager::_arcadeContext.creditConfig));
+}
+
+// The SRAM's file cut to its first 128 bytes: the records inside them (the credits, both
+// copies) are kept; the coin and credit counters (at 0x0100) are lost and named with what the
+// file held, as the cut itself is; the credits and the configuration are not named. The next
+// start finds every record whole again.
+TEST_F(CreditTest, ACutShortSramKeepsTheRecordsItHoldsAndNamesTheLostOnes) {
+  AM_CREDIT_CONFIG config = gameConfig(1, 3);
+  ASSERT_TRUE(_sArcadeManager::setCreditConfig(&config));
+  coins(0, 1);
+  ASSERT_EQ(player0().credit, 1);
+  ASSERT_EQ(_sArcadeManager::_arcadeContext.creditBookkeeping.coin[0], 1u);
+  _sArcadeManager::terminate();
+  const std::string sram = settings_.stateDir + "/bbsram.bin";
+  ASSERT_EQ(::truncate(sram.c_str(), 128), 0);
+  {
+    vantortest::DiagnosisCapture said;
+    startPlatform();
+    EXPECT_EQ(player0().credit, 1);
+    EXPECT_EQ(_sArcadeManager::_arcadeContext.creditBookkeeping.coin[0], 0u);
+    EXPECT_EQ(_sArcadeManager::_arcadeContext.creditBookkeeping.totalCredit, 0u);
+    EXPECT_EQ(said.matching(sram + " has 128 bytes, the device 262144; resized: its 128 bytes are kept").size(), 1u);
+    const std::vector<std::string> lost = said.matching("lost (the file held only 128 bytes)");
+    ASSERT_EQ(lost.size(), 1u);
+    EXPECT_EQ(lost[0], "cabinet: " + sram +
+                           ": the coin and credit counters at 0x0100 to 0x0163 lost (the file held only 128 bytes); "
+                           "they start from 0\n");
+    EXPECT_TRUE(said.matching("the credits ").empty());
+    EXPECT_TRUE(said.matching("credit configuration").empty());
+    EXPECT_EQ(_sArcadeManager::execute(), 0);  // the counters written again
+  }
+  vantortest::DiagnosisCapture said;
+  restartPlatform();
+  EXPECT_EQ(player0().credit, 1);
+  EXPECT_TRUE(said.all().empty()) << said.all().front();
+}
+
+// An EEPROM of noise: each platform record in it is named with what is used instead.
+TEST_F(CreditTest, ANoisyEepromNamesEachRecordItCannotUse) {
+  AM_CREDIT_CONFIG config = gameConfig(1, 3);
+  ASSERT_TRUE(_sArcadeManager::setCreditConfig(&config));
+  _sArcadeManager::terminate();
+  std::string noise(BaseBoard::kEepromSize, '\0');
+  uint32_t seed = 99;
+  for (char& c : noise) {
+    seed = seed * 1664525u + 1013904223u;
+    c = static_cast<char>(seed >> 24);
+  }
+  cabinet_test::writeFile(settings_.stateDir + "/eeprom.bin", noise);
+  vantortest::DiagnosisCapture said;
+  startPlatform();
+  EXPECT_FALSE(_sArcadeManager::_isValidCreditConfig());
+  const std::string eeprom = settings_.stateDir + "/eeprom.bin";
+  EXPECT_EQ(said.matching("cabinet: " + eeprom +
+                          ": the credit configuration at 0x0000 to 0x0063 damaged (no copy passes its check); the "
+                          "coins and costs are the game's settings again\n")
+                .size(),
+            1u);
+  EXPECT_EQ(said.matching("cabinet: " + eeprom +
+                          ": the Ethernet settings at 0x0080 to 0x00DB damaged (no copy passes its check); the "
+                          "defaults (a static 10.0.0.1) are used\n")
+                .size(),
+            1u);
+  EXPECT_EQ(said.all().size(), 2u);
 }
 
 TEST_F(CreditTest, NothingBeforeThePlatformStarts) {

@@ -89,6 +89,9 @@ public:
   static void runMainLoop();
   // Safe from a signal handler: the loop treats it as a close request.
   static void requestClose();
+  // Whether the program is to end: a close asked for (not yet taken by the loop) or taken (the
+  // abort bit). Waits in the start and in a frame ask it, so that none outlasts the request.
+  static bool isCloseRequested();
 
   // Clocks.
   static uint32_t getTime();

@@ -72,6 +72,8 @@ void _sSystem::startUp(int argc, const char* const* argv) {
 
 void _sSystem::requestClose() { g_bCloseRequested = 1; }
 
+bool _sSystem::isCloseRequested() { return g_bCloseRequested != 0 || (ulFlags & kFLAG_ABORT) != 0; }
+
 void _sSystem::runMainLoop() {
   uint32_t eventTime = 0;
   for (;;) {

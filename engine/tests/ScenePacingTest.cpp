@@ -28,6 +28,7 @@ struct Fake {
   int64_t spinStep = 0;
   int clockReads = 0;
   std::vector<int64_t> sleeps;
+  size_t closeAtSleep = 0;  // the sleep (counted from 1) during which a close is asked for; 0 none
 };
 Fake g_fake;
 
@@ -39,6 +40,7 @@ int64_t fakeNow() {
 }
 void fakeSleepUntil(int64_t when) {
   g_fake.sleeps.push_back(when);
+  if (g_fake.sleeps.size() == g_fake.closeAtSleep) _sSystem::requestClose();
   if (when > g_fake.now) g_fake.now = when;
 }
 const sFramePacer::Clock kFakeClock = {fakeNow, fakeSleepUntil};
@@ -233,4 +235,34 @@ TEST_F(ScenePacing, WaitFrameBeforeTheGraphicsAreUpDoesNothing) {
   EXPECT_EQ(_sSystem::ulCount, 1u);
   EXPECT_EQ(g_fake.swaps, 1);
   EXPECT_EQ(g_fake.sleeps.size(), 2u);
+}
+
+// However long the interval (a settings file's frame interval runs to years), a close asked
+// for while a frame waits ends the wait within one check of the stop; the frames after it do
+// not wait, and a plain wait of the same length keeps its one sleep.
+TEST_F(ScenePacing, ACloseRequestEndsTheFramesWaitHoweverLongTheInterval) {
+  offer(false, false);
+  _sSystem::ulIntervalCount = 0xFFFFFFFFu;
+  _sScene::choosePacing();
+  g_fake.closeAtSleep = 3;
+  const int64_t start = g_fake.now;
+  frames(1);
+  ASSERT_EQ(g_fake.sleeps.size(), 3u);
+  EXPECT_LE(g_fake.now - start, 3 * sFramePacer::kStopCheckNanoseconds);
+  EXPECT_TRUE(_sSystem::isCloseRequested());
+  frames(2);
+  EXPECT_EQ(g_fake.sleeps.size(), 3u);
+  EXPECT_EQ(g_fake.swaps, 3);
+
+  // The start's defaults take the request back.
+  const char* const argv[] = {"vantor"};
+  _sSystem::startUp(1, argv);
+  EXPECT_FALSE(_sSystem::isCloseRequested());
+  _sSystem::resetForTest();
+  _sSystem::ulFlags = _sSystem::kFLAG_GRAPHICS_UP;
+  _sSystem::ulIntervalCount = 2;  // some 33 ms: one sleep
+  g_fake.sleeps.clear();
+  g_fake.closeAtSleep = 0;
+  frames(1);
+  EXPECT_EQ(g_fake.sleeps.size(), 1u);
 }

@@ -8,6 +8,8 @@
 #include <GL/gl.h>
 #include <GL/glext.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <regex>
@@ -57,6 +59,61 @@ protected:
   }
   std::string cache(const char* dir, const char* name) const {
     return base_ + "/shader/Cg/" + dir + "/" + name + ".asm_gl";
+  }
+  std::string source(const char* dir, const char* name) const {
+    return base_ + "/shader/Cg/" + dir + "/" + name + ".cg";
+  }
+  static std::string readAll(const std::string& path) {
+    std::string s;
+    FILE* fp = std::fopen(path.c_str(), "rb");
+    if (fp == nullptr) return s;
+    char buf[4096];
+    size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, fp)) > 0) s.append(buf, n);
+    std::fclose(fp);
+    return s;
+  }
+  static void writeAll(const std::string& path, const std::string& bytes) {
+    FILE* fp = std::fopen(path.c_str(), "wb");
+    ASSERT_NE(fp, nullptr) << path;
+    if (!bytes.empty()) {
+      ASSERT_EQ(std::fwrite(bytes.data(), 1, bytes.size(), fp), bytes.size());
+    }
+    std::fclose(fp);
+  }
+  // A textured square through "s_C_T" over a 2 x 2 texture whose texel (1, 1) is blue-green and
+  // the others red: hi is read over that texel, lo over a red one.
+  void drawTexturedSquare(_sShaderManager* m, unsigned char (&hi)[4], unsigned char (&lo)[4]) {
+    const zirn::glh_helper& h = zirn::g_glh_helper;
+    ASSERT_TRUE(target_.make(16));
+    glClearColor(0, 0, 0, 0);
+    glClear(GL_COLOR_BUFFER_BIT);
+    const ddswriter::Bytes dds = ddswriter::bgra8File(ddswriter::bgra8(2, 2, 1), [](uint32_t, uint32_t, uint32_t x, uint32_t y) {
+      return x == 1 && y == 1 ? 0xFF0080FFu : 0xFFFF0000u;
+    });
+    unsigned int target = 0, name = 0;
+    int levels = 0;
+    zirn::sGetGLU()->createTextureFromMem(dds.data(), static_cast<uint32_t>(dds.size()), 0, 0, target, name, levels);
+    ASSERT_NE(name, 0u);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    _sShader* s = m->getShaderByName("s_C_T");
+    ASSERT_NE(s, nullptr);
+    m->getShaderConstant()->vConstantColor = {1, 1, 1, 1};
+    m->loadShader(s);
+    const float pos[] = {-1, -1, 0, 1, -1, 0, 1, 1, 0, -1, 1, 0};
+    const float uv[] = {0, 0, 1, 0, 1, 1, 0, 1};
+    const unsigned char col[16] = {255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255};
+    h.glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 0, pos);
+    h.glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, 0, col);
+    h.glVertexAttribPointer(8, 2, GL_FLOAT, GL_FALSE, 0, uv);
+    for (GLuint a : {0u, 3u, 8u}) h.glEnableVertexAttribArray(a);
+    glDrawArrays(GL_QUADS, 0, 4);
+    for (GLuint a : {0u, 3u, 8u}) h.glDisableVertexAttribArray(a);
+    glReadPixels(12, 12, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, hi);
+    glReadPixels(3, 3, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, lo);
+    glDeleteTextures(1, &name);
+    target_.release();
   }
 
   std::string base_;
@@ -109,14 +166,101 @@ TEST_F(ShaderOnMesa, FirstStartCompilesAndCachesSecondStartReads) {
   EXPECT_EQ(m->getShaderNumber(), 20u);
 }
 
-TEST_F(ShaderOnMesa, DamagedCacheFailsThatLoad) {
+// A compiled file is only a copy of what its source makes: one that is emptied, lost its header
+// or had bytes overwritten is named in one WARNING line, compiled again from its source and
+// written anew, and the shaders that use it draw.
+TEST_F(ShaderOnMesa, DamagedCacheIsNamedAndCompiledAgainFromItsSource) {
   _sShaderManager* m = start();
   m->terminate();
-  FILE* fp = std::fopen(cache("vs", "vs_C").c_str(), "w");
-  ASSERT_NE(fp, nullptr);
-  std::fputs("# no header here\n", fp);
-  std::fclose(fp);
-  EXPECT_FALSE(m->initialize());
+  struct Case {
+    const char* what;
+    const char* dir;
+    const char* name;
+    std::string (*damage)(std::string);
+    const char* why;
+  };
+  const Case cases[] = {
+      {"emptied", "ps", "ps_C_T", [](std::string) { return std::string(); }, "it is empty"},
+      {"emptied", "vs", "vs_C_T", [](std::string) { return std::string(); }, "it is empty"},
+      {"headless", "vs", "vs_C", [](std::string) { return std::string("# no header here\n"); },
+       "it has no \"!!ARBvp1.0\" header"},
+      {"48 bytes overwritten", "ps", "ps_C_T",
+       [](std::string text) {
+         // Three runs of 16 bytes of a seeded noise, the header left whole.
+         uint32_t seed = 12345;
+         for (size_t at : {size_t{11}, size_t{60}, size_t{120}}) {
+           for (size_t i = at; i < at + 16 && i < text.size(); ++i) {
+             seed = seed * 1103515245u + 12345u;
+             text[i] = static_cast<char>(1 + (seed >> 16) % 255);
+           }
+         }
+         return text;
+       },
+       "the driver refuses it at position"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.what) + " " + c.name);
+    const std::string file = cache(c.dir, c.name);
+    const std::string whole = readAll(file);
+    ASSERT_FALSE(whole.empty());
+    writeAll(file, c.damage(whole));
+    const uint32_t compiles = cgStandInCreateProgramCalls();
+    testing::internal::CaptureStderr();
+    const bool started = m->initialize();
+    const std::string said = testing::internal::GetCapturedStderr();
+    ASSERT_TRUE(started) << said;
+    EXPECT_EQ(cgStandInCreateProgramCalls() - compiles, 1u) << "only the damaged program is compiled";
+    const std::string expected = "WARNING: compiled shader " + file + " cannot be used: " + c.why;
+    EXPECT_EQ(said.rfind(expected, 0), 0u) << said;
+    EXPECT_NE(said.find("; it is compiled again from " + source(c.dir, c.name) + "\n"), std::string::npos) << said;
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+    EXPECT_EQ(readAll(file), whole) << "the compiled file is written anew";
+    unsigned char hi[4] = {}, lo[4] = {};
+    drawTexturedSquare(m, hi, lo);
+    EXPECT_EQ(hi[1], 0x80);
+    EXPECT_EQ(hi[2], 0xFF);
+    EXPECT_EQ(lo[0], 0xFF);
+    m->terminate();
+  }
+}
+
+// Only a source that fails stops the start: the manager says which file and why, and the
+// scene's start ends the program with that in its ERROR line.
+TEST_F(ShaderOnMesa, FailingSourceIsNamedWithItsReason) {
+  _sShaderManager* m = start();
+  m->terminate();
+  const std::string program = source("ps", "ps_C_T");
+  const std::string whole = readAll(program);
+  struct Case {
+    const char* what;
+    std::string text;
+    const char* why;
+  };
+  const Case cases[] = {
+      {"no END", "!!ARBfp1.0\nMOV result.color, fragment.color;\n",
+       "it does not compile: no \"END\" line follows its \"!!ARBfp1.0\" line"},
+      {"other profile", "!!ARBvp1.0\nMOV result.position, vertex.attrib[0];\nEND\n",
+       "it does not compile: no line begins with \"!!ARBfp1.0\""},
+      {"refused by the driver", "!!ARBfp1.0\nMOV result.colour, fragment.color;\nEND\n",
+       "the driver refuses it at position"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    writeAll(program, c.text);
+    std::remove(cache("ps", "ps_C_T").c_str());
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(m->initialize());
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(m->getLoadError().rfind("the shader source " + program + " cannot be used: " + c.why, 0), 0u)
+        << m->getLoadError();
+    EXPECT_EQ(said.find("Program error"), std::string::npos) << said;
+    m->terminate();
+  }
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(_sScene::initializeShader(), ::testing::ExitedWithCode(1),
+              "ERROR: the default shaders could not be made from .*/shader/Cg: the shader source .*/ps_C_T\\.cg "
+              "cannot be used: the driver refuses it at position");
+  writeAll(program, whole);
 }
 
 TEST_F(ShaderOnMesa, EveryShippedProgramLoadsWithinTheLimits) {
@@ -317,39 +461,13 @@ TEST_F(ShaderOnMesa, SceneStartsTheManagerAndExitsWithoutSources) {
 
 TEST_F(ShaderOnMesa, TexturedTriangleThroughSCTShowsTheTexel) {
   _sShaderManager* m = start();
-  const zirn::glh_helper& h = zirn::g_glh_helper;
-  ASSERT_TRUE(target_.make(16));
-  // A 2 x 2 DDS: the texel at (1, 1) is blue-green, the others red.
-  const ddswriter::Bytes dds = ddswriter::bgra8File(ddswriter::bgra8(2, 2, 1), [](uint32_t, uint32_t, uint32_t x, uint32_t y) {
-    return x == 1 && y == 1 ? 0xFF0080FFu : 0xFFFF0000u;
-  });
-  unsigned int target = 0, name = 0;
-  int levels = 0;
-  zirn::sGetGLU()->createTextureFromMem(dds.data(), static_cast<uint32_t>(dds.size()), 0, 0, target, name, levels);
-  ASSERT_NE(name, 0u);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-  _sShader* s = m->getShaderByName("s_C_T");
-  m->getShaderConstant()->vConstantColor = {1, 1, 1, 1};
-  m->loadShader(s);
-  const float pos[] = {-1, -1, 0, 1, -1, 0, 1, 1, 0, -1, 1, 0};
-  const float uv[] = {0, 0, 1, 0, 1, 1, 0, 1};
-  const unsigned char col[16] = {255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255};
-  h.glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 0, pos);
-  h.glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, 0, col);
-  h.glVertexAttribPointer(8, 2, GL_FLOAT, GL_FALSE, 0, uv);
-  for (GLuint a : {0u, 3u, 8u}) h.glEnableVertexAttribArray(a);
-  glDrawArrays(GL_QUADS, 0, 4);
-  for (GLuint a : {0u, 3u, 8u}) h.glDisableVertexAttribArray(a);
   unsigned char hi[4] = {}, lo[4] = {};
-  glReadPixels(12, 12, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, hi);  // the texel at (1, 1)
-  glReadPixels(3, 3, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, lo);
+  drawTexturedSquare(m, hi, lo);
   EXPECT_EQ(hi[0], 0);
   EXPECT_EQ(hi[1], 0x80);
   EXPECT_EQ(hi[2], 0xFF);
   EXPECT_EQ(lo[0], 0xFF);
   EXPECT_EQ(lo[2], 0);
-  glDeleteTextures(1, &name);
 }
 
 TEST_F(ShaderOnMesa, UtilityMakesProgramsAndShaderObjects) {

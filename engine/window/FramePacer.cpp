@@ -71,10 +71,24 @@ void sFramePacer::finish(int64_t now, int64_t deadline, int64_t step, bool sleep
     }
     return;
   }
-  if (sleep) {
-    _clock->sleepUntil(deadline);
+  if (_stop == nullptr) {
+    if (sleep) {
+      _clock->sleepUntil(deadline);
+      return;
+    }
+    while (_clock->now() < deadline) {
+    }
     return;
   }
-  while (_clock->now() < deadline) {
+  // In slices: the request to end may come from any thread while this one sleeps.
+  for (int64_t at = now; at < deadline; at = _clock->now()) {
+    if (stopped()) return;
+    if (sleep) _clock->sleepUntil(deadline - at > kStopCheckNanoseconds ? at + kStopCheckNanoseconds : deadline);
   }
+}
+
+bool sFramePacer::stopped() {
+  if (_stop == nullptr || !_stop()) return false;
+  _started = false;
+  return true;
 }

@@ -19,7 +19,15 @@ public:
     void (*sleepUntil)(int64_t when);  // returns at or after `when`
   };
 
+  // A wait with a stop check asks it at least this often while it sleeps (and at every look at
+  // the clock while it spins), so that a long interval never outlasts a request to end.
+  static constexpr int64_t kStopCheckNanoseconds = 50000000;
+
   explicit sFramePacer(const Clock* clock = nullptr);
+
+  // stop, when set, is asked during every wait: true ends the wait at once (and the next one
+  // starts a new schedule).
+  void setStop(bool (*stop)()) { _stop = stop; }
 
   // The next wait starts a new schedule.
   void reset() { _started = false; }
@@ -39,7 +47,11 @@ private:
   // Ends the wait for a boundary at deadline that the frame reached at now.
   void finish(int64_t now, int64_t deadline, int64_t step, bool sleep);
 
+  // Whether a stop was asked for (then the schedule starts anew).
+  bool stopped();
+
   const Clock* _clock;
+  bool (*_stop)() = nullptr;
   bool _started = false;
   int64_t _base = 0;       // start of the schedule
   int64_t _refreshes = 0;  // refreshes from the base to the next frame boundary

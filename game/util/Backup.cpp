@@ -33,6 +33,13 @@ constexpr uint16_t kCarBestCars[cBackup::kMaxCars] = {0,    1,    2,    3,    4,
 
 uint32_t roundUp(uint32_t v) { return (v + kAlign - 1) / kAlign * kAlign; }
 
+// What each region holds, and what becomes of it when it fails its check, for the warning.
+const char* const kRegionWhat[cBackup::kREGION_COUNT][2] = {
+    {"the course rankings", "they start from the default records"},
+    {"the game's bookkeeping (plays, cards, play times)", "its counters start from 0"},
+    {"the card data kept after failed card writes", "it is emptied"},
+};
+
 }  // namespace
 
 cBackup::~cBackup() { destroy(); }
@@ -41,6 +48,7 @@ void cBackup::initialize() {
   if (_bCreated) return;
   _bCreated = true;
   m_bRankingValid = true;
+  m_bBookKeepingValid = true;
   m_bCardValid = true;
   const arcade::HeaderOptions options = arcade::_sArcadeBackup::getHeaderOptions();
   m_bUseCrc = options.useCrc;
@@ -55,19 +63,21 @@ void cBackup::initialize() {
     region.ulHandle = arcade::_sArcadeBackup::kNoHandle;
     const int32_t rc = arcade::_sArcadeBackup::initUserBuSRAM(&region.ulHandle, offset, region.ulLength,
                                                               region.pImage, kRegionTwoCopies[r]);
-    if (rc < 0) {
-      if (r == kREGION_CARD)
-        m_bCardValid = false;
-      else
-        m_bRankingValid = false;
-      // What a failed check left in the image is not ours to keep.
-      std::memset(region.pImage, 0, region.ulLength);
-    }
     const int32_t alignedOffset = arcade::_sArcadeBackup::getRegionAlignedOffsetBuSRAM(region.ulHandle);
     const int32_t alignedSize = arcade::_sArcadeBackup::getRegionAlignedSizeBuSRAM(region.ulHandle);
     // Without the platform the places are the ones it would have given.
     region.ulAlignedOffset = alignedOffset >= 0 ? static_cast<uint32_t>(alignedOffset) : roundUp(offset);
     region.ulAlignedSize = alignedSize >= 0 ? static_cast<uint32_t>(alignedSize) : roundUp(kRegionSize[r]);
+    if (rc < 0) {
+      // Each region stands alone: one that fails its check takes nothing of the others with it.
+      (r == kREGION_RANKING ? m_bRankingValid : r == kREGION_BOOKKEEPING ? m_bBookKeepingValid : m_bCardValid) = false;
+      // What a failed check left in the image is not ours to keep.
+      std::memset(region.pImage, 0, region.ulLength);
+      const uint32_t first = arcade::_sArcadeBackup::kBuSramUserBase + region.ulAlignedOffset;
+      const uint32_t copies = kRegionTwoCopies[r] ? 2u : 1u;
+      arcade::_sArcadeBackup::reportLostData(false, first, first + region.ulAlignedSize * copies, kRegionWhat[r][0],
+                                             kRegionWhat[r][1]);
+    }
     offset = region.ulAlignedOffset + region.ulAlignedSize * (kRegionTwoCopies[r] ? 2u : 1u);
   }
 
@@ -127,19 +137,13 @@ void cBackup::create() {
     setDefaultRankingData();
     m_bCardValid = false;
   }
-  if (!m_bRankingValid) {
-    setDefaultRankingData();
-    m_BookKeeping.setDefaultData();
-    m_CardBackup.setDefaultData();
-    update();
-    m_bRankingValid = true;
-    m_bCardValid = true;
-  }
-  if (!m_bCardValid) {
-    m_CardBackup.setDefaultData();
-    update();
-    m_bCardValid = true;
-  }
+  // Only what failed its check gets its defaults; one write-back for all of it.
+  const bool changed = !m_bRankingValid || !m_bBookKeepingValid || !m_bCardValid;
+  if (!m_bRankingValid) setDefaultRankingData();
+  if (!m_bBookKeepingValid) m_BookKeeping.setDefaultData();
+  if (!m_bCardValid) m_CardBackup.setDefaultData();
+  m_bRankingValid = m_bBookKeepingValid = m_bCardValid = true;
+  if (changed) update();
 }
 
 bool cBackup::update() {

@@ -3,7 +3,8 @@
 // bookkeeping counters and the card-write copies. It owns one working image per region,
 // registers the regions with the platform at start (which reads them), lays the ranking
 // tables out once the car and course tables exist (create), fills defaults where a region is
-// new or damaged and writes every region back on update, under one mutex.
+// new or damaged (that region alone: the others keep what they hold; a damaged one is named in
+// a platform warning) and writes every region back on update, under one mutex.
 //
 // Regions, one after another from the start of the user area: rankings (126976 bytes, one
 // copy), bookkeeping (2048 bytes, two copies), card copies (33024 bytes, one copy); each has
@@ -77,6 +78,7 @@ public:
   int32_t getSlotCount() const { return m_nSlots; }
   bool isLaidOut() const { return m_pCarBest[0] != nullptr; }
   bool isRankingValid() const { return m_bRankingValid; }
+  bool isBookKeepingValid() const { return m_bBookKeepingValid; }
   bool isCardValid() const { return m_bCardValid; }
 
 private:
@@ -98,5 +100,6 @@ private:
   uint8_t* m_pCarBestTime[2] = {nullptr, nullptr};
   uint8_t* m_pTenBestTime[2] = {nullptr, nullptr};
   bool m_bRankingValid = true;
+  bool m_bBookKeepingValid = true;
   bool m_bCardValid = true;
 };

@@ -4,6 +4,7 @@
 #include "cabinet/ArcadeBackup.h"
 #include "cabinet/Osinfo.h"
 #include "cabinet/SysData.h"
+#include "engine/system/System.h"
 #include "game/util/LittleEndian.h"
 
 #include <unistd.h>
@@ -19,7 +20,11 @@ bool cBackup_eeprom::isGetFirstDHCP = false;
 
 namespace {
 
-void realSleep(uint32_t seconds) { ::sleep(seconds); }
+// In tenths: a request to end the program (SIGTERM, the close button) that comes while the
+// server box's DHCP is awaited ends the wait, and the retries with it.
+void realSleep(uint32_t seconds) {
+  for (uint32_t tenth = 0; tenth < seconds * 10 && !_sSystem::isCloseRequested(); ++tenth) ::usleep(100000);
+}
 cBackup_eeprom::SleepFunction g_sleep = realSleep;
 
 constexpr int32_t kDhcpOk = 0;
@@ -96,7 +101,7 @@ void cBackup_eeprom::clear() {
   // The default seat byte (0) means a server box: its network comes up now.
   if (m_record[kOFS_SEAT] == 0) {
     int32_t budget = 5;
-    while ((budget = setServerBoxEnableNetework(budget)) >= 0) {
+    while ((budget = setServerBoxEnableNetework(budget)) >= 0 && !_sSystem::isCloseRequested()) {
     }
   }
 }
@@ -106,11 +111,24 @@ bool cBackup_eeprom::initialize() {
   // The platform keeps the registered buffer for its writes and hands over the stored bytes
   // even when they fail their check: what does not pass is replaced by the defaults again.
   const int32_t rc = arcade::_sArcadeBackup::initUserEEPROM(&m_handle, 0, kRecordSize, m_record, true);
-  if (rc < 0 || std::memcmp(m_record + kOFS_MAGIC, g_strMagic, kMagicSize) != 0) {
+  const bool foreign = rc >= 0 && std::memcmp(m_record + kOFS_MAGIC, g_strMagic, kMagicSize) != 0;
+  m_failure = rc < 0 ? kFAILURE_CHECK : foreign ? kFAILURE_FOREIGN : kFAILURE_NONE;
+  if (m_failure != kFAILURE_NONE) {
     setDefaults();
     return false;
   }
   return true;
+}
+
+void cBackup_eeprom::reportFailure(const char* then) const {
+  if (m_failure == kFAILURE_NONE) return;
+  const int32_t offset = arcade::_sArcadeBackup::getRegionAlignedOffsetEEPROM(m_handle);
+  const int32_t size = arcade::_sArcadeBackup::getRegionAlignedSizeEEPROM(m_handle);
+  if (offset < 0 || size <= 0) return;
+  const uint32_t first = arcade::_sArcadeBackup::kEepromUserBase + static_cast<uint32_t>(offset);
+  arcade::_sArcadeBackup::reportLostData(true, first, first + 2u * static_cast<uint32_t>(size),
+                                         "the operator's settings of the test menu", then,
+                                         m_failure == kFAILURE_FOREIGN ? "it holds another game's record" : nullptr);
 }
 
 bool cBackup_eeprom::update() {

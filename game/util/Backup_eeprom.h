@@ -66,6 +66,9 @@ public:
   // clear, then registers the record as the EEPROM's first user region and reads it. False
   // (defaults in place) when it cannot be read, fails its check or carries another magic.
   bool initialize();
+  // After an initialize that found a stored record it could not use, names it in a platform
+  // warning with then, what the caller does about it; nothing otherwise (or for a new EEPROM).
+  void reportFailure(const char* then) const;
   // Writes the record; false without a region or when the write fails.
   bool update();
   void terminate() {}
@@ -122,8 +125,12 @@ private:
   uint32_t word(uint32_t offset) const;
   void setDefaults();
 
+  // What the last initialize found wrong with the stored record.
+  enum FAILURE { kFAILURE_NONE, kFAILURE_CHECK, kFAILURE_FOREIGN };
+
   uint8_t m_record[kRecordSize];
   uint32_t m_handle;
+  FAILURE m_failure = kFAILURE_NONE;
 };
 
 // The record's seat addresses without a server box: 192.168.66.48 + seat (seats 0 to 2),

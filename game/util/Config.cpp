@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 const int32_t anStrWinLimitTable[4] = {1, 3, 5, 0};
 
@@ -30,7 +31,8 @@ int32_t clampInt(int32_t v, int32_t lo, int32_t hi) { return v < lo ? lo : (v > 
 // The settings file's values: decimal numbers, ports with their low 16 bits, flags true for 1.
 class Reader {
 public:
-  Reader(const cSettingFile& file, const char* category) : file_(file), category_(category) {}
+  Reader(const cSettingFile& file, const char* category, const char* path = nullptr)
+      : file_(file), category_(category), path_(path) {}
 
   bool number(const char* key, long* out) const {
     const char* v = file_.getValue(category_, key);
@@ -42,26 +44,48 @@ public:
     long n = 0;
     if (number(key, &n)) *out = static_cast<uint16_t>(static_cast<unsigned long>(n) & 0xffffu);
   }
+  // Anything but 0 and 1 is named: it reads as off.
   void flag(const char* key, bool* out) const {
     long n = 0;
-    if (number(key, &n)) *out = n == 1;
+    if (!number(key, &n)) return;
+    *out = n == 1;
+    const char* v = file_.getValue(category_, key);
+    if (!isSettingNumber(v) || (n != 0 && n != 1)) warnSettingReplaced(path_, category_, key, v, "not 0 or 1", "0");
   }
   template <size_t N>
   void text(const char* key, char (&out)[N]) const {
     const char* v = file_.getValue(category_, key);
     if (v != nullptr) copyText(out, v);
   }
-  // A credit value: below lo gives to (negative gives 0, a bonus below 2 gives 0, ...).
-  void credit(const char* key, int32_t* out, long lo, int32_t to) const {
-    long n = 0;
-    if (!number(key, &n)) return;
-    // A number past 32 bits stays the largest one instead of wrapping to a negative count.
-    *out = n < lo ? to : (n > INT32_MAX ? INT32_MAX : static_cast<int32_t>(n));
+  // A credit value: below lo gives below (negative gives 0, a bonus below 2 gives 0, ...); above
+  // hi, more than the credit configuration's byte takes as the platform checks it, the value
+  // stays what it was (the default). Each replacement, and text that is no number, is named.
+  // also, when not negative, is one more value taken as it is.
+  void credit(const char* key, int32_t* out, long lo, int32_t below, long hi, const char* accepted,
+              long also = -1) const {
+    const char* v = file_.getValue(category_, key);
+    if (v == nullptr) return;
+    const long n = std::strtol(v, nullptr, 10);
+    int32_t used = static_cast<int32_t>(n);
+    const char* problem = nullptr;
+    if (also >= 0 && n == also) {
+      used = static_cast<int32_t>(n);
+    } else if (n < lo) {
+      used = below;
+      problem = accepted;
+    } else if (n > hi) {
+      used = *out;
+      problem = accepted;
+    }
+    if (!isSettingNumber(v)) problem = "not a number";
+    if (problem != nullptr) warnSettingReplaced(path_, category_, key, v, problem, std::to_string(used).c_str());
+    *out = used;
   }
 
 private:
   const cSettingFile& file_;
   const char* category_;
+  const char* path_;
 };
 
 }  // namespace
@@ -140,6 +164,10 @@ bool cConfig::initialize() {
   delete g_pBackup_eeprom;
   g_pBackup_eeprom = new orvo::cBackup_eeprom;
   if (!g_pBackup_eeprom->initialize()) {
+    // The reset flag resets the rankings, the penalty counters and the card copies with it.
+    g_pBackup_eeprom->reportFailure(
+        "their defaults are used and written back, and the course rankings, the penalty counters and the kept card "
+        "data are reset with them");
     bEepromReset = true;
     g_pBackup_eeprom->update();
   } else {
@@ -175,7 +203,8 @@ void cConfig::checkSettingFile() {
   if (assignments.number("REGION_SETTING", &n) && n >= 0 && n <= 2) nRegion = static_cast<int32_t>(n);
   if (assignments.number("LANGUAGE_SETTING", &n) && n >= 0 && n <= 1) nLanguage = static_cast<int32_t>(n);
 
-  const Reader network(file, "Network");
+  const char* path = cApplication::pInst != nullptr ? cApplication::pInst->strSettingFile : nullptr;
+  const Reader network(file, "Network", path);
   network.flag("STORE_LIVECAST_ENABLE", &bStoreLiveCastEnable);
   network.port("STORE_NETMONITOR_PORT", &usStoreMonitorPort);
   network.port("STORE_MATCH_UDP_SEND", &usStoreMatchUdpSend);
@@ -188,19 +217,22 @@ void cConfig::checkSettingFile() {
   network.text("CARDB_SERVER_ADDR", strCardDbServerAddr);
   network.port("CARDB_SERVER_PORT_HTTP", &usCardDbServerPortHttp);
 
-  const Reader credit(file, "Credit");
+  // The credit configuration keeps each value in a byte, and the platform takes coins per
+  // credit, costs, multiplier and bonus only up to 9.
+  const Reader credit(file, "Credit", path);
   credit.flag("CREDIT_FREEPLAY", &bFreePlay);
-  credit.credit("CREDIT_BASE", &nCreditBase, 0, 0);
-  credit.credit("CREDIT_BONUS", &nCreditBonus, 2, 0);
-  credit.credit("CREDIT_MULTI", &nCreditMulti, 1, 1);
-  credit.credit("CREDIT_FIRST_PLAY", &nCreditGameStart, 0, 0);
-  credit.credit("CREDIT_GAME_START", &nCreditGameStart, 0, 0);
-  credit.credit("CREDIT_CONTINUE", &nCreditContinue, 0, 0);
-  credit.credit("CREDIT_FIRST_BUY_CARD", &nCreditBuyCard, 0, 0);
-  credit.credit("CREDIT_FIRST_BUY_CAR", &nCreditBuyCar, 0, 0);
+  credit.credit("CREDIT_BASE", &nCreditBase, 0, 0, 9, "not a number of coins from 0 to 9");
+  // A bonus of 0 is none.
+  credit.credit("CREDIT_BONUS", &nCreditBonus, 2, 0, 9, "neither 0 nor a number of coins from 2 to 9", 0);
+  credit.credit("CREDIT_MULTI", &nCreditMulti, 1, 1, 9, "not a multiplier from 1 to 9");
+  credit.credit("CREDIT_FIRST_PLAY", &nCreditGameStart, 0, 0, 9, "not a number of credits from 0 to 9");
+  credit.credit("CREDIT_GAME_START", &nCreditGameStart, 0, 0, 9, "not a number of credits from 0 to 9");
+  credit.credit("CREDIT_CONTINUE", &nCreditContinue, 0, 0, 9, "not a number of credits from 0 to 9");
+  credit.credit("CREDIT_FIRST_BUY_CARD", &nCreditBuyCard, 0, 0, 9, "not a number of credits from 0 to 9");
+  credit.credit("CREDIT_FIRST_BUY_CAR", &nCreditBuyCar, 0, 0, 9, "not a number of credits from 0 to 9");
 
   Reader(file, "ModelPath").text("CAR_ZFO_READ_BASE_PATH", strCarModelPath);
-  Reader(file, "Device").flag("USE_GT_WHEEL", &bUseGtWheel);
+  Reader(file, "Device", path).flag("USE_GT_WHEEL", &bUseGtWheel);
 
   nSeatNumber = 0;
   nPairGroup = 90;
@@ -236,7 +268,7 @@ void cConfig::checkNetworkSettingFile() {
   cSettingFile file;
   if (!loadSettingFile(file)) return;
 
-  const Reader network(file, "Network");
+  const Reader network(file, "Network", cApplication::pInst->strSettingFile);
   char key[64];
   auto numbered = [&](const char* format) {
     std::snprintf(key, sizeof key, format, static_cast<long>(nServerSet));

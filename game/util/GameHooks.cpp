@@ -25,7 +25,7 @@ void _sSystem::userInitialize() {
   {
     cSettingFile file;
     const bool loaded = file.load(app->strSettingFile);
-    const sStartupSettings settings = readStartupSettings(loaded ? &file : nullptr);
+    const sStartupSettings settings = readStartupSettings(loaded ? &file : nullptr, app->strSettingFile);
     // Without a file the interval keeps its starting value.
     if (loaded) g_nFrameInterval = settings.frameInterval;
     sStartupSettings applied = settings;

@@ -2,8 +2,10 @@
 #include "game/util/SettingFile.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -13,6 +15,29 @@ using setting_file::copyText;
 
 const char cSettingFile::szDefaultCategory[] = "Default";
 const char cSettingFile::szDefaultKey[] = "Unknown";
+
+void warnSettingReplaced(const char* path, const char* category, const char* key, const char* value,
+                         const char* problem, const char* used) {
+  constexpr size_t kShown = 40;
+  std::string shown;
+  for (const char* p = value != nullptr ? value : ""; *p != '\0' && shown.size() < kShown; ++p) {
+    const unsigned char c = static_cast<unsigned char>(*p);
+    shown += c >= 0x20 && c < 0x7F ? static_cast<char>(c) : '?';
+  }
+  if (value != nullptr && std::strlen(value) > kShown) shown += "...";
+  std::fprintf(stderr, "WARNING: settings file %s: [ %s ] %s = %s is %s; %s is used instead\n",
+               path != nullptr ? path : "(the settings file)", category != nullptr ? category : "",
+               key != nullptr ? key : "", shown.c_str(), problem != nullptr ? problem : "out of range",
+               used != nullptr ? used : "the default");
+}
+
+bool isSettingNumber(const char* text) {
+  if (text == nullptr) return false;
+  const char* p = text;
+  while (*p == ' ' || *p == '\t') ++p;
+  if (*p == '+' || *p == '-') ++p;
+  return *p >= '0' && *p <= '9';
+}
 
 cSettingFile::~cSettingFile() { std::free(pEntries); }
 

@@ -39,6 +39,15 @@ struct SETTING_ENTRY {
   int32_t count;
 };
 
+// The line a settings value gets when its reader does not use it as written: "WARNING:
+// settings file <path>: [ <category> ] <key> = <value> is <problem>; <used> is used instead"
+// on the standard error stream. The value is cut to 40 characters, with any byte that is not
+// printable ASCII shown as '?' (the file may be anything). A null path reads "(the settings file)".
+void warnSettingReplaced(const char* path, const char* category, const char* key, const char* value,
+                         const char* problem, const char* used);
+// Whether text is a decimal number as strtol reads one: blanks, a sign, then a digit.
+bool isSettingNumber(const char* text);
+
 class cSettingFile {
 public:
   static const char szDefaultCategory[];  // "Default": entries before any category line

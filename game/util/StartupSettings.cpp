@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include "engine/system/System.h"
 #include "game/util/SettingFile.h"
@@ -13,26 +14,51 @@ namespace {
 // character, 0 without digits.
 long decimal(const char* text) { return std::strtol(text, nullptr, 10); }
 
-uint32_t sized(const char* text, long low, long high, uint32_t fallback) {
+void warnReplaced(const char* path, const char* category, const char* key, const char* value, const char* problem,
+                  long used) {
+  warnSettingReplaced(path, category, key, value, problem, std::to_string(used).c_str());
+}
+
+uint32_t sized(const char* path, const char* key, const char* text, long low, long high, uint32_t fallback) {
   const long value = decimal(text);
-  if (value < low || value > high || value % 8 != 0) return fallback;
-  return static_cast<uint32_t>(value);
+  if (value >= low && value <= high && value % 8 == 0) return static_cast<uint32_t>(value);
+  char accepted[96] = "not a number";
+  if (isSettingNumber(text)) std::snprintf(accepted, sizeof accepted, "not a multiple of 8 from %ld to %ld", low, high);
+  warnReplaced(path, "Graphics", key, text, accepted, static_cast<long>(fallback));
+  return fallback;
 }
 
 }  // namespace
 
-sStartupSettings readStartupSettings(const cSettingFile* file) {
+sStartupSettings readStartupSettings(const cSettingFile* file, const char* path) {
   sStartupSettings settings;
   if (file == nullptr) return settings;
   settings.fullScreen = true;
   if (const char* width = file->getValue("Graphics", "Width")) {
-    settings.width = sized(width, 640, 1600, sStartupSettings::kDefaultWidth);
+    settings.width = sized(path, "Width", width, 640, 1600, sStartupSettings::kDefaultWidth);
     const char* height = file->getValue("Graphics", "Height");
-    settings.height = height != nullptr ? sized(height, 400, 1200, sStartupSettings::kDefaultHeight)
+    settings.height = height != nullptr ? sized(path, "Height", height, 400, 1200, sStartupSettings::kDefaultHeight)
                                         : sStartupSettings::kDefaultHeight;
+  } else {
+    // The cabinet's file always names its window (a damaged or foreign file does not).
+    std::fprintf(stderr, "WARNING: settings file %s: no [ Graphics ] Width; the window is %u x %u\n",
+                 path != nullptr ? path : "(the settings file)", sStartupSettings::kDefaultWidth,
+                 sStartupSettings::kDefaultHeight);
   }
-  const char* sync = file->getValue("DebugSetting", "SYNCMODE");
-  settings.frameInterval = sync != nullptr ? static_cast<int32_t>(static_cast<uint32_t>(decimal(sync))) : 1;
+  settings.frameInterval = sStartupSettings::kDefaultFrameInterval;
+  if (const char* sync = file->getValue("DebugSetting", "SYNCMODE")) {
+    // Not a number gives 0, no pacing of our own, as strtol reads it; that is named too.
+    const long interval = decimal(sync);
+    if (interval < 0 || interval > sStartupSettings::kMaxFrameInterval) {
+      char accepted[64];
+      std::snprintf(accepted, sizeof accepted, "not a frame interval of 0 to %d refreshes",
+                    sStartupSettings::kMaxFrameInterval);
+      warnReplaced(path, "DebugSetting", "SYNCMODE", sync, accepted, sStartupSettings::kDefaultFrameInterval);
+    } else {
+      if (!isSettingNumber(sync)) warnReplaced(path, "DebugSetting", "SYNCMODE", sync, "not a number", 0);
+      settings.frameInterval = static_cast<int32_t>(interval);
+    }
+  }
   return settings;
 }
 

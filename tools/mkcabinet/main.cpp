@@ -7,16 +7,20 @@
 // with one (the two-cabinet launcher's seats), in a valid record as in a new one. A seat of a
 // server box takes its address from the store's DHCP server: its network record (eth0) is set
 // to DHCP as the test mode's network setting would, or the start-up stops at its DHCP step.
+// Only the EEPROM is opened: the SRAM is the game's, and a tool that runs before every start
+// must not resize or rewrite it (the game names what a damaged one lost). A stored record that
+// fails its check and is written again is named on the standard error stream, as is the
+// network record the record's defaults write in its place.
 // Status 0, 1 when the record cannot be written, 2 for a bad command line.
 #include <cstdio>
 #include <cstring>
 
 #include "cabinet/ArcadeBackup.h"
-#include "cabinet/ArcadeManager.h"
 #include "cabinet/Backup.h"
-#include "cabinet/CabinetSettings.h"
 #include "cabinet/SysData.h"
+#include "cabinet/board/BaseBoard.h"
 #include "game/util/Backup_eeprom.h"
+#include "platform/Platform.h"
 
 namespace {
 
@@ -26,6 +30,9 @@ void noSleep(uint32_t) {}
 
 // The seat record of a stand-alone cabinet: bit 7 (no server box), seat 0.
 constexpr uint8_t kStandAloneSeat = 0x80;
+
+// The platform's warnings go to the standard error stream (mkdata.sh keeps only that).
+void toStderr(zuvo::ErrorLevel, const char* message) { std::fprintf(stderr, "WARNING: %s", message); }
 
 int usage() {
   std::fprintf(stderr, "usage: mkcabinet <cabinet state dir> [--seat 1|2 [--server-box]]\n");
@@ -49,18 +56,26 @@ int main(int argc, char** argv) {
     }
   }
   if (serverBox && seat < 0) return usage();
-  arcade::CabinetSettings settings = arcade::CabinetSettings::fromEnvironment();
-  settings.stateDir = argv[1];
-  arcade::_sArcadeManager::setSettings(settings);
-  if (arcade::_sArcadeManager::initialize() != 0 || arcade::_sArcadeBackup::initialize(16, 16) != 0) {
-    std::fprintf(stderr, "mkcabinet: the cabinet platform does not start in %s\n", argv[1]);
+  zuvo::Platform::setDiagnosisHandler(toStderr);
+  arcade::board::BaseBoard& board = arcade::board::BaseBoard::instance();
+  if (!board.open(argv[1], false) || !board.eeprom().isOpen() || arcade::_sArcadeBackup::initialize(16, 16) != 0) {
+    std::fprintf(stderr, "mkcabinet: the cabinet's EEPROM cannot be opened in %s\n", argv[1]);
     return 1;
   }
   orvo::cBackup_eeprom::setSleepFunction(noSleep);
   int status = 0;
   {
+    // The record's defaults (a server box) bring its network up, which writes the network
+    // record's defaults when it fails its check.
+    AM_SYSDATA_NETWORK_ETH0 stored{};
+    if (amBackupRecordReadDup(&amSysDataRecord_Eth0, &stored) != 0) {
+      arcade::_sArcadeBackup::reportLostData(true, amSysDataRecord_Eth0.address[0],
+                                             amSysDataRecord_Eth0.address[1] + 4 + amSysDataRecord_Eth0.size,
+                                             "the Ethernet settings", "their defaults (a static 10.0.0.1) are written");
+    }
     orvo::cBackup_eeprom record;
     const bool valid = record.initialize();
+    if (!valid) record.reportFailure("it is written again with the defaults of a stand-alone cabinet (seat 0)");
     uint8_t& seatRecord = record.getRecord()[orvo::cBackup_eeprom::kOFS_SEAT];
     const uint8_t wanted = seat < 0 ? kStandAloneSeat
                                     : static_cast<uint8_t>((serverBox ? 0 : kStandAloneSeat) | seat);
@@ -83,6 +98,7 @@ int main(int argc, char** argv) {
       }
     }
   }
-  arcade::_sArcadeManager::terminate();
+  arcade::_sArcadeBackup::terminate();
+  board.close();
   return status;
 }

@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include "engine/database/common/zirn_Scene_database.h"
 #include "engine/database/seam/zirn_shader_seam.h"
@@ -117,10 +118,13 @@ void _sScene::terminate() {
 
 void _sScene::initializeShader() {
   if (!zirn::g_glh_helper.is_shader_objects) return;
-  pShaderManager = new _sShaderManager;
+  auto* manager = new _sShaderManager;
+  pShaderManager = manager;
   // Nothing can be drawn without the default shaders.
-  if (!pShaderManager->initialize()) {
-    std::fprintf(stderr, "the default shaders could not be made from %s/shader/Cg\n", _sShaderManager::getShaderFilePath());
+  if (!manager->initialize()) {
+    const std::string& why = manager->getLoadError();
+    std::fprintf(stderr, "ERROR: the default shaders could not be made from %s/shader/Cg%s%s\n",
+                 _sShaderManager::getShaderFilePath(), why.empty() ? "" : ": ", why.c_str());
     std::exit(1);
   }
   sShaderSeam_install(&kShaderSeam);

@@ -42,7 +42,15 @@ int32_t g_nOldRate = 0;      // the swap interval last asked of the driver
 uint32_t g_ulOldTime = 0;    // milliseconds of the last timed step
 bool g_bSwapRefused = false;       // the server refused the swap interval: the timer paces
 bool g_bVideoSyncRefused = false;  // the server refused the video sync: the timer paces
-sFramePacer g_pacer;
+// A frame's wait ends when the program is asked to close: however long the interval, SIGTERM
+// or the close button never waits for it.
+bool closeRequested() { return _sSystem::isCloseRequested(); }
+sFramePacer makePacer() {
+  sFramePacer pacer;
+  pacer.setStop(closeRequested);
+  return pacer;
+}
+sFramePacer g_pacer = makePacer();
 
 constexpr int64_t kNanosecondsPerMillisecond = 1000000;
 
@@ -65,6 +73,7 @@ void timedStep() {
 void _sScene::setPacingDriver(const _sScenePacingDriver* driver) {
   g_pPacing = driver != nullptr ? driver : &kSystemPacing;
   g_pacer = sFramePacer(g_pPacing->clock);
+  g_pacer.setStop(closeRequested);
   g_nOldRate = 0;
   g_ulOldTime = 0;
   g_bSwapRefused = false;

@@ -15,6 +15,7 @@ struct _CGprogram {
 
 struct _CGcontext {
   std::set<CGprogram> programs;
+  std::string listing;
 };
 
 namespace {
@@ -50,9 +51,9 @@ bool lineIs(const char* p, const char* end, const char* word) {
   return true;
 }
 
-// The compiled text of source for the header, or false: the header at the start of a line,
-// then an "END" line after it.
-bool passThrough(const char* source, const char* header, std::string* out) {
+// The compiled text of source for the header, or false with why: the header at the start of a
+// line, then an "END" line after it.
+bool passThrough(const char* source, const char* header, std::string* out, std::string* why) {
   const size_t headerLength = std::strlen(header);
   const char* end = source + std::strlen(source);
   const char* start = nullptr;
@@ -69,6 +70,8 @@ bool passThrough(const char* source, const char* header, std::string* out) {
     if (next == nullptr) break;
     line = next + 1;
   }
+  *why = start == nullptr ? std::string("no line begins with \"") + header + "\""
+                          : std::string("no \"END\" line follows its \"") + header + "\" line";
   return false;
 }
 
@@ -126,7 +129,9 @@ CGprogram cgCreateProgram(CGcontext context, CGenum program_type, const char* pr
     raise(CG_INVALID_CONTEXT_HANDLE_ERROR);
     return nullptr;
   }
+  context->listing.clear();
   if (program_type != CG_SOURCE || program == nullptr) {
+    context->listing = "no source text";
     raise(CG_INVALID_ENUMERANT_ERROR);
     return nullptr;
   }
@@ -134,21 +139,24 @@ CGprogram cgCreateProgram(CGcontext context, CGenum program_type, const char* pr
   if (profile == CG_PROFILE_ARBVP1) header = "!!ARBvp1.0";
   if (profile == CG_PROFILE_ARBFP1) header = "!!ARBfp1.0";
   if (header == nullptr) {
+    context->listing = "the profile " + std::to_string(static_cast<int32_t>(profile)) + " is not supported";
     raise(CG_INVALID_PROFILE_ERROR);
     return nullptr;
   }
   if (entry == nullptr || std::strcmp(entry, "main") != 0) {
+    context->listing = "the entry is not \"main\"";
     raise(CG_COMPILER_ERROR);
     return nullptr;
   }
   // The directives first: the header and the program may sit inside conditional groups.
   std::string preprocessed;
   if (!zirn_cg::preprocess(program, &preprocessed)) {
+    context->listing = "a preprocessor directive cannot be carried out";
     raise(CG_COMPILER_ERROR);
     return nullptr;
   }
   std::string compiled;
-  if (!passThrough(preprocessed.c_str(), header, &compiled)) {
+  if (!passThrough(preprocessed.c_str(), header, &compiled, &context->listing)) {
     raise(CG_COMPILER_ERROR);
     return nullptr;
   }
@@ -165,6 +173,11 @@ void cgDestroyProgram(CGprogram program) {
   }
   program->context->programs.erase(program);
   delete program;
+}
+
+const char* cgGetLastListing(CGcontext context) {
+  if (!cgIsContext(context)) return nullptr;
+  return context->listing.c_str();
 }
 
 const char* cgGetProgramString(CGprogram program, CGenum pname) {

@@ -63,10 +63,14 @@ CGerrorCallbackFunc cgGetErrorCallback();
 CGerror cgGetError();
 const char* cgGetErrorString(CGerror error);
 
-// program_type CG_SOURCE, entry "main", args ignored. Null on failure.
+// program_type CG_SOURCE, entry "main", args ignored. Null on failure, with the reason in the
+// context's listing.
 CGprogram cgCreateProgram(CGcontext context, CGenum program_type, const char* program, CGprofile profile,
                           const char* entry, const char** args);
 void cgDestroyProgram(CGprogram program);
+// What the context's last cgCreateProgram said: empty after a compile that went through, the
+// reason after one that failed. Null for a handle that is no context.
+const char* cgGetLastListing(CGcontext context);
 // CG_COMPILED_PROGRAM: the assembly text, valid until cgDestroyProgram. Null otherwise.
 const char* cgGetProgramString(CGprogram program, CGenum pname);
 

@@ -38,17 +38,23 @@ uint32_t _sPixelShader::getProgramID(int32_t fogKind) const {
   return ulProgramID;
 }
 
-bool _sPixelShader::initialize(const char* text) {
+bool _sPixelShader::initialize(const char* text, std::string* why) {
   if (text == nullptr && pProgram != nullptr) text = cgGetProgramString(pProgram, CG_COMPILED_PROGRAM);
-  if (text == nullptr) return false;
-  ulProgramID = zirn::loadArbProgram(GL_FRAGMENT_PROGRAM_ARB, text);
-  // A program that already chooses its fog, or fails with the option, keeps the plain one.
+  if (text == nullptr) {
+    if (why != nullptr) *why = "it has no program text";
+    return false;
+  }
+  for (uint32_t& variant : ulFogProgramID) variant = 0;
+  ulProgramID = zirn::loadArbProgram(GL_FRAGMENT_PROGRAM_ARB, text, why);
+  if (why != nullptr && ulProgramID == 0) return false;
+  // A program that already chooses its fog, or fails with the option, keeps the plain one
+  // (the variant's refusal is the plain program's own, told once above when there is one).
   const bool ownFog = std::strstr(text, "ARB_fog_") != nullptr;
   for (int32_t i = 0; i < kFogVariants; ++i) {
-    ulFogProgramID[i] = 0;
     if (ownFog) continue;
     const std::string variant = withOption(text, kFogOption[i]);
-    if (!variant.empty()) ulFogProgramID[i] = zirn::loadArbProgram(GL_FRAGMENT_PROGRAM_ARB, variant.c_str());
+    std::string refused;
+    if (!variant.empty()) ulFogProgramID[i] = zirn::loadArbProgram(GL_FRAGMENT_PROGRAM_ARB, variant.c_str(), &refused);
   }
   delete pConstTable;
   pConstTable = new _sShaderConstantTable;

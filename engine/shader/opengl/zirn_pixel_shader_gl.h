@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "engine/shader/cg/cg.h"
 
@@ -30,7 +31,8 @@ public:
   void setProgram(CGprogram program) { pProgram = program; }
   CGprogram getProgram() const { return pProgram; }
 
-  bool initialize(const char* text);
+  // As _sVertexShader::initialize; a fog variant the driver refuses leaves the plain program.
+  bool initialize(const char* text, std::string* why = nullptr);
   void destroy();
 
 private:

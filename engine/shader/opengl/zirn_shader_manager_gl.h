@@ -8,11 +8,12 @@
 // Compiling (zirn_shader_manager_gl_compile.cpp): the source is put behind the profile's
 // define lines and the seven include files in one buffer and handed to the Cg layer; a failed
 // compile leaves that buffer in "err.cg" in the working directory. A cache file is used while
-// neither the source nor an include is newer, and is written under a temporary name and
-// renamed, so a torn write never stands.
+// neither the source nor an include is newer and the driver takes its program; it is written
+// under a temporary name and renamed, so a torn write never stands.
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "engine/shader/cg/cg.h"
 #include "engine/shader/opengl/zirn_vertex_shader_gl.h"
@@ -104,29 +105,41 @@ public:
   bool chooseProfile();
   const char** getVertexShaderMacro();
   const char** getPixelShaderMacro();
+  // why, when given, gets the reason of a failure, naming the file at fault.
   bool compileShader(const char* path, const char* entry, const char** defines, const char* includeDir,
-                     const char** includes, CGprofile* profile, CGprogram* program);
+                     const char** includes, CGprofile* profile, CGprogram* program, std::string* why = nullptr);
   bool searchCompileShader(const char* path, char** text, uint32_t* size, const char* includeDir,
                            const char** includes);
   bool writeCompileShaderCode(const char* path, const char* text);
   bool checkFileUpdate(const char* pathA, const char* pathB, int32_t* order);
+  // The adds with why given also fail on a program the driver refuses (as the programs'
+  // initialize), why saying why; without it such a program is kept after the driver's words.
   bool addVertexShader(const char* name, const char* path, const char* unused, const char** defines,
-                       const char* includeDir, const char** includes, CGprofile profile, char** text, uint32_t* size);
+                       const char* includeDir, const char** includes, CGprofile profile, char** text, uint32_t* size,
+                       std::string* why = nullptr);
   bool addPixelShader(const char* name, const char* path, const char** defines, const char* includeDir,
-                      const char** includes, CGprofile profile, char** text, uint32_t* size);
-  bool addVertexShaderFromCompiledCode(const char* name, const char* text, const char* unused = nullptr);
-  bool addPixelShaderFromCompiledCode(const char* name, const char* text);
+                      const char** includes, CGprofile profile, char** text, uint32_t* size,
+                      std::string* why = nullptr);
+  bool addVertexShaderFromCompiledCode(const char* name, const char* text, const char* unused = nullptr,
+                                       std::string* why = nullptr);
+  bool addPixelShaderFromCompiledCode(const char* name, const char* text, std::string* why = nullptr);
   static void sCgErrorCallbackFunc();
   // The cache path of a source path (its last ".", "c" or "g" and the two characters before
   // it replaced by ".asm_gl"); false when it has none of them.
   static bool getCachePath(const char* path, char* out, uint32_t size);
+
+  // Why the last default program could not be made (its source named), after initialize or a
+  // setDefault...Shader failed; empty otherwise.
+  const std::string& getLoadError() const { return strLoadError; }
 
   static _sVertexShader* bk_pVertexShader;
   static _sPixelShader* bk_pPixelShader;
   static _sVertexAttribute* pVertexAttr;
 
 private:
-  // One default program through the cache: from the cache text, or compiled and cached.
+  // One default program through the cache: from the cache text, or compiled and cached. A
+  // cache file that cannot be used is named in a WARNING line and made again from its source;
+  // a source that fails leaves its reason in strLoadError.
   bool loadThroughCache(bool vertex, const char* name, const char* path, const char** defines, const char* includeDir);
 
   CGcontext pCgContext = nullptr;
@@ -140,6 +153,7 @@ private:
   uint32_t ulVertexDeclarationNum = 0;
   uint32_t ulShaderNum = 0;
   _sShaderConstant* pShaderConstant = nullptr;
+  std::string strLoadError;
 
   static int32_t slFogKind;
   static int32_t slBoundFogVariant;

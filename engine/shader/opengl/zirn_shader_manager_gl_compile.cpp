@@ -207,8 +207,12 @@ void _sShaderManager::sCgErrorCallbackFunc() {
 
 bool _sShaderManager::compileShader(const char* path, const char* entry, const char** defines,
                                     const char* includeDir, const char** includes, CGprofile* profile,
-                                    CGprogram* program) {
-  if (path == nullptr || profile == nullptr) return false;
+                                    CGprogram* program, std::string* why) {
+  auto fail = [&](const std::string& reason) {
+    if (why != nullptr) *why = reason;
+    return false;
+  };
+  if (path == nullptr || profile == nullptr) return fail("no source named");
   // The buffer is sized to what goes in, so no file is ever cut.
   std::vector<std::string> includePaths;
   std::vector<int32_t> includeSizes;
@@ -217,7 +221,7 @@ bool _sShaderManager::compileShader(const char* path, const char* entry, const c
   for (const char** inc = includes; inc != nullptr && *inc != nullptr; ++inc) {
     includePaths.push_back(std::string(includeDir != nullptr ? includeDir : "") + *inc);
     const int32_t size = fileSize(includePaths.back().c_str());
-    if (size < 0) return false;
+    if (size < 0) return fail("its include file " + includePaths.back() + " cannot be read");
     includeSizes.push_back(size);
     total += static_cast<size_t>(size);
   }
@@ -229,10 +233,12 @@ bool _sShaderManager::compileShader(const char* path, const char* entry, const c
   for (const char** d = defines; d != nullptr && *d != nullptr; ++d) buffer.insert(buffer.end(), *d, *d + std::strlen(*d));
   for (size_t i = 0; i < includePaths.size(); ++i) {
     const size_t at = buffer.size();
-    if (!appendFile(includePaths[i].c_str(), includeSizes[i], &buffer)) return false;
-    if (i == 0 && !versionAccepted(buffer.data() + at, buffer.size() - at)) return false;
+    if (!appendFile(includePaths[i].c_str(), includeSizes[i], &buffer))
+      return fail("its include file " + includePaths[i] + " cannot be read");
+    if (i == 0 && !versionAccepted(buffer.data() + at, buffer.size() - at))
+      return fail("its include file " + includePaths[i] + " names a version other than 0x20050712");
   }
-  if (!appendFile(path, sourceSize, &buffer)) return false;
+  if (!appendFile(path, sourceSize, &buffer)) return fail("it cannot be read");
   buffer.push_back('\0');
 
   cgSetErrorCallback(nullptr);
@@ -243,7 +249,9 @@ bool _sShaderManager::compileShader(const char* path, const char* entry, const c
     return true;
   }
   writeErrorFile(path, buffer);
-  return false;
+  const char* listing = cgGetLastListing(pCgContext);
+  return fail(std::string("it does not compile: ") + (listing != nullptr && *listing != '\0' ? listing : "no reason given") +
+              " (the text compiled is in err.cg)");
 }
 
 bool _sShaderManager::getCachePath(const char* path, char* out, uint32_t size) {
@@ -333,22 +341,23 @@ void copyCompiled(CGprogram program, char** text, uint32_t* size) {
 
 bool _sShaderManager::addVertexShader(const char* name, const char* path, const char* /*unused*/,
                                       const char** defines, const char* includeDir, const char** includes,
-                                      CGprofile profile, char** text, uint32_t* size) {
+                                      CGprofile profile, char** text, uint32_t* size, std::string* why) {
   if (profile == 0) profile = vertexProfile;
   CGprogram program = nullptr;
-  if (!compileShader(path, "main", defines, includeDir, includes, &profile, &program)) return false;
+  if (!compileShader(path, "main", defines, includeDir, includes, &profile, &program, why)) return false;
   if (_sVertexShader* existing = getVertexShaderByName(name)) {
     if (existing == bk_pVertexShader) bk_pVertexShader = nullptr;
     existing->destroy();
     existing->setProgram(program);
-    if (!existing->initialize(nullptr)) return false;
+    if (!existing->initialize(nullptr, why)) return false;
   } else {
     if (ulVertexShaderNum >= kMaxVertexShaders) {
       cgDestroyProgram(program);
+      if (why != nullptr) *why = "the table of vertex programs is full";
       return false;
     }
     auto* made = new _sVertexShader(static_cast<int32_t>(ulVertexShaderNum), name, program);
-    if (!made->initialize(nullptr)) {
+    if (!made->initialize(nullptr, why)) {
       made->destroy();
       delete made;
       return false;
@@ -361,22 +370,23 @@ bool _sShaderManager::addVertexShader(const char* name, const char* path, const 
 
 bool _sShaderManager::addPixelShader(const char* name, const char* path, const char** defines,
                                      const char* includeDir, const char** includes, CGprofile profile, char** text,
-                                     uint32_t* size) {
+                                     uint32_t* size, std::string* why) {
   if (profile == 0) profile = fragmentProfile;
   CGprogram program = nullptr;
-  if (!compileShader(path, "main", defines, includeDir, includes, &profile, &program)) return false;
+  if (!compileShader(path, "main", defines, includeDir, includes, &profile, &program, why)) return false;
   if (_sPixelShader* existing = getPixelShaderByName(name)) {
     if (existing == bk_pPixelShader) bk_pPixelShader = nullptr;
     existing->destroy();
     existing->setProgram(program);
-    if (!existing->initialize(nullptr)) return false;
+    if (!existing->initialize(nullptr, why)) return false;
   } else {
     if (ulPixelShaderNum >= kMaxPixelShaders) {
       cgDestroyProgram(program);
+      if (why != nullptr) *why = "the table of fragment programs is full";
       return false;
     }
     auto* made = new _sPixelShader(static_cast<int32_t>(ulPixelShaderNum), name, program);
-    if (!made->initialize(nullptr)) {
+    if (!made->initialize(nullptr, why)) {
       made->destroy();
       delete made;
       return false;
@@ -387,17 +397,24 @@ bool _sShaderManager::addPixelShader(const char* name, const char* path, const c
   return true;
 }
 
-bool _sShaderManager::addVertexShaderFromCompiledCode(const char* name, const char* text, const char* /*unused*/) {
-  if (text == nullptr) return false;
+bool _sShaderManager::addVertexShaderFromCompiledCode(const char* name, const char* text, const char* /*unused*/,
+                                                      std::string* why) {
+  if (text == nullptr) {
+    if (why != nullptr) *why = "it has no program text";
+    return false;
+  }
   if (_sVertexShader* existing = getVertexShaderByName(name)) {
     if (existing == bk_pVertexShader) bk_pVertexShader = nullptr;
     existing->destroy();
     existing->setProgram(nullptr);
-    return existing->initialize(text);
+    return existing->initialize(text, why);
   }
-  if (ulVertexShaderNum >= kMaxVertexShaders) return false;
+  if (ulVertexShaderNum >= kMaxVertexShaders) {
+    if (why != nullptr) *why = "the table of vertex programs is full";
+    return false;
+  }
   auto* made = new _sVertexShader(static_cast<int32_t>(ulVertexShaderNum), name, nullptr);
-  if (!made->initialize(text)) {
+  if (!made->initialize(text, why)) {
     made->destroy();
     delete made;
     return false;
@@ -406,17 +423,23 @@ bool _sShaderManager::addVertexShaderFromCompiledCode(const char* name, const ch
   return true;
 }
 
-bool _sShaderManager::addPixelShaderFromCompiledCode(const char* name, const char* text) {
-  if (text == nullptr) return false;
+bool _sShaderManager::addPixelShaderFromCompiledCode(const char* name, const char* text, std::string* why) {
+  if (text == nullptr) {
+    if (why != nullptr) *why = "it has no program text";
+    return false;
+  }
   if (_sPixelShader* existing = getPixelShaderByName(name)) {
     if (existing == bk_pPixelShader) bk_pPixelShader = nullptr;
     existing->destroy();
     existing->setProgram(nullptr);
-    return existing->initialize(text);
+    return existing->initialize(text, why);
   }
-  if (ulPixelShaderNum >= kMaxPixelShaders) return false;
+  if (ulPixelShaderNum >= kMaxPixelShaders) {
+    if (why != nullptr) *why = "the table of fragment programs is full";
+    return false;
+  }
   auto* made = new _sPixelShader(static_cast<int32_t>(ulPixelShaderNum), name, nullptr);
-  if (!made->initialize(text)) {
+  if (!made->initialize(text, why)) {
     made->destroy();
     delete made;
     return false;
@@ -431,18 +454,39 @@ bool _sShaderManager::loadThroughCache(bool vertex, const char* name, const char
   char* text = nullptr;
   uint32_t size = 0;
   if (searchCompileShader(path, &text, &size, includeDir, includes) && text != nullptr) {
-    // A cache without a program header is damaged: that program's load fails.
-    const bool headed = std::strstr(text, vertex ? "!!ARBvp1.0" : "!!ARBfp1.0") != nullptr;
-    const bool ok = headed && (vertex ? addVertexShaderFromCompiledCode(name, text) : addPixelShaderFromCompiledCode(name, text));
+    // A damaged cache (cut short, emptied, overwritten) is only a copy: the source makes the
+    // program again and the cache anew, as for a cache that is missing.
+    const char* header = vertex ? "!!ARBvp1.0" : "!!ARBfp1.0";
+    std::string why;
+    bool ok = false;
+    if (size <= 1) {
+      why = "it is empty";
+    } else if (std::strstr(text, header) == nullptr) {
+      why = std::string("it has no \"") + header + "\" header";
+    } else {
+      ok = vertex ? addVertexShaderFromCompiledCode(name, text, nullptr, &why)
+                  : addPixelShaderFromCompiledCode(name, text, &why);
+    }
     std::free(text);
-    return ok;
+    text = nullptr;
+    if (ok) return true;
+    char cache[_sStorage::kPathSize] = {};
+    getCachePath(path, cache, sizeof cache);
+    std::fprintf(stderr, "WARNING: compiled shader %s cannot be used: %s; it is compiled again from %s\n", cache,
+                 why.c_str(), path);
   }
   std::free(text);
   text = nullptr;
   size = 0;
-  const bool ok = vertex ? addVertexShader(name, path, nullptr, defines, includeDir, includes, vertexProfile, &text, &size)
-                         : addPixelShader(name, path, defines, includeDir, includes, fragmentProfile, &text, &size);
-  if (!ok) return false;
+  std::string why;
+  const bool ok = vertex ? addVertexShader(name, path, nullptr, defines, includeDir, includes, vertexProfile, &text,
+                                           &size, &why)
+                         : addPixelShader(name, path, defines, includeDir, includes, fragmentProfile, &text, &size, &why);
+  if (!ok) {
+    strLoadError = std::string("the shader source ") + path + " cannot be used: " + why;
+    std::free(text);
+    return false;
+  }
   if (text != nullptr) writeCompileShaderCode(path, text);
   std::free(text);
   return true;
@@ -482,10 +526,15 @@ void _sShaderManager::initializeContext() {
 }
 
 bool _sShaderManager::initialize() {
+  strLoadError.clear();
   initializeContext();
   chooseProfile();
   if (pShaderConstant == nullptr) pShaderConstant = new _sShaderConstant;
   if (!setDefaultVertexShader()) return false;
   if (!setDefaultPixelShader()) return false;
-  return setDefaultShader();
+  if (!setDefaultShader()) {
+    strLoadError = "a default shader lacks one of its programs";
+    return false;
+  }
+  return true;
 }

@@ -16,7 +16,7 @@ const char* const _sVertexAttribute::aInputName[kEntries] = {
     "_Input.Color",     "_Input.Weight0",   "_Input.Weight1",
 };
 
-uint32_t zirn::loadArbProgram(uint32_t target, const char* text) {
+uint32_t zirn::loadArbProgram(uint32_t target, const char* text, std::string* error) {
   const glh_helper& h = g_glh_helper;
   GLuint id = 0;
   h.glGenProgramsARB(1, &id);
@@ -38,8 +38,22 @@ uint32_t zirn::loadArbProgram(uint32_t target, const char* text) {
   glGetIntegerv(GL_PROGRAM_ERROR_POSITION_ARB, &position);
   if (position != -1) {
     const GLubyte* message = glGetString(GL_PROGRAM_ERROR_STRING_ARB);
-    std::fprintf(stderr, "Program error at position: %d\n%s\n", position,
-                 message != nullptr ? reinterpret_cast<const char*>(message) : "");
+    const char* words = message != nullptr ? reinterpret_cast<const char*>(message) : "";
+    if (error == nullptr) {
+      std::fprintf(stderr, "Program error at position: %d\n%s\n", position, words);
+      return id;
+    }
+    // One line for the caller's message: the driver's words may end in a line break.
+    std::string said(words);
+    while (!said.empty() && (said.back() == '\n' || said.back() == '\r' || said.back() == ' ')) said.pop_back();
+    for (char& c : said) {
+      if (c == '\n' || c == '\r') c = ' ';
+    }
+    *error = "the driver refuses it at position " + std::to_string(position) + (said.empty() ? "" : ": " + said);
+    h.glBindProgram(target, 0);
+    h.glDeletePrograms(1, &id);
+    gl_object_deleted(gl_object::program, id);
+    return 0;
   }
   return id;
 }
@@ -50,10 +64,14 @@ _sVertexShader::_sVertexShader(int32_t id, const char* name, CGprogram program) 
 
 _sVertexShader::~_sVertexShader() { delete pConstTable; }
 
-bool _sVertexShader::initialize(const char* text) {
+bool _sVertexShader::initialize(const char* text, std::string* why) {
   if (text == nullptr && pProgram != nullptr) text = cgGetProgramString(pProgram, CG_COMPILED_PROGRAM);
-  if (text == nullptr) return false;
-  ulProgramID = zirn::loadArbProgram(GL_VERTEX_PROGRAM_ARB, text);
+  if (text == nullptr) {
+    if (why != nullptr) *why = "it has no program text";
+    return false;
+  }
+  ulProgramID = zirn::loadArbProgram(GL_VERTEX_PROGRAM_ARB, text, why);
+  if (why != nullptr && ulProgramID == 0) return false;
   delete pConstTable;
   pConstTable = new _sShaderConstantTable;
   if (!pConstTable->initialize(text, true)) return false;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "engine/shader/cg/cg.h"
 
@@ -52,7 +53,9 @@ public:
   void createDefaultVertexAttr();
 
   // Loads text (or, when null, the Cg program's compiled text) into GL and builds the table.
-  bool initialize(const char* text);
+  // With why given, a program the driver refuses fails it, why saying what the driver said;
+  // without, the refusal is printed and the program kept.
+  bool initialize(const char* text, std::string* why = nullptr);
   void destroy();
 
 private:
@@ -67,6 +70,8 @@ private:
 namespace zirn {
 // The GL side of both program kinds: a new program bound to target and loaded with text (with
 // "program.local" turned into "  program.env" where the NV flag asks for environment
-// parameters); a load error is printed. Returns the program name.
-uint32_t loadArbProgram(uint32_t target, const char* text);
+// parameters). Returns the program name. Without error a load error is printed and the program
+// kept; with it, the driver's position and words go into *error, the program is deleted and 0
+// returned.
+uint32_t loadArbProgram(uint32_t target, const char* text, std::string* error = nullptr);
 }  // namespace zirn

@@ -102,24 +102,49 @@ struct SettingsCase {
   uint32_t height;
   bool fullScreen;
   int32_t interval;
+  const char* warnings;  // what the standard error stream gets: the lines naming what was replaced
 };
 
+#define W_FILE "WARNING: settings file vantor.ini: "
 const SettingsCase kSettings[] = {
-    {"NoFile", nullptr, 800, 600, false, 0},
-    {"NoGraphics", "[ Other ]\nKey = 1\n", 800, 600, true, 1},
-    {"Accepted", "[ Graphics ]\nWidth = 1024\nHeight = 768\n", 1024, 768, true, 1},
-    {"WidthTooWide", "[ Graphics ]\nWidth = 1604\nHeight = 768\n", 800, 768, true, 1},
-    {"WidthNotMultipleOf8", "[ Graphics ]\nWidth = 1020\nHeight = 768\n", 800, 768, true, 1},
-    {"LargestAccepted", "[ Graphics ]\nWidth = 1600\nHeight = 1200\n", 1600, 1200, true, 1},
-    {"BelowTheLeast", "[ Graphics ]\nWidth = 639\nHeight = 399\n", 800, 600, true, 1},
-    {"HeightWithoutWidth", "[ Graphics ]\nHeight = 768\n", 800, 600, true, 1},
-    {"HeightNotMultipleOf8", "[ Graphics ]\nWidth = 1024\nHeight = 770\n", 1024, 600, true, 1},
-    {"WidthWithoutHeight", "[ Graphics ]\nWidth = 1024\n", 1024, 600, true, 1},
-    {"SyncZero", "[ DebugSetting ]\nSYNCMODE = 0\n", 800, 600, true, 0},
-    {"SyncTwo", "[ DebugSetting ]\nSYNCMODE = 2\n", 800, 600, true, 2},
-    {"SyncNotANumber", "[ DebugSetting ]\nSYNCMODE = fast\n", 800, 600, true, 0},
-    {"SignedAndBlanks", "[ Graphics ]\nWidth = +1024x\n", 1024, 600, true, 1},
+    {"NoFile", nullptr, 800, 600, false, 0, ""},
+    {"NoGraphics", "[ Other ]\nKey = 1\n", 800, 600, true, 1, W_FILE "no [ Graphics ] Width; the window is 800 x 600\n"},
+    {"Accepted", "[ Graphics ]\nWidth = 1024\nHeight = 768\n", 1024, 768, true, 1, ""},
+    {"WidthTooWide", "[ Graphics ]\nWidth = 1604\nHeight = 768\n", 800, 768, true, 1,
+     W_FILE "[ Graphics ] Width = 1604 is not a multiple of 8 from 640 to 1600; 800 is used instead\n"},
+    {"WidthNotMultipleOf8", "[ Graphics ]\nWidth = 1020\nHeight = 768\n", 800, 768, true, 1,
+     W_FILE "[ Graphics ] Width = 1020 is not a multiple of 8 from 640 to 1600; 800 is used instead\n"},
+    {"WidthNegative", "[ Graphics ]\nWidth = -5\nHeight = 768\n", 800, 768, true, 1,
+     W_FILE "[ Graphics ] Width = -5 is not a multiple of 8 from 640 to 1600; 800 is used instead\n"},
+    {"HeightNotANumber", "[ Graphics ]\nWidth = 1360\nHeight = abc\n", 1360, 600, true, 1,
+     W_FILE "[ Graphics ] Height = abc is not a number; 600 is used instead\n"},
+    {"LargestAccepted", "[ Graphics ]\nWidth = 1600\nHeight = 1200\n", 1600, 1200, true, 1, ""},
+    {"BelowTheLeast", "[ Graphics ]\nWidth = 639\nHeight = 399\n", 800, 600, true, 1,
+     W_FILE "[ Graphics ] Width = 639 is not a multiple of 8 from 640 to 1600; 800 is used instead\n" W_FILE
+            "[ Graphics ] Height = 399 is not a multiple of 8 from 400 to 1200; 600 is used instead\n"},
+    {"HeightWithoutWidth", "[ Graphics ]\nHeight = 768\n", 800, 600, true, 1,
+     W_FILE "no [ Graphics ] Width; the window is 800 x 600\n"},
+    {"HeightNotMultipleOf8", "[ Graphics ]\nWidth = 1024\nHeight = 770\n", 1024, 600, true, 1,
+     W_FILE "[ Graphics ] Height = 770 is not a multiple of 8 from 400 to 1200; 600 is used instead\n"},
+    {"WidthWithoutHeight", "[ Graphics ]\nWidth = 1024\n", 1024, 600, true, 1, ""},
+    {"SyncZero", "[ Graphics ]\nWidth = 1024\n[ DebugSetting ]\nSYNCMODE = 0\n", 1024, 600, true, 0, ""},
+    {"SyncTwo", "[ Graphics ]\nWidth = 1024\n[ DebugSetting ]\nSYNCMODE = 2\n", 1024, 600, true, 2, ""},
+    {"SyncFourIsTheLongest", "[ Graphics ]\nWidth = 1024\n[ DebugSetting ]\nSYNCMODE = 4\n", 1024, 600, true, 4, ""},
+    {"SyncNegative", "[ Graphics ]\nWidth = 1024\n[ DebugSetting ]\nSYNCMODE = -1\n", 1024, 600, true, 1,
+     W_FILE "[ DebugSetting ] SYNCMODE = -1 is not a frame interval of 0 to 4 refreshes; 1 is used instead\n"},
+    {"SyncThousand", "[ Graphics ]\nWidth = 1024\n[ DebugSetting ]\nSYNCMODE = 1000\n", 1024, 600, true, 1,
+     W_FILE "[ DebugSetting ] SYNCMODE = 1000 is not a frame interval of 0 to 4 refreshes; 1 is used instead\n"},
+    {"SyncNotANumber", "[ Graphics ]\nWidth = 1024\n[ DebugSetting ]\nSYNCMODE = fast\n", 1024, 600, true, 0,
+     W_FILE "[ DebugSetting ] SYNCMODE = fast is not a number; 0 is used instead\n"},
+    {"SignedAndBlanks", "[ Graphics ]\nWidth = +1024x\n", 1024, 600, true, 1, ""},
+    // A binary file: its bytes make no entry the start-up reads, and what it shows is made
+    // printable.
+    {"Binary", "\x7f" "ELF\x02\x01\x01\n[ Graphics ]\nWidth = W\x7f\xff\n", 800, 600, true, 1,
+     W_FILE "[ Graphics ] Width = W?? is not a number; 800 is used instead\n"},
+    {"BinaryWithoutEntries", "\x7f" "ELF\x02\x01\x01\x00\x00\x00\x00", 800, 600, true, 1,
+     W_FILE "no [ Graphics ] Width; the window is 800 x 600\n"},
 };
+#undef W_FILE
 
 class StartupSettingsTest : public ::testing::TestWithParam<SettingsCase> {
 protected:
@@ -130,7 +155,9 @@ TEST_P(StartupSettingsTest, GiveTheEngineValues) {
   const SettingsCase& c = GetParam();
   cSettingFile file;
   if (c.text != nullptr) file.loadFromMemory(c.text, std::strlen(c.text));
-  const sStartupSettings s = readStartupSettings(c.text != nullptr ? &file : nullptr);
+  testing::internal::CaptureStderr();
+  const sStartupSettings s = readStartupSettings(c.text != nullptr ? &file : nullptr, "vantor.ini");
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), c.warnings);
   EXPECT_EQ(s.width, c.width);
   EXPECT_EQ(s.height, c.height);
   EXPECT_EQ(s.fullScreen, c.fullScreen);

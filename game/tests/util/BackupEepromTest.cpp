@@ -4,6 +4,7 @@
 #include "cabinet/SysData.h"
 #include "cabinet/board/BaseBoard.h"
 #include "game/tests/util/CabinetFixture.h"
+#include "engine/system/System.h"
 #include "game/util/Backup_eeprom.h"
 
 #include <cstring>
@@ -186,6 +187,29 @@ TEST_F(BackupEepromTest, ServerBoxNetworkByDhcp) {
     }
     arcade::_sArcadeManager::terminate();
   }
+}
+
+// The wait for a lease that never comes (six seconds of it) ends at the first sleep when the
+// program is asked to close meanwhile: SIGTERM at that moment of the start is not held up.
+TEST_F(BackupEepromTest, ACloseRequestEndsTheWaitForDhcp) {
+  writeBoardConfig("dhcp = lease\ndhcp_busy_polls = 1000\ndhcp_address = 192.168.66.20\n");
+  startPlatform();
+  storeEth0(true);
+  static int slept;
+  slept = 0;
+  cBackup_eeprom::setSleepFunction([](uint32_t) {
+    ++slept;
+    _sSystem::requestClose();
+  });
+  {
+    cBackup_eeprom record;
+    EXPECT_EQ(slept, 1);
+  }
+  // The start's defaults take the request back.
+  const char* const argv[] = {"vantor"};
+  _sSystem::startUp(1, argv);
+  EXPECT_FALSE(_sSystem::isCloseRequested());
+  arcade::_sArcadeManager::terminate();
 }
 
 TEST_F(BackupEepromTest, ServerBoxNetworkStatic) {

@@ -6,8 +6,13 @@
 #include "game/app/RecordData.h"
 #include "game/tests/util/CabinetFixture.h"
 #include "game/util/Backup_eeprom.h"
+#include "platform/tests/DiagnosisCapture.h"
 
+#include <unistd.h>
+
+#include <cstdio>
 #include <cstring>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -109,16 +114,80 @@ TEST_F(BackupTest, DamagedCardRegionAloneEmptiesOnlyTheCopies) {
   EXPECT_TRUE(restartSystem().Backup.isCardValid());
 }
 
-TEST_F(BackupTest, DamagedBookkeepingResetsRankingsToo) {
+// Each region stands alone: damaged bookkeeping (both copies) gets its defaults and is named;
+// the rankings and the card copies keep what they hold.
+TEST_F(BackupTest, DamagedBookkeepingAloneResetsOnlyItsCounters) {
   cBackup& backup = start();
   backup.getTenBestRecord(1, courseKey(1, 0, 0), 0)->ulTotal = 12345;
+  backup.getBookKeeping().incCardIssued();
+  const uint8_t data[4] = {1, 2, 3, 4};
+  ASSERT_EQ(backup.getCardBackup().checkInAsSaveFailure(77, 1, false, 0, 0, 0, data, 4), 0);
   backup.update();
   const uint32_t bookRegion = kUserBase + backup.getRegion(cBackup::kREGION_BOOKKEEPING).ulAlignedOffset;
   const uint32_t copy = backup.getRegion(cBackup::kREGION_BOOKKEEPING).ulAlignedSize;
   writeDevice(false, bookRegion + 40, {0xAA});
   writeDevice(false, bookRegion + copy + 40, {0xAA});
+  vantortest::DiagnosisCapture said;
   cBackup& again = restart();
-  EXPECT_NE(again.getTenBestRecord(1, courseKey(1, 0, 0), 0)->ulTotal, 12345u);
+  EXPECT_EQ(again.getTenBestRecord(1, courseKey(1, 0, 0), 0)->ulTotal, 12345u);
+  EXPECT_TRUE(again.getCardBackup().isResidentAsSaveFailure(0, nullptr, nullptr, nullptr));
+  EXPECT_EQ(again.getBookKeeping().getCardIssued(), 0u);
+  char line[256];
+  std::snprintf(line, sizeof line,
+                "the game's bookkeeping (plays, cards, play times) at 0x%04X to 0x%04X damaged (no copy passes its "
+                "check); its counters start from 0\n",
+                bookRegion, bookRegion + 2 * copy - 1);
+  EXPECT_EQ(said.matching(line).size(), 1u);
+  EXPECT_EQ(said.all().size(), 1u);
+}
+
+// The SRAM's file cut short: the regions it still holds whole are kept, the ones past its end
+// get their defaults, each named with the bytes the file held.
+TEST_F(BackupTest, ACutShortMemoryKeepsTheRegionsItStillHolds) {
+  struct Case {
+    const char* what;
+    uint32_t held;  // bytes of the file, from the device's start
+    bool rankings, bookkeeping, cards;  // kept
+  };
+  const uint32_t bookkeepingAt = kUserBase + 126976;
+  const uint32_t cardsAt = bookkeepingAt + 2 * 2048;
+  const Case cases[] = {
+      {"inside the card copies", cardsAt + 8, true, true, false},
+      // The bookkeeping's first copy is whole.
+      {"inside the bookkeeping's second copy", bookkeepingAt + 2048 + 100, true, true, false},
+      {"inside the bookkeeping's first copy", bookkeepingAt + 100, true, false, false},
+      {"to the first 128 bytes", 128, false, false, false},
+  };
+  const std::string sram = settings_.stateDir + "/bbsram.bin";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    cBackup& backup = start();
+    backup.getTenBestRecord(1, courseKey(1, 0, 0), 0)->ulTotal = 12345;
+    backup.getBookKeeping().incCardIssued();
+    const uint8_t data[4] = {1, 2, 3, 4};
+    ASSERT_EQ(backup.getCardBackup().checkInAsSaveFailure(77, 1, false, 0, 0, 0, data, 4), 0);
+    backup.update();
+    stopSystem();
+    arcade::_sArcadeManager::terminate();
+    ASSERT_EQ(::truncate(sram.c_str(), c.held), 0);
+    vantortest::DiagnosisCapture said;
+    cSystem& system = startSystem();
+    system.Backup.create();
+    cBackup& again = system.Backup;
+    EXPECT_EQ(again.getTenBestRecord(1, courseKey(1, 0, 0), 0)->ulTotal == 12345u, c.rankings);
+    EXPECT_EQ(again.getBookKeeping().getCardIssued() == 1u, c.bookkeeping);
+    EXPECT_EQ(again.getCardBackup().isResidentAsSaveFailure(0, nullptr, nullptr, nullptr), c.cards);
+    const std::string lost = " lost (the file held only " + std::to_string(c.held) + " bytes); ";
+    EXPECT_EQ(said.matching("the course rankings at 0x8000 to 0x26FFF" + lost).size(), c.rankings ? 0u : 1u);
+    EXPECT_EQ(said.matching("the game's bookkeeping (plays, cards, play times) at 0x27000 to 0x27FFF" + lost).size(),
+              c.bookkeeping ? 0u : 1u);
+    EXPECT_EQ(said.matching("the card data kept after failed card writes at 0x28000 to 0x300FF" + lost).size(),
+              c.cards ? 0u : 1u);
+    EXPECT_TRUE(said.matching(" damaged (").empty()) << said.matching(" damaged (").front();
+    stopSystem();
+    arcade::_sArcadeManager::terminate();
+    ASSERT_EQ(::unlink(sram.c_str()), 0);  // the next case starts from a new memory
+  }
 }
 
 TEST_F(BackupTest, OperatorRecordResetResetsRankingsPenaltiesAndCopies) {
@@ -134,8 +203,16 @@ TEST_F(BackupTest, OperatorRecordResetResetsRankingsPenaltiesAndCopies) {
   writeDevice(true, arcade::_sArcadeBackup::kEepromUserBase + 128 + 10, {0x00, 0xFF});
   writeDevice(true, arcade::_sArcadeBackup::kEepromUserBase + 64 + 10, {0x00, 0xFF});
 
+  vantortest::DiagnosisCapture said;
   cSystem& system = restartSystem();
   EXPECT_TRUE(system.Config.bEepromReset);
+  // Named, with what goes with it.
+  const std::vector<std::string> named = said.matching(": the operator's settings of the test menu at 0x1000 to ");
+  ASSERT_EQ(named.size(), 1u);
+  EXPECT_NE(named[0].find(" damaged (no copy passes its check); their defaults are used and written back, and the "
+                          "course rankings, the penalty counters and the kept card data are reset with them\n"),
+            std::string::npos)
+      << named[0];
   system.Backup.create();
   cBackup& again = system.Backup;
   EXPECT_EQ(again.getTenBestRecord(0, courseKey(2, 0, 0), 3)->ulTotal, 90000u);

@@ -7,6 +7,8 @@
 
 #include <cstring>
 #include <functional>
+#include <string>
+#include <vector>
 
 namespace cabinet_services_test {
 namespace {
@@ -17,6 +19,8 @@ struct SettingCase {
   const char* name;
   const char* file;
   std::function<void(const cConfig&)> check;
+  // The WARNING lines, each after its "WARNING: settings file <file>: ".
+  std::vector<std::string> warnings = {};
 };
 
 TEST_F(ConfigTest, SettingFileKeys) {
@@ -38,18 +42,50 @@ TEST_F(ConfigTest, SettingFileKeys) {
          EXPECT_EQ(c.nCreditContinue, 0);
          EXPECT_EQ(c.nCreditBuyCard, 0);
          EXPECT_EQ(c.nCreditBuyCar, 7);
-       }},
+       },
+       {"[ Credit ] CREDIT_BASE = -2 is not a number of coins from 0 to 9; 0 is used instead",
+        "[ Credit ] CREDIT_BONUS = 1 is neither 0 nor a number of coins from 2 to 9; 0 is used instead",
+        "[ Credit ] CREDIT_MULTI = 0 is not a multiplier from 1 to 9; 1 is used instead",
+        "[ Credit ] CREDIT_CONTINUE = -1 is not a number of credits from 0 to 9; 0 is used instead",
+        "[ Credit ] CREDIT_FIRST_BUY_CARD = -5 is not a number of credits from 0 to 9; 0 is used instead"}},
       {"bonus 2 and multiplier 3 are kept", "[ Credit ]\nCREDIT_BONUS = 2\nCREDIT_MULTI = 3\n",
        [](const cConfig& c) {
          EXPECT_EQ(c.nCreditBonus, 2);
          EXPECT_EQ(c.nCreditMulti, 3);
        }},
+      {"no bonus, the largest costs", "[ Credit ]\nCREDIT_BONUS = 0\nCREDIT_GAME_START = 9\nCREDIT_BASE = 9\n",
+       [](const cConfig& c) {
+         EXPECT_EQ(c.nCreditBonus, 0);
+         EXPECT_EQ(c.nCreditGameStart, 9);
+         EXPECT_EQ(c.nCreditBase, 9);
+       }},
+      // More than the configuration's byte takes as the platform checks it: 256 would wrap to a
+      // free play, 10 credits a play would never be reached.
+      {"costs above 9 keep the defaults",
+       "[ Credit ]\nCREDIT_GAME_START = 256\nCREDIT_CONTINUE = 10\nCREDIT_BASE = 12\nCREDIT_MULTI = 300\n",
+       [](const cConfig& c) {
+         EXPECT_EQ(c.nCreditGameStart, 2);
+         EXPECT_EQ(c.nCreditContinue, 2);
+         EXPECT_EQ(c.nCreditBase, 1);
+         EXPECT_EQ(c.nCreditMulti, 1);
+       },
+       {"[ Credit ] CREDIT_BASE = 12 is not a number of coins from 0 to 9; 1 is used instead",
+        "[ Credit ] CREDIT_MULTI = 300 is not a multiplier from 1 to 9; 1 is used instead",
+        "[ Credit ] CREDIT_GAME_START = 256 is not a number of credits from 0 to 9; 2 is used instead",
+        "[ Credit ] CREDIT_CONTINUE = 10 is not a number of credits from 0 to 9; 2 is used instead"}},
+      {"words for numbers read as 0", "[ Credit ]\nCREDIT_FIRST_BUY_CARD = three\nCREDIT_FREEPLAY = yes\n",
+       [](const cConfig& c) {
+         EXPECT_EQ(c.nCreditBuyCard, 0);
+         EXPECT_FALSE(c.bFreePlay);
+       },
+       {"[ Credit ] CREDIT_FREEPLAY = yes is not 0 or 1; 0 is used instead",
+        "[ Credit ] CREDIT_FIRST_BUY_CARD = three is not a number; 0 is used instead"}},
       {"game start wins over first play", "[ Credit ]\nCREDIT_GAME_START = 4\nCREDIT_FIRST_PLAY = 5\n",
        [](const cConfig& c) { EXPECT_EQ(c.nCreditGameStart, 4); }},
       {"first play alone", "[ Credit ]\nCREDIT_FIRST_PLAY = 5\n",
        [](const cConfig& c) { EXPECT_EQ(c.nCreditGameStart, 5); }},
-      {"free play only for 1", "[ Credit ]\nCREDIT_FREEPLAY = 2\n",
-       [](const cConfig& c) { EXPECT_FALSE(c.bFreePlay); }},
+      {"free play only for 1", "[ Credit ]\nCREDIT_FREEPLAY = 2\n", [](const cConfig& c) { EXPECT_FALSE(c.bFreePlay); },
+       {"[ Credit ] CREDIT_FREEPLAY = 2 is not 0 or 1; 0 is used instead"}},
       {"free play", "[ Credit ]\nCREDIT_FREEPLAY = 1\n", [](const cConfig& c) { EXPECT_TRUE(c.bFreePlay); }},
       {"ports keep 16 bits", "[ Network ]\nSTORE_NETMONITOR_PORT = 70000\nSTORE_MATCH_UDP_SEND = -1\n",
        [](const cConfig& c) {
@@ -71,12 +107,16 @@ TEST_F(ConfigTest, SettingFileKeys) {
          EXPECT_EQ(c.usCardDbServerPortHttp, 8080);
          EXPECT_TRUE(c.bUseGtWheel);
        }},
-      {"credit numbers past 32 bits stay the largest",
-       "[ Credit ]\nCREDIT_BASE = 4294967297\nCREDIT_CONTINUE = 4294967295\n",
+      {"credit numbers past 32 bits keep the defaults",
+       "[ Credit ]\nCREDIT_BASE = 4294967297\nCREDIT_CONTINUE = 4294967295\nCREDIT_FIRST_BUY_CAR = -4294967297\n",
        [](const cConfig& c) {
-         EXPECT_EQ(c.nCreditBase, INT32_MAX);
-         EXPECT_EQ(c.nCreditContinue, INT32_MAX);
-       }},
+         EXPECT_EQ(c.nCreditBase, 1);
+         EXPECT_EQ(c.nCreditContinue, 2);
+         EXPECT_EQ(c.nCreditBuyCar, 0);
+       },
+       {"[ Credit ] CREDIT_BASE = 4294967297 is not a number of coins from 0 to 9; 1 is used instead",
+        "[ Credit ] CREDIT_CONTINUE = 4294967295 is not a number of credits from 0 to 9; 2 is used instead",
+        "[ Credit ] CREDIT_FIRST_BUY_CAR = -4294967297 is not a number of credits from 0 to 9; 0 is used instead"}},
       {"live cast off", "[ Network ]\nSTORE_LIVECAST_ENABLE = 0\n",
        [](const cConfig& c) { EXPECT_FALSE(c.bStoreLiveCastEnable); }},
   };
@@ -85,8 +125,14 @@ TEST_F(ConfigTest, SettingFileKeys) {
     writeSettings(c.file);
     cConfig config;
     config.nRegion = 1;
+    testing::internal::CaptureStderr();
     config.checkSettingFile();
+    const std::string said = testing::internal::GetCapturedStderr();
     c.check(config);
+    std::string expected;
+    for (const std::string& line : c.warnings)
+      expected += std::string("WARNING: settings file ") + app_->strSettingFile + ": " + line + "\n";
+    EXPECT_EQ(said, expected);
   }
 }
 

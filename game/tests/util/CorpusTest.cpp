@@ -85,6 +85,10 @@ TEST(GameCorpus, SettingsSeeds) {
       {"long_line.ini", "Key = " + std::string(600, 'v') + "\n" + std::string(300, 'K') + " = v\n" +
                             std::string(300, 'W') + "=800\n[ " + std::string(300, 'C') + " ]\nA = 1"},
       {"no_terminator.ini", "A = 1\n[ Cat"},
+      // The start-up's keys out of range and not numbers, and the credit keys past a byte.
+      {"startup_range.ini",
+       "[ Graphics ]\nWidth = -5\nHeight = abc\n[ DebugSetting ]\nSYNCMODE = 4294967295\n[ Credit ]\n"
+       "CREDIT_GAME_START = 256\nCREDIT_BASE = -2\nCREDIT_FREEPLAY = yes\n"},
   };
   checkOrWrite(GAME_CORPUS_DIR "/game_settings_fuzz", seeds);
 }
