@@ -83,7 +83,6 @@ constexpr uint8_t kLetterT[7] = {31, 4, 4, 4, 4, 4, 4};
 constexpr uint8_t kLetterM[7] = {17, 27, 21, 21, 17, 17, 17};
 constexpr uint32_t kLetterScale = 3;
 constexpr uint32_t kLetterStep = 6 * kLetterScale;
-constexpr uint32_t kLetterTop = (kRaceLabelHeight - 7 * kLetterScale) / 2;
 constexpr uint32_t kGlyphScale = 4;
 constexpr uint32_t kGlyphLeft = (kRaceDigitWidth - 5 * kGlyphScale) / 2;
 constexpr uint32_t kGlyphTop = (kRaceDigitHeight - 7 * kGlyphScale) / 2;
@@ -530,13 +529,12 @@ CounterAt gapCounter(int32_t key) { return counter2(key, gapDigits(), kToRight);
 // The right block's trunk: leaf 0 the ahead (list 1) and behind (list 2, 3) animation, left of
 // the gap, the modules of the mode in rows (the gap to the rival first), the gap's word between
 // the animation and the gap's figure, and its unit, metres, right of the figure.
-constexpr float kGapUnitWidth = 18.0f;
 ScreenTrunk rightTrunk(std::vector<Row> items) {
   constexpr uint32_t kWordSize = 16;
   ScreenBranch main{0, {}};
   main.leaves.push_back(switchedLeaf(0, kRightX - 70.0f, kTopY + 27.0f, 4, 23));
   const size_t count = items.size();
-  const float gapRight = kRightEdge - kGapUnitWidth;
+  const float gapRight = kRaceGapRight;
   rows(main, kRightX, kTopY + 50.0f, items, gapRight);
   const float gapLeft = gapRight - rowWidth(gapDigits());
   const float gapY = kTopY + 50.0f - kCounterRowStep / 2.0f;
@@ -675,23 +673,20 @@ ScreenTable worded(const std::string& name, float x, float y, float w, float h, 
   return t;
 }
 
-// The gearbox indicator (value 0 automatic, 1 manual) in words: its one place shows the label
-// sheet's cell kRaceAutomaticCell + value, "AT" or "MT", centred on (x, y). A digit there read
-// as a number ("0" beside the gear).
+// The gearbox indicator (value 0 automatic, 1 manual) in words: its one place shows the digit
+// sheet's wide cell kRaceAutomaticCell + value, "AT" or "MT", centred on (x, y). A digit there
+// read as a number ("0" beside the gear).
 ScreenLeaf gearboxLeaf(int32_t id, float x, float y) {
   CounterDrawParam c;
-  c.cellWidth = static_cast<float>(kRaceLabelWidth);
-  c.cellHeight = static_cast<float>(kRaceLabelHeight);
+  c.cellWidth = static_cast<float>(kRaceGearboxCellWidth);
+  c.cellHeight = kDigitH;
   c.anchor = kCentred;
   CounterDigit d;
   d.cellOffset = kRaceAutomaticCell;
   d.keep = 1;
   c.digits = {d};
   const CounterAt at{vostMom(2025, counterDrawBlock(c), 4), c.cellWidth, kCentred};
-  ScreenLeaf l = digitLeaf(id, x, y, at);
-  l.height = c.cellHeight;
-  l.pattern = 1;  // the label sheet, texture 1 of the digit sheet's database
-  return l;
+  return digitLeaf(id, x, y, at);
 }
 
 // The meter: the needle's value, the speed, and below them the gear with the gearbox
@@ -701,7 +696,8 @@ ScreenTable meter() {
   ScreenTable t{"JP", "RAC000_meter_l", {}};
   gFigures.table = t.name;
   constexpr float kNeedleY = kRaceSpeedY + kCounterRowStep + 4.0f;
-  constexpr float kGearY = kRaceSpeedY - kCounterRowStep - 4.0f;
+  constexpr float kGearY = kRaceGearY;
+  static_assert(kRaceGearY == kRaceSpeedY - kCounterRowStep - 4.0f);
   for (int32_t k = 0; k < 16; ++k) {
     gFigures.trunk = k;
     ScreenBranch b{0, {}};
@@ -854,9 +850,9 @@ VlrsEntry stickerSheetEntry(const std::string& dataDir) {
 // direction 0 each course's way up) "UP" or "DOWN", the weather 1 "FINE" and 2 "RAIN", the
 // time of day 1 "DAY" and 2 "NIGHT". Numbered cells of the panel sheet showed the bare numbers.
 constexpr int32_t kCaptionSheetVirtualId = 43;
-constexpr uint32_t kCaptionCellW = 320;
+constexpr uint32_t kCaptionCellW = static_cast<uint32_t>(kRaceCaptionCellWidth);
 constexpr uint32_t kCaptionCellH = 32;
-constexpr uint32_t kCaptionDot = 3;
+constexpr uint32_t kCaptionDot = kRaceCaptionDot;
 constexpr int32_t kCaptionPatterns = 9;  // 0 none, 1 to 8
 
 struct CaptionCells {
@@ -910,10 +906,6 @@ ScreenLeaf captionWordLeaf(int32_t id, int32_t slot, int32_t column, int32_t key
   return l;
 }
 
-// Where the caption row stands: the course's name, then the route, the weather and the time
-// of day, at the top left over the start camera's picture.
-constexpr float kCaptionRowY = 330.0f;
-constexpr float kCaptionX[4] = {-480.0f, -250.0f, -130.0f, -10.0f};
 
 ScreenTable startScreen(const std::string& name, const std::string& kind, const std::vector<int32_t>& captionKeys,
                         const std::vector<int32_t>& detailKeys, int32_t portraitKey, int32_t stickerKey,
@@ -927,7 +919,7 @@ ScreenTable startScreen(const std::string& name, const std::string& kind, const 
     if (key < 0) continue;
     // The kinds with four caption rows show the first; the others' modules draw nothing (the
     // same words four times over said no more).
-    ScreenLeaf l = captionWordLeaf(kDecorId + n, captionSlot, n % 4, key, kCaptionX[n % 4], kCaptionRowY);
+    ScreenLeaf l = captionWordLeaf(kDecorId + n, captionSlot, n % 4, key, kRaceCaptionX[n % 4], kRaceCaptionY);
     if (n >= 4) l.quadDrawn = false;
     main.leaves.push_back(l);
     ++n;
@@ -1088,32 +1080,42 @@ uint32_t rimmed(const On& on, uint32_t x, uint32_t y, uint32_t rim) {
   return 0;
 }
 
-// The label sheet's words by cell, each centred in its cell: the lap label's (2 "LAP", 3
-// "SEC") and the meter's gearbox indicator's (kRaceAutomaticCell "AT", kRaceManualCell "MT").
+// A word of the label letters, centred in a cell of width x height texels.
 struct LabelWord {
   uint32_t letters;
   const uint8_t* glyph[3];
 };
-constexpr LabelWord kLabelWords[kRaceLabelCells] = {
-    {0, {}}, {0, {}}, {3, {kLetterL, kLetterA, kLetterP}}, {3, {kLetterS, kLetterE, kLetterC}},
-    {2, {kLetterA, kLetterT}}, {2, {kLetterM, kLetterT}}, {0, {}}, {0, {}},
-};
 
-bool labelTexel(uint32_t cell, uint32_t x, uint32_t y) {
-  if (cell >= kRaceLabelCells || kLabelWords[cell].letters == 0) return false;
-  const LabelWord& word = kLabelWords[cell];
-  const uint32_t left = (kRaceLabelWidth - word.letters * kLetterStep + kLetterScale) / 2;
-  if (x < left || y < kLetterTop) return false;
+bool wordTexel(const LabelWord& word, uint32_t width, uint32_t height, uint32_t x, uint32_t y) {
+  if (word.letters == 0) return false;
+  const uint32_t left = (width - word.letters * kLetterStep + kLetterScale) / 2;
+  const uint32_t top = (height - 7 * kLetterScale) / 2;
+  if (x < left || y < top) return false;
   const uint32_t letter = (x - left) / kLetterStep;
   const uint32_t gx = (x - left) % kLetterStep / kLetterScale;
-  const uint32_t gy = (y - kLetterTop) / kLetterScale;
+  const uint32_t gy = (y - top) / kLetterScale;
   if (letter >= word.letters || gx >= 5 || gy >= 7) return false;
   return ((word.glyph[letter][gy] >> (4 - gx)) & 1u) != 0;
+}
+
+// The label sheet's words by cell: the lap label's, 2 "LAP" and 3 "SEC".
+constexpr LabelWord kLabelWords[kRaceLabelCells] = {
+    {0, {}}, {0, {}}, {3, {kLetterL, kLetterA, kLetterP}}, {3, {kLetterS, kLetterE, kLetterC}}};
+// The gearbox indicator's words: "AT" and "MT".
+constexpr LabelWord kGearboxWords[2] = {{2, {kLetterA, kLetterT}}, {2, {kLetterM, kLetterT}}};
+
+bool labelTexel(uint32_t cell, uint32_t x, uint32_t y) {
+  return cell < kRaceLabelCells && wordTexel(kLabelWords[cell], kRaceLabelWidth, kRaceLabelHeight, x, y);
 }
 
 }  // namespace
 
 uint32_t raceDigitTexel(uint32_t x, uint32_t y) {
+  if (y >= kRaceDigitHeight && y < 2 * kRaceDigitHeight && x < 2 * kRaceGearboxCellWidth) {
+    const LabelWord& word = kGearboxWords[x / kRaceGearboxCellWidth];
+    return rimmed([&word](uint32_t cx, uint32_t cy) { return wordTexel(word, kRaceGearboxCellWidth, kRaceDigitHeight, cx, cy); },
+                  x % kRaceGearboxCellWidth, y - kRaceDigitHeight, 2);
+  }
   if (y >= kRaceDigitHeight || x >= kRaceDigitWidth * kRaceCells) return 0;
   const auto cell = static_cast<int32_t>(x / kRaceDigitWidth);
   return rimmed([cell](uint32_t cx, uint32_t cy) { return raceGlyphTexel(cell, cx, cy); }, x % kRaceDigitWidth, y, kRim);

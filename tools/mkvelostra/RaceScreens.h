@@ -16,9 +16,10 @@
 // of a row of 32 x 40 cells (drawn one texel to a pixel): cells 0 to 9 the digits, white with a
 // dark rim, then the blank cell the plus sign shows as, the minus, the decimal point, the dash
 // of a missing time and the minute and second marks; every other texel is clear. A time shows
-// as m'ss"mmm, a gap to the rival as m.t in metres. Its second texture, the label sheet, holds eight 64 x 32
-// cells in a row, the lap label's patterns 2 "LAP" and 3 "SEC", and the meter's gearbox
-// indicator's 4 "AT" and 5 "MT", the others blank. The info block's
+// as m'ss"mmm, a gap to the rival as m.t in metres. Under that row, from the left, two cells
+// twice as wide: the gearbox indicator's "AT" and "MT". Its second texture, the label sheet,
+// holds four 64 x 32 cells in a row, the lap label's patterns: 2 "LAP", 3 "SEC", the others
+// blank. The info block's
 // pack also holds the mode labels' word sheet (kRaceModeSlot).
 //
 // The time attack's right block (trunks 5 and 6) names each figure: the comparison target's
@@ -43,7 +44,7 @@ inline constexpr int32_t kRaceDigitVirtualId = 40;
 inline constexpr uint32_t kRaceDigitWidth = 32;
 inline constexpr uint32_t kRaceDigitHeight = 40;
 inline constexpr uint32_t kRaceDigitSheetWidth = 512;
-inline constexpr uint32_t kRaceDigitSheetHeight = 64;
+inline constexpr uint32_t kRaceDigitSheetHeight = 128;
 inline constexpr int32_t kRaceBlankCell = 10;
 inline constexpr int32_t kRaceMinusCell = 11;
 inline constexpr int32_t kRacePointCell = 12;
@@ -52,11 +53,14 @@ inline constexpr int32_t kRaceMinuteCell = 14;
 inline constexpr int32_t kRaceSecondCell = 15;
 inline constexpr uint32_t kRaceLabelWidth = 64;
 inline constexpr uint32_t kRaceLabelHeight = 32;
-inline constexpr uint32_t kRaceLabelCells = 8;
-// The meter's gearbox indicator: the label sheet's cell of indicator value 0 ("AT", the
-// automatic gearbox) and of 1 ("MT", the manual one).
-inline constexpr int32_t kRaceAutomaticCell = 4;
-inline constexpr int32_t kRaceManualCell = 5;
+inline constexpr uint32_t kRaceLabelCells = 4;
+// The meter's gearbox indicator reads the digit sheet as a grid of cells twice as wide
+// (kRaceGearboxCellWidth x kRaceDigitHeight): the second row's first two, cell
+// kRaceAutomaticCell "AT" (indicator value 0, the automatic gearbox) and kRaceManualCell "MT"
+// (1, the manual one).
+inline constexpr uint32_t kRaceGearboxCellWidth = 2 * kRaceDigitWidth;
+inline constexpr int32_t kRaceAutomaticCell = static_cast<int32_t>(kRaceDigitSheetWidth / kRaceGearboxCellWidth);
+inline constexpr int32_t kRaceManualCell = kRaceAutomaticCell + 1;
 inline constexpr uint32_t kRaceGlyphColour = 0xFFFFFFFFu;
 inline constexpr uint32_t kRaceRimColour = 0xC0000000u;
 
@@ -81,8 +85,18 @@ inline constexpr float kRaceLeftX = -660.0f;
 inline constexpr float kRaceTimeY = 300.0f;
 inline constexpr float kRaceSpeedX = 560.0f;
 inline constexpr float kRaceSpeedY = -300.0f;
-// The gearbox indicator's middle (its row the gear's, below the speed).
+// The gear's row, below the speed, and the gearbox indicator's middle on it.
+inline constexpr float kRaceGearY = kRaceSpeedY - static_cast<float>(kRaceDigitHeight) - 6.0f;
 inline constexpr float kRaceGearboxX = kRaceSpeedX + 56.0f;
+// The start presentations' caption row: the course's name, the route, the weather and the time
+// of day, each word centred in a cell kRaceCaptionCellWidth wide centred on kRaceCaptionX[column]
+// at kRaceCaptionY, in dots of kRaceCaptionDot texels.
+inline constexpr float kRaceCaptionY = 330.0f;
+inline constexpr float kRaceCaptionX[4] = {-480.0f, -250.0f, -130.0f, -10.0f};
+inline constexpr float kRaceCaptionCellWidth = 320.0f;
+inline constexpr uint32_t kRaceCaptionDot = 3;
+// The right block's gap to the rival ends at kRaceGapRight, its unit, "m", right of it.
+inline constexpr float kRaceGapRight = 652.0f;
 
 // A figure of the display: the resource, its trunk, the module key and the rectangle its
 // positions cover.

@@ -499,12 +499,13 @@ ScreenTable ranking() {
                                   kRankingRowPitch, kAttractModuleLeaf + 2 + 2 * r));
     }
     {
+      // Under the table's last row.
       FitTextParam p;
       p.sortGroup = kRankingTextSortGroup;
-      p.width = 32;
+      p.width = kRankingGlyph;
       p.align = 4;
-      leaves.push_back(moduleLeaf({vostMom(2062, fitDraw2Block(p), cVostTARankingBoard::kNoDataKey)}, 0.0f, kRankingNoDataY,
-                                  400.0f, 40.0f, kAttractModuleLeaf + 70));
+      leaves.push_back(moduleLeaf({vostMom(2062, fitDraw2Block(p), cVostTARankingBoard::kNoDataKey)}, 0.0f,
+                                  rankingNoDataY(rows[n]), 400.0f, kRankingRowPitch, kAttractModuleLeaf + 70));
     }
     board.branches.push_back(sweepBranch(1, {0}, 5));
     board.branches.push_back(sweepBranch(2, {0}, 5));

@@ -57,8 +57,9 @@ inline constexpr float kRankingColumnLeft[kRankingColumns] = {-630.0f, -540.0f, 
 inline constexpr float kRankingPlaceWidth = 80.0f;
 // The top of a row's line.
 inline constexpr float rankingRowTop(int32_t row) { return kRankingFirstRowY - kRankingRowPitch * static_cast<float>(row); }
-// The page's notice (key 40 of each board) when it holds no record, in the table's middle.
-inline constexpr float kRankingNoDataY = 0.0f;
+// The middle of the page's notice (key 40 of each board) when it holds no record: under the
+// board's last row (of `rows`).
+inline constexpr float rankingNoDataY(int32_t rows) { return rankingRowTop(rows) - 14.0f; }
 // The logos' and notices' lines, entries of the shared text table (vostWidgetTextTable), in
 // order: the service logo, the middleware logo, the font notice (4 lines), the traffic rule
 // (3), the title (2).
