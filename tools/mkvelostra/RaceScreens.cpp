@@ -696,8 +696,9 @@ ScreenTable meter() {
   ScreenTable t{"JP", "RAC000_meter_l", {}};
   gFigures.table = t.name;
   constexpr float kNeedleY = kRaceSpeedY + kCounterRowStep + 4.0f;
+  // The gear's row as far below the speed's as the needle's is above it.
   constexpr float kGearY = kRaceGearY;
-  static_assert(kRaceGearY == kRaceSpeedY - kCounterRowStep - 4.0f);
+  static_assert(kGearY == kRaceSpeedY - kCounterRowStep - 4.0f);
   for (int32_t k = 0; k < 16; ++k) {
     gFigures.trunk = k;
     ScreenBranch b{0, {}};
