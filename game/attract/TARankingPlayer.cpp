@@ -111,7 +111,8 @@ void cTARankingPlayer::updateList() {
   }
   for (int32_t i = 0; i < kTotalRanks; ++i) pBoard->setTotalRanker(b != nullptr ? b->getTenBestRecord(source, cond, i) : nullptr, i);
   for (int32_t i = 0; i < kCars; ++i) {
-    pBoard->setCarRanker(b != nullptr && ausCars[i] != 0xFFFF ? b->getCarBestRecord(source, cond, ausCars[i]) : nullptr, i);
+    pBoard->setCarRanker(b != nullptr && ausCars[i] != 0xFFFF ? b->getCarBestRecord(source, cond, ausCars[i]) : nullptr, i,
+                         ausCars[i]);
   }
 }
 

@@ -40,22 +40,26 @@ constexpr uint32_t kXafSectorSize = 2048;
 constexpr size_t kDataPrefix = 7;  // "./data/"
 constexpr const char* kBitmapFontPath = "./data/TEST/vyntFont_dummy.dfo";
 
-// The outline-font slots: up to two faces each, the glyph cache's page size.
+// The outline-font slots: up to two faces each, the glyph cache's page size, and the face the
+// main face's missing glyphs come from (none, or a file of the FiT folder).
 struct FontSlot {
   const char* main;
   const char* second;
   uint32_t cacheSize;
+  const char* fallback = nullptr;
 };
 constexpr const char* kFitDir = "./data/FONT/FiT_FONT/";
 constexpr const char* kFontDir = "./data/FONT/";
 // Slots 0 to 3 hold the Japanese faces (proportional main face, fixed second face); slot 4 the
-// simplified Chinese face every Chinese text uses.
+// simplified Chinese face every Chinese text uses. That face has no Latin letters, digits or
+// signs: a Chinese text's "ERROR CODE : 401", its numbers and English lines came
+// out blank. They come from the proportional Japanese face.
 constexpr FontSlot kFontSlotTable[cVostManager::kFontSlots] = {
     {"ipagp.ttf", "ipag.ttf", 512},
     {"ipagp.ttf", nullptr, 256},
     {"ipag.ttf", nullptr, 256},
     {"ipagp.ttf", "ipag.ttf", 256},
-    {"DroidSansFallbackFull.ttf", nullptr, 512},
+    {"DroidSansFallbackFull.ttf", nullptr, 512, "ipagp.ttf"},
 };
 constexpr uint32_t kGlyphCell = 32;
 constexpr uint32_t kGlyphStyle = 1;
@@ -220,8 +224,9 @@ void cVostManager::setUpFonts() {
     const char* dir = slot == 4 ? kFontDir : kFitDir;
     const std::string main = fontPath(dir, row.main);
     const std::string second = row.second != nullptr ? fontPath(dir, row.second) : std::string();
+    const std::string fallback = row.fallback != nullptr ? fontPath(kFitDir, row.fallback) : std::string();
     if (!fonts->setupSlotFromFile(slot, kGlyphCapacity, main.c_str(), row.second != nullptr ? second.c_str() : nullptr,
-                                  nullptr, nullptr, kGlyphCapacity)) {
+                                  row.fallback != nullptr ? fallback.c_str() : nullptr, nullptr, kGlyphCapacity)) {
       continue;
     }
     // The slot's own cache gives way to one of the slot's page size.

@@ -181,7 +181,9 @@ void cVostTARankingBoard::layerPatterns(const cRanker& ranker, uint32_t now, int
   out[3] = recent ? 8 : 7;
 }
 
-void cVostTARankingBoard::setRanker(const cRanker* ranker, long row) {
+void cVostTARankingBoard::setNoData(bool none) { setFitText2(kNoDataKey, none ? "NO DATA" : "", true); }
+
+void cVostTARankingBoard::setRanker(const cRanker* ranker, long row, uint16_t carId) {
   const int32_t* k = keys(row);
   if (k == nullptr) return;
   if (ranker == nullptr || !ranker->isValid()) {
@@ -203,7 +205,8 @@ void cVostTARankingBoard::setRanker(const cRanker* ranker, long row) {
   setFitTextArray2(k[0], 1, time, true);
   int32_t line = 0;
   const cCarDB* cars = cCarDB::getInstance();
-  const cCarData* car = cars != nullptr ? cars->getCarByID(ranker->usCarId) : nullptr;
+  const uint16_t shownCar = slType != 0 && carId != kNoCar ? carId : ranker->usCarId;
+  const cCarData* car = cars != nullptr ? cars->getCarByID(shownCar) : nullptr;
   // A car the table does not know shows dashes.
   const char* carName = car != nullptr && car->pszName ? car->pszName.get() : kDashCar;
   if (slType == 0) setFitTextArray2(k[1], line++, carName, true);
@@ -216,8 +219,8 @@ void cVostTARankingBoard::setRanker(const cRanker* ranker, long row) {
   char date[kDateBytes];
   dateText(ranker->ulDate, date, sizeof date);
   setFitTextArray2(k[1], line, date, true);
-  // A page of the best per car names the car of each row under its area and date (on the ten
-  // best the car comes first).
+  // A page of the best per car names the car of each row after its area and date (on the ten
+  // best the car comes first): the car the row stands for.
   if (slType != 0) setFitTextArray2(k[1], 2, carName, true);
   const bool abroad = ranker->ucArea > kHomeAreas;
   const float blue = abroad ? 0.5f : 1.0f;
@@ -279,7 +282,9 @@ uint32_t cVostTARanking::shiftedDate(uint32_t date) {
 int32_t cVostTARanking::now() { return cTimer::getGameTime(); }
 bool cVostTARanking::passed() const { return now() - slTimer > 0; }
 
-cVostTARanking::cVostTARanking() = default;
+cVostTARanking::cVostTARanking() {
+  for (uint16_t& car : ausCarOfSlot) car = cVostTARankingBoard::kNoCar;
+}
 
 cVostTARanking::~cVostTARanking() = default;
 
@@ -328,8 +333,12 @@ void cVostTARanking::setTotalRanker(cRanker* ranker, long i) {
   if (i >= 0 && i < kTotalRows) apRanker[i] = ranker;
 }
 
-void cVostTARanking::setCarRanker(cRanker* ranker, long i) {
-  if (i >= 0 && i < kCarRows) apRanker[kTotalRows + carRankOrderTbl[i]] = ranker;
+void cVostTARanking::setCarRanker(cRanker* ranker, long i) { setCarRanker(ranker, i, cVostTARankingBoard::kNoCar); }
+
+void cVostTARanking::setCarRanker(cRanker* ranker, long i, uint16_t carId) {
+  if (i < 0 || i >= kCarRows) return;
+  apRanker[kTotalRows + carRankOrderTbl[i]] = ranker;
+  ausCarOfSlot[kTotalRows + carRankOrderTbl[i]] = carId;
 }
 
 void cVostTARanking::setCourseCondition(unsigned long condition) {
@@ -496,7 +505,13 @@ void cVostTARanking::setData() {
       case kTYPE_CAR2: first = 11; rows = 12; slot = 21; break;
       case kTYPE_CAR3: first = 23; rows = 8; slot = 33; break;
     }
-    for (int32_t r = 0; r < rows; ++r) board->setRanker(apRanker[slot + r], first + r);
+    bool any = false;
+    for (int32_t r = 0; r < rows; ++r) {
+      const cRanker* ranker = apRanker[slot + r];
+      board->setRanker(ranker, first + r, eType == kTYPE_TOTAL ? cVostTARankingBoard::kNoCar : ausCarOfSlot[slot + r]);
+      any = any || (ranker != nullptr && ranker->isValid());
+    }
+    board->setNoData(!any);
   }
   if (pTitle != nullptr) {
     pTitle->setCourseCondition(ulCondition);

@@ -67,6 +67,9 @@ public:
   void setRankType(RANK_TYPE type);
   void setTotalRanker(cRanker* ranker, long i);
   void setCarRanker(cRanker* ranker, long i);
+  // The car whose best record car ranker i is (0xFFFF none): a page of the best per car names
+  // each row's car, whatever car the record itself names.
+  void setCarRanker(cRanker* ranker, long i, uint16_t carId);
   void setUpdateDate(long date) { ulUpdateDate = static_cast<uint32_t>(date); }
   void setInvalidUpdateDate() { ulUpdateDate = 0; }
   void setNextMode(long mode) { slNextMode = static_cast<int32_t>(mode); }
@@ -112,6 +115,8 @@ public:
   int32_t slFront = 0;
   cVostTARankingBoard* pCurrent = nullptr;
   cRanker* apRanker[kRankers] = {};
+  // The car of each car slot (slots 10 to 40; 0xFFFF none).
+  uint16_t ausCarOfSlot[kRankers] = {};
 
 private:
   static int32_t now();
@@ -141,8 +146,15 @@ public:
   void shrinkTable();
   void show(bool on);
   // Row writing by the board's key tables (board 0: mainSoftIdTbl; car boards: carSoftIdTbl).
-  void setRanker(const cRanker* ranker, long row);
+  // On a car board the row names carId, the car of its record, when one is given (0xFFFF: the
+  // record's own car).
+  void setRanker(const cRanker* ranker, long row, uint16_t carId = kNoCar);
   void setInvalidRanker(long row);
+  // The page's notice (key kNoDataKey): "NO DATA" when none of its rows holds a record, else
+  // nothing.
+  void setNoData(bool none);
+  static constexpr uint16_t kNoCar = 0xFFFF;
+  static constexpr int32_t kNoDataKey = 40;
   const int32_t* keys(long row) const;
   // The layer patterns of a record: its two flags, then the recent or older pair.
   static void layerPatterns(const cRanker& ranker, uint32_t now, int32_t out[4]);

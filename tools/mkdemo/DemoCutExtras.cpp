@@ -2,7 +2,8 @@
 // extra model (a part "prop_Shape" the node "prop" moves and a part "prop" it does not, with the
 // material "prop_mat" its alpha track fades) with the overlays of every cut (a glare and focus
 // lines), the focus-lines picture, and the versus banner's panels of every story rival (with
-// their Chinese-output twins).
+// their Chinese-output twins), each naming what it stands for in dot-font capitals.
+#include <cctype>
 #include <filesystem>
 #include <string>
 
@@ -10,6 +11,8 @@
 #include "tools/ddswriter/DdsWriter.h"
 #include "tools/mkdemo/DemoTree.h"
 #include "engine/database/common/zirn_Scene_database.h"
+#include "tools/mkgamedata/GameTables.h"
+#include "tools/mkscenedb/CreditSheet.h"
 #include "tools/mkscenedb/SceneDatabaseMaker.h"
 
 namespace mkdemo {
@@ -25,7 +28,56 @@ Bytes picture(uint32_t w, uint32_t h, uint32_t fill) {
   });
 }
 
+// A picture of one colour (0xAARRGGBB) with a dark rim one texel wide and `word` on it from its
+// left edge, in the credit sheet's dot font (dots of `dot` texels), white over a dark outline.
+Bytes wordPicture(uint32_t w, uint32_t h, uint32_t fill, const std::string& word, int32_t dot) {
+  const int32_t advance = 6 * dot;
+  const int32_t left = 3 * dot, top = (static_cast<int32_t>(h) - 7 * dot) / 2;
+  const auto ink = [&word, dot, advance, left, top](int32_t x, int32_t y) {
+    const int32_t cx = x - left, cy = y - top;
+    if (cx < 0 || cy < 0 || cy >= 7 * dot || cx >= static_cast<int32_t>(word.size()) * advance) return false;
+    return mkscenedb::dotFontInk(word[static_cast<size_t>(cx / advance)], cx % advance / dot, cy / dot);
+  };
+  return ddswriter::bgra8File(ddswriter::bgra8(w, h, 1), [w, h, fill, ink](uint32_t, uint32_t, uint32_t x, uint32_t y) {
+    const int32_t ix = static_cast<int32_t>(x), iy = static_cast<int32_t>(y);
+    if (ink(ix, iy)) return 0xFFFFFFFFu;
+    for (int32_t dy = -2; dy <= 2; ++dy) {
+      for (int32_t dx = -2; dx <= 2; ++dx) {
+        if (ink(ix + dx, iy + dy)) return 0xFF202020u;
+      }
+    }
+    return x == 0 || y == 0 || x + 1 == w || y + 1 == h ? 0xFF303030u : fill;
+  });
+}
+
+// A scene database of one picture named "panel" that says `word`.
+bool writeWordPanel(const std::string& path, const std::string& word, uint32_t fill, int32_t dot) {
+  _sSerial::_sSceneDatabase* db = mkscenedb::makeDatabase(std::filesystem::path(path).stem().c_str());
+  if (db == nullptr) return false;
+  constexpr uint32_t kW = 256, kH = 64;
+  const Bytes dds = wordPicture(kW, kH, fill, word, dot);
+  _sSerial::_sTextureImage* image = mkscenedb::addTextureImage(db, "picture.dds", &dds);
+  mkscenedb::addTexture(db, "panel", image, kW, kH, false);
+  std::error_code ec;
+  std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
+  return mkscenedb::writeDatabase(db, path);
+}
+
+std::string capitals(std::string s) {
+  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return s;
+}
+
 }  // namespace
+
+std::vector<std::string> versusBannerWords(int32_t r) {
+  const demo_rows::Rival& rival = demo_rows::kRival[r];
+  std::string name = rival.character;
+  for (const mkgamedata::RivalLine& line : mkgamedata::rivalLines()) {
+    if (line.name == rival.key) name = line.display;
+  }
+  return {capitals(name), capitals(demo_rows::kCourse[rival.course]), "BATTLE " + std::to_string(r % 2 + 1)};
+}
 
 bool writePictures(const std::string& path, const std::vector<std::string>& names, uint32_t w, uint32_t h,
                    uint32_t fill) {
@@ -97,12 +149,18 @@ bool writeCutExtras(const std::string& dataDir) {
           std::string("K100_crsname_m_R8_") + demo_rows::kCourse[rival.course] + ".zfo",
           "K100_battlenum_m_R8_" + std::to_string(r % 2 + 1) + ".zfo",
       };
+      // Each panel says what it stands for: the rival's name, the course, which battle with
+      // the course's rivals this is. The course's panel shows only as far as the battle's
+      // panel over it, so its word is in smaller dots.
       const uint32_t fills[] = {0xFFE04040u, 0xFF40E040u, 0xFF4040E0u};
+      const int32_t dots[] = {3, 2, 3};
+      const std::vector<std::string> words = versusBannerWords(r);
       for (int p = 0; p < 3; ++p) {
-        if (!writePictures(k100 + t + names[p], {"panel"}, 256, 64, fills[p])) return false;
+        if (!writeWordPanel(k100 + t + names[p], words[static_cast<size_t>(p)], fills[p], dots[p])) return false;
       }
     }
-    if (!writePictures(k100 + t + "K100_buttonhelp_n_R8.zfo", {"panel"}, 256, 64, 0xFFE0E040u)) return false;
+    // The explanation: what the start button does during the talk.
+    if (!writeWordPanel(k100 + t + "K100_buttonhelp_n_R8.zfo", kVersusHelpWords, 0xFFE0E040u, 3)) return false;
   }
   return true;
 }

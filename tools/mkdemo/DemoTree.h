@@ -56,6 +56,10 @@ demowriter::Bytes balloonOf(int r, const std::string& scene, int cut);
 std::string balloonCharacters();
 // The balloon pictures and the versus banner's panels.
 bool writeCutExtras(const std::string& dataDir);
+// The words of story rival r's versus-banner panels, in dot-font capitals: the rival's name,
+// the course's, and which battle on the course ("BATTLE 1"); and the explanation panel's.
+std::vector<std::string> versusBannerWords(int32_t r);
+inline constexpr char kVersusHelpWords[] = "START TO SKIP";
 // DEMO/COMMON/balloon.zfo: "balloon_a.dds" and "balloon_b.dds" (256 x 128) and the talk's.
 bool writeBalloonPictures(const std::string& path);
 // The extra model of the cuts, and a cut's extra-model and overlay tracks.

@@ -79,10 +79,10 @@ constexpr uint8_t kLetterP[7] = {30, 17, 17, 30, 16, 16, 16};
 constexpr uint8_t kLetterS[7] = {15, 16, 16, 14, 1, 1, 30};
 constexpr uint8_t kLetterE[7] = {31, 16, 16, 30, 16, 16, 31};
 constexpr uint8_t kLetterC[7] = {14, 17, 16, 16, 16, 17, 14};
+constexpr uint8_t kLetterT[7] = {31, 4, 4, 4, 4, 4, 4};
+constexpr uint8_t kLetterM[7] = {17, 27, 21, 21, 17, 17, 17};
 constexpr uint32_t kLetterScale = 3;
 constexpr uint32_t kLetterStep = 6 * kLetterScale;
-constexpr uint32_t kLetterLeft = (kRaceLabelWidth - 3 * kLetterStep + kLetterScale) / 2;
-constexpr uint32_t kLetterTop = (kRaceLabelHeight - 7 * kLetterScale) / 2;
 constexpr uint32_t kGlyphScale = 4;
 constexpr uint32_t kGlyphLeft = (kRaceDigitWidth - 5 * kGlyphScale) / 2;
 constexpr uint32_t kGlyphTop = (kRaceDigitHeight - 7 * kGlyphScale) / 2;
@@ -138,7 +138,8 @@ std::vector<CounterDigit> plainDigits(uint32_t n) {
   return d;
 }
 
-// A gap in tenths of seconds: four places, the point, the tenths.
+// The gap to the rival in metres to a tenth (the race writes ten times the distance): four
+// places, the point, the tenths.
 std::vector<CounterDigit> gapDigits() {
   std::vector<CounterDigit> d = plainDigits(4);
   CounterDigit point;
@@ -400,15 +401,16 @@ bool isTextRow(const Mom& m) { return m.momId == 2062 || m.momId == 2071; }
 // The right block's figures end here, clear of the network status icon left of the names.
 constexpr float kRightEdge = 670.0f;
 
-// The rows from the top edge y down, one leaf each.
-void rows(ScreenBranch& b, float x, float top, const std::vector<Row>& items) {
+// The rows from the top edge y down, one leaf each; a counter anchored to the right ends at
+// counterRight.
+void rows(ScreenBranch& b, float x, float top, const std::vector<Row>& items, float counterRight = kRightEdge) {
   int32_t n = 0;
   float y = top;
   for (const Row& r : items) {
     const float step = r.isCounter ? kCounterRowStep : isTextRow(r.mom) ? kTextRowStep : kRowStep;
     const float centre = y - step / 2.0f;
     if (r.isCounter) {
-      b.leaves.push_back(digitLeaf(kDecorId + n, r.counter.anchor == kToRight ? kRightEdge : x, centre, r.counter));
+      b.leaves.push_back(digitLeaf(kDecorId + n, r.counter.anchor == kToRight ? counterRight : x, centre, r.counter));
     } else {
       b.leaves.push_back(leafAt(kDecorId + n, x, centre, {r.mom}, 22, 24.0f, 24.0f));
       // A text row draws no cell of its own: it would lie over the text's first letters.
@@ -525,17 +527,20 @@ ScreenTrunk leftTrunk(bool scores, bool streak16, bool streak) {
 CounterAt gapCounter(int32_t key) { return counter2(key, gapDigits(), kToRight); }
 
 // The right block's trunk: leaf 0 the ahead (list 1) and behind (list 2, 3) animation, left of
-// the gap, the modules of the mode in rows (the gap to the rival first), and the gap's word
-// between the animation and the gap's figure.
+// the gap, the modules of the mode in rows (the gap to the rival first), the gap's word between
+// the animation and the gap's figure, and its unit, metres, right of the figure.
 ScreenTrunk rightTrunk(std::vector<Row> items) {
   constexpr uint32_t kWordSize = 16;
   ScreenBranch main{0, {}};
   main.leaves.push_back(switchedLeaf(0, kRightX - 70.0f, kTopY + 27.0f, 4, 23));
   const size_t count = items.size();
-  rows(main, kRightX, kTopY + 50.0f, items);
-  const float gapLeft = kRightEdge - rowWidth(gapDigits());
-  main.leaves.push_back(wordLeaf(kDecorId + static_cast<int32_t>(count), gapLeft - 10.0f,
-                                 kTopY + 50.0f - kCounterRowStep / 2.0f, "GAP", kRaceTextSlot, kWordSize, kAlignRight));
+  const float gapRight = kRaceGapRight;
+  rows(main, kRightX, kTopY + 50.0f, items, gapRight);
+  const float gapLeft = gapRight - rowWidth(gapDigits());
+  const float gapY = kTopY + 50.0f - kCounterRowStep / 2.0f;
+  main.leaves.push_back(wordLeaf(kDecorId + static_cast<int32_t>(count), gapLeft - 10.0f, gapY, "GAP", kRaceTextSlot,
+                                 kWordSize, kAlignRight));
+  main.leaves.push_back(wordLeaf(kDecorId + static_cast<int32_t>(count) + 1, gapRight + 4.0f, gapY, "m", kRaceTextSlot, kWordSize));
   return ScreenTrunk{{main}};
 }
 
@@ -668,29 +673,46 @@ ScreenTable worded(const std::string& name, float x, float y, float w, float h, 
   return t;
 }
 
-// The meter: a strip of the variant's colour (unlit or lit) over the figures, the needle's
-// value, the speed, and below them the gear with the indicator.
+// The gearbox indicator (value 0 automatic, 1 manual) in words: its one place shows the digit
+// sheet's wide cell kRaceAutomaticCell + value, "AT" or "MT", centred on (x, y). A digit there
+// read as a number ("0" beside the gear).
+ScreenLeaf gearboxLeaf(int32_t id, float x, float y) {
+  CounterDrawParam c;
+  c.cellWidth = static_cast<float>(kRaceGearboxCellWidth);
+  c.cellHeight = kDigitH;
+  c.anchor = kCentred;
+  CounterDigit d;
+  d.cellOffset = kRaceAutomaticCell;
+  d.keep = 1;
+  c.digits = {d};
+  const CounterAt at{vostMom(2025, counterDrawBlock(c), 4), c.cellWidth, kCentred};
+  return digitLeaf(id, x, y, at);
+}
+
+// The meter: the needle's value, the speed, and below them the gear with the gearbox
+// indicator. The lit and the unlit variant (trunks 8 to 15 and 0 to 7) look alike: nothing of
+// the meter tells whether the lights are on.
 ScreenTable meter() {
   ScreenTable t{"JP", "RAC000_meter_l", {}};
   gFigures.table = t.name;
   constexpr float kNeedleY = kRaceSpeedY + kCounterRowStep + 4.0f;
-  constexpr float kGearY = kRaceSpeedY - kCounterRowStep - 4.0f;
+  // The gear's row as far below the speed's as the needle's is above it.
+  constexpr float kGearY = kRaceGearY;
+  static_assert(kGearY == kRaceSpeedY - kCounterRowStep - 4.0f);
   for (int32_t k = 0; k < 16; ++k) {
     gFigures.trunk = k;
     ScreenBranch b{0, {}};
-    b.leaves.push_back(leafAt(kDecorId, kRaceSpeedX, kNeedleY + kDigitH / 2.0f + 10.0f, {}, k < 8 ? 18 : 19, 200.0f, 8.0f));
     b.leaves.push_back(digitLeaf(kDecorId + 1, kRaceSpeedX, kNeedleY, counter1(0, 4)));
     b.leaves.push_back(digitLeaf(kDecorId + 2, kRaceSpeedX, kRaceSpeedY, counter1(1, 3)));
     b.leaves.push_back(digitLeaf(kDecorId + 3, kRaceSpeedX - 40.0f, kGearY, counter1(2, 1)));
-    b.leaves.push_back(digitLeaf(kDecorId + 4, kRaceSpeedX + 40.0f, kGearY, counter1(4, 1)));
+    b.leaves.push_back(gearboxLeaf(kDecorId + 4, kRaceGearboxX, kGearY));
     // The figures' words: the engine's revolutions and the speed right of them, the gear left
-    // of its digit, and right of the indicator what it tells (1 with the manual gearbox).
+    // of its digit (the indicator is its own word).
     constexpr float kGap = 6.0f;
     b.leaves.push_back(wordLeaf(kDecorId + 5, kRaceSpeedX + 2.0f * kDigitW + kGap, kNeedleY, "rpm", kRaceTextSlot, 18));
     b.leaves.push_back(wordLeaf(kDecorId + 6, kRaceSpeedX + 1.5f * kDigitW + kGap, kRaceSpeedY, "km/h", kRaceTextSlot, 18));
     b.leaves.push_back(
         wordLeaf(kDecorId + 7, kRaceSpeedX - 40.0f - 0.5f * kDigitW - kGap, kGearY, "GEAR", kRaceTextSlot, 18, kAlignRight));
-    b.leaves.push_back(wordLeaf(kDecorId + 8, kRaceSpeedX + 40.0f + 0.5f * kDigitW + kGap, kGearY, "MT", kRaceTextSlot, 18));
     t.trunks.push_back(ScreenTrunk{{b}});
   }
   return t;
@@ -823,16 +845,84 @@ VlrsEntry stickerSheetEntry(const std::string& dataDir) {
   return e;
 }
 
+// The course captions in words: a sheet of its own (cell 0 clear), each caption's UV module
+// showing, for its pattern p, the cell of what p names: the course of caption pattern p
+// (cVostStart::g_crsParam) by its name, the route of route pattern p (cVostStart::RouteTable,
+// direction 0 each course's way up) "UP" or "DOWN", the weather 1 "FINE" and 2 "RAIN", the
+// time of day 1 "DAY" and 2 "NIGHT". Numbered cells of the panel sheet showed the bare numbers.
+constexpr int32_t kCaptionSheetVirtualId = 43;
+constexpr uint32_t kCaptionCellW = static_cast<uint32_t>(kRaceCaptionCellWidth);
+constexpr uint32_t kCaptionCellH = 32;
+constexpr uint32_t kCaptionDot = kRaceCaptionDot;
+constexpr int32_t kCaptionPatterns = 9;  // 0 none, 1 to 8
+
+struct CaptionCells {
+  std::vector<std::string> words{""};
+  // The cell of pattern p of each caption column (course, route, weather, time); 0 none.
+  int32_t cell[4][kCaptionPatterns] = {};
+};
+
+const CaptionCells& captionCells() {
+  static const CaptionCells cells = [] {
+    CaptionCells c;
+    const auto add = [&c](int32_t column, int32_t pattern, const std::string& word) {
+      if (pattern <= 0 || pattern >= kCaptionPatterns || c.cell[column][pattern] != 0) return;
+      c.cell[column][pattern] = static_cast<int32_t>(c.words.size());
+      c.words.push_back(word);
+    };
+    for (const cVostStart::sCourseParam& p : cVostStart::g_crsParam) add(0, p.pattern, upperCase(mkgamedata::courseName(p.name)));
+    for (int32_t course = 0; course < cVostStart::kCourses; ++course) {
+      for (int32_t direction = 0; direction < 2; ++direction) {
+        add(1, cVostStart::RouteTable[course * 2 + direction], direction == 0 ? "UP" : "DOWN");
+      }
+    }
+    add(2, 1, "FINE");
+    add(2, 2, "RAIN");
+    add(3, 1, "DAY");
+    add(3, 2, "NIGHT");
+    return c;
+  }();
+  return cells;
+}
+
+VlrsEntry captionSheetEntry() {
+  _sSerial::_sSceneDatabase* db = velmWordSheet("start_captions", kCaptionCellW, kCaptionCellH, kCaptionDot, captionCells().words);
+  VlrsEntry e{mkscenedb::databaseFile(db, "zfo"), kCaptionSheetVirtualId};
+  db->unlink();
+  return e;
+}
+
+// The caption of column c (0 course, 1 route, 2 weather, 3 time) on key: a quad of the sheet
+// at slot, its UV rectangle the cell of the pattern the presentation sets.
+ScreenLeaf captionWordLeaf(int32_t id, int32_t slot, int32_t column, int32_t key, float x, float y) {
+  UVSetParam uv;
+  for (int32_t p = 0; p < kCaptionPatterns; ++p) {
+    const float v = static_cast<float>(kCaptionCellH) * static_cast<float>(captionCells().cell[column][p]);
+    uv.rects.push_back({0.0f, v, static_cast<float>(kCaptionCellW), static_cast<float>(kCaptionCellH), 0, 0});
+  }
+  uv.keys = {UVKey{0, 0, 1.0f, 1.0f, 0, 0}};
+  ScreenLeaf l = leafAt(id, x, y, {vostMom(kUVSetId, uvSetBlock(uv), key)}, 0, static_cast<float>(kCaptionCellW),
+                        static_cast<float>(kCaptionCellH));
+  l.slot = slot;
+  return l;
+}
+
+
 ScreenTable startScreen(const std::string& name, const std::string& kind, const std::vector<int32_t>& captionKeys,
                         const std::vector<int32_t>& detailKeys, int32_t portraitKey, int32_t stickerKey,
                         int32_t battleKind = -1) {
   ScreenTable t{"JP", name, {}};
+  // The caption sheet's slot: after the sticker sheet where the kind has one.
+  const int32_t captionSlot = kScreenSlotText + (stickerKey >= 0 ? 2 : 1);
   ScreenBranch main{0, {}};
   int32_t n = 0;
   for (int32_t key : captionKeys) {
     if (key < 0) continue;
-    main.leaves.push_back(leafAt(kDecorId + n, -300.0f + 60.0f * static_cast<float>(n % 4), 200.0f - 60.0f * static_cast<float>(n / 4),
-                                 {uvSet(key, 9)}, 0, 48.0f, 48.0f));
+    // The kinds with four caption rows show the first; the others' modules draw nothing (the
+    // same words four times over said no more).
+    ScreenLeaf l = captionWordLeaf(kDecorId + n, captionSlot, n % 4, key, kRaceCaptionX[n % 4], kRaceCaptionY);
+    if (n >= 4) l.quadDrawn = false;
+    main.leaves.push_back(l);
     ++n;
   }
   t.trunks.push_back(ScreenTrunk{{main}});
@@ -859,6 +949,9 @@ ScreenTable startScreen(const std::string& name, const std::string& kind, const 
   const float top = std::max(150.0f, kLastRowBottom + kRowPitch * static_cast<float>(moms.size() - 1));
   constexpr float kColumnX = 200.0f;
   column(detail, kColumnX, top, moms);
+  // The rows are their modules' own: a cell of the panel sheet under each (or, in the story's
+  // kinds, of the rival portraits that take its place) said nothing.
+  for (ScreenLeaf& row : detail.leaves) row.quadDrawn = false;
   if (stickerKey >= 0) {
     // The sticker's row is the last; it stands beside the rival's name and team instead, its
     // middle level with the two lines' (the texts hang below their origins).
@@ -878,6 +971,7 @@ ScreenTable startScreen(const std::string& name, const std::string& kind, const 
     // The sheet's slot: clear stickers here, the drawn ones when the data tree is written.
     t.extraPack = {stickerSheetEntry("")};
   }
+  t.extraPack.push_back(captionSheetEntry());
   // The race's kind over the drivers' column (the battles' long columns start at the window's
   // top: beside their first rows instead): what the presentation starts.
   const float kindY = top + 44.0f <= kScreenHeight / 2 - 28.0f ? top + 44.0f : top - 10.0f;
@@ -987,20 +1081,42 @@ uint32_t rimmed(const On& on, uint32_t x, uint32_t y, uint32_t rim) {
   return 0;
 }
 
+// A word of the label letters, centred in a cell of width x height texels.
+struct LabelWord {
+  uint32_t letters;
+  const uint8_t* glyph[3];
+};
+
+bool wordTexel(const LabelWord& word, uint32_t width, uint32_t height, uint32_t x, uint32_t y) {
+  if (word.letters == 0) return false;
+  const uint32_t left = (width - word.letters * kLetterStep + kLetterScale) / 2;
+  const uint32_t top = (height - 7 * kLetterScale) / 2;
+  if (x < left || y < top) return false;
+  const uint32_t letter = (x - left) / kLetterStep;
+  const uint32_t gx = (x - left) % kLetterStep / kLetterScale;
+  const uint32_t gy = (y - top) / kLetterScale;
+  if (letter >= word.letters || gx >= 5 || gy >= 7) return false;
+  return ((word.glyph[letter][gy] >> (4 - gx)) & 1u) != 0;
+}
+
+// The label sheet's words by cell: the lap label's, 2 "LAP" and 3 "SEC".
+constexpr LabelWord kLabelWords[kRaceLabelCells] = {
+    {0, {}}, {0, {}}, {3, {kLetterL, kLetterA, kLetterP}}, {3, {kLetterS, kLetterE, kLetterC}}};
+// The gearbox indicator's words: "AT" and "MT".
+constexpr LabelWord kGearboxWords[2] = {{2, {kLetterA, kLetterT}}, {2, {kLetterM, kLetterT}}};
+
 bool labelTexel(uint32_t cell, uint32_t x, uint32_t y) {
-  const uint8_t* const lap[3] = {kLetterL, kLetterA, kLetterP};
-  const uint8_t* const sec[3] = {kLetterS, kLetterE, kLetterC};
-  if ((cell != 2 && cell != 3) || x < kLetterLeft || y < kLetterTop) return false;
-  const uint32_t letter = (x - kLetterLeft) / kLetterStep;
-  const uint32_t gx = (x - kLetterLeft) % kLetterStep / kLetterScale;
-  const uint32_t gy = (y - kLetterTop) / kLetterScale;
-  if (letter >= 3 || gx >= 5 || gy >= 7) return false;
-  return (((cell == 2 ? lap : sec)[letter][gy] >> (4 - gx)) & 1u) != 0;
+  return cell < kRaceLabelCells && wordTexel(kLabelWords[cell], kRaceLabelWidth, kRaceLabelHeight, x, y);
 }
 
 }  // namespace
 
 uint32_t raceDigitTexel(uint32_t x, uint32_t y) {
+  if (y >= kRaceDigitHeight && y < 2 * kRaceDigitHeight && x < 2 * kRaceGearboxCellWidth) {
+    const LabelWord& word = kGearboxWords[x / kRaceGearboxCellWidth];
+    return rimmed([&word](uint32_t cx, uint32_t cy) { return wordTexel(word, kRaceGearboxCellWidth, kRaceDigitHeight, cx, cy); },
+                  x % kRaceGearboxCellWidth, y - kRaceDigitHeight, 2);
+  }
   if (y >= kRaceDigitHeight || x >= kRaceDigitWidth * kRaceCells) return 0;
   const auto cell = static_cast<int32_t>(x / kRaceDigitWidth);
   return rimmed([cell](uint32_t cx, uint32_t cy) { return raceGlyphTexel(cell, cx, cy); }, x % kRaceDigitWidth, y, kRim);
@@ -1196,6 +1312,7 @@ Bytes startPresentationPack(const std::string& name, const std::string& dataDir)
   }
   VlrsWriter writer = screenPackWriter();
   writer.entries.push_back(stickerSheetEntry(dataDir));
+  writer.entries.push_back(captionSheetEntry());
   return writer.write().bytes;
 }
 

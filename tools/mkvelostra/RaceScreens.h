@@ -3,8 +3,8 @@
 // and 8, the right block's 3 to 7, each with its mode's module keys; the left block's split
 // branches 1 to 5), the event entry mark, the meter (trunks d and d + 8 for meter designs 0 to
 // 7), the mirror frame, the wrong-way notice, the finish, win and lose messages, the navi-map
-// frame, the start presentations (trunk 0 the course captions, 1 the driver data, 2 the camera
-// captions), the race core's own notices, and the replay overlays. The blocks sit in the upper
+// frame, the start presentations (trunk 0 the course captions in words of a sheet of their own,
+// 1 the driver data, 2 the camera captions), the race core's own notices, and the replay overlays. The blocks sit in the upper
 // corners, the meter in the lower right.
 //
 // Also the rival face and portrait pictures the right block and the start presentation load
@@ -16,8 +16,10 @@
 // of a row of 32 x 40 cells (drawn one texel to a pixel): cells 0 to 9 the digits, white with a
 // dark rim, then the blank cell the plus sign shows as, the minus, the decimal point, the dash
 // of a missing time and the minute and second marks; every other texel is clear. A time shows
-// as m'ss"mmm, a gap as s.t in seconds. Its second texture, the label sheet, holds four 64 x 32
-// cells in a row, the lap label's patterns: 2 "LAP", 3 "SEC", the others blank. The info block's
+// as m'ss"mmm, a gap to the rival as m.t in metres. Under that row, from the left, two cells
+// twice as wide: the gearbox indicator's "AT" and "MT". Its second texture, the label sheet,
+// holds four 64 x 32 cells in a row, the lap label's patterns: 2 "LAP", 3 "SEC", the others
+// blank. The info block's
 // pack also holds the mode labels' word sheet (kRaceModeSlot).
 //
 // The time attack's right block (trunks 5 and 6) names each figure: the comparison target's
@@ -42,7 +44,7 @@ inline constexpr int32_t kRaceDigitVirtualId = 40;
 inline constexpr uint32_t kRaceDigitWidth = 32;
 inline constexpr uint32_t kRaceDigitHeight = 40;
 inline constexpr uint32_t kRaceDigitSheetWidth = 512;
-inline constexpr uint32_t kRaceDigitSheetHeight = 64;
+inline constexpr uint32_t kRaceDigitSheetHeight = 128;
 inline constexpr int32_t kRaceBlankCell = 10;
 inline constexpr int32_t kRaceMinusCell = 11;
 inline constexpr int32_t kRacePointCell = 12;
@@ -52,6 +54,13 @@ inline constexpr int32_t kRaceSecondCell = 15;
 inline constexpr uint32_t kRaceLabelWidth = 64;
 inline constexpr uint32_t kRaceLabelHeight = 32;
 inline constexpr uint32_t kRaceLabelCells = 4;
+// The meter's gearbox indicator reads the digit sheet as a grid of cells twice as wide
+// (kRaceGearboxCellWidth x kRaceDigitHeight): the second row's first two, cell
+// kRaceAutomaticCell "AT" (indicator value 0, the automatic gearbox) and kRaceManualCell "MT"
+// (1, the manual one).
+inline constexpr uint32_t kRaceGearboxCellWidth = 2 * kRaceDigitWidth;
+inline constexpr int32_t kRaceAutomaticCell = static_cast<int32_t>(kRaceDigitSheetWidth / kRaceGearboxCellWidth);
+inline constexpr int32_t kRaceManualCell = kRaceAutomaticCell + 1;
 inline constexpr uint32_t kRaceGlyphColour = 0xFFFFFFFFu;
 inline constexpr uint32_t kRaceRimColour = 0xC0000000u;
 
@@ -76,6 +85,18 @@ inline constexpr float kRaceLeftX = -660.0f;
 inline constexpr float kRaceTimeY = 300.0f;
 inline constexpr float kRaceSpeedX = 560.0f;
 inline constexpr float kRaceSpeedY = -300.0f;
+// The gear's row, below the speed, and the gearbox indicator's middle on it.
+inline constexpr float kRaceGearY = kRaceSpeedY - static_cast<float>(kRaceDigitHeight) - 6.0f;
+inline constexpr float kRaceGearboxX = kRaceSpeedX + 56.0f;
+// The start presentations' caption row: the course's name, the route, the weather and the time
+// of day, each word centred in a cell kRaceCaptionCellWidth wide centred on kRaceCaptionX[column]
+// at kRaceCaptionY, in dots of kRaceCaptionDot texels.
+inline constexpr float kRaceCaptionY = 330.0f;
+inline constexpr float kRaceCaptionX[4] = {-480.0f, -250.0f, -130.0f, -10.0f};
+inline constexpr float kRaceCaptionCellWidth = 320.0f;
+inline constexpr uint32_t kRaceCaptionDot = 3;
+// The right block's gap to the rival ends at kRaceGapRight, its unit, "m", right of it.
+inline constexpr float kRaceGapRight = 652.0f;
 
 // A figure of the display: the resource, its trunk, the module key and the rectangle its
 // positions cover.
@@ -95,7 +116,7 @@ std::vector<RaceFigure> raceDisplayFigures();
 inline constexpr const char* kRaceWords[] = {"",        "FINISH",     "NEW RECORD", "EVENT RECORD", "TIME UP",
                                              "WRONG WAY", "CHECKPOINT", "YOU WIN",    "YOU LOSE",     "TIME LEFT",
                                              "TOTAL",   "WINS",       "rpm",        "km/h",         "GEAR",
-                                             "MT",      "PERSONAL BEST", "EVENT BEST", "VS TARGET", "VS PERSONAL BEST",
+                                             "m",       "PERSONAL BEST", "EVENT BEST", "VS TARGET", "VS PERSONAL BEST",
                                              "VS EVENT BEST", "AHEAD OF TARGET", "AHEAD OF PERSONAL BEST",
                                              "AHEAD OF EVENT BEST", "GAP"};
 inline constexpr int32_t kRaceTextSlot = kRaceDigitSlot + 1;
@@ -117,9 +138,10 @@ velkwriter::TextTable raceTextTable();
 int32_t raceTextEntry(const std::string& text);
 
 std::vector<ScreenTable> raceScreenTables();
-// The pack of a story start presentation (empty for any other resource): the shared entries
-// and the rival sticker sheet (the rival teams' stickers drawn from the data tree's sticker
-// descriptions and fonts below dataDir, pattern n the sticker number n, 0 none).
+// The pack of a story start presentation (empty for any other resource): the shared entries,
+// the rival sticker sheet (the rival teams' stickers drawn from the data tree's sticker
+// descriptions and fonts below dataDir, pattern n the sticker number n, 0 none) and the course
+// captions' word sheet.
 velkwriter::Bytes startPresentationPack(const std::string& name, const std::string& dataDir);
 // Sticker n of that sheet as 0xAARRGGBB texels, row by row (256 x 96): drawn from its
 // description and the sticker fonts below dataDir; all clear for 0, a number past 5, or

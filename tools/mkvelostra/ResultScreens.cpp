@@ -187,7 +187,12 @@ enum ResultText : int32_t {
   kTextBattlePoints,
   kTextWinPoints,
   kTextGapBonus,
+  kTextMetres,
 };
+
+// The gap to the rival is in metres: its figure ends this much left of the points', its unit
+// after it.
+constexpr float kBattleGapUnitWidth = 28.0f;
 
 // The story, network and versus branches: outcome, times, advantage and points; the network
 // one also the avatar points (pattern list 14) and the ten steps gained (layer 15). The outcome
@@ -207,7 +212,9 @@ ScreenTrunk battleTrunk(bool avatar) {
   l.text(7, -380.0f, 150.0f - 36.0f * 4.0f);
   l.text(1, -380.0f, -50.0f, -1, 32);
   const auto pointRow = [](int32_t key) { return 150.0f - 36.0f * static_cast<float>(key - 8); };
-  for (int32_t key : {8, 9, 10, 11}) l.text(key, kBattleFiguresRight, pointRow(key), -1, kBattleFigureSize, kLabelToRight);
+  l.text(8, kBattleFiguresRight - kBattleGapUnitWidth, pointRow(8), -1, kBattleFigureSize, kLabelToRight);
+  l.label(kTextMetres, kBattleFiguresRight - kBattleGapUnitWidth + 6.0f, pointRow(8), -1, kBattleFigureSize);
+  for (int32_t key : {9, 10, 11}) l.text(key, kBattleFiguresRight, pointRow(key), -1, kBattleFigureSize, kLabelToRight);
   l.text(13, kBattleFiguresRight, -54.0f, -1, kBattleFigureSize, kLabelToRight);
   if (avatar) {
     l.patternList(14, 120.0f, -140.0f);
@@ -238,7 +245,7 @@ VlrsEntry resultTextEntry() {
                                                          {6, "NO CONTEST"}, {10, "LAP"},     {11, "SECTION"}};
   const char* const labels[] = {"タイムアタック リザルト", "自己ベスト差", "合計タイム", "走行ポイント", "完走ボーナス",
                                 "記録更新ボーナス", "ドライバーズポイント", "1", "2", "3", "4", "ランクイン！",
-                                "全国", "店内", "ライバルとの差", "バトルポイント", "勝利ポイント", "差ボーナス"};
+                                "全国", "店内", "ライバルとの差", "バトルポイント", "勝利ポイント", "差ボーナス", "m"};
   uint32_t n = kTextTitle;
   for (const char* t : labels) texts.emplace_back(n++, t);
   return ownTexts("result_text", texts);

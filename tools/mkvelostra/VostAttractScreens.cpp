@@ -6,6 +6,7 @@
 
 #include "engine/database/common/zirn_Scene_database.h"
 #include "game/camera/CourseCodeNames.h"
+#include "game/screens2d/VostTARanking.h"
 #include "tools/mkgamedata/GameTables.h"
 #include "tools/mkscenedb/SceneDatabaseMaker.h"
 #include "tools/mkvelostra/KitDemo.h"
@@ -339,11 +340,16 @@ ScreenBranch sweepBranch(int32_t branchId, std::vector<int32_t> controls, int32_
 constexpr int32_t kRankingPartSortGroup = kScreenTextSortGroup;
 constexpr int32_t kRankingTextSortGroup = kScreenTopSortGroup;
 
-// The ten best's places, texts of the board's own table (its slot follows the shared ones).
+// The ten best's places and the columns' headings, texts of the board's own table (its slot
+// follows the shared ones).
 constexpr int32_t kRankingTextSlot = 4;
 constexpr int32_t kRankingTextVirtualId = 5;
 constexpr int32_t kRankingPlaces = 10;
 constexpr uint32_t kRankingPlaceGlyph = 26;
+// The headings' entries: kRankingHeadingText + column.
+constexpr int32_t kRankingHeadingText = kRankingPlaces;
+const char* const kRankingColumnHeadings[kRankingColumns] = {"順位", "ドライバー", "タイム", "車種", "ホームエリア", "記録日"};
+constexpr uint32_t kRankingHeadingGlyph = 18;
 
 TextTable rankingTexts() {
   TextTable table;
@@ -351,22 +357,53 @@ TextTable rankingTexts() {
   for (int32_t place = 1; place <= kRankingPlaces; ++place) {
     table.texts.emplace_back(static_cast<uint32_t>(place - 1), std::to_string(place) + "位");
   }
+  for (int32_t c = 0; c < kRankingColumns; ++c) {
+    table.texts.emplace_back(static_cast<uint32_t>(kRankingHeadingText + c), kRankingColumnHeadings[c]);
+  }
   return table;
 }
 
-// The place of row r of the ten best, left of the row's name: a font leaf of the board's own
-// text table, drawn in the middle of the row's name and time.
-ScreenLeaf rankingPlace(int32_t row, float x, float y) {
+// The place of row r of the ten best: a font leaf of the board's own text table, centred in the
+// place column on the row's line.
+ScreenLeaf rankingPlace(int32_t row) {
   FitTextParam p;
   p.staticText = row;
   p.sortGroup = kRankingTextSortGroup;
   p.width = kRankingPlaceGlyph;
   p.align = 4;  // the middle of the text on the leaf's origin
-  ScreenLeaf leaf = moduleLeaf({vostMom(2062, fitDraw2Block(p))}, x + kRankingPlaceWidth / 2.0f, y - kRankingLinePitch, kRankingPlaceWidth,
-                               2.0f * kRankingLinePitch, kAttractModuleLeaf + 40 + row);
+  ScreenLeaf leaf = moduleLeaf({vostMom(2062, fitDraw2Block(p))}, kRankingColumnLeft[kRankingPlace] + kRankingPlaceWidth / 2.0f,
+                               rankingRowTop(row) - static_cast<float>(kRankingGlyph) / 2.0f, kRankingPlaceWidth,
+                               kRankingRowPitch, kAttractModuleLeaf + 40 + row);
   leaf.kind = 4;
   leaf.textSlot = kRankingTextSlot;
   return leaf;
+}
+
+// A heading over a column: what its rows show, from the column's left edge.
+ScreenLeaf rankingColumnHeading(int32_t column, int32_t id) {
+  FitTextParam p;
+  p.staticText = kRankingHeadingText + column;
+  p.sortGroup = kRankingTextSortGroup;
+  p.width = kRankingHeadingGlyph;
+  ScreenLeaf leaf = moduleLeaf({vostMom(2062, fitDraw2Block(p))}, kRankingColumnLeft[column], kRankingHeadingY, 200.0f,
+                               kRankingRowPitch, id);
+  leaf.kind = 4;
+  leaf.textSlot = kRankingTextSlot;
+  return leaf;
+}
+
+// A row's lines side by side: line i from the leaf's left edge by x[i], all on the row's line.
+Mom rankingLine(int32_t key, const std::vector<float>& x) {
+  FitArrayParam p;
+  p.shared.sortGroup = kRankingTextSortGroup;
+  p.shared.width = kRankingGlyph;
+  p.yStep = 0;
+  for (float at : x) {
+    FitLine line;
+    line.x = static_cast<int32_t>(at);
+    p.lines.push_back(line);
+  }
+  return vostMom(2071, fitArrayText2Block(p), key);
 }
 
 // The board's heading over the title band: what the page shows, a cell of a sheet of the
@@ -437,25 +474,38 @@ ScreenTable ranking() {
   title.branches.push_back(sweepBranch(1, {0}, 6));
   title.branches.push_back(sweepBranch(2, {0, 1, 2}, 6));
   table.trunks.push_back(title);
-  // 3 to 6 the boards: their rows' name (two lines), information (three lines) and layer keys,
-  // each row in a place of its own: two columns, the rows down each (one leaf for all of them
-  // would draw every row over the first).
+  // 3 to 6 the boards: a table of one line a row, the columns named in a heading line over it.
+  // Each row's name key holds the name and the time, its information key the car, the home
+  // area and the date (on the ten best in that order; on the car pages the area, the date and
+  // the row's car), each line in its column. The page's notice (key 40) says when it holds no
+  // record. One leaf a row: one leaf for all would draw every row over the first.
   const int32_t rows[] = {10, 11, 12, 8};
+  const float car = kRankingColumnLeft[kRankingCar];
+  const std::vector<float> nameLines = {0.0f, kRankingColumnLeft[kRankingTime] - kRankingColumnLeft[kRankingName]};
+  const float area = kRankingColumnLeft[kRankingArea] - car, date = kRankingColumnLeft[kRankingDate] - car;
   for (int32_t n = 0; n < 4; ++n) {
     ScreenTrunk board = panel({1, 2, 3}, {}, 0.0f, kRankingBoardY, kRankingBoardWidth, kRankingBoardHeight, 12 + n);
-    const int32_t perColumn = (rows[n] + 1) / 2;
+    std::vector<ScreenLeaf>& leaves = board.branches[0].leaves;
+    for (int32_t c = n == 0 ? kRankingPlace : kRankingName; c < kRankingColumns; ++c) {
+      leaves.push_back(rankingColumnHeading(c, kAttractModuleLeaf + 60 + c));
+    }
     for (int32_t r = 0; r < rows[n]; ++r) {
-      const float x = r < perColumn ? -kRankingColumnX : kRankingColumnX;
-      const float y = kRankingFirstRowY - kRankingRowStep * static_cast<float>(r % perColumn);
-      // The place (on the ten best), then the name and time, the information beside them (the
-      // glyphs hang below the leaf's origin, so the row's top is its place).
-      if (n == 0) board.branches[0].leaves.push_back(rankingPlace(r, x - kRankingColumnHalf, y));
-      board.branches[0].leaves.push_back(moduleLeaf({array2(3 * r, 2, kRankingTextSortGroup, kRankingLinePitch)},
-                                                    x - kRankingColumnHalf + kRankingPlaceWidth, y, 260.0f - kRankingPlaceWidth,
-                                                    2.0f * kRankingLinePitch, kAttractModuleLeaf + 1 + 2 * r));
-      board.branches[0].leaves.push_back(
-          moduleLeaf({array2(3 * r + 1, 3, kRankingTextSortGroup, kRankingLinePitch), layers(3 * r + 2, 4)}, x - 30.0f, y, 330.0f,
-                     3.0f * kRankingLinePitch, kAttractModuleLeaf + 2 + 2 * r));
+      const float y = rankingRowTop(r);
+      if (n == 0) leaves.push_back(rankingPlace(r));
+      leaves.push_back(moduleLeaf({rankingLine(3 * r, nameLines)}, kRankingColumnLeft[kRankingName], y,
+                                  car - kRankingColumnLeft[kRankingName], kRankingRowPitch, kAttractModuleLeaf + 1 + 2 * r));
+      const std::vector<float> infoLines = n == 0 ? std::vector<float>{0.0f, area, date} : std::vector<float>{area, date, 0.0f};
+      leaves.push_back(moduleLeaf({rankingLine(3 * r + 1, infoLines), layers(3 * r + 2, 4)}, car, y, 640.0f - car,
+                                  kRankingRowPitch, kAttractModuleLeaf + 2 + 2 * r));
+    }
+    {
+      // Under the table's last row.
+      FitTextParam p;
+      p.sortGroup = kRankingTextSortGroup;
+      p.width = kRankingGlyph;
+      p.align = 4;
+      leaves.push_back(moduleLeaf({vostMom(2062, fitDraw2Block(p), cVostTARankingBoard::kNoDataKey)}, 0.0f,
+                                  rankingNoDataY(rows[n]), 400.0f, kRankingRowPitch, kAttractModuleLeaf + 70));
     }
     board.branches.push_back(sweepBranch(1, {0}, 5));
     board.branches.push_back(sweepBranch(2, {0}, 5));

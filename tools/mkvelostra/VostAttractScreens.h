@@ -38,22 +38,28 @@ inline constexpr int32_t kRankingTitleTexts = 4;
 inline constexpr float kRankingTitleTextX[kRankingTitleTexts] = {-480.0f, -260.0f, -110.0f, 40.0f};
 inline constexpr float kRankingTitleTextWidth[kRankingTitleTexts] = {210.0f, 140.0f, 140.0f, 450.0f};
 // The boards (trunks 3 to 6): a panel of kRankingBoardWidth x kRankingBoardHeight centred at
-// kRankingBoardY, between the title band and the parts' band at the bottom; their rows in two
-// columns centred kRankingColumnX either side of the middle, the rows of each from
-// kRankingFirstRowY (a row's top) down in steps of kRankingRowStep. A row's name is two lines,
-// its information three, kRankingLinePitch apart: the longest board (twelve rows, six a column)
-// fills the panel's height.
+// kRankingBoardY, between the title band and the parts' band at the bottom, holding one table:
+// a heading line at kRankingHeadingY naming the columns, then the rows from kRankingFirstRowY
+// (a row's top) down, kRankingRowPitch apart, each row one line: on the ten best its place
+// ("1位" to "10位") centred in the place column, then the driver's name, the time, the car,
+// the home area and the date, each from its column's left edge (kRankingColumnLeft). The
+// longest board (twelve rows) ends above the version line under it.
 inline constexpr float kRankingBoardY = -30.0f;
 inline constexpr float kRankingBoardWidth = 1300.0f;
 inline constexpr float kRankingBoardHeight = 580.0f;
-inline constexpr float kRankingColumnX = 325.0f;
-inline constexpr float kRankingFirstRowY = 250.0f;
-inline constexpr float kRankingRowStep = 90.0f;
-inline constexpr int32_t kRankingLinePitch = 30;
-// A row's texts start this far left of its column's middle; on the ten best its place ("1位"
-// to "10位") comes first, kRankingPlaceWidth wide, and the name and time after it.
-inline constexpr float kRankingColumnHalf = 310.0f;
+inline constexpr float kRankingHeadingY = 240.0f;
+inline constexpr float kRankingFirstRowY = 204.0f;
+inline constexpr float kRankingRowPitch = 34.0f;
+inline constexpr int32_t kRankingGlyph = 24;
+// The columns: place, name, time, car, home area, date.
+enum RankingColumn : int32_t { kRankingPlace, kRankingName, kRankingTime, kRankingCar, kRankingArea, kRankingDate, kRankingColumns };
+inline constexpr float kRankingColumnLeft[kRankingColumns] = {-630.0f, -540.0f, -300.0f, -100.0f, 150.0f, 390.0f};
 inline constexpr float kRankingPlaceWidth = 80.0f;
+// The top of a row's line.
+inline constexpr float rankingRowTop(int32_t row) { return kRankingFirstRowY - kRankingRowPitch * static_cast<float>(row); }
+// The middle of the page's notice (key 40 of each board) when it holds no record: under the
+// board's last row (of `rows`).
+inline constexpr float rankingNoDataY(int32_t rows) { return rankingRowTop(rows) - 14.0f; }
 // The logos' and notices' lines, entries of the shared text table (vostWidgetTextTable), in
 // order: the service logo, the middleware logo, the font notice (4 lines), the traffic rule
 // (3), the title (2).

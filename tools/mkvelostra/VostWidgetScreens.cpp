@@ -104,8 +104,10 @@ ScreenLeaf text(int32_t& id, int32_t key, float x, float y, int32_t staticText =
   return keyed(id, x, y + kTextLift, {vostMom(kFiTDraw2, fitDraw2Block(p), key)}, kFontLeaf);
 }
 
-ScreenLeaf textEx(int32_t& id, int32_t key, float x, float y) {
-  return keyed(id, x, y + kTextLift, {vostMom(kFiTDrawEx, fitDrawExBlock(FitTextParam{}), key)}, kFontLeaf);
+ScreenLeaf textEx(int32_t& id, int32_t key, float x, float y, int32_t sortGroup = 0) {
+  FitTextParam p;
+  p.sortGroup = sortGroup;
+  return keyed(id, x, y + kTextLift, {vostMom(kFiTDrawEx, fitDrawExBlock(p), key)}, kFontLeaf);
 }
 
 FitArrayParam arrayOf(int32_t lines, int32_t sortGroup = 0) {
@@ -871,11 +873,16 @@ std::vector<ScreenTable> vostWidgetTables() {
     t.push_back({"JP", "A020_torvlogo_m", {oneBranch({logo, linesEx(id, 1, -180.0f, 150.0f, 2), words})}});
   }
   {
-    // The version named left of it, on its band.
+    // The version named left of it, on its band, over the attract's screens: the ranking
+    // boards' panels stand over their backdrop, and the band and the version there lay under
+    // them, its word alone in sight.
     int32_t id = kFixedLeaf;
     ScreenLeaf band = selector(0, 0.0f, -250.0f, 1, 480.0f, 40.0f, 4);
-    ScreenLeaf words = captionOver(band, "VERSION", -110.0f, -250.0f, 20, kScreenTextSortGroup, kCaptionRight);
-    t.push_back({"JP", "A000_version_m", {oneBranch({band, textEx(id, 1, -100.0f, -250.0f), words})}});
+    constexpr int32_t kVersionTextGroup = kScreenTopSortGroup + 1;
+    ScreenLeaf words = captionOver(band, "VERSION", -110.0f, -250.0f, 20, kVersionTextGroup, kCaptionRight);
+    ScreenTrunk line = oneBranch({band, textEx(id, 1, -100.0f, -250.0f, kVersionTextGroup), words});
+    line.branches[0].sortGroup = kScreenTopSortGroup;
+    t.push_back({"JP", "A000_version_m", {line}});
   }
   {
     int32_t id = kFixedLeaf;

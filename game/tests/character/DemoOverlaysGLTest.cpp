@@ -56,6 +56,7 @@ bool red(const uint8_t* p) { return p[0] > 0xC0 && p[1] < 0x60 && p[2] < 0x60; }
 bool green(const uint8_t* p) { return p[0] < 0x60 && p[1] > 0xC0 && p[2] < 0x60; }
 bool blue(const uint8_t* p) { return p[0] < 0x60 && p[1] < 0x60 && p[2] > 0xC0; }
 bool yellow(const uint8_t* p) { return p[0] > 0xC0 && p[1] > 0xC0 && p[2] < 0x60; }
+bool white(const uint8_t* p) { return p[0] > 0xF0 && p[1] > 0xF0 && p[2] > 0xF0; }
 
 // An overlay track of the kinds: glares carry their trigger on frame trigger, focus lines are
 // on every frame.
@@ -274,7 +275,9 @@ TEST_F(DemoOverlaysOnMesa, SideBySideGroupsAreCentredOrSqueezedInTheirCell) {
 }
 
 // After the slide the rival panel stands at 492, the course panel 472 left of it, the order
-// panel the rival's offset right of that, the explanation panel at (850, 680).
+// panel the rival's offset right of that, the explanation panel at (850, 680); each panel shows
+// its word in white (the rival's name, the course, the battle, what START does): plain panels
+// of one colour said nothing.
 TEST_F(DemoOverlaysOnMesa, TheVersusBannersPanelsStandAtTheirPlaces) {
   ASSERT_EQ(cDemoDatabase::rivalId, 0);
   ASSERT_NE(cDemoDatabase::pTexVsRival, nullptr);
@@ -285,10 +288,20 @@ TEST_F(DemoOverlaysOnMesa, TheVersusBannersPanelsStandAtTheirPlaces) {
     banner.draw();
   });
   EXPECT_FLOAT_EQ(banner.pPositionA->fValue, 492.0f);
-  EXPECT_GT(f.count(494, 18, 746, 78, red), 252 * 60 * 9 / 10) << "rival panel";
-  EXPECT_GT(f.count(22, 18, 230, 78, green), 208 * 60 * 9 / 10) << "course panel at 20";
-  EXPECT_GT(f.count(278, 18, 486, 78, blue), 208 * 60 * 9 / 10) << "order panel at 20 + 212";
-  EXPECT_GT(f.count(852, 682, 1104, 742, yellow), 252 * 60 * 9 / 10) << "explanation panel";
+  struct Panel {
+    const char* what;
+    int x0, y0, x1, y1;
+    bool (*colour)(const uint8_t*);
+  };
+  const Panel panels[] = {{"rival panel", 494, 18, 746, 78, red},
+                          {"course panel at 20", 22, 18, 230, 78, green},
+                          {"order panel at 20 + 212", 278, 18, 486, 78, blue},
+                          {"explanation panel", 852, 682, 1104, 742, yellow}};
+  for (const Panel& p : panels) {
+    const int area = (p.x1 - p.x0) * (p.y1 - p.y0);
+    EXPECT_GT(f.count(p.x0, p.y0, p.x1, p.y1, p.colour), area * 6 / 10) << p.what;
+    EXPECT_GT(f.count(p.x0, p.y0, p.x1, p.y1, white), 150) << p.what << ": its word";
+  }
   EXPECT_EQ(f.count(0, 0, 19, 96, black), 19 * 96) << "left of the course panel";
   EXPECT_EQ(f.count(0, 82, kW, 670, black), kW * 588) << "between the panels";
 }

@@ -203,7 +203,8 @@ protected:
       // slides in and holds for the scene's length. The loading screen stands before it.
       const auto banner = [&] {
         XSync(display, False);
-        const uint32_t red = gametest::pixelAt(display, window, 600, 48);
+        // Above the rival's name on its panel (the panel from y 16, the name's letters from 37).
+        const uint32_t red = gametest::pixelAt(display, window, 600, 24);
         const uint32_t corner = gametest::pixelAt(display, window, 4, 4);
         return ((red >> 16) & 0xFF) >= 160 && ((red >> 8) & 0xFF) < 120 && (red & 0xFF) < 120 && (corner & 0xFFFFFF) == 0;
       };

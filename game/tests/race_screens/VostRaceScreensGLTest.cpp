@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -58,6 +59,17 @@ protected:
     main_ = std::make_unique<_sSceneManager>();
     main_->initialize(10);
     ASSERT_TRUE(mkvelostra::writeVostScreens("data"));
+    // The outline faces the display's words are drawn in, as the data tree links them.
+    std::filesystem::create_directories("data/FONT/FiT_FONT");
+    const char* const fonts[][2] = {
+        {"/usr/share/fonts/opentype/ipafont-gothic/ipagp.ttf", "data/FONT/FiT_FONT/ipagp.ttf"},
+        {"/usr/share/fonts/opentype/ipafont-gothic/ipag.ttf", "data/FONT/FiT_FONT/ipag.ttf"},
+        {"/usr/share/fonts/truetype/droid/DroidSansFallbackFull.ttf", "data/FONT/DroidSansFallbackFull.ttf"},
+    };
+    for (const auto& font : fonts) {
+      std::error_code ec;
+      std::filesystem::create_symlink(font[0], font[1], ec);
+    }
     ASSERT_TRUE(services_.start(false));
     // The layer's frame steps come from the clock's timers.
     clock_ = std::make_unique<cTimer>();
@@ -185,13 +197,15 @@ TEST_F(VostGamePackOnMesa, TheBlocksAndTheMeterDrawInTheCornersAndTheWinMessageO
   pack.onDrawStanding(false);
   std::vector<uint8_t> f;
   for (int i = 0; i < 40; ++i) f = frame(pack);  // past the global fade from black
-  const int left = lit(f, 0, 0, 340, 200);
-  const int right = lit(f, 1020, 0, kWidth, 360);
+  // The corners with the figures' words beside the figures.
+  const int left = lit(f, 0, 0, 460, 220);
+  const int right = lit(f, 900, 0, kWidth, 360);
   const int meter = lit(f, 1020, 500, kWidth, kHeight);
   EXPECT_GT(left, 2000) << "the left block";
   EXPECT_GT(right, 2000) << "the right block";
-  // The meter's figures (the needle's value, the speed, the gear and the indicator) and its strip.
-  EXPECT_GT(meter, 2000) << "the meter";
+  // The meter's figures (the needle's value, the speed, the gear and the gearbox's word) with
+  // their words.
+  EXPECT_GT(meter, 1000) << "the meter";
   EXPECT_EQ(lit(f, 0, 0, kWidth, kHeight), left + right + meter) << "nothing outside the corners";
 
   pack.onResult(cVostGamePack::kRESULT_WON, session_.pRace);
@@ -246,6 +260,77 @@ TEST_F(VostGamePackOnMesa, TheRaceTimeAndTheSpeedShowTheirDigitsLegiblyAtTheirPl
     EXPECT_GT(glyphs, 150 * static_cast<int>(c.cells.size() - 1) / 2) << c.what;
     EXPECT_LE(bad, glyphs / 100) << c.what << ": " << bad << " pixels differ from the glyphs of " << glyphs;
   }
+  cVostPackManager::resetCurrent();
+  pack.destroy();
+}
+
+int whiteIn(const std::vector<uint8_t>& rgba, int x0, int y0, int x1, int y1);
+
+// The meter says which gearbox the car has in words, "AT" or "MT", on the gear's row right of
+// its digit, drawn from the digit sheet's wide cells; and nothing stands over the engine
+// speed's figure (a strip of colour there told nothing).
+TEST_F(VostGamePackOnMesa, TheMeterNamesTheGearboxInWords) {
+  using namespace mkvelostra;
+  makeRace(cGameSession::kSESSION_MODE_NET_BATTLE, race_test::straightCourse(), {&player_, &second_});
+  runClock();
+  cVostPackManager::setCurrent(cVostPackManager::kAP_TYPE_GAME);
+  cVostGamePack& pack = *cVostPackManager::getGamePack();
+  pack.initialize(5, false);
+  pack.initRace(3);
+  pack.onDrawStanding(false);
+  const float w = static_cast<float>(kRaceGearboxCellWidth);
+  const float h = static_cast<float>(kRaceDigitHeight);
+  const int x0 = static_cast<int>(kRaceGearboxX - w / 2.0f) + kWidth / 2;
+  const int y0 = kHeight / 2 - static_cast<int>(kRaceGearY + h / 2.0f);
+  for (const bool manual : {false, true}) {
+    SCOPED_TRACE(manual ? "manual" : "automatic");
+    pack.meter.bGearMode = manual;
+    pack.meter.aucRestart[0] = 1;
+    std::vector<uint8_t> f;
+    for (int i = 0; i < 40; ++i) f = frame(pack);
+    const uint32_t cell = static_cast<uint32_t>(manual ? kRaceManualCell : kRaceAutomaticCell);
+    const uint32_t cellX = (cell % (kRaceDigitSheetWidth / kRaceGearboxCellWidth)) * kRaceGearboxCellWidth;
+    const uint32_t cellY = (cell / (kRaceDigitSheetWidth / kRaceGearboxCellWidth)) * kRaceDigitHeight;
+    int glyph = 0, bad = 0;
+    for (int y = 0; y < static_cast<int>(h); ++y) {
+      const size_t row = static_cast<size_t>(kHeight - 1 - (y0 + y)) * kWidth;
+      for (int x = 0; x < static_cast<int>(w); ++x) {
+        const uint32_t t = raceDigitTexel(cellX + static_cast<uint32_t>(x), cellY + static_cast<uint32_t>(y));
+        const uint8_t* p = &f[(row + static_cast<size_t>(x0 + x)) * 4];
+        const bool white = p[0] > 200 && p[1] > 200 && p[2] > 200;
+        const bool dark = p[0] < 40 && p[1] < 40 && p[2] < 40;
+        if (t == kRaceGlyphColour) ++glyph;
+        if ((t == kRaceGlyphColour && !white) || (t == 0 && !dark)) ++bad;
+      }
+    }
+    EXPECT_GT(glyph, 100) << "the word's letters";
+    EXPECT_LE(bad, glyph / 100) << bad << " pixels differ from the word's " << glyph;
+  }
+  // Over the engine speed's figure, up to the right block's reach, nothing is lit.
+  const std::vector<uint8_t> f = frame(pack);
+  // The needle's figure stands a row over the speed's (a row the digits' height and 6 more).
+  const int needleTop = kHeight / 2 - static_cast<int>(kRaceSpeedY + h + 6.0f + h / 2.0f);
+  EXPECT_EQ(lit(f, 1020, needleTop - 40, kWidth, needleTop - 2), 0);
+  cVostPackManager::resetCurrent();
+  pack.destroy();
+}
+
+// The gap to the rival at the top right is in metres: its unit stands right of its figure.
+TEST_F(VostGamePackOnMesa, TheGapToTheRivalNamesItsUnit) {
+  makeRace(cGameSession::kSESSION_MODE_STORY, race_test::straightCourse(), {&player_, &second_});
+  runClock();
+  cVostPackManager::setCurrent(cVostPackManager::kAP_TYPE_GAME);
+  cVostGamePack& pack = *cVostPackManager::getGamePack();
+  pack.initialize(3, false);
+  pack.initRace(3);
+  pack.onDrawStanding(false);
+  std::vector<uint8_t> f;
+  for (int i = 0; i < 40; ++i) f = frame(pack);
+  // The gap's row: the right block's first, under the window's top edge.
+  const int unitLeft = static_cast<int>(mkvelostra::kRaceGapRight) + kWidth / 2;
+  const int white = whiteIn(f, unitLeft, 0, kWidth, 60);
+  EXPECT_GT(white, 20) << "the unit's letter";
+  EXPECT_LT(white, 200) << "one small letter, not a figure";
   cVostPackManager::resetCurrent();
   pack.destroy();
 }

@@ -431,8 +431,10 @@ TEST_F(VostTARankingBoard, RowsShowTheLapTimeHomeAreaAndRecordDate) {
   EXPECT_EQ(units(board_.apBoard[1]->getFitTextArray2(k[0], 1)), cases[0].time);
 }
 
-// A page of the best per car names each row's car under its area and date (the ten best name
-// it first); a row without a ranker shows the car's dashes there too.
+// A page of the best per car names each row's car after its area and date (the ten best name
+// it first): the car the row stands for, whatever car its record names (the default records
+// name cars the table may lack); a row without a ranker shows the car's dashes there too. A
+// page without a record says so; one with a record says nothing more.
 TEST_F(VostTARankingBoard, TheCarPagesNameEachRowsCar) {
   class TwoCars : public cCarDB {
   public:
@@ -467,6 +469,29 @@ TEST_F(VostTARankingBoard, TheCarPagesNameEachRowsCar) {
   EXPECT_EQ(units(b->getFitTextArray2(cVostTARanking::carSoftIdTbl[1][1], 2)), u"Lance R");
   const std::u16string dash = units(b->getFitTextArray2(cVostTARanking::carSoftIdTbl[2][1], 2));
   EXPECT_NE(dash.find(u"---"), std::u16string::npos) << "a row without a ranker: the car's dashes";
+  EXPECT_EQ(units(b->getFitText2(cVostTARankingBoard::kNoDataKey)), u"");
+
+  // Records naming a car the table lacks (key 5) and the other car: each row names its own car.
+  cRanker unknownCar{}, otherCar{};
+  unknownCar.set("C", 5, 12, 0, 0, localNoon(2026, 6, 10), 0, 0, 0, 83456);
+  otherCar.set("D", 1, 12, 0, 0, localNoon(2026, 6, 10), 0, 0, 0, 93456);
+  board_.setCarRanker(&unknownCar, 0, 0);
+  board_.setCarRanker(&otherCar, 1, 0);
+  board_.setData();
+  EXPECT_EQ(units(b->getFitTextArray2(cVostTARanking::carSoftIdTbl[0][1], 2)), u"Kite GT");
+  EXPECT_EQ(units(b->getFitTextArray2(cVostTARanking::carSoftIdTbl[1][1], 2)), u"Kite GT");
+  // The ten best name the record's car.
+  board_.setTotalRanker(&otherCar, 0);
+  board_.setRankType(cVostTARanking::kTYPE_TOTAL);
+  board_.setData();
+  EXPECT_EQ(units(board_.apBoard[0]->getFitTextArray2(cVostTARanking::mainSoftIdTbl[0][1], 0)), u"Lance R");
+
+  // The second car page holds no record.
+  board_.setRankType(cVostTARanking::kTYPE_CAR2);
+  board_.apBoard[2]->show(true);
+  frame();
+  board_.setData();
+  EXPECT_EQ(units(board_.apBoard[2]->getFitText2(cVostTARankingBoard::kNoDataKey)), u"NO DATA");
 }
 
 TEST_F(VostTARankingBoard, TheTitleShowsTheUpdateDateOrTheBlankForm) {

@@ -295,6 +295,29 @@ TEST_F(VostLayerOnMesa, TheChineseResourceDrawsItsTextInTheChineseSlot) {
   EXPECT_LT(japanese.inkWidth(kTextBox[0], kTextBox[1], kTextBox[2], kTextBox[3]), both);
 }
 
+// The Chinese face has no Latin letters, digits or signs: the Chinese slot draws them from the
+// Japanese proportional face, so a Chinese text's error number and English words show (they
+// were blank), as wide as the Japanese slot draws them.
+TEST_F(VostLayerOnMesa, TheChineseSlotDrawsLatinLettersAndDigitsToo) {
+  const ScreenTable table = glScreen("CH", "C_gltext");
+  writeScreen(table);
+  fs::create_directories("data/VELOSTRA/CH");
+  for (const char* ext : {".velq", ".velx"}) {
+    fs::rename(std::string("data/VELOSTRA/TEST/C_gltext") + ext, std::string("data/VELOSTRA/CH/C_gltext") + ext);
+  }
+  system_.Config.bChinese = true;
+  cVostEffect* e = startScreen(VOST_GAMEPATH("gltext"), "E401");
+  auto* text = dynamic_cast<_velmFiTDraw2*>(e->getMom(kTextKey));
+  ASSERT_NE(text, nullptr);
+  ASSERT_EQ(text->line.usSlot, 4);
+  const Frame chinese = show();
+  const int inChinese = chinese.inkWidth(kTextBox[0], kTextBox[1], kTextBox[2], kTextBox[3]);
+  EXPECT_GT(inChinese, 2 * static_cast<int>(kGlyph)) << "four glyphs";
+  ASSERT_TRUE(e->setFitFontSlot(kTextKey, 0));
+  const Frame japanese = show();
+  EXPECT_EQ(inChinese, japanese.inkWidth(kTextBox[0], kTextBox[1], kTextBox[2], kTextBox[3]));
+}
+
 // The notice ticker's band: a text much wider than the band, on a leaf in the band's middle and
 // running out of it on both sides, clipped the way the ticker clips it, inks the band from edge to
 // edge and nothing either side of it.

@@ -47,6 +47,8 @@
 #include "game/util/FileUtil.h"
 #include "game/sequence/menu/SeqStartMenu.h"
 #include "game/screens2d/VostMessageDialog.h"
+#include "tools/mkscenedb/CreditSheet.h"
+#include "tools/mkvelostra/RaceScreens.h"
 #include "tools/mkvelostra/VelmDrawBasic.h"
 #include "tools/mkvelostra/VostAttractScreens.h"
 #include "tools/mkvelostra/VostEntryScreens.h"
@@ -1619,6 +1621,63 @@ TEST_F(VostScreensOnMesa, TheCourseEffectLeavesTheCourseChoiceInSight) {
 namespace vostlayer_test {
 namespace {
 
+// The white dots of a word in the dot font at `dot` texels a dot, drawn one texel a pixel.
+int dotWordInk(const std::string& word, int dot) {
+  int dots = 0;
+  for (char c : word) {
+    for (int32_t y = 0; y < 7; ++y) {
+      for (int32_t x = 0; x < 5; ++x) dots += mkscenedb::dotFontInk(c, x, y) ? 1 : 0;
+    }
+  }
+  return dots * dot * dot;
+}
+
+// The time attack's start presentation names the course, the route, the weather and the time
+// of day in words in its caption row (course pattern 7 Ringwood Circuit, route pattern 6 the
+// way up Vesper Gorge, weather 1, time 2), and nothing for a caption without a pattern: a cell
+// of the panel sheet showed the pattern's bare number.
+TEST_F(VostScreensOnMesa, TheStartPresentationNamesTheCourseInWords) {
+  cRawVostEffect captions;
+  ASSERT_TRUE(captions.initialize(load("RAC_T_010_pre_n_R8"), 0, 1.0f));
+  show(1);
+  struct Case {
+    int32_t pattern;
+    const char* word;
+  };
+  const Case cases[4] = {{7, "RINGWOOD CIRCUIT"}, {6, "UP"}, {1, "FINE"}, {2, "NIGHT"}};
+  // A word's box: its letters (six dots a letter) about its cell's middle, with a margin.
+  const auto box = [&cases](const Frame& f, int column) {
+    const float x = mkvelostra::kRaceCaptionX[column];
+    const float half = 3.0f * static_cast<float>(mkvelostra::kRaceCaptionDot * std::strlen(cases[column].word)) + 4.0f;
+    return inkIn(f, x - half, mkvelostra::kRaceCaptionY - 16.0f, x + half, mkvelostra::kRaceCaptionY + 16.0f);
+  };
+  // The kind's caption keys are 0 to 3: course, route, weather, time.
+  for (int32_t key = 0; key < 4; ++key) ASSERT_TRUE(captions.setUvControl(key, cases[key].pattern, true));
+  const Frame named = show(12);
+  for (int column = 0; column < 4; ++column) {
+    const int want = dotWordInk(cases[column].word, static_cast<int>(mkvelostra::kRaceCaptionDot));
+    EXPECT_NEAR(box(named, column), want, want / 20) << cases[column].word;
+  }
+  for (int32_t key = 0; key < 4; ++key) ASSERT_TRUE(captions.setUvControl(key, 0, true));
+  const Frame none = show(12);
+  for (int column = 0; column < 4; ++column) EXPECT_EQ(box(none, column), 0) << "column " << column;
+  EXPECT_EQ(inkIn(none, -680.0f, mkvelostra::kRaceCaptionY - 20.0f, 680.0f, mkvelostra::kRaceCaptionY + 20.0f), 0);
+  captions.destroy();
+}
+
+// The drivers' rows of a start presentation are their modules' own: the time attack's, all
+// texts, draw nothing before the race writes them (a cell of the panel sheet stood under each,
+// a column of squares).
+TEST_F(VostScreensOnMesa, TheStartPresentationsDriverRowsDrawNothingOfTheirOwn) {
+  const Frame before = show(4);
+  cRawVostEffect detail;
+  ASSERT_TRUE(detail.initialize(load("RAC_T_010_pre_n_R8"), 1, 1.0f));
+  const Frame f = show(12);
+  // The column of rows from x 200 down the window, under the kind's caption.
+  EXPECT_EQ(f.diff(before, 150.0f, -384.0f, 300.0f, 170.0f), 0);
+  detail.destroy();
+}
+
 // The time-attack ranking board (A300_ranking_n_R8): trunk 2 the title, 3 to 6 the four boards
 // (cells 12 to 15), 1 the parts' band, 7 the frame layer.
 constexpr float kRankingLeft = -mkvelostra::kRankingBoardWidth / 2.0f;
@@ -1629,12 +1688,11 @@ TEST_F(VostScreensOnMesa, TheRankingsTenBestNumberTheirRows) {
   cRawVostEffect board;
   ASSERT_TRUE(board.initialize(load("A300_ranking_n_R8"), 3, 1.0f));
   const Frame f = show(20);
-  // The place box of row r: the first kRankingPlaceWidth of the row's texts, its two lines high.
+  // The place box of row r: the place column on the row's line.
   const auto place = [](int r) {
-    const float column = r < 5 ? -mkvelostra::kRankingColumnX : mkvelostra::kRankingColumnX;
-    const float x0 = column - mkvelostra::kRankingColumnHalf;
-    const float top = mkvelostra::kRankingFirstRowY - mkvelostra::kRankingRowStep * static_cast<float>(r % 5);
-    return std::array<float, 4>{x0, top - 2.0f * mkvelostra::kRankingLinePitch, x0 + mkvelostra::kRankingPlaceWidth, top};
+    const float x0 = mkvelostra::kRankingColumnLeft[mkvelostra::kRankingPlace];
+    const float top = mkvelostra::rankingRowTop(r);
+    return std::array<float, 4>{x0, top - mkvelostra::kRankingRowPitch + 2.0f, x0 + mkvelostra::kRankingPlaceWidth, top};
   };
   for (int r = 0; r < 10; ++r) {
     const auto b = place(r);
@@ -1654,6 +1712,51 @@ TEST_F(VostScreensOnMesa, TheRankingsTenBestNumberTheirRows) {
     }
     EXPECT_GT(differing, 20) << "row " << r << " shows another place than row 0";
   }
+  board.destroy();
+}
+
+// Each board names its columns in a heading line over its rows (the ten best also the places'
+// column, the car pages not), and its rows end above the attract's version line, which stands
+// whole over the board: its band and its words (the band lay under the board, its word alone
+// in sight, over a row's date).
+TEST_F(VostScreensOnMesa, TheRankingBoardsNameTheirColumnsOverRowsThatLeaveTheVersionLineInSight) {
+  using namespace mkvelostra;
+  VelkDataInst* data = load("A300_ranking_n_R8");
+  // A column's heading: from its left edge to the next column's.
+  const auto heading = [](const Frame& f, int column) {
+    const float right = column + 1 < kRankingColumns ? kRankingColumnLeft[column + 1] : kRankingColumnLeft[column] + 110.0f;
+    return inkIn(f, kRankingColumnLeft[column], kRankingHeadingY - 24.0f, right, kRankingHeadingY);
+  };
+  for (unsigned long trunk = 3; trunk <= 6; ++trunk) {
+    SCOPED_TRACE(trunk);
+    cRawVostEffect board;
+    ASSERT_TRUE(board.initialize(data, trunk, 1.0f));
+    show(1);
+    // Every row's name and time, and its three information lines, written.
+    const int32_t rows = trunk == 3 ? 10 : trunk == 4 ? 11 : trunk == 5 ? 12 : 8;
+    for (int32_t r = 0; r < rows; ++r) {
+      for (int32_t line = 0; line < 2; ++line) ASSERT_TRUE(board.setFitTextArray2(3 * r, line, "AAAA", true));
+      for (int32_t line = 0; line < 3; ++line) ASSERT_TRUE(board.setFitTextArray2(3 * r + 1, line, "AAAA", true));
+    }
+    const Frame f = show(20);
+    for (int c = kRankingName; c < kRankingColumns; ++c) EXPECT_GT(heading(f, c), 30) << "column " << c;
+    if (trunk == 3) {
+      EXPECT_GT(heading(f, kRankingPlace), 30) << "the places' column";
+    } else {
+      EXPECT_EQ(heading(f, kRankingPlace), 0) << "no places on a car page";
+    }
+    EXPECT_EQ(inkIn(f, -650.0f, -300.0f, 650.0f, -226.0f), 0) << "the rows end above the version line";
+    board.destroy();
+  }
+  cRawVostEffect board, version;
+  ASSERT_TRUE(board.initialize(data, 3, 1.0f));
+  ASSERT_TRUE(version.initialize(load("A000_version_m"), 0, 1.0f));
+  const Frame f = show(20);
+  for (const float x : {150.0f, 220.0f}) {
+    EXPECT_TRUE(nearPixel(f.at(x, -262.0f), cellPixel(4))) << "the version's band at " << x;
+  }
+  EXPECT_GT(inkIn(f, -230.0f, -262.0f, -110.0f, -238.0f), 50) << "the word VERSION";
+  version.destroy();
   board.destroy();
 }
 
