@@ -863,6 +863,44 @@ TEST(CardUnitService, APlaysWriteTakesAPlayOff) {
   }
 }
 
+// A client's line "@reply.<pid> ..." is carried out and its reply written to the client's FIFO
+// of that name in the folder; never to a plain file, through a link or to a name that is not a
+// reply FIFO's, which get nothing (the line is carried out all the same).
+TEST(CardUnitService, TheReplyGoesOnlyToAClientsFifo) {
+  vantortest::TempDir dir("card-unit-");
+  cu::CardUnitService unit(privateKey(), dir.path());
+  ASSERT_TRUE(unit.open(nullptr));
+  std::string error;
+  ASSERT_TRUE(unit.openControl(&error)) << error;
+  unit.setLog(nullptr);
+  ASSERT_EQ(::mkfifo(dir.file("reply.41").c_str(), 0600), 0);
+  const int replies = ::open(dir.file("reply.41").c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  ASSERT_GE(replies, 0);
+  std::ofstream(dir.file("reply.42")) << "plain";
+  std::ofstream(dir.file("target")) << "target";
+  ASSERT_EQ(::symlink(dir.file("target").c_str(), dir.file("reply.43").c_str()), 0);
+  ASSERT_EQ(::mkfifo(dir.file("other").c_str(), 0600), 0);
+  const int other = ::open(dir.file("other").c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  ASSERT_GE(other, 0);
+  const int fd = ::open(dir.file("control").c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+  ASSERT_GE(fd, 0);
+  const std::string lines =
+      "@reply.41 stock 2\n@reply.41 eject\n@reply.42 stock 1\n@reply.43 stock 1\n@other stock 1\n@../reply.41 stock 1\n";
+  ASSERT_EQ(::write(fd, lines.data(), lines.size()), static_cast<ssize_t>(lines.size()));
+  ::close(fd);
+  unit.pollControl();
+  char buffer[512];
+  const ssize_t n = ::read(replies, buffer, sizeof buffer);
+  ASSERT_GT(n, 0);
+  EXPECT_EQ(std::string(buffer, static_cast<size_t>(n)), "ok 2 cards in the stocker\nrefused no card in the slot\n");
+  EXPECT_EQ(::read(other, buffer, sizeof buffer), 0) << "no reply to a name that is not a reply FIFO's";
+  ::close(replies);
+  ::close(other);
+  EXPECT_EQ(fileBytes(dir.file("reply.42")), "plain");
+  EXPECT_EQ(fileBytes(dir.file("target")), "target");
+  EXPECT_EQ(unit.stockCount(), 6) << "every line carried out";
+}
+
 // ./run.sh's start of the service (tools/cardunit-service.sh), with the FIFO an earlier run left
 // in the folder: under a free key it returns once the mailbox is served; under a key another
 // cabinet's service holds it returns 1 and says so, so that no game is started on the other
