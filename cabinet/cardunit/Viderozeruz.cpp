@@ -46,16 +46,6 @@ int usage() {
   return 2;
 }
 
-// Sends one line to the running service; false when none reads the FIFO.
-bool sendLine(const std::string& folder, const std::string& line) {
-  const int fd = ::open((folder + "/control").c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return false;
-  const std::string text = line + "\n";
-  const bool ok = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
-  ::close(fd);
-  return ok;
-}
-
 enum SENT { kSENT_DONE, kSENT_REFUSED, kSENT_NO_SERVICE, kSENT_NO_REPLY };
 
 // How long a client waits for the service's reply: it reads its FIFO every millisecond, and
@@ -65,11 +55,15 @@ constexpr int kReplyWaitMs = 10000;
 // Sends one line and waits for the service's reply, which goes to reply (its text without
 // the "ok " or "refused ").
 SENT sendAndWait(const std::string& folder, const std::string& line, std::string* reply) {
+  // No reader on the control FIFO (or no FIFO, or no folder): no service runs.
+  const int control = ::open((folder + "/control").c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+  if (control < 0) return kSENT_NO_SERVICE;
   const std::string name = "reply." + std::to_string(::getpid());
   const std::string path = folder + "/" + name;
   ::unlink(path.c_str());
   if (::mkfifo(path.c_str(), 0600) != 0) {
     *reply = "cannot make the reply FIFO " + path + ": " + std::strerror(errno);
+    ::close(control);
     return kSENT_NO_REPLY;
   }
   // Opened before the line goes, without waiting for a writer: the service's answer is then
@@ -77,9 +71,10 @@ SENT sendAndWait(const std::string& folder, const std::string& line, std::string
   const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   SENT sent = kSENT_NO_REPLY;
   std::string text;
+  const std::string sentLine = "@" + name + " " + line + "\n";
   if (fd < 0) {
     *reply = "cannot open the reply FIFO " + path + ": " + std::strerror(errno);
-  } else if (!sendLine(folder, "@" + name + " " + line)) {
+  } else if (::write(control, sentLine.data(), sentLine.size()) != static_cast<ssize_t>(sentLine.size())) {
     sent = kSENT_NO_SERVICE;
   } else {
     pollfd p{fd, POLLIN, 0};
@@ -102,6 +97,7 @@ SENT sendAndWait(const std::string& folder, const std::string& line, std::string
     if (!reply->empty() && reply->back() == '\n') reply->pop_back();
   }
   if (fd >= 0) ::close(fd);
+  ::close(control);
   ::unlink(path.c_str());
   return sent;
 }

@@ -979,14 +979,16 @@ TEST(CardUnitService, RunShStartsTheGameOnlyOnAUnitOfItsOwn) {
 // a malformed line with the usage and status 2); a card whose file cannot be read is sent all
 // the same, with a word that it is; list names each player's card by its number, and the
 // stocker's.
-ScriptRun runClient(const std::string& folder, const std::string& arguments) {
+// Its output streams go to files in work (the unit's folder unless given).
+ScriptRun runClient(const std::string& folder, const std::string& arguments, std::string work = {}) {
+  if (work.empty()) work = folder;
   const std::string command = std::string("'") + CABINET_CARDUNIT_SERVICE + "' --dir '" + folder + "' " + arguments +
-                              " >'" + folder + "/out' 2>'" + folder + "/err' </dev/null";
+                              " >'" + work + "/out' 2>'" + work + "/err' </dev/null";
   ScriptRun run;
   const int raw = std::system(command.c_str());
   run.status = raw != -1 && WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  run.out = fileBytes(folder + "/out");
-  run.err = fileBytes(folder + "/err");
+  run.out = fileBytes(work + "/out");
+  run.err = fileBytes(work + "/err");
   return run;
 }
 
@@ -1124,6 +1126,11 @@ TEST(Viderozeruz, ACommandTheServiceRefusesEndsWithItsReason) {
     EXPECT_EQ(run.err, c.err);
   }
   EXPECT_EQ(cu::CardUnitService(0, folder).stockCount(), 5);
+  // A folder not made yet (the data tree's writer stocks a new unit so): made, and stocked.
+  const ScriptRun fresh = runClient(folder + "/new-unit", "stock 4", folder);
+  EXPECT_EQ(fresh.status, 0) << fresh.err;
+  EXPECT_EQ(fresh.out, "4 cards in the stocker\n");
+  EXPECT_EQ(cu::CardUnitService(0, folder + "/new-unit").stockCount(), 4);
 }
 
 TEST(CabinetSettings, CardUnitKey) {
