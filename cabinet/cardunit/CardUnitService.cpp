@@ -507,8 +507,9 @@ void CardUnitService::log(const std::string& line) const {
 // 133, 134, 137: the card buffer's record onto the card, with the mailbox's flag word, stamp
 // (and generation). The card is first marked unfinished, so that a write cut short is seen as
 // one at the next header read, while its old record stays whole. A play's write (133 of the
-// game's card write; not the card tools' rewrites, parameter bit 0) takes a play off the card,
-// as a unit does: counter 3 counts the plays left down to its base, where it stays.
+// game's card write; not the card tools' rewrites, parameter bit 0, nor the first record of a
+// card fresh from the stocker, its issue) takes a play off the card, as a unit does: counter
+// 3 counts the plays left down to its base, where it stays.
 void CardUnitService::writeRecord(uint8_t command, uint32_t parameter) {
   if (!needCard(false)) return;
   if (command == kCMD_INHERIT && m_Card.state != kCARD_NEW) {
@@ -539,7 +540,10 @@ void CardUnitService::writeRecord(uint8_t command, uint32_t parameter) {
     written.state = kCARD_INTERIM;
   else
     written.state = kCARD_DATA;
-  if (command == kCMD_WRITE && (parameter & 1) == 0 && written.counters[3] > CardFile::kPlaysBase) --written.counters[3];
+  if (command == kCMD_WRITE && (parameter & 1) == 0 && m_Card.state != kCARD_NEW &&
+      written.counters[3] > CardFile::kPlaysBase) {
+    --written.counters[3];
+  }
   offset = 4;
   if (!storeCard(written, shifted, &why)) {
     m_Card = marked;

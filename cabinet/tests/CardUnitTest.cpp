@@ -825,26 +825,42 @@ TEST(CardUnitService, AFailedCardWriteNamesTheFileAndTheCause) {
 }
 
 // A play's write (command 133 of the game's card write) takes one play off the card, down to
-// none, where it stays; the card tools' rewrites (133 with parameter bit 0) and the other
-// writes take none. The game reads the count from the mailbox after the write.
+// none, where it stays; the card tools' rewrites (133 with parameter bit 0), the other writes
+// and the first record of a card fresh from the stocker (its issue) take none. The game reads
+// the count from the mailbox after the write.
 TEST(CardUnitService, APlaysWriteTakesAPlayOff) {
   vantortest::TempDir dir("card-unit-");
   cu::CardUnitService unit(privateKey(), dir.path());
   ASSERT_TRUE(unit.open(nullptr));
   unit.setLog(nullptr);
-  const uint32_t uid = 0x5A000001;
-  putCard(unit, uid);
-  cu::CardFile card;
-  ASSERT_TRUE(card.load(unit.cardPath(uid)));
-  card.counters[3] = cu::CardFile::kPlaysBase + 2;
-  ASSERT_TRUE(card.save(unit.cardPath(uid)));
-  ASSERT_TRUE(unit.insertCard(uid));
-  ASSERT_EQ(serveOne(unit, cu::kCMD_LOAD).first, 0);
+  ASSERT_EQ(unit.addStock(1), 1);
+  ASSERT_EQ(serveOne(unit, cu::kCMD_DRAWOUT).first, 4) << "a new card";
+  const uint32_t fresh = cu::get32(unit.mailbox(), cu::kChipUid);
   struct Case {
     uint8_t command;
     uint32_t parameter;
     int left;
   };
+  const Case issue[] = {
+      {cu::kCMD_WRITE, 0xE20000, 50},  // the new card's first record
+      {cu::kCMD_WRITE, 0xD80A02, 49},  // the card exit's write of its first play
+  };
+  for (const Case& c : issue) {
+    EXPECT_EQ(serveOne(unit, c.command, c.parameter).first, 0);
+    EXPECT_EQ(cu::get16(unit.mailbox(), cu::kCounters + 6), cu::CardFile::kPlaysBase + c.left);
+  }
+  cu::CardFile card;
+  ASSERT_TRUE(card.load(unit.cardPath(fresh)));
+  EXPECT_EQ(card.counters[3], cu::CardFile::kPlaysBase + 49);
+  EXPECT_EQ(serveOne(unit, cu::kCMD_EJECT).first, 0);
+
+  const uint32_t uid = 0x5A000001;
+  putCard(unit, uid);
+  ASSERT_TRUE(card.load(unit.cardPath(uid)));
+  card.counters[3] = cu::CardFile::kPlaysBase + 2;
+  ASSERT_TRUE(card.save(unit.cardPath(uid)));
+  ASSERT_TRUE(unit.insertCard(uid));
+  ASSERT_EQ(serveOne(unit, cu::kCMD_LOAD).first, 0);
   const Case cases[] = {
       {cu::kCMD_WRITE, 0xD80A02, 1},  // the card exit's full write
       {cu::kCMD_WRITE, 0xE20001, 1},  // the card editor's rewrite
