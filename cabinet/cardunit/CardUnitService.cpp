@@ -43,8 +43,6 @@ constexpr uint8_t kRetNotNew = 0x93;
 
 constexpr uint32_t kRecordSize = 1334;
 constexpr uint32_t kHeaderSize = 176;
-// The write parameter's bit of a play's write (the game's full write).
-constexpr uint32_t kPlayWrite = 0x2;
 
 // Who serves the block, in its reserved tail that the game leaves alone (u32 each): the
 // service's process id, the low 32 bits of that process's start time (clock ticks since boot,
@@ -508,12 +506,10 @@ void CardUnitService::log(const std::string& line) const {
 
 // 133, 134, 137: the card buffer's record onto the card, with the mailbox's flag word, stamp
 // (and generation). The card is first marked unfinished, so that a write cut short is seen as
-// one at the next header read, while its old record stays whole. A play's write takes a play
-// off the card, as a unit does: counter 3 counts the plays left down to its base, where it
-// stays. That is the card exit's write of the play, its full write (parameter bit 1, the write
-// flags' bit 2), which the game makes only while the card has plays left to take; the other
-// writes (a new card's first record, the card entry's and the data update's, the card tools'
-// rewrites) take none.
+// one at the next header read, while its old record stays whole. A play's write (133 of the
+// game's card write; not the card tools' rewrites, parameter bit 0, nor the first record of a
+// card fresh from the stocker, its issue) takes a play off the card, as a unit does: counter
+// 3 counts the plays left down to its base, where it stays.
 void CardUnitService::writeRecord(uint8_t command, uint32_t parameter) {
   if (!needCard(false)) return;
   if (command == kCMD_INHERIT && m_Card.state != kCARD_NEW) {
@@ -544,7 +540,8 @@ void CardUnitService::writeRecord(uint8_t command, uint32_t parameter) {
     written.state = kCARD_INTERIM;
   else
     written.state = kCARD_DATA;
-  if (command == kCMD_WRITE && (parameter & kPlayWrite) != 0 && written.counters[3] > CardFile::kPlaysBase) {
+  if (command == kCMD_WRITE && (parameter & 1) == 0 && m_Card.state != kCARD_NEW &&
+      written.counters[3] > CardFile::kPlaysBase) {
     --written.counters[3];
   }
   offset = 4;

@@ -824,11 +824,10 @@ TEST(CardUnitService, AFailedCardWriteNamesTheFileAndTheCause) {
   ASSERT_EQ(::chmod(path.c_str(), 0600), 0);
 }
 
-// A play's write (command 133 with the full write's bit 1, the card exit's write of a play)
-// takes one play off the card, down to none, where it stays; the other writes take none: a new
-// card's first record, the card entry's and the data update's writes, the card tools'
-// rewrites, the rewrite command and the flag word's write. The game reads the count from the
-// mailbox after the write.
+// A play's write (command 133 of the game's card write) takes one play off the card, down to
+// none, where it stays; the card tools' rewrites (133 with parameter bit 0), the other writes
+// and the first record of a card fresh from the stocker (its issue) take none. The game reads
+// the count from the mailbox after the write.
 TEST(CardUnitService, APlaysWriteTakesAPlayOff) {
   vantortest::TempDir dir("card-unit-");
   cu::CardUnitService unit(privateKey(), dir.path());
@@ -842,40 +841,41 @@ TEST(CardUnitService, APlaysWriteTakesAPlayOff) {
     uint32_t parameter;
     int left;
   };
+  const Case issue[] = {
+      {cu::kCMD_WRITE, 0xE20000, 50},  // the new card's first record
+      {cu::kCMD_WRITE, 0xD80A02, 49},  // the card exit's write of its first play
+  };
+  for (const Case& c : issue) {
+    EXPECT_EQ(serveOne(unit, c.command, c.parameter).first, 0);
+    EXPECT_EQ(cu::get16(unit.mailbox(), cu::kCounters + 6), cu::CardFile::kPlaysBase + c.left);
+  }
+  cu::CardFile card;
+  ASSERT_TRUE(card.load(unit.cardPath(fresh)));
+  EXPECT_EQ(card.counters[3], cu::CardFile::kPlaysBase + 49);
+  EXPECT_EQ(serveOne(unit, cu::kCMD_EJECT).first, 0);
+
+  const uint32_t uid = 0x5A000001;
+  putCard(unit, uid);
+  ASSERT_TRUE(card.load(unit.cardPath(uid)));
+  card.counters[3] = cu::CardFile::kPlaysBase + 2;
+  ASSERT_TRUE(card.save(unit.cardPath(uid)));
+  ASSERT_TRUE(unit.insertCard(uid));
+  ASSERT_EQ(serveOne(unit, cu::kCMD_LOAD).first, 0);
   const Case cases[] = {
-      {cu::kCMD_WRITE, 0xE20000, 50},  // the new card's first record (write flags 0x11)
-      {cu::kCMD_WRITE, 0x160000, 50},  // the data update's write of a new card (0x23)
-      {cu::kCMD_WRITE, 0xD80A02, 49},  // the card exit's full write (4)
-      {cu::kCMD_WRITE, 0xD80A00, 49},  // the card exit's write without plays to take (0)
-      {cu::kCMD_WRITE, 0xE20001, 49},  // the card editor's rewrite
-      {cu::kCMD_WRITE, 0xE20011, 49},  // the forced rewrite
-      {cu::kCMD_WRITE, 0x010000, 49},  // a write of the card entry (2)
-      {cu::kCMD_REWRITE, 0, 49},
-      {cu::kCMD_WRITE_FLAG, 0, 49},
-      {cu::kCMD_WRITE, 0xD80A02, 48},
+      {cu::kCMD_WRITE, 0xD80A02, 1},  // the card exit's full write
+      {cu::kCMD_WRITE, 0xE20001, 1},  // the card editor's rewrite
+      {cu::kCMD_WRITE, 0xE20011, 1},  // the forced rewrite
+      {cu::kCMD_REWRITE, 0, 1},
+      {cu::kCMD_WRITE_FLAG, 0, 1},
+      {cu::kCMD_WRITE, 0x160000, 0},  // a write of the card entry
+      {cu::kCMD_WRITE, 0xD80A00, 0},  // no play left: none stays
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.command) + " " + std::to_string(c.parameter));
     EXPECT_EQ(serveOne(unit, c.command, c.parameter).first, 0);
     EXPECT_EQ(cu::get16(unit.mailbox(), cu::kCounters + 6), cu::CardFile::kPlaysBase + c.left) << "as the game reads it";
-    cu::CardFile card;
-    ASSERT_TRUE(card.load(unit.cardPath(fresh)));
+    ASSERT_TRUE(card.load(unit.cardPath(uid)));
     EXPECT_EQ(card.counters[3], cu::CardFile::kPlaysBase + c.left) << "as the card file keeps it";
-  }
-  EXPECT_EQ(serveOne(unit, cu::kCMD_EJECT).first, 0);
-
-  // The last play: none stays.
-  const uint32_t uid = 0x5A000001;
-  putCard(unit, uid);
-  cu::CardFile card;
-  ASSERT_TRUE(card.load(unit.cardPath(uid)));
-  card.counters[3] = cu::CardFile::kPlaysBase + 1;
-  ASSERT_TRUE(card.save(unit.cardPath(uid)));
-  ASSERT_TRUE(unit.insertCard(uid));
-  ASSERT_EQ(serveOne(unit, cu::kCMD_LOAD).first, 0);
-  for (int left : {0, 0}) {
-    EXPECT_EQ(serveOne(unit, cu::kCMD_WRITE, 0xD80A02).first, 0);
-    EXPECT_EQ(cu::get16(unit.mailbox(), cu::kCounters + 6), cu::CardFile::kPlaysBase + left);
   }
 }
 

@@ -880,10 +880,9 @@ TEST_F(CardUnitFixture, AServiceThatPollsIsWaitedForAsLongAsItTakes) {
   EXPECT_EQ(card_->_card_state, cCardIF::kCARD_TAKEN_IN);
 }
 
-// The card exit's write of a play (write flags 4, the full write) takes one play off the card,
-// down to none; the game reads the plays left after the write. The data update's write (flags
-// 0) takes none.
-TEST_F(CardUnitFixture, ThePlaysWriteTakesAPlayOffTheCard) {
+// Each play's write of the card takes one play off it: the game reads the plays left after the
+// write, down to none.
+TEST_F(CardUnitFixture, EachWriteOfAPlayTakesAPlayOffTheCard) {
   startUnit();
   startCardIF();
   CardFile c = CardFile::makeNew(0x55000100u);
@@ -893,13 +892,13 @@ TEST_F(CardUnitFixture, ThePlaysWriteTakesAPlayOffTheCard) {
   ASSERT_TRUE(c.save(service_->cardPath(c.uid)));
   insertAndLoad(c.uid);
   std::vector<uint8_t> record = makeRecord(2);
-  for (auto [flags, left] : {std::pair<unsigned long, int>{0, 2}, {4, 1}, {0, 1}, {4, 0}, {4, 0}}) {
+  for (int left : {1, 0, 0}) {
     job_.reset();
     job_.pArg2 = record.data();
-    card_->reqWrite(&job_, flags);
+    card_->reqWrite(&job_, 4);  // the card exit's full write
     ASSERT_TRUE(waitDone(job_));
     ASSERT_EQ(job_.slResult, 0);
-    EXPECT_EQ(card_->getLeftCount(), left) << "flags " << flags;
+    EXPECT_EQ(card_->getLeftCount(), left);
   }
 }
 
