@@ -19,6 +19,7 @@ bool writeAll(int fd, const unsigned char* p, size_t size) {
   while (size > 0) {
     const ssize_t n = ::write(fd, p, size);
     if (n < 0 && errno == EINTR) continue;
+    if (n == 0) errno = EIO;  // nothing written and no error named: the device took no more
     if (n <= 0) return false;
     p += n;
     size -= static_cast<size_t>(n);
@@ -64,36 +65,54 @@ void removeStaleTemporaries(const std::string& path) {
 }
 
 bool writeFileAtomically(const std::string& path, const void* data, size_t size,
-                         const std::function<void(int piece)>& beforePiece) {
+                         const std::function<void(int piece)>& beforePiece, AtomicWriteFailure* failure) {
+  int current = kATOMIC_WRITE_TEMPORARY;
   auto piece = [&](int p) {
+    current = p;
     if (beforePiece) beforePiece(p);
+  };
+  // The error is taken where the step failed: the clean-up after it may change errno.
+  auto failed = [&](int error) {
+    if (failure != nullptr) {
+      failure->piece = current;
+      failure->error = error;
+    }
+    return false;
   };
   // The temporary name is unique per process, so two writers never share one.
   const std::string temporary = path + ".tmp." + std::to_string(::getpid());
   removeStaleTemporaries(path);
   piece(kATOMIC_WRITE_TEMPORARY);
   const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-  if (fd < 0) return false;
+  if (fd < 0) return failed(errno);
+  int error = 0;
   bool ok = writeAll(fd, static_cast<const unsigned char*>(data), size);
+  if (!ok) error = errno;
   if (ok) {
     piece(kATOMIC_WRITE_FLUSH);
     ok = ::fsync(fd) == 0;
+    if (!ok) error = errno;
   }
-  ok = (::close(fd) == 0) && ok;
+  if (::close(fd) != 0 && ok) {
+    ok = false;
+    error = errno;
+  }
   if (ok) {
     piece(kATOMIC_WRITE_RENAME);
     ok = std::rename(temporary.c_str(), path.c_str()) == 0;
+    if (!ok) error = errno;
   }
   if (!ok) {
     ::unlink(temporary.c_str());
-    return false;
+    return failed(error);
   }
   piece(kATOMIC_WRITE_FOLDER);
   const int dir = ::open(folderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dir < 0) return false;
+  if (dir < 0) return failed(errno);
   const bool flushed = ::fsync(dir) == 0;
+  error = errno;
   ::close(dir);
-  return flushed;
+  return flushed || failed(error);
 }
 
 }  // namespace arcade

@@ -24,9 +24,15 @@ enum ATOMIC_WRITE_PIECE : int {
 // regular files of our own only, never through a link, and never a running writer's.
 void removeStaleTemporaries(const std::string& path);
 
-// False (the old file untouched, the temporary one removed) when any step fails. Stale
-// temporaries of the file go first.
+// What a failed replacement ran into: the piece that failed and the system's error number.
+struct AtomicWriteFailure {
+  int piece = -1;
+  int error = 0;
+};
+
+// False (the old file untouched, the temporary one removed) when any step fails; failure, when
+// given, says which and why. Stale temporaries of the file go first.
 bool writeFileAtomically(const std::string& path, const void* data, size_t size,
-                         const std::function<void(int piece)>& beforePiece = {});
+                         const std::function<void(int piece)>& beforePiece = {}, AtomicWriteFailure* failure = nullptr);
 
 }  // namespace arcade

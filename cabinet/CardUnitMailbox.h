@@ -32,6 +32,10 @@ constexpr uint32_t kChipMemorySize = 21;
 constexpr uint32_t kChipCustomerCode = 22;  // u16
 constexpr uint32_t kChipUid = 28;           // u32
 constexpr uint32_t kCounters = 32;          // u16 x 4
+// u32, our service's own: its poll count, moved on at every poll it makes (in bytes the game's
+// commands leave reserved). A service that was killed leaves its last count standing, so the
+// game tells a unit at work (a load waiting for a card, a long write) from one that is gone.
+constexpr uint32_t kServicePolls = 40;
 constexpr uint32_t kFlagWord = 44;          // u32
 constexpr uint32_t kUpdateStamp = 48;       // u32
 constexpr uint32_t kProgress = 52;          // u16, 0 to 256
@@ -109,6 +113,9 @@ static_assert(std::endian::native == std::endian::little, "the mailbox's atomic 
 inline std::atomic_ref<uint8_t> control(uint8_t* m) { return std::atomic_ref<uint8_t>(m[kControl]); }
 inline std::atomic_ref<uint16_t> sequence(uint8_t* m) {
   return std::atomic_ref<uint16_t>(*reinterpret_cast<uint16_t*>(m + kSequence));
+}
+inline std::atomic_ref<uint32_t> servicePolls(uint8_t* m) {
+  return std::atomic_ref<uint32_t>(*reinterpret_cast<uint32_t*>(m + kServicePolls));
 }
 inline std::atomic_ref<uint16_t> progress(uint8_t* m) {
   return std::atomic_ref<uint16_t>(*reinterpret_cast<uint16_t*>(m + kProgress));

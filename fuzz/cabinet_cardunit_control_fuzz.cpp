@@ -4,9 +4,14 @@
 // a player's card, one whose file is damaged and one that holds another card's record; the
 // stocker two unissued cards.
 //
+// The folder also holds a client's reply FIFO, reply.1, read after each piece, and a plain
+// file and a link under reply names.
+//
 // Checks: the slot and the mailbox's inserted bit agree; the damaged files are left byte for
-// byte as they were; the whole card stays whole.
+// byte as they were; the whole card stays whole; every reply on the FIFO is "ok ..." or
+// "refused ..."; the plain file and the link's target are never written.
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -57,6 +62,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string another = fileBytes(unit.cardPath(0x5A000001));
   std::ofstream(unit.cardPath(0x5A000003), std::ios::binary) << another;
 
+  check(::mkfifo((folder + "/reply.1").c_str(), 0600) == 0);
+  const int replies = ::open((folder + "/reply.1").c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  check(replies >= 0);
+  std::ofstream(folder + "/reply.2") << "a plain file";
+  std::ofstream(folder + "/target") << "a link's target";
+  check(::symlink((folder + "/target").c_str(), (folder + "/reply.3").c_str()) == 0);
+  std::string replied;
   const int fd = ::open((folder + "/control").c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
   check(fd >= 0);
   size_t at = 0;
@@ -70,8 +82,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     unit.poll();
     const bool inserted = (cu::get8(block.get(), cu::kUnitStatus) & cu::kStatusInserted) != 0;
     check(inserted == (unit.slot() != cu::CardUnitService::kSLOT_EMPTY));
+    char buffer[4096];
+    ssize_t n;
+    while ((n = ::read(replies, buffer, sizeof buffer)) > 0) replied.append(buffer, static_cast<size_t>(n));
   }
   ::close(fd);
+  ::close(replies);
+  for (size_t line = 0; line < replied.size();) {
+    check(replied.compare(line, 3, "ok ") == 0 || replied.compare(line, 8, "refused ") == 0);
+    const size_t end = replied.find('\n', line);
+    check(end != std::string::npos);
+    line = end + 1;
+  }
+  check(fileBytes(folder + "/reply.2") == "a plain file");
+  check(fileBytes(folder + "/target") == "a link's target");
   unit.close();
 
   check(fileBytes(unit.cardPath(0x5A000002)) == damaged);

@@ -124,9 +124,10 @@ bool CardFile::loadAs(const std::string& path, uint32_t expected, std::string* e
   return true;
 }
 
-bool CardFile::save(const std::string& path, const std::function<void(int piece)>& beforePiece) const {
+bool CardFile::save(const std::string& path, const std::function<void(int piece)>& beforePiece,
+                    AtomicWriteFailure* failure) const {
   const std::vector<uint8_t> bytes = encode();
-  return writeFileAtomically(path, bytes.data(), bytes.size(), beforePiece);
+  return writeFileAtomically(path, bytes.data(), bytes.size(), beforePiece, failure);
 }
 
 std::string CardFile::fileName(uint32_t uid) {

@@ -7,6 +7,8 @@
 // most 1968), n data bytes, u32 CRC-32 of everything before it.
 #pragma once
 
+#include "cabinet/AtomicFile.h"
+
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -50,8 +52,10 @@ struct CardFile {
   // load, and the card must be the one of uid (the file's name): a file that holds another
   // card is not that card.
   bool loadAs(const std::string& path, uint32_t uid, std::string* error = nullptr);
-  // Atomically replaced (AtomicFile); the hook is called before each piece of the write.
-  bool save(const std::string& path, const std::function<void(int piece)>& beforePiece = {}) const;
+  // Atomically replaced (AtomicFile); the hook is called before each piece of the write, and
+  // failure says why a write failed.
+  bool save(const std::string& path, const std::function<void(int piece)>& beforePiece = {},
+            AtomicWriteFailure* failure = nullptr) const;
 
   // "card-%08x.vcard"
   static std::string fileName(uint32_t uid);

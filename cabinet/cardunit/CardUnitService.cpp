@@ -11,12 +11,17 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <signal.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <iterator>
+#include <set>
 #include <sstream>
 
 namespace arcade::cardunit {
@@ -38,6 +43,113 @@ constexpr uint8_t kRetNotNew = 0x93;
 
 constexpr uint32_t kRecordSize = 1334;
 constexpr uint32_t kHeaderSize = 176;
+
+// Who serves the block, in its reserved tail that the game leaves alone (u32 each): the
+// service's process id, the low 32 bits of that process's start time (clock ticks since boot,
+// so that a process given the id of a dead service is not taken for it), and its instance
+// within that process (tests run several services in one process).
+constexpr uint32_t kOwnerPid = 30156;
+constexpr uint32_t kOwnerStart = 30160;
+constexpr uint32_t kOwnerInstance = 30164;
+
+// The instances of this process that serve a mailbox.
+std::mutex g_OwnersMutex;
+std::set<uint32_t> g_Owners;
+std::atomic<uint32_t> g_NextInstance{1};
+
+std::atomic_ref<uint32_t> ownerPid(uint8_t* m) {
+  return std::atomic_ref<uint32_t>(*reinterpret_cast<uint32_t*>(m + kOwnerPid));
+}
+
+// The start time of a process (field 22 of /proc/<pid>/stat, after the name in brackets, which
+// may hold spaces and brackets itself); false when it cannot be read.
+bool processStart(pid_t pid, uint32_t* start) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+  std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const size_t close = stat.rfind(')');
+  if (close == std::string::npos) return false;
+  std::istringstream fields(stat.substr(close + 1));
+  std::string field;
+  for (int i = 3; i <= 22; ++i) {
+    if (!(fields >> field)) return false;
+  }
+  if (field.empty() || field.find_first_not_of("0123456789") != std::string::npos) return false;
+  *start = static_cast<uint32_t>(std::strtoull(field.c_str(), nullptr, 10));
+  return true;
+}
+
+// Whether the service recorded in a mailbox is gone. A block without a record (pid 0) was made
+// by a service that keeps none: its creator stands for the owner.
+bool ownerGone(uint32_t pid, uint32_t start, uint32_t instance, pid_t creator) {
+  if (pid == 0) {
+    pid = static_cast<uint32_t>(creator);
+    start = 0;
+    instance = 0;
+  }
+  if (pid == 0 || pid > 0x7FFFFFFFu) return true;
+  if (static_cast<pid_t>(pid) == ::getpid()) {
+    if (instance == 0) return false;
+    std::lock_guard<std::mutex> lock(g_OwnersMutex);
+    return g_Owners.count(instance) == 0;
+  }
+  if (::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH) return true;
+  uint32_t now = 0;
+  return start != 0 && processStart(static_cast<pid_t>(pid), &now) && now != start;
+}
+
+// A temporary file a writer makes beside the file it replaces ("<name>.tmp.<process id>",
+// AtomicFile): the writer's process id, or 0 for any other name.
+pid_t temporaryWriter(const std::string& name) {
+  const size_t at = name.rfind(".tmp.");
+  if (at == std::string::npos || at == 0) return 0;
+  const std::string digits = name.substr(at + 5);
+  if (digits.empty() || digits.size() > 9 || digits[0] == '0' || digits.find_first_not_of("0123456789") != std::string::npos)
+    return 0;
+  return static_cast<pid_t>(std::stol(digits));
+}
+
+// A control line as the console shows it: printable ASCII as it is, every other byte (and the
+// backslash) escaped, so that a client's bytes can neither move the terminal nor hide.
+std::string escaped(const std::string& line) {
+  std::string out;
+  for (const char ch : line) {
+    const unsigned char c = static_cast<unsigned char>(ch);
+    if (c == '\\') {
+      out += "\\\\";
+    } else if (c >= 0x20 && c < 0x7F) {
+      out += ch;
+    } else {
+      char hex[8];
+      std::snprintf(hex, sizeof hex, "\\x%02x", c);
+      out += hex;
+    }
+  }
+  return out;
+}
+
+// The words of a control line, split at blanks.
+std::vector<std::string> words(const std::string& line) {
+  std::vector<std::string> out;
+  std::istringstream in(line);
+  std::string word;
+  while (in >> word) out.push_back(word);
+  return out;
+}
+
+// A count of cards to stock: 1 to 1000, in digits only.
+bool parseStockCount(const std::string& text, int* count) {
+  if (text.empty() || text.size() > 4 || text.find_first_not_of("0123456789") != std::string::npos) return false;
+  const int n = std::atoi(text.c_str());
+  if (n < 1 || n > 1000) return false;
+  *count = n;
+  return true;
+}
+
+// The reply FIFO a client names: "reply.<process id>" in the service's folder.
+bool replyName(const std::string& name) {
+  return name.size() > 6 && name.compare(0, 6, "reply.") == 0 && name.size() <= 16 &&
+         name.find_first_not_of("0123456789", 6) == std::string::npos;
+}
 
 bool makeFolder(const std::string& path) { return ::mkdir(path.c_str(), 0700) == 0 || errno == EEXIST; }
 
@@ -125,13 +237,84 @@ bool CardUnitService::makeFolders(std::string* error) const {
   return false;
 }
 
+void CardUnitService::own(uint8_t* mailbox) {
+  uint32_t start = 0;
+  processStart(::getpid(), &start);
+  m_Instance = g_NextInstance.fetch_add(1);
+  {
+    std::lock_guard<std::mutex> lock(g_OwnersMutex);
+    g_Owners.insert(m_Instance);
+  }
+  ownerPid(mailbox).store(static_cast<uint32_t>(::getpid()));
+  set32(mailbox, kOwnerStart, start);
+  set32(mailbox, kOwnerInstance, m_Instance);
+}
+
+void CardUnitService::disown() {
+  if (m_Instance == 0) return;
+  std::lock_guard<std::mutex> lock(g_OwnersMutex);
+  g_Owners.erase(m_Instance);
+  m_Instance = 0;
+}
+
 void CardUnitService::begin(uint8_t* mailbox) {
   m_pMailbox = mailbox;
   std::memset(m_pMailbox, 0, kMailboxSize);
   m_LastSequence = 0;
+  own(mailbox);
   std::lock_guard<std::mutex> lock(m_Mutex);
   m_Stopped = false;
   updateStatus();
+}
+
+// The mailbox of a service that is gone, still attached by the game: served on as it stands,
+// so that the game's next command reaches this service. A command the gone service took and
+// never answered is answered now: this unit holds no card. A command posted and not yet taken
+// (the game's posts make the sequence word odd, the service's takes even again) is taken at
+// the next poll.
+void CardUnitService::takeOver(uint8_t* mailbox, pid_t gone) {
+  m_pMailbox = mailbox;
+  own(mailbox);
+  std::lock_guard<std::mutex> lock(m_Mutex);
+  m_Stopped = false;
+  const uint16_t seq = sequence(mailbox).load(std::memory_order_acquire);
+  const std::string whose = "took over the mailbox (key " + std::to_string(m_Key) + ") of process " +
+                            std::to_string(gone) + ", which is gone";
+  if ((control(mailbox).load(std::memory_order_acquire) & kControlBusy) != 0) {
+    m_LastSequence = seq;
+    m_Command = get8(mailbox, kCommand);
+    m_Busy = true;
+    finish(kRetNoCardInUnit, 0);
+    log(whose + "; its unanswered command " + std::to_string(m_Command) + " answered: no card in the unit");
+  } else {
+    m_LastSequence = (seq & 1) != 0 ? static_cast<uint16_t>(seq - 1) : seq;
+    log(whose);
+  }
+  updateStatus();
+}
+
+// What a killed writer left in the folders: the temporary files of processes that are gone.
+// Run at the start, before this service writes anything.
+void CardUnitService::sweepTemporaries() const {
+  for (const char* sub : {"/stocker", "/cards", "/prints"}) {
+    const std::string folder = m_Folder + sub;
+    DIR* d = ::opendir(folder.c_str());
+    if (d == nullptr) continue;
+    const int fd = ::dirfd(d);
+    while (const dirent* e = ::readdir(d)) {
+      const std::string name = e->d_name;
+      const pid_t writer = temporaryWriter(name);
+      if (writer <= 0 || writer == ::getpid()) continue;
+      if (::kill(writer, 0) == 0 || errno != ESRCH) continue;
+      struct stat st {};
+      if (::fstatat(fd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid())
+        continue;
+      if (::unlinkat(fd, name.c_str(), 0) == 0)
+        log("removed " + folder + "/" + name + ", left by a write that did not end (process " + std::to_string(writer) +
+            " is gone)");
+    }
+    ::closedir(d);
+  }
 }
 
 bool CardUnitService::open(std::string* error) {
@@ -144,13 +327,29 @@ bool CardUnitService::open(std::string* error) {
   // Owner-only: the mailbox carries card data, which no other local user may write.
   int id = ::shmget(static_cast<key_t>(m_Key), kMailboxSize, IPC_CREAT | IPC_EXCL | 0600);
   if (id < 0 && errno == EEXIST) {
-    // A segment left by a killed run of ours, which nobody attaches, is replaced; anything else
-    // under the key belongs to someone else.
+    // A segment left by a killed run of ours is ours again: replaced when nobody attaches it,
+    // served on when the game still does; anything else under the key belongs to someone else.
     const int old = ::shmget(static_cast<key_t>(m_Key), 0, 0);
     shmid_ds info{};
     if (old < 0 || ::shmctl(old, IPC_STAT, &info) != 0) return fail("the mailbox key is taken");
     if (info.shm_perm.uid != ::geteuid()) return fail("the mailbox key belongs to another user");
-    if (info.shm_nattch != 0) return fail("another card-unit service serves the mailbox");
+    if (info.shm_nattch != 0) {
+      if (info.shm_segsz != kMailboxSize) return fail("another card-unit service serves the mailbox");
+      void* at = ::shmat(old, nullptr, 0);
+      if (at == reinterpret_cast<void*>(-1)) return fail("cannot attach the mailbox");
+      auto* m = static_cast<uint8_t*>(at);
+      uint32_t pid = ownerPid(m).load();
+      const bool gone = ownerGone(pid, get32(m, kOwnerStart), get32(m, kOwnerInstance), info.shm_cpid);
+      // Of two services starting at once one takes it: the other finds the new owner.
+      if (!gone || !ownerPid(m).compare_exchange_strong(pid, static_cast<uint32_t>(::getpid()))) {
+        ::shmdt(at);
+        return fail("another card-unit service serves the mailbox");
+      }
+      m_ShmId = old;
+      sweepTemporaries();
+      takeOver(m, pid != 0 ? static_cast<pid_t>(pid) : info.shm_cpid);
+      return true;
+    }
     if (::shmctl(old, IPC_RMID, nullptr) != 0) return fail("cannot remove the stale mailbox");
     id = ::shmget(static_cast<key_t>(m_Key), kMailboxSize, IPC_CREAT | IPC_EXCL | 0600);
   }
@@ -161,6 +360,7 @@ bool CardUnitService::open(std::string* error) {
     return fail("cannot attach the mailbox");
   }
   m_ShmId = id;
+  sweepTemporaries();
   begin(static_cast<uint8_t*>(at));
   return true;
 }
@@ -168,11 +368,13 @@ bool CardUnitService::open(std::string* error) {
 bool CardUnitService::openOn(uint8_t* block, std::string* error) {
   if (isOpen()) return true;
   if (block == nullptr || !makeFolders(error)) return false;
+  sweepTemporaries();
   begin(block);
   return true;
 }
 
 void CardUnitService::close() {
+  disown();
   if (m_pMailbox != nullptr) {
     std::atomic_ref<uint8_t>(m_pMailbox[kUnitStatus]).fetch_and(static_cast<uint8_t>(~kStatusAlive));
     if (m_ShmId >= 0) ::shmdt(m_pMailbox);
@@ -230,10 +432,39 @@ void CardUnitService::fillCardFields(const CardFile& card) {
   set16(m, kGeneration, card.generation);
 }
 
-bool CardUnitService::saveCard(const CardFile& card, bool isWrite) {
-  std::function<void(int)> hook;
-  if (isWrite && m_WriteHook) hook = m_WriteHook;
-  return card.save(cardPath(card.uid), hook);
+// A card file is written as a card whose write protection the unit keeps to: a card file or
+// a cards folder without its owner's write permission is not written (root's writes would
+// otherwise go through), and neither is anything on a full disk. why names the file and the
+// cause.
+bool CardUnitService::storeCard(const CardFile& card, const std::function<void(int)>& hook, std::string* why) {
+  const std::string path = cardPath(card.uid);
+  auto fail = [&](int error, const char* detail) {
+    *why = path + ": " + std::strerror(error) + detail;
+    return false;
+  };
+  struct stat st {};
+  if (::stat((m_Folder + "/cards").c_str(), &st) == 0 && (st.st_mode & S_IWUSR) == 0)
+    return fail(EACCES, " (the cards folder is read-only)");
+  if (::stat(path.c_str(), &st) == 0 && (st.st_mode & S_IWUSR) == 0) return fail(EACCES, " (the card file is read-only)");
+  AtomicWriteFailure failure;
+  auto beating = [&](int piece) {
+    // A slow disk keeps the unit at work, not gone.
+    beat();
+    if (hook) hook(piece);
+  };
+  if (card.save(path, beating, &failure)) return true;
+  return fail(failure.error, "");
+}
+
+bool CardUnitService::saveCard(const CardFile& card) {
+  std::string why;
+  if (storeCard(card, {}, &why)) return true;
+  log("card " + CardFile::number(card.uid) + " cannot be written: " + why + "; answered a write error");
+  return false;
+}
+
+void CardUnitService::beat() {
+  if (m_pMailbox != nullptr) servicePolls(m_pMailbox).fetch_add(1, std::memory_order_relaxed);
 }
 
 bool CardUnitService::needCard(bool allowWrongSide) {
@@ -275,9 +506,11 @@ void CardUnitService::log(const std::string& line) const {
 
 // 133, 134, 137: the card buffer's record onto the card, with the mailbox's flag word, stamp
 // (and generation). The card is first marked unfinished, so that a write cut short is seen as
-// one at the next header read, while its old record stays whole.
+// one at the next header read, while its old record stays whole. A play's write (133 of the
+// game's card write; not the card tools' rewrites, parameter bit 0, nor the first record of a
+// card fresh from the stocker, its issue) takes a play off the card, as a unit does: counter
+// 3 counts the plays left down to its base, where it stays.
 void CardUnitService::writeRecord(uint8_t command, uint32_t parameter) {
-  (void)parameter;
   if (!needCard(false)) return;
   if (command == kCMD_INHERIT && m_Card.state != kCARD_NEW) {
     finish(kRetNotNew, 0);
@@ -291,7 +524,10 @@ void CardUnitService::writeRecord(uint8_t command, uint32_t parameter) {
   auto shifted = [&](int piece) {
     if (hook) hook(piece + offset);
   };
-  if (!marked.save(cardPath(marked.uid), shifted)) {
+  const std::string number = CardFile::number(m_Card.uid);
+  std::string why;
+  if (!storeCard(marked, shifted, &why)) {
+    log("card " + number + " cannot be written: " + why + "; answered a write error, the card file left as it was");
     finish(0x8F, 1);
     return;
   }
@@ -304,9 +540,15 @@ void CardUnitService::writeRecord(uint8_t command, uint32_t parameter) {
     written.state = kCARD_INTERIM;
   else
     written.state = kCARD_DATA;
+  if (command == kCMD_WRITE && (parameter & 1) == 0 && m_Card.state != kCARD_NEW &&
+      written.counters[3] > CardFile::kPlaysBase) {
+    --written.counters[3];
+  }
   offset = 4;
-  if (!written.save(cardPath(written.uid), shifted)) {
+  if (!storeCard(written, shifted, &why)) {
     m_Card = marked;
+    log("card " + number + " cannot be written: " + why +
+        "; answered a write error, the card file keeps its last record, marked unfinished");
     finish(0x8F, 2);
     return;
   }
@@ -317,7 +559,11 @@ void CardUnitService::writeRecord(uint8_t command, uint32_t parameter) {
 
 void CardUnitService::ejected() {
   // A card the unit could not read goes back as it came: nothing of it is known to write.
-  if (m_Slot != kSLOT_EMPTY && !m_Unreadable) saveCard(m_Card, false);
+  if (m_Slot != kSLOT_EMPTY && !m_Unreadable) {
+    std::string why;
+    if (!storeCard(m_Card, {}, &why))
+      log("card " + CardFile::number(m_Card.uid) + " cannot be written at its eject: " + why);
+  }
   // The operator's console tells when a card came out (after a card error, that it did).
   if (m_Slot != kSLOT_EMPTY) {
     log("card " + CardFile::number(m_Card.uid) + " ejected" + (m_Unreadable ? ", its file left as it is" : ""));
@@ -394,7 +640,7 @@ void CardUnitService::serve(uint8_t command, uint32_t parameter) {
         return;
       }
       m_Card.state = kCARD_USED_UP;
-      if (!saveCard(m_Card, false)) {
+      if (!saveCard(m_Card)) {
         finish(0x8F, 3);
         return;
       }
@@ -427,7 +673,7 @@ void CardUnitService::serve(uint8_t command, uint32_t parameter) {
         finish(0x84, 0);
         return;
       }
-      if (!saveCard(card, false)) {
+      if (!saveCard(card)) {
         finish(0x8F, 4);
         return;
       }
@@ -444,7 +690,7 @@ void CardUnitService::serve(uint8_t command, uint32_t parameter) {
       if (!needCard(false)) return;
       m_Card.state = kCARD_INTERIM;
       m_Card.counters[3] = 0xFFF0;
-      if (!saveCard(m_Card, false)) {
+      if (!saveCard(m_Card)) {
         finish(0x8F, 5);
         return;
       }
@@ -455,7 +701,7 @@ void CardUnitService::serve(uint8_t command, uint32_t parameter) {
       if (!needCard(false)) return;
       m_Card.flag = get32(m, kFlagWord);
       m_Card.stamp = get32(m, kUpdateStamp);
-      if (!saveCard(m_Card, false)) {
+      if (!saveCard(m_Card)) {
         finish(0x8F, 6);
         return;
       }
@@ -470,7 +716,7 @@ void CardUnitService::serve(uint8_t command, uint32_t parameter) {
       } else {
         ++m_Card.counters[i];
       }
-      saveCard(m_Card, false);
+      saveCard(m_Card);
       fillCardFields(m_Card);
       finish(0, 0);
       return;
@@ -502,6 +748,7 @@ bool CardUnitService::poll() {
   std::lock_guard<std::mutex> lock(m_Mutex);
   if (m_pMailbox == nullptr) return false;
   if (m_Stopped) return false;
+  beat();
   uint8_t* m = m_pMailbox;
   auto ctl = control(m);
   if (m_Hold) {
@@ -582,6 +829,8 @@ void CardUnitService::run(const std::atomic<bool>& stopRequested) {
     if (!poll()) break;
     ::usleep(1000);
   }
+  // Gone as a killed process goes: nothing more is written.
+  if (m_Vanishing.load()) return;
   std::lock_guard<std::mutex> lock(m_Mutex);
   m_Stopped = true;
   updateStatus();
@@ -602,6 +851,17 @@ void CardUnitService::stop() {
   if (!m_Thread.joinable()) return;
   m_ThreadStop.store(true);
   m_Thread.join();
+}
+
+void CardUnitService::vanish() {
+  m_Vanishing.store(true);
+  stop();
+  m_Vanishing.store(false);
+  std::lock_guard<std::mutex> lock(m_Mutex);
+  disown();
+  if (m_ShmId >= 0 && m_pMailbox != nullptr) ::shmdt(m_pMailbox);
+  m_pMailbox = nullptr;
+  m_ShmId = -1;
 }
 
 bool CardUnitService::openControl(std::string* error) {
@@ -644,13 +904,19 @@ void CardUnitService::pollControl() {
         log("a control line longer than " + std::to_string(kMaxControlLine) + " bytes: thrown away");
         continue;
       }
-      std::string reply;
-      handleControlLine(line, &reply);
-      // The log is a terminal's: no control characters of a client reach it.
-      for (char& c : line) {
-        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
+      // "@reply.<pid> <line>": the client waits for the answer on its FIFO of that name.
+      std::string replyTo;
+      if (!line.empty() && line[0] == '@') {
+        const size_t space = line.find(' ');
+        replyTo = line.substr(1, space == std::string::npos ? std::string::npos : space - 1);
+        line = space == std::string::npos ? std::string() : line.substr(space + 1);
+        if (!replyName(replyTo)) replyTo.clear();
       }
-      log(line + ": " + reply);
+      std::string reply;
+      const bool ok = handleControlLine(line, &reply);
+      // The log is a terminal's: a client's bytes reach it escaped, whatever they are.
+      log(escaped(line) + ": " + reply);
+      if (!replyTo.empty()) answerClient(replyTo, (ok ? "ok " : "refused ") + reply + "\n");
     }
     // A client that never ends its line cannot grow the buffer without bound: what came of
     // it is dropped, and the rest of it up to its end.
@@ -661,40 +927,62 @@ void CardUnitService::pollControl() {
   }
 }
 
+// The answer goes to the client's FIFO in the folder only: never through a link, never to a
+// file of another user, never waiting for a client that went away.
+void CardUnitService::answerClient(const std::string& name, const std::string& text) const {
+  const int fd = ::open((m_Folder + "/" + name).c_str(), O_WRONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) return;
+  struct stat st {};
+  if (::fstat(fd, &st) == 0 && S_ISFIFO(st.st_mode) && st.st_uid == ::geteuid()) {
+    const ssize_t n = ::write(fd, text.data(), text.size());
+    (void)n;
+  }
+  ::close(fd);
+}
+
 bool CardUnitService::handleControlLine(const std::string& line, std::string* reply) {
-  std::istringstream in(line);
-  std::string word;
-  in >> word;
+  const std::vector<std::string> w = words(line);
+  const std::string word = w.empty() ? std::string() : w[0];
   std::string text;
   bool ok = true;
   if (word == "insert") {
-    std::string id, side;
-    in >> id >> side;
     uint32_t uid = 0;
-    if (!CardFile::parseNumber(id, &uid) || (!side.empty() && side != "wrong")) {
+    if (w.size() < 2 || w.size() > 3 || !CardFile::parseNumber(w[1], &uid) || (w.size() == 3 && w[2] != "wrong")) {
       ok = false;
       text = "not understood: insert <card number> [wrong]";
     } else {
       std::string why;
-      const INSERT result = insert(uid, side == "wrong", &why);
+      const INSERT result = insert(uid, w.size() == 3, &why);
       ok = result == kINSERT_DONE || result == kINSERT_UNREADABLE;
       text = result == kINSERT_DONE ? "card inserted" : result == kINSERT_UNREADABLE ? "card inserted; " + why : why;
     }
   } else if (word == "eject") {
-    ok = takeCardOut();
-    text = ok ? "card taken out" : "no card in the slot";
+    if (w.size() != 1) {
+      ok = false;
+      text = "not understood: eject takes no more words";
+    } else {
+      ok = takeCardOut();
+      text = ok ? "card taken out" : "no card in the slot";
+    }
   } else if (word == "stock") {
     int n = 0;
-    in >> n;
-    ok = n > 0 && n <= 1000;
-    if (ok) text = std::to_string(addStock(n)) + " cards in the stocker";
+    ok = w.size() == 2 && parseStockCount(w[1], &n);
+    text = ok ? std::to_string(addStock(n)) + " cards in the stocker"
+              : "not understood: stock <count>, a count of 1 to 1000 cards";
   } else if (word == "answer") {
     unsigned ret = 0, sub = 0;
-    ok = static_cast<bool>(in >> ret >> sub) && ret < 256 && sub < 256;
+    char end = 0;
+    ok = w.size() == 3 && std::sscanf(w[1].c_str(), "%u%c", &ret, &end) == 1 &&
+         std::sscanf(w[2].c_str(), "%u%c", &sub, &end) == 1 && ret < 256 && sub < 256;
     if (ok) scriptAnswer(static_cast<uint8_t>(ret), static_cast<uint8_t>(sub));
+    if (!ok) text = "not understood: answer <ret> <retsub>, each 0 to 255";
   } else if (word == "hold") {
-    in >> word;
-    holdMailbox(word == "on");
+    ok = w.size() == 2 && (w[1] == "on" || w[1] == "off");
+    if (ok) holdMailbox(w[1] == "on");
+    if (!ok) text = "not understood: hold on|off";
+  } else if ((word == "silent" || word == "stop") && w.size() != 1) {
+    ok = false;
+    text = "not understood: " + word + " takes no more words";
   } else if (word == "silent") {
     answerNothing();
   } else if (word == "stop") {

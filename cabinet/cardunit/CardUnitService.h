@@ -21,6 +21,8 @@
 
 #include "cabinet/cardunit/CardFile.h"
 
+#include <sys/types.h>
+
 #include <atomic>
 #include <cstdint>
 #include <cstdio>
@@ -68,8 +70,10 @@ public:
   CardUnitService(const CardUnitService&) = delete;
   CardUnitService& operator=(const CardUnitService&) = delete;
 
-  // Makes the folders, creates the mailbox (a stale segment of ours, attached by nobody, is
-  // replaced) and sets the unit alive. False with a message in error.
+  // Makes the folders, removes the temporary files that killed writers left in them, creates
+  // the mailbox and sets the unit alive. A segment of ours under the key whose service is gone
+  // (killed) is replaced when nobody attaches it, and served on when the game still does; one
+  // whose service runs is left alone. False with a message in error.
   bool open(std::string* error);
   // As open, on a block of kMailboxSize bytes the caller owns instead of the shared segment
   // (tests and fuzzers: the block is theirs to fill, and a reach past its end is seen).
@@ -87,14 +91,21 @@ public:
   // run on a thread of its own (tests); a start after stop brings the unit back.
   void start();
   void stop();
+  // Gone as a killed service goes (tests): the thread stops, the mailbox is left as it stands
+  // (the unit marked alive, a command taken and not answered) and detached; another service
+  // may then take it over.
+  void vanish();
 
   // The control FIFO of the program (made in the folder).
   bool openControl(std::string* error);
-  // Reads what the control FIFO holds and carries out each whole line, logging it with its
-  // reply; a line longer than the buffer is thrown away.
+  // Reads what the control FIFO holds and carries out each whole line, logging it (escaped)
+  // with its reply; a line longer than the buffer is thrown away. A line "@reply.<pid> <line>"
+  // is a client's that waits for the reply: "ok <reply>" or "refused <reason>" goes to the FIFO
+  // of that name in the folder.
   void pollControl();
-  // One control line: "insert <uid> [wrong]", "eject", "stock <n>", "answer <ret> <retsub>",
-  // "hold on|off", "silent", "stop". False for a line it does not know or cannot carry out.
+  // One control line: "insert <uid> [wrong]", "eject", "stock <n>" (1 to 1000), "answer <ret>
+  // <retsub>", "hold on|off", "silent", "stop", and no more words. False, with the reason in
+  // reply, for a line it does not know or cannot carry out.
   bool handleControlLine(const std::string& line, std::string* reply = nullptr);
   // Where the service's lines go (standard error unless set; null: nowhere).
   void setLog(FILE* log) { m_Log = log; }
@@ -152,13 +163,20 @@ private:
   };
 
   bool makeFolders(std::string* error) const;
+  void sweepTemporaries() const;
+  void own(uint8_t* mailbox);
+  void disown();
   void begin(uint8_t* mailbox);
+  void takeOver(uint8_t* mailbox, pid_t gone);
+  void beat();
+  void answerClient(const std::string& name, const std::string& text) const;
   void updateStatus();
   bool waitsOnOutside() const;  // isWaitingOnOutside with the mutex held
   void serve(uint8_t command, uint32_t parameter);
   void finish(uint8_t ret, uint8_t retsub);
   void fillCardFields(const CardFile& card);
-  bool saveCard(const CardFile& card, bool isWrite);
+  bool storeCard(const CardFile& card, const std::function<void(int)>& hook, std::string* why);
+  bool saveCard(const CardFile& card);
   void writeRecord(uint8_t command, uint32_t parameter);
   bool needCard(bool allowWrongSide);
   void ejected();
@@ -203,7 +221,9 @@ private:
   bool m_ControlOverlong = false;  // the start of a line too long to keep was dropped
   static constexpr size_t kMaxControlLine = 4096;
 
+  uint32_t m_Instance = 0;  // this service among the ones of its process that own a mailbox
   std::atomic<bool> m_ThreadStop{false};
+  std::atomic<bool> m_Vanishing{false};
   std::thread m_Thread;
 };
 

@@ -12,18 +12,21 @@
 //                                              (read from the files)
 //
 // D defaults to <VANTOR_CABINET_DIR>/cardunit, K to VANTOR_CARDUNIT_KEY (1330). The client
-// commands go through the control FIFO D/control; "stock" writes the cards itself when no
-// service runs.
+// commands go through the control FIFO D/control and wait for the service's reply on a FIFO
+// of their own, D/reply.<pid>: a command the service refuses ends with status 1 and its
+// reason on the standard error stream. "stock" writes the cards itself when no service runs.
 #include "cabinet/CabinetSettings.h"
 #include "cabinet/cardunit/CardUnitService.h"
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -43,14 +46,60 @@ int usage() {
   return 2;
 }
 
-// Sends one line to the running service; false when none reads the FIFO.
-bool sendLine(const std::string& folder, const std::string& line) {
-  const int fd = ::open((folder + "/control").c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return false;
-  const std::string text = line + "\n";
-  const bool ok = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
-  ::close(fd);
-  return ok;
+enum SENT { kSENT_DONE, kSENT_REFUSED, kSENT_NO_SERVICE, kSENT_NO_REPLY };
+
+// How long a client waits for the service's reply: it reads its FIFO every millisecond, and
+// longer only while it writes a card (a slow disk).
+constexpr int kReplyWaitMs = 10000;
+
+// Sends one line and waits for the service's reply, which goes to reply (its text without
+// the "ok " or "refused ").
+SENT sendAndWait(const std::string& folder, const std::string& line, std::string* reply) {
+  // No reader on the control FIFO (or no FIFO, or no folder): no service runs.
+  const int control = ::open((folder + "/control").c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+  if (control < 0) return kSENT_NO_SERVICE;
+  const std::string name = "reply." + std::to_string(::getpid());
+  const std::string path = folder + "/" + name;
+  ::unlink(path.c_str());
+  if (::mkfifo(path.c_str(), 0600) != 0) {
+    *reply = "cannot make the reply FIFO " + path + ": " + std::strerror(errno);
+    ::close(control);
+    return kSENT_NO_REPLY;
+  }
+  // Opened before the line goes, without waiting for a writer: the service's answer is then
+  // never lost, and a poll waits for it.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  SENT sent = kSENT_NO_REPLY;
+  std::string text;
+  const std::string sentLine = "@" + name + " " + line + "\n";
+  if (fd < 0) {
+    *reply = "cannot open the reply FIFO " + path + ": " + std::strerror(errno);
+  } else if (::write(control, sentLine.data(), sentLine.size()) != static_cast<ssize_t>(sentLine.size())) {
+    sent = kSENT_NO_SERVICE;
+  } else {
+    pollfd p{fd, POLLIN, 0};
+    bool ended = false;
+    while (!ended && ::poll(&p, 1, kReplyWaitMs) > 0) {
+      char buffer[512];
+      const ssize_t n = ::read(fd, buffer, sizeof buffer);
+      if (n > 0) text.append(buffer, static_cast<size_t>(n));
+      ended = n == 0 || (n < 0 && errno != EAGAIN && errno != EINTR) || text.find('\n') != std::string::npos;
+    }
+    if (text.compare(0, 3, "ok ") == 0) {
+      sent = kSENT_DONE;
+      *reply = text.substr(3);
+    } else if (text.compare(0, 8, "refused ") == 0) {
+      sent = kSENT_REFUSED;
+      *reply = text.substr(8);
+    } else {
+      *reply = "the service did not answer within " + std::to_string(kReplyWaitMs / 1000) + " s";
+    }
+    if (!reply->empty() && reply->back() == '\n') reply->pop_back();
+  }
+  if (fd >= 0) ::close(fd);
+  ::close(control);
+  ::unlink(path.c_str());
+  return sent;
 }
 
 using arcade::cardunit::CardFile;
@@ -158,10 +207,21 @@ int main(int argc, char** argv) {
       const int status = insert(folder, argc, argv, i + 1, &line);
       if (status != 0) return status;
     }
-    if (sendLine(folder, line)) return 0;
-    if (command == "stock" && i + 1 < argc) {
+    std::string reply;
+    const SENT sent = sendAndWait(folder, line, &reply);
+    if (sent == kSENT_DONE) return 0;
+    if (sent == kSENT_REFUSED || sent == kSENT_NO_REPLY) {
+      std::fprintf(stderr, "viderozeruz: %s\n", reply.c_str());
+      return 1;
+    }
+    if (command == "stock") {
+      // No service: the cards are written here, under the service's own rules.
       arcade::cardunit::CardUnitService offline(key, folder);
-      std::printf("%d cards in the stocker\n", offline.addStock(std::atoi(argv[i + 1])));
+      if (!offline.handleControlLine(line, &reply)) {
+        std::fprintf(stderr, "viderozeruz: %s\n", reply.c_str());
+        return 1;
+      }
+      std::printf("%s\n", reply.c_str());
       return 0;
     }
     std::fprintf(stderr, "viderozeruz: the service is not running (no reader on %s/control)\n", folder.c_str());

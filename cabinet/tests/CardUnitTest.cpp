@@ -538,7 +538,7 @@ TEST(CardUnitService, AnEjectedCardTakesItsTimeToComeOut) {
 
 // Lines through the control FIFO: a burst longer than the line buffer is carried out whole, a
 // line too long to keep is thrown away up to its end without taking the next one with it, and
-// a client's control characters do not reach the log.
+// a client's bytes reach the log escaped: control characters, binary and the backslash.
 TEST(CardUnitService, ControlLinesComeWholeWhateverTheirBurst) {
   vantortest::TempDir dir("card-unit-");
   cu::CardUnitService unit(privateKey(), dir.path());
@@ -567,13 +567,354 @@ TEST(CardUnitService, ControlLinesComeWholeWhateverTheirBurst) {
   unit.pollControl();
   send(std::string(3000, 'y') + "\neject\ninsert \x1b[2J\n");
   unit.pollControl();
+  const char binary[] = "eject \xff\xfe\x01\\x41 \x7f\xc3\xa9\r\n";
+  send(std::string(binary, sizeof binary - 1));
+  unit.pollControl();
   ::close(fd);
   const std::string after = log.said().substr(said.size());
   EXPECT_EQ(after,
             "viderozeruz: a control line longer than 4096 bytes: thrown away\n"
             "viderozeruz: eject: card taken out\n"
-            "viderozeruz: insert ?[2J: not understood: insert <card number> [wrong]\n");
+            "viderozeruz: insert \\x1b[2J: not understood: insert <card number> [wrong]\n"
+            "viderozeruz: eject \\xff\\xfe\\x01\\\\x41 \\x7f\\xc3\\xa9\\x0d: not understood: eject takes no more words\n");
   EXPECT_EQ(unit.slot(), cu::CardUnitService::kSLOT_EMPTY);
+}
+
+// ---- a service that is gone, a write that fails, the plays a write takes -------------------
+
+// A service run as the program, its standard error stream into errPath; its process id once it
+// serves the mailbox (-1 when it did not start).
+pid_t startService(int key, const std::string& folder, const std::string& errPath) {
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    const int err = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (err >= 0) ::dup2(err, 2);
+    const std::string k = std::to_string(key);
+    ::execl(CABINET_CARDUNIT_SERVICE, "viderozeruz", "--dir", folder.c_str(), "--key", k.c_str(), nullptr);
+    ::_exit(127);
+  }
+  // Its own line says when it serves; a service that ended says so by its status.
+  for (;;) {
+    if (fileBytes(errPath).find("viderozeruz: serving the card unit") != std::string::npos) return pid;
+    int status = 0;
+    if (::waitpid(pid, &status, WNOHANG) == pid) return -1;
+    ::usleep(1000);
+  }
+}
+
+// The game's side of the mailbox: attached as the game attaches it.
+struct GameAttachment {
+  explicit GameAttachment(int key) {
+    const int id = ::shmget(key, 0, 0);
+    if (id >= 0) at = static_cast<uint8_t*>(::shmat(id, nullptr, 0));
+    if (at == reinterpret_cast<uint8_t*>(-1)) at = nullptr;
+  }
+  ~GameAttachment() {
+    if (at != nullptr) ::shmdt(at);
+  }
+  // A command posted as the game posts it.
+  void post(uint8_t command) {
+    cu::set8(at, cu::kCommand, command);
+    cu::set32(at, cu::kParameter, 0);
+    cu::sequence(at).store(static_cast<uint16_t>(cu::sequence(at).load() + 1));
+  }
+  uint8_t* at = nullptr;
+};
+
+// kill -9 of the service while it serves a command: the mailbox stays, still attached by the
+// game, marked alive, the command taken and never answered, and the write's temporary file is
+// left in the cards folder. While the service runs, none other takes its mailbox; once it is
+// gone a new one takes it over (the same block the game holds), answers the command left
+// unanswered, serves the game's next one and removes the temporary file.
+TEST(CardUnitService, AKilledServicesMailboxIsTakenOverAndItsTemporaryRemoved) {
+  vantortest::TempDir dir("card-unit-killed-");
+  const std::string folder = dir.path() + "/cardunit";
+  const int key = privateKey();
+  const pid_t service = startService(key, folder, dir.file("service.err"));
+  ASSERT_GT(service, 0) << fileBytes(dir.file("service.err"));
+  GameAttachment game(key);
+  ASSERT_NE(game.at, nullptr);
+  {
+    cu::CardUnitService other(key, dir.file("other"));
+    std::string error;
+    EXPECT_FALSE(other.open(&error));
+    EXPECT_EQ(error, "another card-unit service serves the mailbox") << "while it runs";
+  }
+  // A load without a card: the service takes it and waits for a card.
+  game.post(cu::kCMD_LOAD);
+  while ((cu::control(game.at).load() & cu::kControlBusy) == 0) ::usleep(1000);
+  ASSERT_EQ(::kill(service, SIGKILL), 0);
+  ASSERT_EQ(::waitpid(service, nullptr, 0), service);
+  const uint16_t sequence = cu::sequence(game.at).load();
+  const uint32_t polls = cu::servicePolls(game.at).load();
+  ASSERT_NE(cu::get8(game.at, cu::kUnitStatus) & cu::kStatusAlive, 0) << "a killed service leaves the unit alive";
+  // What a card write cut short by the kill leaves beside the card.
+  const std::string temporary = folder + "/cards/card-5a000001.vcard.tmp." + std::to_string(service);
+  std::ofstream(temporary) << "half";
+  const std::string running = folder + "/cards/card-5a000002.vcard.tmp." + std::to_string(::getppid());
+  std::ofstream(running) << "a writer at work";
+
+  LogCapture log;
+  cu::CardUnitService unit(key, folder);
+  unit.setLog(log.stream);
+  std::string error;
+  ASSERT_TRUE(unit.open(&error)) << error;
+  EXPECT_EQ(unit.mailbox()[0x100], game.at[0x100]);
+  game.at[0x100] ^= 0xFF;
+  EXPECT_EQ(unit.mailbox()[0x100], game.at[0x100]) << "the game's block, not a new one";
+  EXPECT_FALSE(std::filesystem::exists(temporary)) << "the killed writer's temporary";
+  EXPECT_TRUE(std::filesystem::exists(running)) << "a running writer's";
+  EXPECT_EQ(cu::control(game.at).load() & cu::kControlBusy, 0) << "the command left unanswered is answered";
+  EXPECT_EQ(cu::get8(game.at, cu::kRet), 0x88) << "no card in the unit";
+  EXPECT_EQ(cu::sequence(game.at).load(), sequence);
+  EXPECT_EQ(log.said(), "viderozeruz: removed " + temporary + ", left by a write that did not end (process " +
+                            std::to_string(service) + " is gone)\n"
+                            "viderozeruz: took over the mailbox (key " + std::to_string(key) + ") of process " +
+                            std::to_string(service) + ", which is gone; its unanswered command 128 answered: no card "
+                            "in the unit\n");
+  // The game's next command is served, and the poll count moves on.
+  game.post(cu::kCMD_STOCKER_CHECK);
+  ASSERT_TRUE(unit.poll());
+  EXPECT_NE(cu::servicePolls(game.at).load(), polls);
+  EXPECT_EQ(cu::control(game.at).load() & cu::kControlBusy, 0);
+  EXPECT_EQ(cu::get8(game.at, cu::kRet), 3) << "the stocker is empty";
+  EXPECT_EQ(cu::get8(game.at, cu::kRps2), cu::kCMD_STOCKER_CHECK);
+  {
+    cu::CardUnitService third(key, dir.file("third"));
+    EXPECT_FALSE(third.open(&error));
+    EXPECT_EQ(error, "another card-unit service serves the mailbox") << "the new service runs";
+  }
+}
+
+// A service of this process that vanished (as a killed one does) leaves its mailbox to the next
+// one of the process; a command the game posted and that nobody took yet is taken then.
+TEST(CardUnitService, AVanishedServiceInTheSameProcessIsTakenOver) {
+  vantortest::TempDir dir("card-unit-");
+  const int key = privateKey();
+  cu::CardUnitService first(key, dir.path());
+  ASSERT_TRUE(first.open(nullptr));
+  GameAttachment game(key);
+  ASSERT_NE(game.at, nullptr);
+  first.start();
+  first.vanish();
+  EXPECT_FALSE(first.isOpen());
+  ASSERT_NE(cu::get8(game.at, cu::kUnitStatus) & cu::kStatusAlive, 0) << "left as it stood";
+  const uint32_t polls = cu::servicePolls(game.at).load();
+  game.post(cu::kCMD_STOCKER_CHECK);
+  EXPECT_EQ(cu::servicePolls(game.at).load(), polls) << "nobody polls";
+  cu::CardUnitService second(key, dir.path());
+  second.setLog(nullptr);
+  std::string error;
+  ASSERT_TRUE(second.open(&error)) << error;
+  ASSERT_TRUE(second.poll());
+  EXPECT_EQ(cu::control(game.at).load() & cu::kControlBusy, 0);
+  EXPECT_EQ(cu::get8(game.at, cu::kRps2), cu::kCMD_STOCKER_CHECK) << "the untaken command is served";
+  EXPECT_EQ(cu::get8(game.at, cu::kRet), 3);
+}
+
+// At its start the service removes the temporary files that writers which are gone left in its
+// folders, however fresh, and leaves a running writer's, links and every other file alone.
+TEST(CardUnitService, ItRemovesTheTemporariesOfGoneWritersAtItsStart) {
+  vantortest::TempDir dir("card-unit-");
+  const std::string folder = dir.path();
+  for (const char* sub : {"/cards", "/stocker", "/prints"}) ASSERT_TRUE(std::filesystem::create_directory(folder + sub));
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) ::_exit(0);
+  ASSERT_EQ(::waitpid(child, nullptr, 0), child);
+  const std::string gone = std::to_string(child);
+  const std::vector<std::string> removed = {folder + "/cards/card-5a000001.vcard.tmp." + gone,
+                                            folder + "/stocker/card-3a000001.vcard.tmp." + gone,
+                                            folder + "/prints/5a000001.pbm.tmp." + gone};
+  const std::vector<std::string> kept = {folder + "/cards/card-5a000001.vcard",
+                                         folder + "/cards/card-5a000003.vcard.tmp." + std::to_string(::getppid()),
+                                         folder + "/cards/card-5a000004.vcard.tmp.0" + gone,
+                                         folder + "/cards/card-5a000004.vcard.tmp.x" + gone,
+                                         folder + "/cards/notes.txt"};
+  for (const std::string& f : removed) std::ofstream(f) << "half";
+  for (const std::string& f : kept) std::ofstream(f) << "kept";
+  const std::string link = folder + "/cards/card-5a000005.vcard.tmp." + gone;
+  ASSERT_EQ(::symlink((folder + "/cards/notes.txt").c_str(), link.c_str()), 0);
+  cu::CardUnitService unit(privateKey(), folder);
+  LogCapture log;
+  unit.setLog(log.stream);
+  ASSERT_TRUE(unit.open(nullptr));
+  for (const std::string& f : removed) {
+    EXPECT_FALSE(std::filesystem::exists(f)) << f;
+    EXPECT_NE(log.said().find("viderozeruz: removed " + f + ", left by a write that did not end"), std::string::npos)
+        << log.said();
+  }
+  for (const std::string& f : kept) EXPECT_TRUE(std::filesystem::exists(f)) << f;
+  EXPECT_TRUE(std::filesystem::is_symlink(link));
+}
+
+// A card write that cannot be done (the card file or the cards folder read-only, the disk
+// full) answers a write error (0x8F), and the service's line names the file and the cause; the
+// card keeps its record. A write that fails after the card was marked unfinished leaves it so.
+TEST(CardUnitService, AFailedCardWriteNamesTheFileAndTheCause) {
+  vantortest::TempDir dir("card-unit-");
+  cu::CardUnitService unit(privateKey(), dir.path());
+  ASSERT_TRUE(unit.open(nullptr));
+  LogCapture log;
+  unit.setLog(log.stream);
+  const uint32_t uid = 0x5A000001;
+  putCard(unit, uid);
+  const std::string path = unit.cardPath(uid);
+  const std::string before = fileBytes(path);
+  ASSERT_TRUE(unit.insertCard(uid));
+  ASSERT_EQ(serveOne(unit, cu::kCMD_LOAD).first, 0);
+  // The disk full: the temporary file of the write (at the piece given) is the full device.
+  const std::string temporary = path + ".tmp." + std::to_string(::getpid());
+  int fullAt = -1;
+  unit.setWriteHook([&](int piece) {
+    if (piece == fullAt) {
+      ASSERT_EQ(::symlink("/dev/full", temporary.c_str()), 0);
+    }
+  });
+  struct Case {
+    const char* name;
+    int fullAtPiece;
+    mode_t fileMode;
+    mode_t folderMode;
+    std::string cause;
+    bool marked;
+  };
+  const std::string kept = "; answered a write error, the card file left as it was\n";
+  const Case cases[] = {
+      {"the card file read-only", -1, 0444, 0700, "Permission denied (the card file is read-only)" + kept, false},
+      {"the cards folder read-only", -1, 0600, 0500, "Permission denied (the cards folder is read-only)" + kept, false},
+      {"the disk full", 0, 0600, 0700, "No space left on device" + kept, false},
+      {"the disk full after the mark", 4, 0600, 0700,
+       "No space left on device; answered a write error, the card file keeps its last record, marked unfinished\n",
+       true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fullAt = c.fullAtPiece;
+    const size_t from = log.said().size();
+    ASSERT_EQ(::chmod(path.c_str(), c.fileMode), 0);
+    ASSERT_EQ(::chmod((dir.path() + "/cards").c_str(), c.folderMode), 0);
+    cu::set8(unit.mailbox(), cu::kCardBuffer, 0x77);
+    EXPECT_EQ(serveOne(unit, cu::kCMD_WRITE, 0xD80A02), std::make_pair(0x8F, c.marked ? 2 : 1));
+    ASSERT_EQ(::chmod((dir.path() + "/cards").c_str(), 0700), 0);
+    ASSERT_EQ(::chmod(path.c_str(), 0600), 0);
+    EXPECT_EQ(log.said().substr(from), "viderozeruz: card 5a000001 cannot be written: " + path + ": " + c.cause);
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(temporary))) << "no temporary left";
+    cu::CardFile now;
+    ASSERT_TRUE(now.load(path));
+    EXPECT_EQ(now.data, std::vector<uint8_t>(1334, 0x5A)) << "the card keeps its record";
+    EXPECT_EQ(now.state, c.marked ? cu::kCARD_UNFINISHED : cu::kCARD_DATA);
+    EXPECT_EQ(now.counters[3], cu::CardFile::kPlaysBase + cu::CardFile::kNewCardPlays) << "no play taken off";
+    if (!c.marked) {
+      EXPECT_EQ(fileBytes(path), before);
+    }
+  }
+  // The other writes say so too, and the eject names the file it could not write.
+  fullAt = -1;
+  ASSERT_EQ(::chmod(path.c_str(), 0400), 0);
+  size_t from = log.said().size();
+  EXPECT_EQ(serveOne(unit, cu::kCMD_WRITE_FLAG).first, 0x8F);
+  EXPECT_EQ(log.said().substr(from), "viderozeruz: card 5a000001 cannot be written: " + path +
+                                         ": Permission denied (the card file is read-only); answered a write error\n");
+  from = log.said().size();
+  EXPECT_EQ(serveOne(unit, cu::kCMD_EJECT).first, 0);
+  EXPECT_EQ(log.said().substr(from), "viderozeruz: card 5a000001 cannot be written at its eject: " + path +
+                                         ": Permission denied (the card file is read-only)\n"
+                                         "viderozeruz: card 5a000001 ejected\n");
+  ASSERT_EQ(::chmod(path.c_str(), 0600), 0);
+}
+
+// A play's write (command 133 of the game's card write) takes one play off the card, down to
+// none, where it stays; the card tools' rewrites (133 with parameter bit 0), the other writes
+// and the first record of a card fresh from the stocker (its issue) take none. The game reads
+// the count from the mailbox after the write.
+TEST(CardUnitService, APlaysWriteTakesAPlayOff) {
+  vantortest::TempDir dir("card-unit-");
+  cu::CardUnitService unit(privateKey(), dir.path());
+  ASSERT_TRUE(unit.open(nullptr));
+  unit.setLog(nullptr);
+  ASSERT_EQ(unit.addStock(1), 1);
+  ASSERT_EQ(serveOne(unit, cu::kCMD_DRAWOUT).first, 4) << "a new card";
+  const uint32_t fresh = cu::get32(unit.mailbox(), cu::kChipUid);
+  struct Case {
+    uint8_t command;
+    uint32_t parameter;
+    int left;
+  };
+  const Case issue[] = {
+      {cu::kCMD_WRITE, 0xE20000, 50},  // the new card's first record
+      {cu::kCMD_WRITE, 0xD80A02, 49},  // the card exit's write of its first play
+  };
+  for (const Case& c : issue) {
+    EXPECT_EQ(serveOne(unit, c.command, c.parameter).first, 0);
+    EXPECT_EQ(cu::get16(unit.mailbox(), cu::kCounters + 6), cu::CardFile::kPlaysBase + c.left);
+  }
+  cu::CardFile card;
+  ASSERT_TRUE(card.load(unit.cardPath(fresh)));
+  EXPECT_EQ(card.counters[3], cu::CardFile::kPlaysBase + 49);
+  EXPECT_EQ(serveOne(unit, cu::kCMD_EJECT).first, 0);
+
+  const uint32_t uid = 0x5A000001;
+  putCard(unit, uid);
+  ASSERT_TRUE(card.load(unit.cardPath(uid)));
+  card.counters[3] = cu::CardFile::kPlaysBase + 2;
+  ASSERT_TRUE(card.save(unit.cardPath(uid)));
+  ASSERT_TRUE(unit.insertCard(uid));
+  ASSERT_EQ(serveOne(unit, cu::kCMD_LOAD).first, 0);
+  const Case cases[] = {
+      {cu::kCMD_WRITE, 0xD80A02, 1},  // the card exit's full write
+      {cu::kCMD_WRITE, 0xE20001, 1},  // the card editor's rewrite
+      {cu::kCMD_WRITE, 0xE20011, 1},  // the forced rewrite
+      {cu::kCMD_REWRITE, 0, 1},
+      {cu::kCMD_WRITE_FLAG, 0, 1},
+      {cu::kCMD_WRITE, 0x160000, 0},  // a write of the card entry
+      {cu::kCMD_WRITE, 0xD80A00, 0},  // no play left: none stays
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.command) + " " + std::to_string(c.parameter));
+    EXPECT_EQ(serveOne(unit, c.command, c.parameter).first, 0);
+    EXPECT_EQ(cu::get16(unit.mailbox(), cu::kCounters + 6), cu::CardFile::kPlaysBase + c.left) << "as the game reads it";
+    ASSERT_TRUE(card.load(unit.cardPath(uid)));
+    EXPECT_EQ(card.counters[3], cu::CardFile::kPlaysBase + c.left) << "as the card file keeps it";
+  }
+}
+
+// A client's line "@reply.<pid> ..." is carried out and its reply written to the client's FIFO
+// of that name in the folder; never to a plain file, through a link or to a name that is not a
+// reply FIFO's, which get nothing (the line is carried out all the same).
+TEST(CardUnitService, TheReplyGoesOnlyToAClientsFifo) {
+  vantortest::TempDir dir("card-unit-");
+  cu::CardUnitService unit(privateKey(), dir.path());
+  ASSERT_TRUE(unit.open(nullptr));
+  std::string error;
+  ASSERT_TRUE(unit.openControl(&error)) << error;
+  unit.setLog(nullptr);
+  ASSERT_EQ(::mkfifo(dir.file("reply.41").c_str(), 0600), 0);
+  const int replies = ::open(dir.file("reply.41").c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  ASSERT_GE(replies, 0);
+  std::ofstream(dir.file("reply.42")) << "plain";
+  std::ofstream(dir.file("target")) << "target";
+  ASSERT_EQ(::symlink(dir.file("target").c_str(), dir.file("reply.43").c_str()), 0);
+  ASSERT_EQ(::mkfifo(dir.file("other").c_str(), 0600), 0);
+  const int other = ::open(dir.file("other").c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  ASSERT_GE(other, 0);
+  const int fd = ::open(dir.file("control").c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+  ASSERT_GE(fd, 0);
+  const std::string lines =
+      "@reply.41 stock 2\n@reply.41 eject\n@reply.42 stock 1\n@reply.43 stock 1\n@other stock 1\n@../reply.41 stock 1\n";
+  ASSERT_EQ(::write(fd, lines.data(), lines.size()), static_cast<ssize_t>(lines.size()));
+  ::close(fd);
+  unit.pollControl();
+  char buffer[512];
+  const ssize_t n = ::read(replies, buffer, sizeof buffer);
+  ASSERT_GT(n, 0);
+  EXPECT_EQ(std::string(buffer, static_cast<size_t>(n)), "ok 2 cards in the stocker\nrefused no card in the slot\n");
+  EXPECT_EQ(::read(other, buffer, sizeof buffer), 0) << "no reply to a name that is not a reply FIFO's";
+  ::close(replies);
+  ::close(other);
+  EXPECT_EQ(fileBytes(dir.file("reply.42")), "plain");
+  EXPECT_EQ(fileBytes(dir.file("target")), "target");
+  EXPECT_EQ(unit.stockCount(), 6) << "every line carried out";
 }
 
 // ./run.sh's start of the service (tools/cardunit-service.sh), with the FIFO an earlier run left
@@ -648,19 +989,22 @@ TEST(CardUnitService, RunShStartsTheGameOnlyOnAUnitOfItsOwn) {
   ::prctl(PR_SET_CHILD_SUBREAPER, 0);
 }
 
-// The program's client side against a service of this process reading the control FIFO: insert
-// names only a player's card of the cards folder (a card in the stocker or an unknown number
-// is refused with the reason and status 1, a malformed line with the usage and status 2); a
-// card whose file cannot be read is sent all the same, with a word that it is; list names each
-// player's card by its number, and the stocker's.
-ScriptRun runClient(const std::string& folder, const std::string& arguments) {
+// The program's client side against a service of this process serving the control FIFO on its
+// thread (the client waits for its reply): insert names only a player's card of the cards
+// folder (a card in the stocker or an unknown number is refused with the reason and status 1,
+// a malformed line with the usage and status 2); a card whose file cannot be read is sent all
+// the same, with a word that it is; list names each player's card by its number, and the
+// stocker's.
+// Its output streams go to files in work (the unit's folder unless given).
+ScriptRun runClient(const std::string& folder, const std::string& arguments, std::string work = {}) {
+  if (work.empty()) work = folder;
   const std::string command = std::string("'") + CABINET_CARDUNIT_SERVICE + "' --dir '" + folder + "' " + arguments +
-                              " >'" + folder + "/out' 2>'" + folder + "/err' </dev/null";
+                              " >'" + work + "/out' 2>'" + work + "/err' </dev/null";
   ScriptRun run;
   const int raw = std::system(command.c_str());
   run.status = raw != -1 && WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  run.out = fileBytes(folder + "/out");
-  run.err = fileBytes(folder + "/err");
+  run.out = fileBytes(work + "/out");
+  run.err = fileBytes(work + "/err");
   return run;
 }
 
@@ -673,9 +1017,12 @@ TEST(Viderozeruz, InsertNamesOnlyAPlayersCardAndListNamesThemAll) {
   putCard(unit, 0x5A000002);
   garble(unit.cardPath(0x5A000002));
   std::string error;
-  ASSERT_TRUE(unit.openControl(&error)) << error;
   LogCapture log;
   unit.setLog(log.stream);
+  std::vector<uint8_t> block(cu::kMailboxSize);
+  ASSERT_TRUE(unit.openOn(block.data()));
+  ASSERT_TRUE(unit.openControl(&error)) << error;
+  unit.start();
   struct Case {
     const char* arguments;
     int status;
@@ -707,12 +1054,13 @@ TEST(Viderozeruz, InsertNamesOnlyAPlayersCardAndListNamesThemAll) {
     } else {
       EXPECT_EQ(run.err, c.err);
     }
-    unit.pollControl();
+    // Back once the service carried it out.
     EXPECT_EQ(unit.slot(), c.inserted ? cu::CardUnitService::kSLOT_ENTRANCE : cu::CardUnitService::kSLOT_EMPTY);
     if (c.inserted) {
       ASSERT_TRUE(unit.takeCardOut());
     }
   }
+  unit.stop();
   // The service heard the two inserts only, each by the card's number.
   EXPECT_EQ(log.said(),
             "viderozeruz: insert 5a000002: card inserted; the unit cannot read it (card file checksum mismatch)\n"
@@ -724,6 +1072,81 @@ TEST(Viderozeruz, InsertNamesOnlyAPlayersCardAndListNamesThemAll) {
                       "  5a000001  data             plays left 50\n"
                       "  5a000002  cannot be read: card file checksum mismatch\n"
                       "stocker: 2 unissued cards, 3a000001 to 3a000002\n");
+}
+
+// A command the service refuses ends the client with status 1 and the service's reason; one it
+// carries out with 0. Without a service only stock is carried out, by the client itself under
+// the same rules; anything else says that the service is not running.
+TEST(Viderozeruz, ACommandTheServiceRefusesEndsWithItsReason) {
+  vantortest::TempDir dir("card-client-");
+  const std::string folder = dir.path();
+  struct Case {
+    const char* arguments;
+    int status;
+    std::string err;
+  };
+  const std::string stockUsage = "viderozeruz: not understood: stock <count>, a count of 1 to 1000 cards\n";
+  LogCapture log;
+  {
+    cu::CardUnitService unit(privateKey(), folder);
+    unit.setLog(log.stream);
+    std::vector<uint8_t> block(cu::kMailboxSize);
+    ASSERT_TRUE(unit.openOn(block.data()));
+    std::string error;
+    ASSERT_TRUE(unit.openControl(&error)) << error;
+    putCard(unit, 0x5A000001);
+    const Case served[] = {
+        {"stock -5", 1, stockUsage},
+        {"stock abc", 1, stockUsage},
+        {"stock 99999999999", 1, stockUsage},
+        {"stock 0", 1, stockUsage},
+        {"stock 2 3", 1, stockUsage},
+        {"stock", 1, stockUsage},
+        {"stock 2", 0, ""},
+        {"eject extra", 1, "viderozeruz: not understood: eject takes no more words\n"},
+        {"eject", 1, "viderozeruz: no card in the slot\n"},
+        {"insert 5a000001", 0, ""},
+        {"insert 5a000001", 1, "viderozeruz: the slot is not empty: take the card out first\n"},
+        {"eject", 0, ""},
+    };
+    unit.start();
+    for (const Case& c : served) {
+      SCOPED_TRACE(c.arguments);
+      const ScriptRun run = runClient(folder, c.arguments);
+      EXPECT_EQ(run.status, c.status) << run.err;
+      EXPECT_EQ(run.err, c.err);
+      EXPECT_EQ(run.out, "");
+    }
+    EXPECT_EQ(unit.stockCount(), 2);
+    const ScriptRun stop = runClient(folder, "stop");
+    EXPECT_EQ(stop.status, 0) << stop.err;
+    unit.stop();
+    EXPECT_NE(log.said().find("viderozeruz: stock -5: not understood: stock <count>, a count of 1 to 1000 cards\n"),
+              std::string::npos)
+        << log.said();
+    // No reply FIFO is left behind.
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+      EXPECT_EQ(entry.path().filename().string().rfind("reply.", 0), std::string::npos) << entry.path();
+  }
+
+  // The service gone: nobody reads the FIFO.
+  const Case alone[] = {
+      {"stock -5", 1, stockUsage},
+      {"stock 3", 0, ""},
+      {"eject", 1, "viderozeruz: the service is not running (no reader on " + folder + "/control)\n"},
+  };
+  for (const Case& c : alone) {
+    SCOPED_TRACE(c.arguments);
+    const ScriptRun run = runClient(folder, c.arguments);
+    EXPECT_EQ(run.status, c.status) << run.err;
+    EXPECT_EQ(run.err, c.err);
+  }
+  EXPECT_EQ(cu::CardUnitService(0, folder).stockCount(), 5);
+  // A folder not made yet (the data tree's writer stocks a new unit so): made, and stocked.
+  const ScriptRun fresh = runClient(folder + "/new-unit", "stock 4", folder);
+  EXPECT_EQ(fresh.status, 0) << fresh.err;
+  EXPECT_EQ(fresh.out, "4 cards in the stocker\n");
+  EXPECT_EQ(cu::CardUnitService(0, folder + "/new-unit").stockCount(), 4);
 }
 
 TEST(CabinetSettings, CardUnitKey) {

@@ -199,6 +199,9 @@ uint16_t sBrisaLib::getcounter(int index) const {
 uint16_t sBrisaLib::getprogress() const {
   return m_pMailbox != nullptr ? progress(m_pMailbox).load(std::memory_order_relaxed) : 0;
 }
+uint32_t sBrisaLib::getservicepolls() const {
+  return m_pMailbox != nullptr ? servicePolls(m_pMailbox).load(std::memory_order_relaxed) : 0;
+}
 void sBrisaLib::clearprogress() {
   if (m_pMailbox != nullptr) progress(m_pMailbox).store(0, std::memory_order_relaxed);
 }

@@ -82,6 +82,9 @@ public:
   uint16_t getcounter(int index) const;
   uint16_t getcounter3() const { return getcounter(3); }
   uint16_t getprogress() const;
+  // The service's poll count (our service's own field): it stands still once the service is
+  // gone.
+  uint32_t getservicepolls() const;
   void clearprogress();
   uint32_t getflag() const;
   uint32_t getupdatestamp() const;

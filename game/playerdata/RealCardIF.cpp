@@ -70,7 +70,25 @@ void cRealCardIF::terminate() {
 }
 
 bool cRealCardIF::isInserted() { return _pSbrisa != nullptr && _pSbrisa->isinsertedcard(); }
-bool cRealCardIF::isCardIFAlive() { return _pSbrisa != nullptr && _pSbrisa->isunitalive(); }
+bool cRealCardIF::isCardIFAlive() { return _pSbrisa != nullptr && _pSbrisa->isunitalive() && !isUnitSilent(); }
+
+void cRealCardIF::markUnitSilent(uint32_t servicePolls, uint8_t command) {
+  _silent_at.store(servicePolls, std::memory_order_relaxed);
+  _unit_silent.store(true, std::memory_order_release);
+  std::fprintf(stderr,
+               "ERROR: card unit: its service stopped answering during command %u (it did not poll once in %d "
+               "polls of the card job); card error 423, the unit is not alive until a service serves its "
+               "mailbox again\n",
+               static_cast<unsigned>(command), _silent_poll_limit);
+}
+
+bool cRealCardIF::isUnitSilent() const {
+  if (!_unit_silent.load(std::memory_order_acquire)) return false;
+  if (_pSbrisa != nullptr && _pSbrisa->getservicepolls() == _silent_at.load(std::memory_order_relaxed)) return true;
+  // The count moved on: a service serves the mailbox again.
+  _unit_silent.store(false, std::memory_order_release);
+  return false;
+}
 bool cRealCardIF::isOutOfStock() { return _pSbrisa != nullptr && _pSbrisa->iscardempty(); }
 int cRealCardIF::getCardID() { return _pSbrisa != nullptr ? static_cast<int>(_pSbrisa->getuid()) : -1; }
 int cRealCardIF::getCounter(int index) { return _pSbrisa != nullptr ? _pSbrisa->getcounter(index) : 0; }
@@ -87,8 +105,14 @@ int cRealCardIF::setCounter(int index) {
   _last_command = kCMD_STEP_COUNTER;
   _pSbrisa->m_WaitState = 0;
   int r;
+  cUnitWatch watch(_pSbrisa->getservicepolls());
   while ((r = _pSbrisa->auto_wait()) < 0) {
     if (isStopRequested()) return _pSbrisa->getcounter(index);
+    if (watch.isSilent(_pSbrisa->getservicepolls(), _silent_poll_limit)) {
+      markUnitSilent(watch.last(), kCMD_STEP_COUNTER);
+      _error_code = 423;
+      return _pSbrisa->getcounter(index);
+    }
     ::usleep(1000);
   }
   uint8_t ret, sub;

@@ -6,6 +6,14 @@
 // Shut-down: terminate cancels while a job runs, but no longer than kTerminateWaitMs after its
 // first cancel; then it asks the job to stop, which ends its poll with _status 2 and its
 // failure result. A dead or stalled service thus never keeps the program from ending.
+//
+// A service that is gone (killed) leaves the unit marked alive and the command it took
+// unanswered. The service moves its poll count on at every poll, also while it waits for a
+// card or writes one, so a job counts its own polls in which that count stood still: after
+// _silent_poll_limit of them the unit does not answer, and the job ends as for a unit that is
+// not alive (card error 423, result 0x7FFF0008), saying so on the console. Until the count
+// moves again (a service took the mailbox over) the unit reads as not alive and every job
+// ends so at once.
 #pragma once
 
 #include "game/playerdata/CardIF.h"
@@ -41,6 +49,29 @@ enum CARD_JOB_RESULT : uint32_t {
 class cRealCardIF : public cCardIF {
 public:
   static constexpr int kTerminateWaitMs = 2000;
+  // The job's polls (1 ms each, so at least 10 s) without a poll of the service.
+  static constexpr int kSilentPollLimit = 10000;
+
+  // The polls of one wait in which the service's poll count stood still.
+  class cUnitWatch {
+  public:
+    explicit cUnitWatch(uint32_t servicePolls) : m_Last(servicePolls) {}
+    // One poll of the wait with the service's count at servicePolls: true once limit polls in
+    // a row found it where it was.
+    bool isSilent(uint32_t servicePolls, int limit) {
+      if (servicePolls != m_Last) {
+        m_Last = servicePolls;
+        m_Still = 0;
+        return false;
+      }
+      return ++m_Still >= limit;
+    }
+    uint32_t last() const { return m_Last; }
+
+  private:
+    uint32_t m_Last;
+    int m_Still = 0;
+  };
 
   cRealCardIF() = default;
   ~cRealCardIF() override;
@@ -114,6 +145,13 @@ public:
 
   // For the jobs: set by terminate when the running job must stop polling.
   bool isStopRequested() const { return _stop_jobs.load(std::memory_order_acquire); }
+  // The service found silent at its poll count servicePolls: the console is told, and the
+  // unit reads as not alive until the count moves.
+  void markUnitSilent(uint32_t servicePolls, uint8_t command);
+  // Whether the service found silent has not polled since.
+  bool isUnitSilent() const;
+  // The polls a wait allows the service to stand still (tests set fewer).
+  int _silent_poll_limit = kSilentPollLimit;
   std::atomic<int> _jobs_running{0};
   // Set by terminate while it closes the client. A job counts itself in _jobs_running first
   // and reads this next (both sequentially consistent), so either terminate waits for it or
@@ -126,6 +164,8 @@ private:
   bool postWhole(void* record, uint8_t command, bool rewrite);
 
   std::atomic<bool> _stop_jobs{false};
+  mutable std::atomic<bool> _unit_silent{false};
+  std::atomic<uint32_t> _silent_at{0};
 };
 
 // The job functions (cJobDesc::JobFunc); the context (pArg) is the interface, the data

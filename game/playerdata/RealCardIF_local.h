@@ -39,9 +39,10 @@ public:
   cRealCardIF& card() { return *m_pCard; }
   cJobDesc& job() { return *m_pJob; }
 
-  // False (and the job ended) when the unit is not alive.
+  // False (and the job ended) when the unit is not alive, or its service was found silent and
+  // has not polled since.
   bool alive() {
-    if (!m_Closed && _pSbrisa != nullptr && _pSbrisa->isunitalive()) return true;
+    if (!m_Closed && _pSbrisa != nullptr && _pSbrisa->isunitalive() && !m_pCard->isUnitSilent()) return true;
     m_pCard->_error_code = 423;
     end(cCardIF::kSTATUS_FAILED, kCARD_JOB_UNIT_DEAD);
     return false;
@@ -61,11 +62,13 @@ public:
     return false;
   }
 
-  // The answer (0 to 255), or -1 when the job was asked to stop: it then ended with its
-  // failure result.
+  // The answer (0 to 255), or -1 when the job was asked to stop (it then ended with its
+  // failure result) or the service stopped polling (it then ended as for a unit that is not
+  // alive).
   // Polls every interval microseconds; onPoll runs after each poll that found the command
   // still running (progress for the screens).
   int wait(uint32_t interval = kPollMicroseconds, const std::function<void()>& onPoll = {}) {
+    cRealCardIF::cUnitWatch watch(_pSbrisa->getservicepolls());
     for (;;) {
       const int r = _pSbrisa->auto_wait();
       if (r >= 0) {
@@ -74,6 +77,12 @@ public:
       }
       if (m_pCard->isStopRequested() || m_pJob->getState() == cJobDesc::kSTATE_TERMINATE_REQUESTED) {
         fail();
+        return -1;
+      }
+      if (watch.isSilent(_pSbrisa->getservicepolls(), m_pCard->_silent_poll_limit)) {
+        m_pCard->markUnitSilent(watch.last(), m_Command);
+        m_pCard->_error_code = 423;
+        end(cCardIF::kSTATUS_FAILED, kCARD_JOB_UNIT_DEAD);
         return -1;
       }
       if (onPoll) onPoll();

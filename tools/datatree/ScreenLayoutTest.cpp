@@ -1388,6 +1388,63 @@ TEST_F(ScreenLayout, EveryPanelShowsACellOfTheSheetInEachList) {
   EXPECT_GT(panels, 100u);
 }
 
+// A figure (a counter draw's digits) on a leaf that also draws its own cell stands in the same
+// place and sort group as that cell: the 2D pass sorts its packets with no set order for equal
+// keys, so the cell shows over the digits on one screen and under them on another (the card
+// eject's plays left hid under their cell in the card exit). A figure's leaf draws its digits
+// only. The figures still on a cell of their own, each with why; the check still runs over them
+// and fails the test once one of them passes.
+struct FigureOnItsCell {
+  const char* resource;
+  size_t trunk;
+  int32_t leafControl;
+  const char* why;
+};
+const FigureOnItsCell kFiguresOnTheirCell[] = {
+    {"A210_replay_status_n_R8A", 0, 103, "the replay status's figure: its screen is not this change's"},
+    {"Leve010_report_m_R8A", 2, 2, "the event report's rank: its screen is not this change's"},
+    {"Leve010_report_m_R8A", 3, 2, "the event report's rank: its screen is not this change's"},
+    {"Leve010_report_m_R8A", 5, 2, "the event report's rank: its screen is not this change's"},
+};
+
+TEST_F(ScreenLayout, NoFigureDrawsItsLeafsOwnCellInItsPlace) {
+  constexpr uint32_t kCounterDraw2 = 2067;
+  size_t figures = 0;
+  std::vector<bool> stillOnCell(std::size(kFiguresOnTheirCell), false);
+  for (const mkvelostra::ScreenTable& table : tables_) {
+    for (size_t trunk = 0; trunk < table.trunks.size(); ++trunk) {
+      for (const mkvelostra::ScreenBranch& branch : table.trunks[trunk].branches) {
+        for (const mkvelostra::ScreenLeaf& leaf : branch.leaves) {
+          const bool counts = std::any_of(leaf.lists.begin(), leaf.lists.end(), [&](const MomList& l) {
+            return std::any_of(l.moms.begin(), l.moms.end(), [&](const Mom& m) { return m.momId == kCounterDraw2; });
+          });
+          if (!counts) continue;
+          ++figures;
+          if (leaf.kind != kQuadLeaf || !leaf.quadDrawn || leaf.width <= 0.0f || leaf.height <= 0.0f) continue;
+          bool known = false;
+          for (size_t n = 0; n < std::size(kFiguresOnTheirCell); ++n) {
+            const FigureOnItsCell& f = kFiguresOnTheirCell[n];
+            if (table.name == f.resource && trunk == f.trunk && leaf.leafControlId == f.leafControl) {
+              known = true;
+              stillOnCell[n] = true;
+            }
+          }
+          if (!known) {
+            ADD_FAILURE() << table.name << " trunk " << trunk << " branch " << branch.branchId << " leaf "
+                          << leaf.leafControlId << " draws its own cell where its counter draws the digits";
+          }
+        }
+      }
+    }
+  }
+  EXPECT_GT(figures, 5u);
+  for (size_t n = 0; n < std::size(kFiguresOnTheirCell); ++n) {
+    EXPECT_TRUE(stillOnCell[n]) << kFiguresOnTheirCell[n].resource << " trunk " << kFiguresOnTheirCell[n].trunk
+                                << " leaf " << kFiguresOnTheirCell[n].leafControl << " passes now: take it off the list ("
+                                << kFiguresOnTheirCell[n].why << ")";
+  }
+}
+
 // The screens a sequence shows while the dialogs' gray-out dims the screen behind (the message
 // dialog's boxes, the coin dialog, the continue questions with their advice and next rival, the
 // event stamp's dialogs) stand above the gray-out: every branch, and every text by the group its

@@ -701,15 +701,18 @@ ScreenTable cardPrompt() {
   digit.anchor = 4;
   constexpr float kCountY = -150.0f;
   constexpr float kCountX = 120.0f;
+  // The figure is the digit's own cell, with its number on it: a cell of the leaf's own under
+  // it would share its place and sort group, and the pass's order of equal keys would show one
+  // or the other.
   ScreenLeaf count;
   count.x = kCountX;
   count.y = kCountY;
   count.width = 64.0f;
   count.height = 64.0f;
+  count.quadDrawn = false;
   for (int32_t list = 0; list <= kCountLists; ++list) {
     const bool on = list == 1 || list == 3;
-    std::vector<Mom> chain = {vostMom(kFadeSoftId, on ? fadeSoftBlock(0, 10.0f, 10.0f, false) : fadeSoftBlock(1, 1.0f, 1.0f, false)),
-                              panelCell(19)};
+    std::vector<Mom> chain = {vostMom(kFadeSoftId, on ? fadeSoftBlock(0, 10.0f, 10.0f, false) : fadeSoftBlock(1, 1.0f, 1.0f, false))};
     if (on) chain.push_back(vostMom(kCounterDraw2, counterDraw2Block(digit), cVostCardEjectKeys::kCounter));
     count.lists.push_back(screenList(list, std::move(chain)));
   }

@@ -2,15 +2,18 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "game/app/GameSession.h"
 #include "game/input/Ui.h"
+#include "game/playerdata/CardError.h"
 #include "game/playerdata/CardIF.h"
 #include "game/playerdata/Player.h"
 #include "game/playerdata/PrefNameDB.h"
 #include "game/renderer/ResourceStorage.h"
 #include "game/screens2d/VostBackGround.h"
 #include "game/screens2d/VostEffect.h"
+#include "game/screens2d/VostErrorDialog.h"
 #include "game/screens2d/VostManager.h"
 #include "game/screens2d/VostMessageDialog.h"
 #include "game/screens2d/VostMsg.h"
@@ -108,6 +111,8 @@ void seqStartMenu::release() {
     pShopIcon->destroy();
     pShopIcon = nullptr;
   }
+  if (pErrorDialog != nullptr) cVostErrorDialog::disposeErrorDialog(pErrorDialog);
+  pErrorDialog = nullptr;
 }
 
 bool seqStartMenu::isShopOpen() const {
@@ -135,6 +140,11 @@ void seqStartMenu::onCreate(void*) {
 }
 
 void seqStartMenu::onTick(void*) {
+  // Whatever the menu is showing.
+  if (slPhase != kPHASE_UNIT_ERROR && isUnitDead()) {
+    setPhase(kPHASE_UNIT_ERROR);
+    return;
+  }
   switch (slPhase) {
     case kPHASE_INITIALIZE: tickInitialize(); break;
     case kPHASE_NO_CAR: tickNoCar(); break;
@@ -142,6 +152,7 @@ void seqStartMenu::onTick(void*) {
     case kPHASE_SHOP_NOTICE: tickShopNotice(); break;
     case kPHASE_MENU: tickMenu(); break;
     case kPHASE_END_WAIT: tickEndWait(); break;
+    case kPHASE_UNIT_ERROR: tickUnitError(); break;
     default: break;
   }
   if (cVostTopBar* bar = topBar()) bar->updateTimer();
@@ -377,4 +388,30 @@ void seqStartMenu::tickEndWait() {
   if (seqcommon::isJobBusy(jobPenalty) || !seqcommon::isTimeReached(slDeadline)) return;
   setPlayerParam_TopBar();
   kill();
+}
+
+// The penalty job ended on a card unit that does not answer: the play cannot be recorded.
+bool seqStartMenu::isUnitDead() const {
+  if (jobPenalty.getState() != cJobDesc::kSTATE_DONE) return false;
+  const cCardIF* card = Card();
+  return card != nullptr && card->_status == cCardIF::kSTATUS_FAILED && card->_error_code == kUnitDeadError;
+}
+
+// Phase 7: the card error of the unit, its texts from the card error table; it calls the staff
+// and the screen is not left (the countdown goes, nothing more is chosen).
+void seqStartMenu::tickUnitError() {
+  if (slStep != 0) return;
+  slStep = 1;
+  closeDialog();
+  systemWait();
+  seqcommon::lampsOff();
+  if (pErrorDialog == nullptr) pErrorDialog = cVostErrorDialog::createErrorDialog();
+  sErrorMsg message{};
+  searchCardErrorMsg(message, kUnitDeadError);
+  if (pErrorDialog != nullptr) {
+    pErrorDialog->set(kUnitDeadError, message);
+    pErrorDialog->start();
+  }
+  if (flowLogOn()) logFlowStep(("card error " + std::to_string(kUnitDeadError)).c_str());
+  seqcommon::playCue("miss", seqcommon::kSE_ERROR);
 }

@@ -5,7 +5,8 @@
 // its start it raises the card's power-off penalty counter (a normally completed play lowers
 // it again) on its own job descriptor, which it always waits for before it ends, and stops
 // when it is terminated. Results: 0 game start, 1 garage, 2 card contents, 3 choose the car
-// again.
+// again. When that job finds the card unit not answering (card error 423), the menu gives way
+// to the card error, which calls the staff and stays.
 //
 // Main thread only.
 #pragma once
@@ -18,6 +19,7 @@
 
 class cRawVostEffect;
 class cResourceStorage;
+class cVostErrorDialog;
 struct sDialogMsg;
 
 // The start menu's notices: no car recorded by the last play, and the tuning shop opened.
@@ -39,7 +41,10 @@ public:
     kPHASE_SHOP_NOTICE = 3,
     kPHASE_MENU = 4,
     kPHASE_END_WAIT = 6,
+    kPHASE_UNIT_ERROR = 7,
   };
+  // The card error of a unit that does not answer.
+  static constexpr int32_t kUnitDeadError = 423;
   static constexpr uint8_t kShopNoticeNotShown = 0xFF;
   static constexpr int32_t kMenuSeconds = 20;
   static constexpr int32_t kWarnSeconds = 6;
@@ -79,6 +84,7 @@ public:
   cRawVostEffect* pMenu = nullptr;
   cRawVostEffect* pPlayerPanel = nullptr;
   _sSerial::_sSceneDatabase* pShopIcon = nullptr;
+  cVostErrorDialog* pErrorDialog = nullptr;
   int32_t slDeadline = 0;
   // The menu has taken buttons (its cursor moves from this frame on): "input StartMenu" went to
   // the flow log, once.
@@ -91,6 +97,8 @@ private:
   void tickShopNotice();
   void tickMenu();
   void tickEndWait();
+  void tickUnitError();
+  bool isUnitDead() const;
   bool isShopOpen() const;
   void release();
 };

@@ -775,5 +775,132 @@ TEST_F(CardUnitFixture, DaemonCheckAndStopCommand) {
   EXPECT_EQ(parametersSeen(), std::vector<uint32_t>{0xDEAD});
 }
 
+// A service that is gone (killed): the unit stays marked alive, the command it took is never
+// answered, and its poll count stands still.
+
+// The wait counts the polls in which the service's count stood still, and starts again at
+// every move of it.
+TEST(CardUnitWatch, CountsThePollsWithTheServiceStandingStill) {
+  struct Case {
+    const char* name;
+    std::vector<uint32_t> counts;  // the service's count at each poll of the wait
+    int silentAt;                  // the poll found silent (-1: none)
+  };
+  const Case cases[] = {
+      {"moving at every poll", {1, 2, 3, 4, 5, 6, 7, 8}, -1},
+      {"standing from the start", {0, 0, 0, 0, 0}, 2},
+      {"standing once it moved", {1, 2, 2, 2, 2}, 4},
+      {"moving just in time", {0, 0, 1, 1, 1, 2, 2, 2, 3}, -1},
+      {"wrapping round", {0xFFFFFFFFu, 0, 0, 0, 0}, 4},
+  };
+  for (const Case& c : cases) {
+    cRealCardIF::cUnitWatch watch(0);
+    int silent = -1;
+    for (size_t i = 0; i < c.counts.size() && silent < 0; ++i) {
+      if (watch.isSilent(c.counts[i], 3)) silent = static_cast<int>(i);
+    }
+    EXPECT_EQ(silent, c.silentAt) << c.name;
+  }
+}
+
+// A job whose service is killed while it serves the job's command ends, after the allowed
+// polls without a poll of the service, as on a unit that is not alive (card error 423, result
+// 0x7FFF0008), and says so on the console; the unit reads dead, and the next job ends so at
+// once, posting nothing. A service that takes the mailbox over brings the unit back.
+TEST_F(CardUnitFixture, AJobOnAServiceThatIsGoneEndsWithTheDeadUnitsError) {
+  startUnit();
+  startCardIF();
+  card_->_silent_poll_limit = 200;
+  insertAndLoad(makeCard(cu::kCARD_DATA, makeRecord(1)));
+  // The card write at the start menu: the service is gone while it holds the command.
+  service_->holdAnswers(true);
+  card_->_flag = 0x01000000;
+  job_.reset();
+  testing::internal::CaptureStderr();
+  card_->reqWriteCheatCounter(&job_);
+  while (service_->seen().empty()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  service_->vanish();
+  const bool done = waitDone(job_);
+  const std::string console = testing::internal::GetCapturedStderr();
+  ASSERT_TRUE(done);
+  EXPECT_EQ(static_cast<uint32_t>(job_.slResult), 0x7FFF0008u);
+  EXPECT_EQ(card_->_status, cCardIF::kSTATUS_FAILED);
+  EXPECT_EQ(card_->_error_code, 423);
+  EXPECT_FALSE(card_->_busy);
+  EXPECT_NE(console.find("ERROR: card unit: its service stopped answering during command 142 (it did not poll once in "
+                         "200 polls of the card job); card error 423"),
+            std::string::npos)
+      << console;
+  EXPECT_FALSE(card_->isCardIFAlive());
+
+  // The next job: at once, nothing posted.
+  const uint16_t sequence = cu::sequence(_pSbrisa->mailbox()).load();
+  job_.reset();
+  card_->reqEject(&job_);
+  ASSERT_TRUE(waitDone(job_));
+  EXPECT_EQ(static_cast<uint32_t>(job_.slResult), 0x7FFF0008u);
+  EXPECT_EQ(card_->_error_code, 423);
+  EXPECT_EQ(cu::sequence(_pSbrisa->mailbox()).load(), sequence);
+
+  // A new service takes the mailbox over: the unit is back, the card is not in it.
+  auto next = std::make_unique<CardUnitService>(key_, unitDir_);
+  next->setLog(nullptr);
+  std::string error;
+  ASSERT_TRUE(next->open(&error)) << error;
+  next->start();
+  service_->close();
+  service_ = std::move(next);
+  while (!card_->isCardIFAlive()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  job_.reset();
+  card_->reqEject(&job_);
+  ASSERT_TRUE(waitDone(job_));
+  EXPECT_EQ(job_.slResult, 0);
+  EXPECT_EQ(card_->_status, cCardIF::kSTATUS_DONE);
+  EXPECT_EQ(commandsSeen(), std::vector<uint8_t>{138});
+}
+
+// A unit at work is never taken for gone: a load waits for its card as long as it takes, past
+// many times the polls a silent service is allowed, since the service polls meanwhile.
+TEST_F(CardUnitFixture, AServiceThatPollsIsWaitedForAsLongAsItTakes) {
+  startUnit();
+  startCardIF();
+  card_->_silent_poll_limit = 2000;
+  const uint32_t uid = makeCard(cu::kCARD_DATA, makeRecord(1));
+  job_.reset();
+  card_->reqLoad(&job_);
+  while (service_->seen().empty()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  const uint32_t from = cu::servicePolls(_pSbrisa->mailbox()).load();
+  while (cu::servicePolls(_pSbrisa->mailbox()).load() - from < 4000u) {
+    ASSERT_NE(job_.getState(), cJobDesc::kSTATE_DONE) << "the load gave up on a unit at work";
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  ASSERT_TRUE(service_->insertCard(uid));
+  ASSERT_TRUE(waitDone(job_));
+  EXPECT_EQ(job_.slResult, 0);
+  EXPECT_EQ(card_->_card_state, cCardIF::kCARD_TAKEN_IN);
+}
+
+// Each play's write of the card takes one play off it: the game reads the plays left after the
+// write, down to none.
+TEST_F(CardUnitFixture, EachWriteOfAPlayTakesAPlayOffTheCard) {
+  startUnit();
+  startCardIF();
+  CardFile c = CardFile::makeNew(0x55000100u);
+  c.state = cu::kCARD_DATA;
+  c.data = makeRecord(1);
+  c.counters[3] = CardFile::kPlaysBase + 2;
+  ASSERT_TRUE(c.save(service_->cardPath(c.uid)));
+  insertAndLoad(c.uid);
+  std::vector<uint8_t> record = makeRecord(2);
+  for (int left : {1, 0, 0}) {
+    job_.reset();
+    job_.pArg2 = record.data();
+    card_->reqWrite(&job_, 4);  // the card exit's full write
+    ASSERT_TRUE(waitDone(job_));
+    ASSERT_EQ(job_.slResult, 0);
+    EXPECT_EQ(card_->getLeftCount(), left);
+  }
+}
+
 }  // namespace
 }  // namespace card_test

@@ -59,6 +59,9 @@ void CardUnitFixture::TearDown() {
     service_->close();
     service_.reset();
   }
+  // What a service that vanished left under the key.
+  const int left = ::shmget(key_, 0, 0);
+  if (left >= 0) ::shmctl(left, IPC_RMID, nullptr);
   CabinetServicesFixture::TearDown();
 }
 

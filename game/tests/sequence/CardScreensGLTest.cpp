@@ -48,7 +48,14 @@ struct Frame {
     }
     return n;
   }
+  // Pixels of the box that are of the colour.
+  int like(const Pixel& colour, float x0, float y0, float x1, float y1) const {
+    return static_cast<int>((x1 - x0) * (y1 - y0)) - unlike(colour, x0, y0, x1, y1);
+  }
 };
+
+// The colour of cell n of the screens' panel sheet (the numbered cells, velmCellColour).
+Pixel cellColour(uint32_t n) { return {uint8_t(40 + (n % 5) * 50), uint8_t(40 + (n / 5) * 50), uint8_t(200 - n * 8)}; }
 
 class CardScreensOnMesa : public VostScreenFixture {
 protected:
@@ -151,17 +158,29 @@ TEST_P(EjectWordsOnMesa, TheEjectScreenAsksToTakeTheCardAndNamesThePlaysLeft) {
   EXPECT_EQ(label > 200, c.label) << label;
   EXPECT_EQ(figure > 200, c.label) << figure;
   EXPECT_EQ(mark > 200, c.last) << mark;
+  // The figure is the count's own cell of the sheet, with its number on it, and nothing over
+  // it: its colour fills the cell (but for the number), however long the screen shows.
+  const auto showsTheCount = [&](const Frame& f) {
+    if (!c.label) return;
+    EXPECT_GT(f.like(cellColour(static_cast<uint32_t>(c.count)), 96.0f, -174.0f, 144.0f, -126.0f), 1500)
+        << "the count's cell";
+    EXPECT_EQ(f.like(cellColour(19), 96.0f, -174.0f, 144.0f, -126.0f), 0) << "another cell over the count";
+  };
+  showsTheCount(out);
+  showsTheCount(show(40));
   // Taken: the line stays until the screen goes; the count's words as they were.
   eject->ejected(0);
   const Frame taken = show(20);
   EXPECT_GT(taken.unlike(grey, -170.0f, -120.0f, 170.0f, -88.0f), 200);
   EXPECT_EQ(taken.unlike(grey, -130.0f, -164.0f, 72.0f, -136.0f) > 200, c.label);
   EXPECT_EQ(taken.unlike(grey, -300.0f, -216.0f, 300.0f, -184.0f) > 200, c.last);
+  showsTheCount(taken);
   cVostCardEject::release(eject);
 }
 
 INSTANTIATE_TEST_SUITE_P(Counts, EjectWordsOnMesa,
-                         ::testing::Values(EjectWords{5, true, false}, EjectWords{0, false, true}, EjectWords{50, false, false}),
+                         ::testing::Values(EjectWords{5, true, false}, EjectWords{9, true, false}, EjectWords{0, false, true},
+                                           EjectWords{10, false, false}, EjectWords{50, false, false}),
                          [](const ::testing::TestParamInfo<EjectWords>& i) { return "left" + std::to_string(i.param.count); });
 
 TEST_F(CardScreenTextsOnMesa, TheProgressBarSaysWhatItShowsAndClosesWithIt) {

@@ -258,30 +258,39 @@ TEST(UserExitRules, PrintRuleAndWriteMode) {
   EXPECT_EQ(seqUserExit::awardBits(15, 0x0002, -1), 0u);
 }
 
+// The card exit's write takes the play off the card: the eject shows what is left after it
+// (a count only from 9 down, the last-play mark at none), and the print rule goes by it.
 struct LeftCase {
-  int32_t left;
+  int32_t entered;  // plays left when the card came in
+  int32_t shown;
   bool print;
 };
+
+void PrintTo(const LeftCase& c, std::ostream* os) { *os << c.entered << " plays in, " << c.shown << " shown"; }
 
 class UserExitLeft : public UserExit, public ::testing::WithParamInterface<LeftCase> {};
 
 TEST_P(UserExitLeft, FewPlaysLeftPrintTheCardAndTheEjectShowsTheCount) {
   const LeftCase& c = GetParam();
-  enter(0x52000020 + static_cast<uint32_t>(c.left), c.left);
+  enter(0x52000020 + static_cast<uint32_t>(c.entered), c.entered);
   startExit();
   ASSERT_TRUE(runExitUntil([](const seqUserExit& e) { return e.slPhase == seqUserExit::kPHASE_EJECT; }));
-  EXPECT_EQ(exitSeq()->slLeftCount, c.left);
-  EXPECT_EQ(exitSeq()->bPrinting, c.print) << c.left;
+  EXPECT_EQ(exitSeq()->slLeftCount, c.shown);
+  EXPECT_EQ(exitSeq()->bPrinting, c.print) << c.shown;
   EXPECT_EQ(sawCommand(arcade::cardunit::kCMD_PRINT_WHOLE) || sawCommand(arcade::cardunit::kCMD_PRINT_AREA), c.print);
   step();
   ASSERT_NE(exitSeq()->pCardEject, nullptr);
-  EXPECT_EQ(exitSeq()->pCardEject->slCount, c.left);
+  EXPECT_EQ(exitSeq()->pCardEject->slCount, c.shown);
   ASSERT_TRUE(runExitToEnd());
   EXPECT_TRUE(sawCommand(arcade::cardunit::kCMD_EJECT));
+  arcade::cardunit::CardFile card;
+  ASSERT_TRUE(service_->readCard(0x52000020 + static_cast<uint32_t>(c.entered), &card));
+  EXPECT_EQ(card.counters[3], 65370 + c.shown) << "the card keeps what the eject showed";
 }
 
 INSTANTIATE_TEST_SUITE_P(Counts, UserExitLeft,
-                         ::testing::Values(LeftCase{3, true}, LeftCase{1, true}, LeftCase{4, false}, LeftCase{5, false}));
+                         ::testing::Values(LeftCase{4, 3, true}, LeftCase{2, 1, true}, LeftCase{1, 0, true},
+                                           LeftCase{5, 4, false}, LeftCase{10, 9, false}));
 
 TEST_F(UserExit, AnEjectFailureWaitsForStartAndViewThenEjectsAgain) {
   enter(0x52000030, 5);

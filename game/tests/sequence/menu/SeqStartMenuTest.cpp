@@ -21,6 +21,7 @@
 #include "game/tests/FlowLogCapture.h"
 #include "game/playerdata/CardIF.h"
 #include "game/screens2d/VostEffect.h"
+#include "game/screens2d/VostErrorDialog.h"
 #include "game/sequence/menu/SeqStartMenu.h"
 #include "game/tests/sequence/menu/MenuFixture.h"
 #include "platform/tests/TempDir.h"
@@ -121,6 +122,32 @@ INSTANTIATE_TEST_SUITE_P(Cursor, StartMenuMoves,
                                            MoveCase{"down past the end wraps",
                                                     {cUi::kBTN_DOWN2, cUi::kBTN_DOWN2, cUi::kBTN_DOWN2},
                                                     seqStartMenu::kRESULT_GAME}));
+
+// The card unit's service is gone (killed) as the menu starts: its penalty write is never
+// answered, ends with card error 423 once the service has not polled for the allowed polls,
+// and the menu gives way to that card error, which calls the staff: the screen stays, the
+// countdown gone, whatever is pressed.
+TEST_F(StartMenu, ACardUnitThatStoppedAnsweringShowsItsCardErrorAndTheMenuStays) {
+  const vantortest::FlowLogCapture flow("start-menu-unit-");
+  ASSERT_TRUE(flow.made());
+  loadCard(makeCard(0x53000101));
+  card_->_silent_poll_limit = 100;
+  service_->vanish();
+  run(new seqStartMenu(&cardJob_));
+  ASSERT_TRUE(untilPhase(seqStartMenu::kPHASE_UNIT_ERROR)) << "phase " << (seq() != nullptr ? seq()->slPhase : -1);
+  frame();
+  ASSERT_NE(seq()->pErrorDialog, nullptr);
+  EXPECT_EQ(seq()->pErrorDialog->slCode, 423);
+  EXPECT_STREQ(seq()->pErrorDialog->apText[0], "ユニットエラー ");
+  EXPECT_STREQ(seq()->pErrorDialog->apText[1], "カードリーダライタからの応答がありません。 ");
+  EXPECT_EQ(static_cast<uint32_t>(seq()->jobPenalty.slResult), 0x7FFF0008u);
+  EXPECT_EQ(sound_.count("miss"), 1);
+  EXPECT_TRUE(flow.has("card error 423 StartMenu")) << "the flow log names the card error shown";
+  for (int i = 0; i < 200; ++i) frame(i % 2 == 0 ? cUi::kBTN_START : cUi::kBTN_DOWN2);
+  ASSERT_NE(seq(), nullptr) << "the screen is not left";
+  EXPECT_EQ(seq()->slPhase, seqStartMenu::kPHASE_UNIT_ERROR);
+  EXPECT_EQ(sound_.count("kettei_norm"), 0) << "nothing chosen";
+}
 
 TEST_F(StartMenu, ADecisionInTheTickOfAMoveIsIgnored) {
   toMenu();
