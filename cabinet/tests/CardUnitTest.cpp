@@ -1011,6 +1011,8 @@ ScriptRun runClient(const std::string& folder, const std::string& arguments, std
 TEST(Viderozeruz, InsertNamesOnlyAPlayersCardAndListNamesThemAll) {
   vantortest::TempDir dir("card-client-");
   const std::string folder = dir.path();
+  // The mailbox outlives the service, whose close still marks it.
+  std::vector<uint8_t> block(cu::kMailboxSize);
   cu::CardUnitService unit(privateKey(), folder);
   ASSERT_EQ(unit.addStock(2), 2);  // 3a000001, 3a000002
   putCard(unit, 0x5A000001);
@@ -1019,7 +1021,6 @@ TEST(Viderozeruz, InsertNamesOnlyAPlayersCardAndListNamesThemAll) {
   std::string error;
   LogCapture log;
   unit.setLog(log.stream);
-  std::vector<uint8_t> block(cu::kMailboxSize);
   ASSERT_TRUE(unit.openOn(block.data()));
   ASSERT_TRUE(unit.openControl(&error)) << error;
   unit.start();
@@ -1088,9 +1089,10 @@ TEST(Viderozeruz, ACommandTheServiceRefusesEndsWithItsReason) {
   const std::string stockUsage = "viderozeruz: not understood: stock <count>, a count of 1 to 1000 cards\n";
   LogCapture log;
   {
+    // The mailbox outlives the service, whose close still marks it.
+    std::vector<uint8_t> block(cu::kMailboxSize);
     cu::CardUnitService unit(privateKey(), folder);
     unit.setLog(log.stream);
-    std::vector<uint8_t> block(cu::kMailboxSize);
     ASSERT_TRUE(unit.openOn(block.data()));
     std::string error;
     ASSERT_TRUE(unit.openControl(&error)) << error;
