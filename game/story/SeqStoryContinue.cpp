@@ -354,7 +354,9 @@ void seqStoryContinue::tickPayment() {
     if (e != nullptr) {
       e->setPatternListDraw2(0, 0, kCoinPattern, true);
       e->bPinned = true;
+      // The dialog is made hidden and still: shown, it also runs its opening and counter.
       e->bVisible = true;
+      e->bUpdating = true;
     }
     if (cVostGuide* g = guide()) g->stopGuide();
     seqcommon::lampsOff();

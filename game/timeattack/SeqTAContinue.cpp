@@ -388,6 +388,10 @@ void seqTAContinue::tickCoins(bool event) {
     if (e != nullptr) {
       e->setPatternListDraw2(0, 0, kCoinPattern, true);
       e->swapMomlist(0, 0, 0, 1);
+      // The dialog is made hidden: the wait shows it, or the player would wait for coins
+      // before a screen that asks for none.
+      e->bVisible = true;
+      e->bUpdating = true;
     }
     if (event) {
       startGuide(kGuideEventCoins);
