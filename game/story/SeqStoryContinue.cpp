@@ -282,6 +282,8 @@ void seqStoryContinue::tickChoice() {
     slStep = 1;
     startGuide(kGuideChoice);
     seqcommon::setLamps(kChoiceLamps);
+    // The choice takes the buttons from this frame on.
+    logFlowStep("input");
   }
   Continue3Selector& sel = *s_pSelector;
   const uint32_t trg = pressed();

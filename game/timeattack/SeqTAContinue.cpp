@@ -259,6 +259,8 @@ void seqTAContinue::tickChoice() {
     pChoiceDialog->setCursor(0);
     if (cVostManager* m = vost()) m->createMessageDialog();
     if (cVostMessageDialog* d = dialog()) d->startGrayout();
+    // The choice takes the buttons from this frame on.
+    logFlowStep("input");
   }
   ContinueModeSelector& sel = *s_pContinueModeSelector;
   const uint32_t trg = pressed();
