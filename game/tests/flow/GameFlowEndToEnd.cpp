@@ -482,8 +482,9 @@ TEST_F(GameFlowTimeAttack, ANewCourseAfterTheContinueAsksForCoinsAndStartsItsCho
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
   }
   EXPECT_GT(course, 200) << "the title line names no course";
-  EXPECT_EQ(others, 0) << "the title line names a route, weather or time before they are chosen";
-  EXPECT_GT(plate, 15000) << "the course's preview is not shown";
+  EXPECT_EQ(others, 0) << "the title line names a route, weather or time before they are chosen (" << others
+                       << " pixels of words)";
+  EXPECT_GT(plate, 15000) << "the course's preview is not shown (" << plate << " pixels of its plate)";
 }
 
 namespace {
