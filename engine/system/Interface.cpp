@@ -14,9 +14,16 @@ namespace {
 // Key table entry bits.
 constexpr uint8_t kKeyHeld = 0x1;
 constexpr uint8_t kKeyDownThisFrame = 0x2;
+// Reads up in this frame although held: a press that waits for its own frame (below).
+constexpr uint8_t kKeyUpThisFrame = 0x4;
+// Was down in the previous frame's words.
+constexpr uint8_t kKeyInLastFrame = 0x8;
 
 // Presses remembered between two frames; a burst larger than this drops the rest's edges.
 constexpr int32_t kMaxPressesPerFrame = 64;
+// Keys held at once that are followed; beyond it a key's press still counts, its hold does not
+// keep a second press of it apart.
+constexpr int32_t kMaxHeldKeys = 64;
 
 constexpr size_t kJoystickPathSize = 4096;
 const char* const kDefaultJoystickPath = "/dev/input/js0";
@@ -102,10 +109,18 @@ uint8_t g_keys[_sInterface::kMaxKeysym + 1];
 // when the modifiers changed while it was held (Shift let go before the key).
 unsigned long g_keycodeSym[256];
 
-unsigned long g_pressed[kMaxPressesPerFrame];  // since the previous frame
+// Presses not yet shown: those since the previous frame and those still waiting, in order (a
+// key pressed twice is in it twice).
+unsigned long g_pressed[kMaxPressesPerFrame];
 int32_t g_nPressed = 0;
 unsigned long g_frameDown[kMaxPressesPerFrame];  // marked down in this frame
 int32_t g_nFrameDown = 0;
+unsigned long g_frameUp[kMaxPressesPerFrame];  // marked up in this frame
+int32_t g_nFrameUp = 0;
+unsigned long g_held[kMaxHeldKeys];  // keys held now
+int32_t g_nHeld = 0;
+unsigned long g_lastFrame[kMaxPressesPerFrame + kMaxHeldKeys];  // marked as down in the previous frame
+int32_t g_nLastFrame = 0;
 
 Port g_ports[_sInterface::kPortCount];
 int32_t g_repeatFirst = _sInterface::kDefaultRepeatFirst;
@@ -148,6 +163,17 @@ unsigned long otherCase(unsigned long keysym) {
 void clearKey(unsigned long keysym) {
   if (keysym > _sInterface::kMaxKeysym) return;
   g_keys[keysym] &= static_cast<uint8_t>(~kKeyHeld);
+  for (int32_t i = 0; i < g_nHeld; ++i) {
+    if (g_held[i] != keysym) continue;
+    g_held[i] = g_held[--g_nHeld];
+    break;
+  }
+}
+
+void markLastFrame(unsigned long keysym) {
+  if ((g_keys[keysym] & (kKeyUpThisFrame | kKeyInLastFrame)) != 0) return;
+  g_keys[keysym] |= kKeyInLastFrame;
+  g_lastFrame[g_nLastFrame++] = keysym;
 }
 
 void updatePort(Port& port, uint32_t word) {
@@ -221,7 +247,8 @@ void _sInterface::terminate() { g_joystick.close(); }
 uint32_t _sInterface::buildKeyboardWord() {
   uint32_t word = 0;
   for (const KeyBit& entry : kKeyboardTable) {
-    if ((g_keys[entry.keysym] & (kKeyHeld | kKeyDownThisFrame)) != 0) word |= entry.bit;
+    const uint8_t key = g_keys[entry.keysym];
+    if ((key & (kKeyHeld | kKeyDownThisFrame)) != 0 && (key & kKeyUpThisFrame) == 0) word |= entry.bit;
   }
   // A pair of opposite arrows held together reports only its first.
   if ((word & kKEY_UP) != 0) word &= ~static_cast<uint32_t>(kKEY_DOWN);
@@ -231,14 +258,34 @@ uint32_t _sInterface::buildKeyboardWord() {
 
 void _sInterface::execute() {
   // The presses since the previous frame become this frame's edges; a key pressed and let go
-  // between two frames is still seen for one frame.
+  // between two frames is still seen for one frame. Every press is an edge of its own: a press
+  // of a key that was down in the previous frame (held and let go since, or tapped then), or
+  // that went down in this frame already, waits, its key reading up for a frame first; on a
+  // slow frame two quick taps would otherwise read as one hold.
   for (int32_t i = 0; i < g_nFrameDown; ++i) g_keys[g_frameDown[i]] &= static_cast<uint8_t>(~kKeyDownThisFrame);
+  for (int32_t i = 0; i < g_nFrameUp; ++i) g_keys[g_frameUp[i]] &= static_cast<uint8_t>(~kKeyUpThisFrame);
+  g_nFrameDown = 0;
+  g_nFrameUp = 0;
+  int32_t waiting = 0;
   for (int32_t i = 0; i < g_nPressed; ++i) {
-    g_keys[g_pressed[i]] |= kKeyDownThisFrame;
-    g_frameDown[i] = g_pressed[i];
+    const unsigned long key = g_pressed[i];
+    uint8_t& flags = g_keys[key];
+    if ((flags & kKeyDownThisFrame) != 0) {
+      g_pressed[waiting++] = key;
+    } else if ((flags & kKeyInLastFrame) != 0) {
+      if ((flags & kKeyUpThisFrame) == 0) g_frameUp[g_nFrameUp++] = key;
+      flags |= kKeyUpThisFrame;
+      g_pressed[waiting++] = key;
+    } else {
+      flags |= kKeyDownThisFrame;
+      g_frameDown[g_nFrameDown++] = key;
+    }
   }
-  g_nFrameDown = g_nPressed;
-  g_nPressed = 0;
+  g_nPressed = waiting;
+  for (int32_t i = 0; i < g_nLastFrame; ++i) g_keys[g_lastFrame[i]] &= static_cast<uint8_t>(~kKeyInLastFrame);
+  g_nLastFrame = 0;
+  for (int32_t i = 0; i < g_nFrameDown; ++i) markLastFrame(g_frameDown[i]);
+  for (int32_t i = 0; i < g_nHeld; ++i) markLastFrame(g_held[i]);
 
   uint32_t keyboard = buildKeyboardWord();
   if (g_mousePolling) {
@@ -337,9 +384,7 @@ void _sInterface::onKeyPress(unsigned int keycode, unsigned long keysym) {
   // A key already down (the server's auto-repeat) is no new press.
   if ((g_keys[keysym] & kKeyHeld) != 0) return;
   g_keys[keysym] |= kKeyHeld;
-  for (int32_t i = 0; i < g_nPressed; ++i) {
-    if (g_pressed[i] == keysym) return;
-  }
+  if (g_nHeld < kMaxHeldKeys) g_held[g_nHeld++] = keysym;
   if (g_nPressed < kMaxPressesPerFrame) g_pressed[g_nPressed++] = keysym;
 }
 
@@ -357,6 +402,7 @@ void _sInterface::onKeyRelease(unsigned int keycode, unsigned long keysym) {
 void _sInterface::onFocusLost() {
   // Releases that happen while another window has the focus never reach us.
   for (unsigned long k = 0; k <= kMaxKeysym; ++k) g_keys[k] &= static_cast<uint8_t>(~kKeyHeld);
+  g_nHeld = 0;
   std::memset(g_keycodeSym, 0, sizeof g_keycodeSym);
   g_mouseHeld = 0;
 }
@@ -394,6 +440,9 @@ void _sInterface::resetForTest() {
   std::memset(g_keycodeSym, 0, sizeof g_keycodeSym);
   g_nPressed = 0;
   g_nFrameDown = 0;
+  g_nFrameUp = 0;
+  g_nHeld = 0;
+  g_nLastFrame = 0;
   std::memset(g_ports, 0, sizeof g_ports);
   g_repeatFirst = kDefaultRepeatFirst;
   g_repeatInterval = kDefaultRepeatInterval;

@@ -92,6 +92,9 @@ public:
   static uint32_t getRepeat(int32_t port);
 
   // The key table: held, and went down this frame (a key tapped between two frames counts).
+  // Every press shows as an edge of its own: a press of a key that was down in the previous
+  // frame (let go and pressed again, or tapped twice, between two frames) shows a frame later,
+  // the key reading up in the frame between.
   static bool checkKeyboardSts(unsigned long keysym);
   static bool checkKeyboardTrg(unsigned long keysym);
 

@@ -83,8 +83,11 @@ TEST_F(InterfaceTest, KeyboardTriggerIsTheFrameInWhichTheKeyWentDown) {
   press('O');  // the server's repeat of a held key
   frame();
   EXPECT_FALSE(_sInterface::checkKeyboardTrg('O'));
+  // Let go and pressed again between two frames: a frame with the key up, then its new press.
   release('O');
   press('O');
+  frame();
+  EXPECT_FALSE(_sInterface::checkKeyboardTrg('O'));
   frame();
   EXPECT_TRUE(_sInterface::checkKeyboardTrg('O'));
 }
@@ -99,6 +102,50 @@ TEST_F(InterfaceTest, KeyTappedBetweenTwoFramesIsSeenForOneFrame) {
   frame();
   EXPECT_FALSE(_sInterface::checkStsOn(_sInterface::kPORT_1, _sInterface::kKEY_ESCAPE));
   EXPECT_TRUE(_sInterface::checkRelOn(_sInterface::kPORT_1, _sInterface::kKEY_ESCAPE));
+}
+
+// Every press is an edge of the port word of its own, however the presses fall between the
+// frames: taps between two frames in a row, a tap in the frame after a hold, a key let go and
+// pressed again between two frames, and two taps between the same two frames. Each press shows
+// as a frame with the key down after a frame with it up; nothing is shown twice.
+TEST_F(InterfaceTest, EveryPressIsAnEdgeHoweverThePressesFallBetweenFrames) {
+  struct Case {
+    const char* name;
+    // Per frame, what happens before it: 'p' press, 'r' release, in order; '.' nothing.
+    std::vector<std::string> before;
+    std::string word;  // per frame: '1' the key's bit set, '0' clear
+  };
+  const Case cases[] = {
+      {"a tap between two frames", {"pr", ".", "."}, "100"},
+      {"taps between frames in a row", {"pr", "pr", "pr", ".", "."}, "10101"},
+      {"a tap after a hold", {"p", ".", "rpr", ".", "."}, "11010"},
+      {"let go and pressed again", {"p", ".", "rp", ".", "r", "."}, "110100"},
+      {"two taps between the same frames", {"prpr", ".", ".", "."}, "1010"},
+      // The hold's press comes after the tap's, as a press of its own though let go by then.
+      {"a hold, then a tap and a short hold", {"p", "rpr", "p", "r", "."}, "10101"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    _sInterface::resetForTest();
+    std::string word, edges, expectedEdges;
+    char last = '0';
+    for (size_t f = 0; f < c.before.size(); ++f) {
+      for (char e : c.before[f]) {
+        if (e == 'p') press(XK_Left, 113);
+        if (e == 'r') release(XK_Left, 113);
+      }
+      frame();
+      word += _sInterface::checkStsOn(_sInterface::kPORT_1, _sInterface::kKEY_LEFT) ? '1' : '0';
+      edges += _sInterface::checkTrgOn(_sInterface::kPORT_1, _sInterface::kKEY_LEFT) ? '1' : '0';
+      expectedEdges += c.word[f] == '1' && last == '0' ? '1' : '0';
+      last = c.word[f];
+    }
+    EXPECT_EQ(word, c.word);
+    EXPECT_EQ(edges, expectedEdges);
+    long presses = 0;
+    for (const std::string& b : c.before) presses += std::count(b.begin(), b.end(), 'p');
+    EXPECT_EQ(std::count(edges.begin(), edges.end(), '1'), presses) << "one edge a press";
+  }
 }
 
 TEST_F(InterfaceTest, KeyboardWordFromHeldKeys) {

@@ -154,7 +154,12 @@ void cUiJVS::getKey(uint32_t& buttons, uint8_t& accel, uint8_t& brake, int8_t& s
 
   if (accel > kPEDAL_THRESHOLD) buttons |= kBTN_ACCEL;
   if (brake > kPEDAL_THRESHOLD) buttons |= kBTN_BRAKE;
-  buttons |= stepBits(steer);
+  // The stand-in's arrows give their steps themselves (the key table's step bits, in the
+  // frame a key goes down); the wheel they ramp reaches the threshold frames later and would
+  // tick the same bits as a press of its own: a second step after a short press, or no gap
+  // between two quick ones.
+  const uint32_t ticks = stepBits(steer);
+  if (!_standInWheel) buttons |= ticks;
 }
 
 void cUiJVS::handleStandInKeys() {
@@ -178,7 +183,7 @@ void cUiJVS::handleStandInKeys() {
   for (const AxisKey& k : kAxisKeys) {
     if (_sInterface::checkKeyboardSts(k.key) || _sInterface::checkKeyboardSts(k.other)) axes |= k.axis;
   }
-  arcade::setHandPanelAxes(axes);
+  _standInWheel = arcade::setHandPanelAxes(axes);
 }
 
 uint32_t cUiJVS::handPanelButtons(uint32_t keyboard) {

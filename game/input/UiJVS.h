@@ -21,8 +21,9 @@
 // Analog channels 0, 1 and 2 are the wheel, the accelerator and the brake (8-bit readings).
 // The wheel is raw + nSteerAdj - 128, limited to -128..127; beyond +-64 it ticks the step
 // bits 0x80 or 0x100, every 24 frames just past 64 and faster with the deflection, down to
-// every 4 frames at full lock. A pedal's range [min, max] widens to take in every reading and
-// the reading is scaled within it to 0..255; beyond 100 it sets 0x10 or 0x20.
+// every 4 frames at full lock (not for the stand-in's wheel, whose arrows step by themselves).
+// A pedal's range [min, max] widens to take in every reading and the reading is scaled within
+// it to 0..255; beyond 100 it sets 0x10 or 0x20.
 //
 // A first node that has not answered for 30 frames reads as released (buttons up, pedals
 // released, wheel centred) until it answers again.
@@ -86,4 +87,5 @@ private:
 
   int32_t _stepCountdown[2] = {0, 0};  // left, right
   int32_t _lostFrames = 0;             // frames the first node has not answered
+  bool _standInWheel = false;          // the keyboard's arrows drive the simulated wheel
 };

@@ -39,8 +39,13 @@ const KeyAssignment kKeyAssignments[] = {
     {0, kBOTH, _sInterface::kKEY_PAGE_DOWN, cUi::kBTN_DOWN | cUi::kBTN_DOWN2},
     {0, kBOTH, _sInterface::kKEY_UP, cUi::kBTN_UP2},
     {0, kBOTH, _sInterface::kKEY_DOWN, cUi::kBTN_DOWN2},
-    {0, cUi::kKEYS_JVS, _sInterface::kKEY_Z, cUi::kBTN_SHIFT_DOWN},
-    {0, cUi::kKEYS_JVS, _sInterface::kKEY_X, cUi::kBTN_SHIFT_UP},
+    // z and x are also the shift lever, which the cabinet driver reads off the simulated node
+    // one exchange later: the keys give every bit the lever gives (node player 2's DOWN and
+    // UP, see UiJVS.cpp), so that all of a key's bits go down in the same frame. Otherwise the
+    // lever's menu bits would come a frame after the LEFT / RIGHT button's as a press of their
+    // own, and a screen that takes one direction a press would move twice.
+    {0, cUi::kKEYS_JVS, _sInterface::kKEY_Z, cUi::kBTN_SHIFT_DOWN | cUi::kBTN_UP2},
+    {0, cUi::kKEYS_JVS, _sInterface::kKEY_X, cUi::kBTN_SHIFT_UP | cUi::kBTN_DOWN2},
     // Joystick.
     {1, kBOTH, 0x20, cUi::kBTN_START},
     {1, kBOTH, 0x40000, cUi::kBTN_VIEW},

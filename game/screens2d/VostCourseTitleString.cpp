@@ -17,6 +17,13 @@ void cVostCourseTitleString::pair(int32_t key, int32_t pattern) {
 
 void cVostCourseTitleString::startTA() {
   slStep = 0;
+  // The route's, weather's and time's words are blanked: the resource's modules keep what the
+  // last title line on it was given (the choice of the race before, on a second visit), and
+  // they stay blank until their steps name them.
+  slRoute = slWeather = slTime = 0;
+  pair(5, 0);
+  pair(7, 0);
+  pair(9, 0);
   putCourse();
 }
 

@@ -15,7 +15,7 @@ public:
 
   // Step 0, the course of the stored position shown: setCourse changes nothing for the position
   // it holds, so without this the first entry's course would stay unnamed until the cursor left
-  // it and came back.
+  // it and came back. The route, weather and time are blank until their steps.
   void startTA();
   void setCourse(int32_t position);
   void startRoute();

@@ -282,6 +282,8 @@ void seqStoryContinue::tickChoice() {
     slStep = 1;
     startGuide(kGuideChoice);
     seqcommon::setLamps(kChoiceLamps);
+    // The choice takes the buttons from this frame on.
+    logFlowStep("input");
   }
   Continue3Selector& sel = *s_pSelector;
   const uint32_t trg = pressed();
@@ -354,7 +356,9 @@ void seqStoryContinue::tickPayment() {
     if (e != nullptr) {
       e->setPatternListDraw2(0, 0, kCoinPattern, true);
       e->bPinned = true;
+      // The dialog is made hidden and still: shown, it also runs its opening and counter.
       e->bVisible = true;
+      e->bUpdating = true;
     }
     if (cVostGuide* g = guide()) g->stopGuide();
     seqcommon::lampsOff();

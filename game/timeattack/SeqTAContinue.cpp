@@ -259,6 +259,8 @@ void seqTAContinue::tickChoice() {
     pChoiceDialog->setCursor(0);
     if (cVostManager* m = vost()) m->createMessageDialog();
     if (cVostMessageDialog* d = dialog()) d->startGrayout();
+    // The choice takes the buttons from this frame on.
+    logFlowStep("input");
   }
   ContinueModeSelector& sel = *s_pContinueModeSelector;
   const uint32_t trg = pressed();
@@ -388,6 +390,10 @@ void seqTAContinue::tickCoins(bool event) {
     if (e != nullptr) {
       e->setPatternListDraw2(0, 0, kCoinPattern, true);
       e->swapMomlist(0, 0, 0, 1);
+      // The dialog is made hidden: the wait shows it, or the player would wait for coins
+      // before a screen that asks for none.
+      e->bVisible = true;
+      e->bUpdating = true;
     }
     if (event) {
       startGuide(kGuideEventCoins);

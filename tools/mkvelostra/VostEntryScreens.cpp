@@ -1292,7 +1292,12 @@ ScreenTable courseScreen() {
     place.words.assign(4, 0);
     ScreenLeaf placement = panel(1, kPreviewX, kPreviewY, 8.0f, 8.0f, 0, vostMom(kTranslateSoft, place, 0));
     placement.quadDrawn = false;
-    t.trunks.push_back(trunkOf({controller({0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, 10), placement, previewLeaf()}));
+    ScreenTrunk trunk = trunkOf({controller({0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, 10), placement, previewLeaf()});
+    // Over the menus' plate (the background's animation) whichever was made first: in the
+    // plate's sort group the pass draws the two in the order of their making, and the plate
+    // made again after a continue came after the preview and hid it.
+    trunk.branches[0].sortGroup = kScreenTextSortGroup;
+    t.trunks.push_back(trunk);
   }
   // 6: unused.
   t.trunks.push_back(trunkOf({controller({0})}));

@@ -98,6 +98,8 @@ public:
   cVostCardInput* pCardInput = nullptr;
   cVostErrorDialog* pErrorDialog = nullptr;
   cVostCoinDialog* pCoinDialog = nullptr;
+  // The name grid's cell last written to the flow log (page, column and row packed); -1 none.
+  int32_t slLoggedCell = -1;
   cHomeAreaSelect* pHomeAreaSelect = nullptr;
   // The avatar selector while the avatar step runs.
   static inline cAvatarSelect* s_pAvatarSelect = nullptr;
@@ -112,6 +114,10 @@ public:
   void tickLoad();
   void tickAvatar();
   void tickNameEntry();
+  // The letter under the name grid's cursor into the flow log ("row Letter: <letter>") as the
+  // grid comes in and at each move: a driver from outside sees where each of its presses took
+  // the cursor.
+  void logNameCursor();
   void tickHomeArea();
   void tickHomeSelect();
   void tickConfirm();

@@ -1,6 +1,7 @@
 // seqCreateCard: the new driver (avatar, name, home area) and the card confirmation that starts
 // the first write.
 #include <cstring>
+#include <string>
 
 #include "engine/font/fit/zirn_fit_font_manager.h"
 #include "game/app/GameSession.h"
@@ -13,6 +14,7 @@
 #include "game/playerdata/PrefNameDB.h"
 #include "game/screens2d/VostCardInput.h"
 #include "game/screens2d/VostManager.h"
+#include "game/screens2d/VostNameEntry.h"
 #include "game/screens2d/VostMessageDialog.h"
 #include "game/screens2d/VostTopBar.h"
 #include "game/screens2d/messages/DialogMessages.h"
@@ -21,6 +23,7 @@
 #include "game/sequence/menu/SeqCreateCard.h"
 #include "game/util/JobDesc.h"
 #include "game/util/Utility.h"
+#include "text/CodeUtils.h"
 
 using namespace menucommon;
 
@@ -126,6 +129,29 @@ void seqCreateCard::tickAvatar() {
   setPhase(kPHASE_NAME);
 }
 
+void seqCreateCard::logNameCursor() {
+  const cVostNameEntry* entry = pCardInput != nullptr ? pCardInput->pNameEntry : nullptr;
+  if (entry == nullptr || entry->slState != cVostNameEntry::kSTATE_ENTRY) return;
+  const int32_t cell = (entry->slPage << 16) | (entry->slCursorY << 8) | entry->slCursorX;
+  if (cell == slLoggedCell) return;
+  slLoggedCell = cell;
+  // The cell's character in UTF-8 (the grid's characters are all in the basic plane).
+  const uint16_t ucs2 = dastel::CodeUtils::convertCharSJIStoUCS2(
+      cVostNameEntry::cellCode(entry->slPage, entry->slCursorX, entry->slCursorY));
+  std::string letter;
+  if (ucs2 < 0x80) {
+    letter += static_cast<char>(ucs2);
+  } else if (ucs2 < 0x800) {
+    letter += static_cast<char>(0xC0 | (ucs2 >> 6));
+    letter += static_cast<char>(0x80 | (ucs2 & 0x3F));
+  } else {
+    letter += static_cast<char>(0xE0 | (ucs2 >> 12));
+    letter += static_cast<char>(0x80 | ((ucs2 >> 6) & 0x3F));
+    letter += static_cast<char>(0x80 | (ucs2 & 0x3F));
+  }
+  logFlowStep(("row Letter: " + letter).c_str());
+}
+
 void seqCreateCard::tickNameEntry() {
   cVostTopBar* bar = topBar();
   if (slStep == 0) {
@@ -139,6 +165,7 @@ void seqCreateCard::tickNameEntry() {
     if (isLanguageJapanese() && pCardInput != nullptr) pCardInput->startPrivacyPolicy();
   }
   if (pCardInput != nullptr) pCardInput->drawNameEntry();
+  if (!bDecided && flowLogOn()) logNameCursor();
   if (!bDecided) {
     const int32_t state = pCardInput != nullptr ? pCardInput->execNameEntry() : kNameFinished;
     if (state != 0 && pCardInput != nullptr) copyText(szEnteredName, kNameBytes, pCardInput->getEnteredName());

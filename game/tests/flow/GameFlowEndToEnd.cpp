@@ -433,6 +433,76 @@ TEST_F(GameFlowTimeAttack, TwoRunsOfAGuestTimeAttackGiveTheSameRaceTrace) {
 
 namespace {
 
+// The coin dialog in the middle of the window (its box 480 x 200 in the panel sheet's cell 16,
+// its words, "コインを入れてください", over its upper part), read again for up to 20 s (longer
+// in a sanitizer build) while it comes in.
+void expectCoinDialogIn(Display* display, Window window) {
+  int box = 0, words = 0;
+  for (const auto until = Clock::now() + std::chrono::seconds(20 * kSlowBuild); Clock::now() < until;) {
+    XSync(display, False);
+    box = 0;
+    words = 0;
+    gametest::eachPixel(display, window, 440, 284, 920, 484, [&](int, int y, uint32_t p) {
+      const int r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
+      if (std::abs(r - 90) < 12 && std::abs(g - 190) < 12 && std::abs(b - 72) < 12) ++box;
+      if (y >= 306 && y < 342 && std::min({r, g, b}) >= 200) ++words;
+    });
+    if (box >= 480 * 200 / 2 && words >= 300) return;
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  ADD_FAILURE() << "no coin dialog on the screen (" << box << " pixels of its box, " << words << " of its words)";
+}
+
+}  // namespace
+
+// A guest time attack to its time-up, then the continue's new course without the credits for
+// it: the coin dialog asks for the coins, two coins pay, and the new condition select's course
+// step shows the course under the cursor alone: the title line names the course only (not the
+// route, weather and time of the race before) and the preview names it on its plate.
+TEST_F(GameFlowTimeAttack, ANewCourseAfterTheContinueAsksForCoinsAndStartsItsChoiceAfresh) {
+  if (kSlowBuild > 1) GTEST_SKIP() << "a race to its time-up on the frame clock: the release build's";
+  const std::vector<std::string> trace = timeAttackTrace();
+  if (HasFatalFailure() || trace.empty()) {
+    ADD_FAILURE() << "no race";
+    return;
+  }
+  ASSERT_TRUE(await({"regist TAResult", "end TARace 0", "regist TAContinue", "end TAResult 0", "input TAContinue"}, 600));
+  tap(XK_Right);  // "コース選択"
+  tap(XK_Return);
+  expectCoinDialogIn(display, window);
+  if (HasFatalFailure()) return;
+  tap(XK_F12);
+  tap(XK_F12);
+  ASSERT_TRUE(await({"regist TACondSelect", "end TAContinue 2", "row Course: Ringwood Circuit TACondSelect"}, 120));
+  // The title line's words along y 98 to 130, white dots on black cells: the course's from x
+  // 80, then the route's, the weather's and the time's from x 352 to 768. The preview's navy
+  // plate right of the menus, x 770 to 1250, y 288 to 360.
+  int course = 0, others = 0, plate = 0;
+  for (const auto until = Clock::now() + std::chrono::seconds(20); Clock::now() < until;) {
+    XSync(display, False);
+    course = others = plate = 0;
+    gametest::eachPixel(display, window, 80, 98, 768, 130, [&](int x, int, uint32_t p) {
+      const int low = std::min({int(p >> 16 & 0xFF), int(p >> 8 & 0xFF), int(p & 0xFF)});
+      const int high = std::max({int(p >> 16 & 0xFF), int(p >> 8 & 0xFF), int(p & 0xFF)});
+      if (low < 200 && high > 40) return;  // neither a word's dot nor its cell
+      (x < 336 ? course : others) += 1;
+    });
+    gametest::eachPixel(display, window, 770, 288, 1250, 360, [&](int, int, uint32_t p) {
+      if (std::abs(int(p >> 16 & 0xFF) - 0x20) < 6 && std::abs(int(p >> 8 & 0xFF) - 0x28) < 6 &&
+          std::abs(int(p & 0xFF) - 0x4A) < 6)
+        ++plate;
+    });
+    if (course > 200 && others == 0 && plate > 15000) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  EXPECT_GT(course, 200) << "the title line names no course";
+  EXPECT_EQ(others, 0) << "the title line names a route, weather or time before they are chosen (" << others
+                       << " pixels of words)";
+  EXPECT_GT(plate, 15000) << "the course's preview is not shown (" << plate << " pixels of its plate)";
+}
+
+namespace {
+
 // The sample card's time attack: its times cleared first, so that a run to the goal is the
 // player's new best (the rank-in is shown only for one).
 class GameFlowTimeAttackCard : public GameFlowTimeAttack {
@@ -442,6 +512,7 @@ protected:
   void prepareRun() override { clearTimeAttackTimes(cardFile()); }
   std::string cardFile() const { return run_ + "/cabinet-state/cardunit/cards/card-" + kSampleCard + ".vcard"; }
 };
+
 
 // The rank-in banner of the time attack's result (640 x 140 in the window's lower left, where
 // the rival's balloons stood), and its texts (the run's time and ranks, which differ from run to
@@ -493,10 +564,16 @@ TEST_F(GameFlowTimeAttackCard, ACardTimeAttackDrivenToTheGoalShowsItsRankInAndWr
   ASSERT_TRUE(await({"rank-in TAResult"}, 120)) << "no rank-in banner; flow log:\n" << logText();
   expectGoldenFrame(display, window, "ta-rank-in", {kRankInTexts}, {kRankInBanner}, false,
                     [&] { return logged("end TAResult 0"); });
-  // The continue declined (its cursor moved to the end, which its count-down takes), the
-  // after-game steps and the user exit writing the card.
+  // The continue: a retry without the credits for it waits for coins under the coin dialog
+  // and a 10-second count-down, which ends the play (result 0); then the after-game steps and
+  // the user exit writing the card.
   ASSERT_TRUE(await({"regist TAContinue", "end TAResult 0"}, 180));
-  ASSERT_TRUE(await({"end TAContinue 0", "regist GameAfter"}, 120, [&] { tap(XK_Right); }));
+  ASSERT_TRUE(await({"input TAContinue"}, 60));
+  tap(XK_Return);
+  const auto asked = Clock::now();
+  expectCoinDialogIn(display, window);
+  ASSERT_TRUE(await({"end TAContinue 0", "regist GameAfter"}, 120));
+  EXPECT_GE(Clock::now() - asked, std::chrono::seconds(9)) << "the coin wait did not stand its count-down";
   ASSERT_TRUE(await({"regist UserExit"}, 120, [&] { tap(XK_Return); }));
   ASSERT_TRUE(await({"end UserExit 0", "end GameAfter 0", "end Game 1"}, 120, [&] { tap(XK_Return); }));
   const std::string written = fileBytes(cardFile());

@@ -329,9 +329,58 @@ TEST_F(GameFlowCardSessions, ANewCardFromTheStockerKeepsItsProgressForASecondSes
   const std::string cardFile = cards + "/" + issued;
   const std::string uid = issued.substr(5, 8);  // "card-%08x.vcard"
 
-  // The avatar and the name: START at every step. The name grid's cursor starts on "Ａ" and
-  // stays there; the seventh decide and on find the name full. The entry ends at its time-up
-  // (60 s), the confirmation at START; the card is written for the first time.
+  // The avatar: START until the name grid is in, its cursor on "Ａ" (the flow log names the
+  // letter under the cursor as the grid comes in and at each move).
+  ASSERT_TRUE(await({"row Letter: Ａ CreateCard"}, 240, [&] { tap(XK_Return); }, std::chrono::milliseconds(1200)));
+  {
+    // The player's moves, each one cell of the grid: x and z (the right and left buttons and
+    // the shift lever at once) a column; the wheel keys tapped quickly (80 ms), one and two in
+    // a row. They end back on "Ａ".
+    const size_t grid = from_ - 1;
+    const auto letters = [&] {
+      std::vector<std::string> seen;
+      const std::vector<std::string> lines = log();
+      for (size_t i = grid; i < lines.size(); ++i) {
+        const std::string& l = lines[i];
+        if (l.rfind("row Letter: ", 0) == 0) seen.push_back(l.substr(12, l.size() - 12 - std::string(" CreateCard").size()));
+      }
+      return seen;
+    };
+    const auto quick = [&](KeySym key, int taps) {
+      for (int t = 0; t < taps; ++t) {
+        if (t > 0) std::this_thread::sleep_for(std::chrono::milliseconds(80));
+        hold(key, 80);
+      }
+    };
+    struct Move {
+      const char* what;
+      std::function<void()> keys;
+      std::vector<std::string> then;  // the letters it shows, in order
+    };
+    const Move moves[] = {
+        {"x", [&] { tap(XK_x); }, {"Ｂ"}},
+        {"z", [&] { tap(XK_z); }, {"Ａ"}},
+        {"a quick Right", [&] { quick(XK_Right, 1); }, {"Ｂ"}},
+        {"a quick Left", [&] { quick(XK_Left, 1); }, {"Ａ"}},
+        {"two quick Rights", [&] { quick(XK_Right, 2); }, {"Ｂ", "Ｃ"}},
+        {"two quick Lefts", [&] { quick(XK_Left, 2); }, {"Ｂ", "Ａ"}},
+    };
+    std::vector<std::string> expected{"Ａ"};
+    for (const Move& m : moves) {
+      m.keys();
+      expected.insert(expected.end(), m.then.begin(), m.then.end());
+      for (const auto until = Clock::now() + std::chrono::seconds(20 * kSlowBuild);
+           letters().size() < expected.size() && Clock::now() < until;) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      }
+      // A second of frames more for a move too many (a diagonal's second step) to show.
+      std::this_thread::sleep_for(std::chrono::seconds(1));
+      ASSERT_EQ(letters(), expected) << "after " << m.what << "; flow log:\n" << logText();
+    }
+  }
+  // The name: START at every step. The cursor is on "Ａ"; the seventh decide and on find the
+  // name full. The entry ends at its time-up (60 s), the confirmation at START; the card is
+  // written for the first time.
   ASSERT_TRUE(await({"regist CarSelect", "end CreateCard 2"}, 240, [&] { tap(XK_Return); }, std::chrono::milliseconds(1200)));
   // The new card's car select, the maker first with its row of makers (the top bar's count-down
   // masked), and later the second session's start menu: golden frames read again for up to

@@ -10,6 +10,7 @@
 #include <X11/keysym.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -421,6 +422,7 @@ TEST_F(UiJVSTest, TheCoinKeyGoesToTheBusNodeOrElseToTheBaseBoard) {
     auto ui = start();
     ASSERT_EQ(node.address(), 1);
     const uint32_t boardBefore = board.coinCounter(0);
+    engineFrame();  // the last row's tap over: the key up for a frame
     press(XK_F12);
     engineFrame();
     ui->execute();  // the stand-in keys only; the exchange would take the node's coin off
@@ -524,4 +526,65 @@ TEST_F(StandInKeys, TheGasKeyPastTheThresholdIsTheAccelerator) {
   for (int i = 0; i < 8; ++i) frame(*ui);
   EXPECT_EQ(ui->ulSts & cUi::kBTN_ACCEL, 0u);
   EXPECT_EQ(ui->ulSts & cUi::kBTN_BRAKE, 0u);
+}
+
+// z and x are a menu button and the shift lever at once: all of a key's direction bits go down
+// in the frame the key does (the node's copy of the lever, a frame later, is no second press),
+// whether the key is held for frames or tapped between two.
+TEST_F(StandInKeys, TheLeverKeysGiveAllTheirDirectionsInOneFrame) {
+  constexpr uint32_t kDirections = cUi::kBTN_STEP_LEFT | cUi::kBTN_STEP_RIGHT | cUi::kBTN_UP2 | cUi::kBTN_DOWN2;
+  struct Key {
+    unsigned long keysym;
+    uint32_t directions;
+  };
+  const Key keys[] = {{XK_z, cUi::kBTN_STEP_LEFT | cUi::kBTN_UP2}, {XK_x, cUi::kBTN_STEP_RIGHT | cUi::kBTN_DOWN2}};
+  auto ui = startSimulated();
+  for (int f = 0; f < 3; ++f) frame(*ui);
+  for (const Key& k : keys) {
+    for (int held : {0, 1, 2, 5, 12}) {
+      SCOPED_TRACE(testing::Message() << "key " << k.keysym << " held " << held << " frames");
+      std::vector<uint32_t> pressed;
+      press(k.keysym);
+      if (held == 0) release(k.keysym);
+      for (int f = 0; f < held + 6; ++f) {
+        if (f == held && held > 0) release(k.keysym);
+        frame(*ui);
+        pressed.push_back(ui->ulTrg & kDirections);
+      }
+      EXPECT_EQ(pressed.front(), k.directions);
+      for (size_t f = 1; f < pressed.size(); ++f) EXPECT_EQ(pressed[f], 0u) << "frame " << f;
+    }
+  }
+}
+
+
+// The arrows' steps on the stand-in: a press of Left or Right is one step, however long it is
+// held and however short the gap before the next one; the wheel it ramps (it still turns)
+// adds none of its own.
+TEST_F(StandInKeys, AnArrowPressIsOneStepHoweverLongAndHoweverClose) {
+  auto ui = startSimulated();
+  for (int f = 0; f < 3; ++f) frame(*ui);
+  for (int down = 1; down <= 12; ++down) {
+    for (int up = 1; up <= 4; ++up) {
+      SCOPED_TRACE(testing::Message() << down << " frames down, " << up << " up");
+      int steps = 0, turned = 0;
+      for (int tap = 0; tap < 4; ++tap) {
+        press(XK_Left);
+        for (int f = 0; f < down + up; ++f) {
+          if (f == down) release(XK_Left);
+          frame(*ui);
+          steps += (ui->ulTrg & cUi::kBTN_STEP_LEFT) != 0 ? 1 : 0;
+          turned = std::min<int>(turned, ui->scSteer);
+        }
+      }
+      for (int f = 0; f < 12; ++f) {
+        frame(*ui);
+        steps += (ui->ulTrg & cUi::kBTN_STEP_LEFT) != 0 ? 1 : 0;
+      }
+      EXPECT_EQ(steps, 4);
+      if (down >= 6) {
+        EXPECT_LT(turned, -cUiJVS::kStepThreshold) << "the wheel turned";
+      }
+    }
+  }
 }

@@ -124,8 +124,9 @@ TEST_F(UiTest, KeyAssignmentTableOfBothDrivers) {
       {'c', cUi::kBTN_EXTRA, cUi::kBTN_EXTRA},
       {XK_Left, cUi::kBTN_STEP_LEFT, cUi::kBTN_STEP_LEFT},
       {XK_Right, cUi::kBTN_STEP_RIGHT, cUi::kBTN_STEP_RIGHT},
-      {'z', 0x80 | 0x200 | 0x8000, 0x80 | 0x200},
-      {'x', 0x100 | 0x400 | 0x10000, 0x100 | 0x400},
+      // The cabinet's z and x are also the shift lever, with the lever's menu bits.
+      {'z', 0x80 | 0x200 | 0x8000 | 0x2000, 0x80 | 0x200},
+      {'x', 0x100 | 0x400 | 0x10000 | 0x4000, 0x100 | 0x400},
       {XK_Page_Up, 0x800 | 0x2000, 0x800 | 0x2000},
       {XK_Page_Down, 0x1000 | 0x4000, 0x1000 | 0x4000},
       {XK_Up, 0x2000, 0x2000},

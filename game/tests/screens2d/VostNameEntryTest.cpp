@@ -69,6 +69,10 @@ const ScriptCase kScripts[] = {
     {"start_and_view_are_decide_and_cancel", {START, START, VIEW}, "Ａ", "cancel", 10},
     {"cancel_on_an_empty_name_is_a_miss", {X}, "", "miss", 10},
     {"move_and_decide_in_one_tick_only_moves", {R | OK}, "", "cursol_move", 10},
+    // Two directions in one tick (a cabinet key that is a button and the lever): one cell, the
+    // first of left, right, up, down.
+    {"right_and_down_in_one_tick_move_right", {R | D, OK}, "Ｂ", "select_a", 10},
+    {"left_and_up_in_one_tick_move_left", {R, R, L | U, OK}, "Ｂ", "select_a", 10},
 };
 
 TEST_P(VostNameEntryScripts, GiveTheNameAndTheCue) {

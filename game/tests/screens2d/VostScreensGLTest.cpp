@@ -11,6 +11,7 @@
 #include <array>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,7 @@
 #include "game/camera/CourseCodeNames.h"
 #include "game/playerdata/CourseDB.h"
 #include "game/renderer/Renderer.h"
+#include "game/screens2d/VostBackAnim.h"
 #include "game/screens2d/VostBoost.h"
 #include "game/screens2d/VostCardEntry.h"
 #include "game/screens2d/VostCourseMenu.h"
@@ -2335,6 +2337,45 @@ TEST_F(VostScreensOnMesa, TheShopsOpeningNoticeAndTheStartMenuShowTheShopsMark) 
   EXPECT_EQ(marked(open, -100.0f, -175.0f, 100.0f, -125.0f), 0) << "clear of the button's label";
   EXPECT_GT(inkIn(open, -100.0f, -170.0f, 100.0f, -130.0f), 200) << "the label still shows";
   menu.destroy();
+}
+
+}  // namespace
+}  // namespace vostlayer_test
+namespace vostlayer_test {
+namespace {
+
+// The course choice's preview of the course under the cursor (its name on a navy plate, right
+// of the menus) stands over the menus' plate, the background's animation, whichever of the two
+// was made first: a continue's blue background makes the red plate again after the next
+// condition select made its preview.
+TEST_F(VostScreensOnMesa, TheCoursePreviewStandsOverTheMenusPlateWhicheverWasMadeFirst) {
+  CourseTable courses(8);
+  const auto previewGround = [](const Frame& f) {
+    int n = 0;
+    for (float y = 0.0f; y < 150.0f; y += 1.0f) {
+      for (float x = 100.0f; x < 680.0f; x += 1.0f) {
+        const Pixel p = f.at(x, y);
+        if (std::abs(p[0] - 0x20) < 6 && std::abs(p[1] - 0x28) < 6 && std::abs(p[2] - 0x4A) < 6) ++n;
+      }
+    }
+    return n;
+  };
+  for (const bool plateFirst : {true, false}) {
+    SCOPED_TRACE(plateFirst ? "the plate made first" : "the plate made after the preview");
+    std::unique_ptr<cVostBackAnim> before, after;
+    if (plateFirst) {
+      before = std::make_unique<cVostBackAnim>();
+      before->setColorRed();
+    }
+    cVostCourseModel view;
+    if (!plateFirst) {
+      after = std::make_unique<cVostBackAnim>();
+      after->setColorRed();
+    }
+    view.changeCourseModel("Ringwood");
+    // The plate 480 x 72 (a 320 x 48 cell at 1.5 times) about (330, 60): most of it its ground.
+    EXPECT_GT(previewGround(show(12)), 15000) << "the preview is hidden";
+  }
 }
 
 }  // namespace

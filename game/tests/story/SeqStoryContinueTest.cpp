@@ -19,7 +19,10 @@
 #include "game/app/seam/OnlineService.h"
 #include "game/input/Ui.h"
 #include "game/playerdata/Player.h"
+#include "game/screens2d/VostEffect.h"
+#include "game/screens2d/VostErrorDialog.h"
 #include "game/screens2d/VostGuide.h"
+#include "game/screens2d/VostTopBar.h"
 #include "game/screens2d/VostManager.h"
 #include "game/story/SeqStoryContinue.h"
 #include "game/story/StoryProgress.h"
@@ -215,6 +218,34 @@ TEST_F(StoryContinue, ACompletedRoundPreviewsTheFirstRivalForItsStandardTime) {
   EXPECT_EQ(session_->rivalKey(), static_cast<int32_t>(first_->ulRivalID)) << "the story starts over with its first rival";
   EXPECT_GE(frames * kFrameMs, 1416);
   EXPECT_LE(frames * kFrameMs, 1416 + 4 * kFrameMs);
+}
+
+// A way on after a lost and after a won race, without the credits for it: the payment shows
+// the coin dialog (made hidden; shown, it runs) with the coins still needed, under the top
+// bar's 10-second countdown.
+TEST_F(StoryContinue, ThePaymentShowsTheCoinDialogWithTheCoinsStillNeeded) {
+  for (const Q mode : {Q::kQUERY_LOST, Q::kQUERY_WON}) {
+    SCOPED_TRACE(static_cast<int>(mode));
+    credit_.price = 2;
+    start(mode);
+    for (int f = 0; f < 200 && step() != nullptr && step()->slPhase != P::kPHASE_CHOICE; ++f) frame1();
+    ASSERT_NE(step(), nullptr);
+    frame1();
+    frame1(kStart);
+    for (int f = 0; f < 40 && step() != nullptr && step()->slPhase != P::kPHASE_PAYMENT; ++f) frame1();
+    ASSERT_NE(step(), nullptr);
+    ASSERT_EQ(step()->slPhase, P::kPHASE_PAYMENT);
+    frame1();
+    const cVostEffect* e = step()->pCoinDialog != nullptr ? step()->pCoinDialog->getEffect() : nullptr;
+    ASSERT_NE(e, nullptr);
+    EXPECT_TRUE(e->bVisible && e->bUpdating) << "the coin dialog is not on the screen";
+    EXPECT_EQ(step()->pCoinDialog->slValue, 2) << "the coins still needed";
+    EXPECT_GE(manager_->getTopBar()->getLeftTime(), 9);
+    for (int f = 0; f < 300 && step() != nullptr; ++f) frame1();
+    EXPECT_EQ(step(), nullptr);
+    EXPECT_EQ(result_, seqStoryContinue::kRESULT_END) << "the countdown ran out";
+    seqs_.reset();
+  }
 }
 
 // The guide's band under the question shows the points the player's card holds, not the 0 the

@@ -25,6 +25,7 @@
 #include "game/screens2d/VostGuide.h"
 #include "game/screens2d/VostManager.h"
 #include "game/screens2d/VostObject.h"
+#include "game/screens2d/VostPath.h"
 #include "game/screens2d/VostMessageDialog.h"
 #include "game/tests/FlowLogCapture.h"
 #include "game/tests/fakes/RaceFakes.h"
@@ -312,6 +313,36 @@ TEST_F(TACondSelect, AChallengerEndsTheSelectWithMinusOne) {
   EXPECT_EQ(s.slResult, -1);
   session.detachMatchInterface();
   cGameSession::_pInstance = nullptr;
+}
+
+// A second visit (a new course after a continue) while another screen keeps the course
+// resource loaded: the resource's modules still hold the first visit's choice, and the title
+// line of the second visit's course step names the course alone, its route, weather and time
+// blank until their steps name them.
+TEST_F(TACondSelect, ASecondVisitsTitleLineNamesOnlyTheCourse) {
+  cVostEffect other(VOST_GAMEPATH("CRS000_course_m_R8"));
+  other.initialize(6L);
+  const int32_t words[] = {5, 6, 7, 8, 9, 10};
+  for (int visit = 0; visit < 2; ++visit) {
+    SCOPED_TRACE(visit);
+    seqTACondSelect s(visit == 1);
+    ASSERT_TRUE(until(s, seqTACondSelect::kPHASE_COURSE));
+    tick(s);  // the step's first tick
+    const cVostCourseTitleString* title = s.pScreen->pTitle;
+    ASSERT_NE(title, nullptr);
+    EXPECT_GT(title->getPatternListDraw2(1, 0), 0) << "the course is named";
+    for (int32_t key : words) EXPECT_EQ(title->getPatternListDraw2(key, 0), 0) << "key " << key << " is not blank";
+    // The run to the end: the route, weather and time named on the way (time item 1, night).
+    ASSERT_TRUE(until(s, seqTACondSelect::kPHASE_TIME));
+    tick(s);
+    tick(s, cUi::kBTN_DOWN2);
+    ASSERT_TRUE(until(s, seqTACondSelect::kPHASE_TIME_END, 400));
+    for (int32_t key : words) EXPECT_GT(title->getPatternListDraw2(key, 0), 0) << "key " << key << " names the choice";
+    ASSERT_TRUE(until(s, seqTACondSelect::kPHASE_END, 400));
+    tick(s);
+    s.onExit(nullptr);
+  }
+  other.destroy();
 }
 
 }  // namespace

@@ -23,6 +23,8 @@
 #include "game/input/Ui.h"
 #include "game/playerdata/Player.h"
 #include "game/race_screens/VostContinueDialog.h"
+#include "game/screens2d/VostEffect.h"
+#include "game/screens2d/VostErrorDialog.h"
 #include "game/screens2d/VostGuide.h"
 #include "game/screens2d/VostManager.h"
 #include "game/screens2d/VostMessageDialog.h"
@@ -264,6 +266,41 @@ TEST_F(TAContinue, ACoinRestartsTheCoinWaitCountdown) {
   credit_.coins = 2;
   ASSERT_TRUE(runToEnd());
   EXPECT_EQ(result_, 1);
+  EXPECT_TRUE(paid_);
+}
+
+// Retry without the coins for it: the wait for them shows the coin dialog (the effect made
+// hidden is shown and runs) with the coins still needed, under the top bar's 10-second
+// countdown; a coin brings the count down and the countdown back to 10; the coins that cover
+// the price start the race again.
+TEST_F(TAContinue, TheCoinWaitShowsTheCoinDialogWithTheCoinsStillNeeded) {
+  credit_.price = 2;
+  start();
+  for (int f = 0; f < 3; ++f) frame1(f == 2 ? kStart : 0);
+  for (int f = 0; f < 40 && step() != nullptr && step()->slPhase != seqTAContinue::kPHASE_COINS; ++f) frame1();
+  ASSERT_NE(step(), nullptr);
+  ASSERT_EQ(step()->slPhase, seqTAContinue::kPHASE_COINS);
+  frame1();
+  const auto shown = [this] {
+    const seqTAContinue* s = step();
+    const cVostEffect* e = s != nullptr && s->pCoinDialog != nullptr ? s->pCoinDialog->getEffect() : nullptr;
+    return e != nullptr && e->bVisible && e->bUpdating;
+  };
+  EXPECT_TRUE(shown()) << "the coin dialog is not on the screen";
+  EXPECT_EQ(step()->pCoinDialog->slValue, 2) << "the coins still needed";
+  EXPECT_GE(manager_->getTopBar()->getLeftTime(), 9);
+  for (int f = 0; f < 60; ++f) frame1();  // 3 s of the wait
+  EXPECT_LE(manager_->getTopBar()->getLeftTime(), 7);
+  credit_.coins = 1;
+  frame1();
+  frame1();
+  ASSERT_NE(step(), nullptr);
+  EXPECT_TRUE(shown());
+  EXPECT_EQ(step()->pCoinDialog->slValue, 1);
+  EXPECT_GE(manager_->getTopBar()->getLeftTime(), 9) << "the coin restarted the countdown";
+  credit_.coins = 2;
+  ASSERT_TRUE(runToEnd());
+  EXPECT_EQ(result_, seqTAContinue::kRESULT_RETRY);
   EXPECT_TRUE(paid_);
 }
 

@@ -9,8 +9,11 @@
 #include "game/playerdata/RealCardIF.h"
 #include "game/screens2d/VostCardEntry.h"
 #include "game/screens2d/VostEffect.h"
+#include "game/screens2d/VostCardInput.h"
 #include "game/screens2d/VostErrorDialog.h"
+#include "game/screens2d/VostNameEntry.h"
 #include "game/sequence/menu/SeqCreateCard.h"
+#include "game/tests/FlowLogCapture.h"
 #include "game/tests/sequence/menu/MenuFixture.h"
 
 namespace menu_test {
@@ -315,6 +318,36 @@ TEST_F(CreateCard, ATimedOutNameKeepsWhatTheEntryHeld) {
   EXPECT_STREQ(player().driverName, seq()->szEnteredName);
   EXPECT_GT(std::strlen(player().driverName), 0u) << "the entry's default name when nothing was typed";
   EXPECT_LE(std::strlen(seq()->szEnteredName), 12u);
+}
+
+// The letter under the name grid's cursor goes to the flow log as the grid comes in and each
+// time the cursor stands on another cell (here put there as the grid's moves would).
+TEST_F(CreateCard, TheNameGridsCursorGoesToTheFlowLogByItsLetter) {
+  const vantortest::FlowLogCapture flow("create-card-");
+  ASSERT_TRUE(flow.made());
+  credit_->freePlay = true;
+  service_->addStock(1);
+  begin();
+  buy();
+  ASSERT_TRUE(untilPhase(seqCreateCard::kPHASE_AVATAR)) << trail();
+  wait(200);
+  frame(cUi::kBTN_START);
+  ASSERT_TRUE(untilPhase(seqCreateCard::kPHASE_NAME));
+  wait(300);
+  cVostNameEntry* grid = seq()->pCardInput != nullptr ? seq()->pCardInput->pNameEntry : nullptr;
+  ASSERT_NE(grid, nullptr);
+  const int32_t cells[][3] = {{2, 1, 0}, {2, 1, 1}, {2, 1, 1}, {0, 12, 4}};  // page, column, row
+  for (const auto& c : cells) {
+    grid->slPage = c[0];
+    grid->slCursorX = c[1];
+    grid->slCursorY = c[2];
+    wait(100);
+  }
+  std::vector<std::string> rows;
+  for (const std::string& line : flow.lines())
+    if (line.rfind("row Letter: ", 0) == 0) rows.push_back(line);
+  EXPECT_EQ(rows, (std::vector<std::string>{"row Letter: Ａ CreateCard", "row Letter: Ｂ CreateCard", "row Letter: Ｎ CreateCard",
+                                            "row Letter: 終 CreateCard"}));
 }
 
 TEST_F(CreateCard, OfflineCreationUsesTheUnknownAreaAndMarksThePlayOffline) {
