@@ -658,19 +658,14 @@ constexpr Rect kCourseRefusedTexts{220, 224, 1140, 420};
 
 class DamagedDataTree : public GameFlowEndToEnd, public ::testing::WithParamInterface<DamageCase> {
 protected:
-  // A case that only boots runs the program on the frame clock, each of its 30 frames a second
-  // (the frame interval 2) a tenth of a second of game time: the start-up's timed steps (the
-  // wheel board's kickback schedule alone is 22 s of it) pass in a third of the wall time and a
-  // third of the frames. The clock never runs ahead faster than that, and a loaded machine's
-  // slower frames slow it as much. The program reads its files as it always does and in the
-  // same order; what such a case checks (the attract loop reached, or a stop naming the file)
-  // is read from the flow log and the output, never timed. The damaged vantor.ini keeps the
-  // wall clock: the frame interval that bounds the clock's pace is its own setting.
-  static constexpr const char* kBootFrameRate = "10";
-  static constexpr int kBootFrameInterval = 2;
+  // A case that only boots runs on the quick frame clock (kQuickFrameRate): what it checks (the
+  // attract loop reached, or a stop naming the file) is read from the flow log and the output,
+  // and the program reads its files as it always does, in the same order. The damaged
+  // vantor.ini keeps the wall clock: the frame interval that bounds the clock's pace is its own
+  // setting.
   bool bootOnTheFrameClock() const { return GetParam().play == Play::kBoot && fileOf(GetParam()) != "vantor.ini"; }
   void SetUp() override {
-    if (bootOnTheFrameClock()) setenv("VANTOR_GAME_CLOCK_FPS", kBootFrameRate, 1);
+    if (bootOnTheFrameClock()) setenv("VANTOR_GAME_CLOCK_FPS", kQuickFrameRate, 1);
     GameFlowEndToEnd::SetUp();
   }
   void TearDown() override {
@@ -681,7 +676,7 @@ protected:
   void prepareRun() override {
     const DamageCase& c = GetParam();
     if (bootOnTheFrameClock()) {
-      ASSERT_TRUE(setFrameInterval(run_, kBootFrameInterval)) << run_ << "/vantor.ini";
+      ASSERT_TRUE(setFrameInterval(run_, kQuickFrameInterval)) << run_ << "/vantor.ini";
     }
     const fs::path file = fs::path(run_) / fileOf(c);
     ASSERT_TRUE(fs::is_regular_file(file)) << file;
