@@ -208,6 +208,10 @@ inline pid_t spawnChild(const std::vector<std::string>& args, const std::string&
     // The plays never look at a car's first frame, so the start-up's car-model warm-up (most of
     // the start-up's time on a software renderer) is skipped unless a test asks for it.
     setenv("VANTOR_MODEL_CACHE", "0", 0);
+    // The wheel board is the simulated one, never the machine's own serial port (the program's
+    // default, /dev/ttyS0, a cabinet's line and a build machine's console or nothing at all),
+    // whose bytes the force feedback's start-up would write to and read as the board's answers.
+    setenv("VANTOR_WHEEL_SERIAL", "sim", 0);
     for (const auto& [name, value] : setup.env) setenv(name.c_str(), value.c_str(), 1);
     FILE* o = std::freopen(out.c_str(), "w", stdout);
     FILE* e = std::freopen(out.c_str(), "a", stderr);
