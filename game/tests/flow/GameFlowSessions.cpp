@@ -442,10 +442,10 @@ bool fullSoak() {
 // them, so game time runs ahead of the wall clock wherever the frames take less than 1/60 s
 // (the attract loop's screens) while every frame steps the game as it always does. The short
 // soak runs on the quick frame clock (kQuickFrameRate: a tenth of a second a frame, at most 30
-// frames a second), its rounds in a third of the wall time; at 1/60 s a frame a loaded machine,
-// which draws a race's frames far slower than 60 a second, would stretch its race to minutes.
-// The samples are taken where the flow log and the screen say the round has ended, never after
-// a span of time.
+// frames a second), the timed steps of its rounds in a third of the wall time; at 1/60 s a
+// frame a loaded machine, which draws a race's frames far slower than 60 a second, would
+// stretch its race to minutes. The samples are taken where the flow log and the screen say the
+// round has ended, never after a span of time.
 class GameFlowSoak : public GameFlowEndToEnd {
 protected:
   void SetUp() override {
