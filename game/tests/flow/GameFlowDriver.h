@@ -72,6 +72,16 @@ inline constexpr int kSlowBuild = 1;
 // 28 cm).
 // The road driver reckons with the same rate (roaddrive::kDriveFrameRate).
 inline const std::string kRaceFrameRate = std::to_string(static_cast<int>(roaddrive::kDriveFrameRate));
+// The frame clock of a play that waits only on the program's flow and files, never on a span
+// of game time (a boot to the attract loop, a write killed where it lands): each of the 30
+// frames a second the frame interval 2 paces is a tenth of a second of game time, so the
+// program's timed steps (the wheel board's kickback schedule alone is 22 s of every start-up)
+// pass in a third of the wall time and of the frames. The clock never runs ahead faster than
+// that, and a loaded machine's slower frames slow it as much. (VANTOR_GAME_CLOCK_FPS is set
+// before the fixture's SetUp, the interval in its prepareRun: makeRunFolder gives a run on the
+// frame clock the interval 1.)
+inline constexpr const char* kQuickFrameRate = "10";
+inline constexpr int kQuickFrameInterval = 2;
 // The card the card play inserts: a current card with its data (the data tree's first sample).
 inline constexpr const char* kSampleCard = "5a000001";
 // VANTOR_FAULT_FULL=1: the kill legs run all their points, not only CI's few.
@@ -198,6 +208,10 @@ inline pid_t spawnChild(const std::vector<std::string>& args, const std::string&
     // The plays never look at a car's first frame, so the start-up's car-model warm-up (most of
     // the start-up's time on a software renderer) is skipped unless a test asks for it.
     setenv("VANTOR_MODEL_CACHE", "0", 0);
+    // The wheel board is the simulated one, never the machine's own serial port (the program's
+    // default, /dev/ttyS0, a cabinet's line and a build machine's console or nothing at all),
+    // whose bytes the force feedback's start-up would write to and read as the board's answers.
+    setenv("VANTOR_WHEEL_SERIAL", "sim", 0);
     for (const auto& [name, value] : setup.env) setenv(name.c_str(), value.c_str(), 1);
     FILE* o = std::freopen(out.c_str(), "w", stdout);
     FILE* e = std::freopen(out.c_str(), "a", stderr);

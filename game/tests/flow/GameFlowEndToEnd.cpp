@@ -749,8 +749,26 @@ constexpr Rect kCourseRefusedTexts{220, 224, 1140, 420};
 
 class DamagedDataTree : public GameFlowEndToEnd, public ::testing::WithParamInterface<DamageCase> {
 protected:
+  // A case that only boots runs on the quick frame clock (kQuickFrameRate): what it checks (the
+  // attract loop reached, or a stop naming the file) is read from the flow log and the output,
+  // and the program reads its files as it always does, in the same order. The damaged
+  // vantor.ini keeps the wall clock: the frame interval that bounds the clock's pace is its own
+  // setting.
+  bool bootOnTheFrameClock() const { return GetParam().play == Play::kBoot && fileOf(GetParam()) != "vantor.ini"; }
+  void SetUp() override {
+    if (bootOnTheFrameClock()) setenv("VANTOR_GAME_CLOCK_FPS", kQuickFrameRate, 1);
+    GameFlowEndToEnd::SetUp();
+  }
+  void TearDown() override {
+    GameFlowEndToEnd::TearDown();
+    unsetenv("VANTOR_GAME_CLOCK_FPS");
+  }
+
   void prepareRun() override {
     const DamageCase& c = GetParam();
+    if (bootOnTheFrameClock()) {
+      ASSERT_TRUE(setFrameInterval(run_, kQuickFrameInterval)) << run_ << "/vantor.ini";
+    }
     const fs::path file = fs::path(run_) / fileOf(c);
     ASSERT_TRUE(fs::is_regular_file(file)) << file;
     std::string bytes = fileBytes(file.string());

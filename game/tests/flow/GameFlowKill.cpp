@@ -275,11 +275,22 @@ protected:
     // the ghost leg watches what the program writes there.
     fs::create_directories(ghosts());
     setenv("VANTOR_TEMP_DIR", ghosts().c_str(), 1);
+    if (quickClock()) setenv("VANTOR_GAME_CLOCK_FPS", kQuickFrameRate, 1);
     GameFlowEndToEnd::SetUp();
   }
   void TearDown() override {
     GameFlowEndToEnd::TearDown();
     unsetenv("VANTOR_TEMP_DIR");
+    unsetenv("VANTOR_GAME_CLOCK_FPS");
+  }
+  // The kills of the backup memory's writes and of the replay stock's copy fall where the
+  // program's files change, and the boots between them are waited for in the flow log: those
+  // legs run on the quick frame clock (kQuickFrameRate), their many start-ups in a third of the
+  // time. The card leg keeps the wall clock: its play goes through the menus, the race and the
+  // user exit, whose screens it answers as they come.
+  static bool quickClock() {
+    const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    return name.rfind("KillsMidWrite", 0) == 0 || name.rfind("KillsMidReplay", 0) == 0;
   }
   // Story races of 8 s: the card leg's play comes to its card write soon after its race. No
   // golden frame here: the scene is drawn at a quarter of the pixels.
@@ -287,6 +298,8 @@ protected:
     shortenStoryRaces(run_, 8);
     if (HasFatalFailure()) return;
     drawTheSceneSmaller(run_);
+    if (HasFatalFailure() || !quickClock()) return;
+    ASSERT_TRUE(setFrameInterval(run_, kQuickFrameInterval)) << run_ << "/vantor.ini";
   }
 
   std::string state() const { return run_ + "/cabinet-state"; }

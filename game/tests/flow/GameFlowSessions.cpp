@@ -491,12 +491,15 @@ bool fullSoak() {
 // (SYNCMODE 0 in the run folder's vantor.ini): the frames come as fast as the machine draws
 // them, so game time runs ahead of the wall clock wherever the frames take less than 1/60 s
 // (the attract loop's screens) while every frame steps the game as it always does. The short
-// soak keeps the wall clock: on a loaded machine llvmpipe draws a race's frames far slower than
-// 60 a second, and on the frame clock its race would stretch to minutes.
+// soak runs on the quick frame clock (kQuickFrameRate: a tenth of a second a frame, at most 30
+// frames a second), the timed steps of its rounds in a third of the wall time; at 1/60 s a
+// frame a loaded machine, which draws a race's frames far slower than 60 a second, would
+// stretch its race to minutes. The samples are taken where the flow log and the screen say the
+// round has ended, never after a span of time.
 class GameFlowSoak : public GameFlowEndToEnd {
 protected:
   void SetUp() override {
-    if (fullSoak()) setenv("VANTOR_GAME_CLOCK_FPS", "60", 1);
+    setenv("VANTOR_GAME_CLOCK_FPS", fullSoak() ? "60" : kQuickFrameRate, 1);
     GameFlowEndToEnd::SetUp();
   }
   void TearDown() override {
@@ -508,7 +511,11 @@ protected:
     if (HasFatalFailure()) return;
     // No golden frame here: the scene is drawn at a quarter of the pixels.
     drawTheSceneSmaller(run_);
-    if (HasFatalFailure() || !fullSoak()) return;
+    if (HasFatalFailure()) return;
+    if (!fullSoak()) {
+      ASSERT_TRUE(setFrameInterval(run_, kQuickFrameInterval)) << run_ << "/vantor.ini";
+      return;
+    }
     const std::string path = run_ + "/vantor.ini";
     cSettingFile file;
     ASSERT_TRUE(file.load(path.c_str())) << path;
@@ -542,7 +549,8 @@ protected:
 // memory stays within a bound of the warm figure, open files do not grow and the GL objects the
 // program counts (the flow log's "gl ..." line) stay within a few of the warm counts, kind by
 // kind. By default three
-// rounds, the attract loop a few seconds each (a few minutes of wall time); VANTOR_SOAK_FULL=1
+// rounds on the quick frame clock, the attract loop a few seconds each (a minute or two of wall
+// time); VANTOR_SOAK_FULL=1
 // plays some two hours of game time: 40 rounds, each with the attract loop's whole cycle
 // (about two minutes of game time) and a play (about one and a half).
 TEST_F(GameFlowSoak, TheAttractLoopAndARaceRepeatedKeepMemoryAndOpenFilesFlat) {
