@@ -904,7 +904,7 @@ std::vector<ScreenTable> vostWidgetTables() {
       FitTextParam p;
       p.staticText = static_cast<int32_t>(i);
       p.align = kCaptionMiddle;
-      p.sortGroup = kScreenTextSortGroup;
+      p.sortGroup = kScreenTopSortGroup;
       p.width = kIconWordSize;
       p.outline = 1;
       ScreenLeaf name;
@@ -919,7 +919,8 @@ std::vector<ScreenTable> vostWidgetTables() {
       name.lists = {screenList(0, {vostMom(kFiTDraw2, fitDraw2Block(p))})};
       leaves.push_back(std::move(name));
     }
-    ScreenTable icon{"JP", "Common_icon_ostrav_status_m_R8A", {oneBranch(std::move(leaves), 8)}};
+    // Over the screens' own layers (a panel that runs into the margin would hide it).
+    ScreenTable icon{"JP", "Common_icon_ostrav_status_m_R8A", {ScreenTrunk{{ScreenBranch{8, std::move(leaves), kScreenTopSortGroup}}}}};
     icon.extraPack = {VlrsEntry{textTableStream(names), kIconTextVirtualId}};
     t.push_back(std::move(icon));
   }
