@@ -1,15 +1,21 @@
 #include "game/sequence/VostProgressBar.h"
 
 #include "game/screens2d/VostPath.h"
+#include "game/screens2d/VostMsg.h"
+
+const sMsgOne cVostProgressBar::kPrintLine = {"免許証に印刷しています　免許証を抜かないでください", "正在打印驾照　请不要拔出驾照"};
+const sMsgOne cVostProgressBar::kModelLine = {"車のデータを準備しています", "正在准备车辆数据"};
 
 cVostProgressBar::cVostProgressBar() : cVostEffect(VOST_GAMEPATH(kResource)) {}
 
 cVostProgressBar::~cVostProgressBar() { destroy(); }
 
-void cVostProgressBar::open() {
+void cVostProgressBar::open(const sMsgOne* line) {
   initialize(0L);
   swapMomlist(0, 0, 0, 1);
   setLayerDraw2_Enable(kBarControl, true);
+  static const sMsgOne kBlank = {" ", " "};
+  setFitText2Bilingual(kLineControl, line != nullptr ? *line : kBlank, true);
 }
 
 void cVostProgressBar::close() { swapMomlist(0, 0, 9, 1); }

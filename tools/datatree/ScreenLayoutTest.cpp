@@ -47,6 +47,7 @@
 #include "game/screens2d/VostTips.h"
 #include "game/screens2d/messages/MessageTables.h"
 #include "game/screens2d/messages/VostMessages.h"
+#include "game/sequence/VostProgressBar.h"
 #include "game/sequence/aftergame/SeqUserExit.h"
 #include "game/timeattack/SeqTAResult.h"
 #include "game/vostmodules/VostCounter.h"
@@ -454,6 +455,10 @@ const Together kTogether[] = {
     {"A150_message_windows_m", {0, 2}},
     // The name entry and the privacy notice under it.
     {"Lnew000_card_input_m_R8", {1, 2}},
+    // The story's continue question after a won race over the next rival's preview, and after
+    // a lost one over the advice.
+    {"CNT_K010_select3_dialog_m_R8", {0, 2}},
+    {"CNT_K010_select3_dialog_m_R8", {1, 3}},
 };
 
 // Trunks of two resources the game shows on the same frame.
@@ -515,15 +520,73 @@ const TogetherWith kOverlays[] = {
     {"Common_basic_m_R8", 6, "Common_basic_m_R8", 3},
     // The game over over the card eject's picture of the card and its lines.
     {"GOV020_gameover_n_R8", 0, "L000_inout_license_m_R8A", 1},
+    // The story's continue: the next rival's preview and the advice under the top bar, which
+    // stays with its countdown; the question over the preview (after a won race) and over the
+    // advice (after a lost one).
+    {"CNT_K010_select3_dialog_m_R8", 2, "Common_basic_m_R8", 0},
+    {"CNT_K010_select3_dialog_m_R8", 3, "Common_basic_m_R8", 0},
+    {"CNT_K010_select3_dialog_m_R8", 0, "CNT_K010_select3_dialog_m_R8", 2},
+    {"CNT_K010_select3_dialog_m_R8", 1, "CNT_K010_select3_dialog_m_R8", 3},
+    // The long jobs' bar with the boxes they show: the start-up's "Initializing" and the
+    // photo upload's (kind 1), the print's accessing box (kind 4) over the card hint's tips and
+    // under the top bar.
+    {"DIA000_progress_bar_m_R8", 0, "DIA000_dialog_m_R8", 1},
+    {"DIA000_progress_bar_m_R8", 0, "DIA000_dialog_m_R8", 4},
+    {"DIA000_progress_bar_m_R8", 0, "G_005_tips_msg_m_R8", 0},
+    {"DIA000_progress_bar_m_R8", 0, "Common_basic_m_R8", 0},
+    // The tune shop's list and the part under the cursor, and the rivals' faces, in the menus'
+    // frame; the purchase's report over both.
+    {"TUN000_tune_shop_m_R8", 0, "Common_BG_anime_m_R8", 0},
+    {"TUN000_tune_shop_m_R8", 1, "Common_BG_anime_m_R8", 0},
+    {"TUN000_tune_shop_m_R8", 3, "TUN000_tune_shop_m_R8", 0},
+    {"TUN000_tune_shop_m_R8", 3, "TUN000_tune_shop_m_R8", 1},
+    // The time attack's result and its rank-in banner in the result's frame (the menus' frame
+    // the result's background runs).
+    {"RSL_010_result_m_R8", 1, "Common_BG_anime_m_R8", 1},
+    {"RSL_010_result_m_R8", 6, "Common_BG_anime_m_R8", 1},
+    // The network status icon, which the 2D layer keeps on every screen: beside the top bar and
+    // the menus' frame, the race display's blocks, the results and the dialogs.
+    {"Common_icon_ostrav_status_m_R8A", 0, "Common_basic_m_R8", 0},
+    {"Common_icon_ostrav_status_m_R8A", 0, "Common_basic_m_R8", 2},
+    {"Common_icon_ostrav_status_m_R8A", 0, "Common_basic_m_R8", 3},
+    {"Common_icon_ostrav_status_m_R8A", 0, "Common_BG_anime_m_R8", 0},
+    {"Common_icon_ostrav_status_m_R8A", 0, "RAC000_info_LR_block_m_R8", 0},
+    {"Common_icon_ostrav_status_m_R8A", 0, "RAC000_info_LR_block_m_R8", 3},
+    {"Common_icon_ostrav_status_m_R8A", 0, "RAC000_info_LR_block_m_R8", 5},
+    {"Common_icon_ostrav_status_m_R8A", 0, "RAC000_info_LR_block_m_R8", 6},
+    {"Common_icon_ostrav_status_m_R8A", 0, "RAC000_info_LR_block_m_R8", 7},
+    {"Common_icon_ostrav_status_m_R8A", 0, "RAC000_info_LR_block_m_R8", 8},
+    {"Common_icon_ostrav_status_m_R8A", 0, "RSL_010_result_m_R8", 1},
+    {"Common_icon_ostrav_status_m_R8A", 0, "CNT_K010_select3_dialog_m_R8", 2},
+    {"Common_icon_ostrav_status_m_R8A", 0, "DIA000_dialog_m_R8", 1},
+    {"Common_icon_ostrav_status_m_R8A", 0, "GOV020_gameover_n_R8", 0},
 };
 
-// Each panel of the overlay's frame that crosses the edge of a panel of the screen's under it.
+// What an overlay may not cut: a panel, or a picture of the screen's own pack.
+std::vector<std::pair<std::string, Box>> solidBoxes(const Frame& f) {
+  std::vector<std::pair<std::string, Box>> out;
+  for (const Panel& p : f.panels) out.emplace_back(p.where, p.box);
+  for (const PlacedText& t : f.texts) {
+    if (t.picture) out.emplace_back(t.where, t.box);
+  }
+  return out;
+}
+
+// Each panel or picture of the overlay's frame that crosses the edge of a panel or picture of
+// the screen's under it, and each of the overlay's panels over a text of that screen (it hides
+// it).
 std::vector<std::string> overlayPanelFaults(const Frame& overlay, const Frame& under) {
   std::vector<std::string> faults;
+  for (const auto& [where, box] : solidBoxes(overlay)) {
+    for (const auto& [underWhere, underBox] : solidBoxes(under)) {
+      if (!box.overlaps(underBox) || box.inside(underBox)) continue;
+      faults.push_back(where + " " + box.str() + " crosses the edge of " + underWhere + " " + underBox.str());
+    }
+  }
   for (const Panel& p : overlay.panels) {
-    for (const Panel& q : under.panels) {
-      if (!p.box.overlaps(q.box) || p.box.inside(q.box)) continue;
-      faults.push_back(p.where + " " + p.box.str() + " crosses the edge of " + q.where + " " + q.box.str());
+    for (const PlacedText& t : under.texts) {
+      if (t.picture || !p.box.overlaps(t.box)) continue;
+      faults.push_back(p.where + " " + p.box.str() + " covers " + t.where + " \"" + t.text + "\" " + t.box.str());
     }
   }
   return faults;
@@ -676,6 +739,11 @@ std::vector<WrittenText> writtenTexts(const std::string& dataDir) {
   // The card write's line under the user exit's dialogs, in both languages.
   w.push_back({"G_005_net_msg_n_R8", 0, seqUserExit::kNetMessageLineKey, seqUserExit::kCardWritingLine.japanese, true});
   w.push_back({"G_005_net_msg_n_R8", 0, seqUserExit::kNetMessageLineKey, seqUserExit::kCardWritingLine.chinese, true});
+  // The long jobs' bar: the line over it, the card print's or the start-up's, in both languages.
+  for (const sMsgOne* line : {&cVostProgressBar::kPrintLine, &cVostProgressBar::kModelLine}) {
+    for (const char* text : {line->japanese, line->chinese})
+      w.push_back({cVostProgressBar::kResource, 0, cVostProgressBar::kLineControl, text, true});
+  }
   // The avatar select's question: the screen writes its own table's first text there.
   w.push_back({"Lnew000_card_input_m_R8", 0, 1, "キャラクターを選んでください", true, WrittenText::kLines});
   w.push_back({"Lnew000_card_input_m_R8", 1, 0, rscMessagesUTF8::nscVostPrivacyPolicy::policy.japanese, true});
@@ -1270,6 +1338,35 @@ TEST_F(ScreenLayout, EveryConquerableCourseHasAConquestScreenNamingIt) {
   EXPECT_EQ(courses, 7);
 }
 
+// The time attack's result: the heading of the differences' column stands on the leaf of the
+// first row's difference's visibility (key 9, which the screen turns off when the run has no
+// best of the player's to be measured against, every difference then blank), after it, so that
+// it goes with it: no heading over an empty column.
+TEST_F(ScreenLayout, TheTimeAttacksDifferencesHeadingGoesWithTheFirstDifference) {
+  const mkvelostra::ScreenTable* result = tableOf("RSL_010_result_m_R8");
+  ASSERT_NE(result, nullptr);
+  ASSERT_GT(result->trunks.size(), 1u);
+  constexpr uint32_t kDrawParam = 2053;
+  int32_t headings = 0;
+  for (const mkvelostra::ScreenBranch& branch : result->trunks[1].branches) {
+    for (const mkvelostra::ScreenLeaf& leaf : branch.leaves) {
+      const std::vector<std::string> texts = leafTexts(*result, leaf);
+      for (const MomList& list : leaf.lists) {
+        bool hidden = false;
+        for (const Mom& m : list.moms) {
+          if (m.momId == kDrawParam && m.controlId == cVostResultTA::kKEY_SECTION_DIFF_VISIBLE_0) hidden = true;
+          for (const TextSpec& t : textsOf(m)) {
+            if (t.staticText < 0 || static_cast<size_t>(t.staticText) >= texts.size() || texts[t.staticText] != "自己ベスト差") continue;
+            ++headings;
+            EXPECT_TRUE(hidden) << "the heading does not go with the first difference's visibility";
+          }
+        }
+      }
+    }
+  }
+  EXPECT_EQ(headings, 1);
+}
+
 // Screens whose layout still fails the check, each with what it finds there. The check still
 // runs over them (the case after the next one): a screen that passes must leave the list.
 struct NotYetLaidOut {
@@ -1551,6 +1648,7 @@ const NamedBy kNamedOtherwise[] = {
     {"A000_common_msg", "the attract loop's comment line the game writes"},
     {"A150_message_windows_m", "the card unit's and the network's notices the game writes"},
     {"RAC020_start_n_R8", "the start countdown's 3, 2, 1 and GO, cells of a word sheet of its own"},
+    {"DIA000_progress_bar_m_R8", "the line its owner writes over the bar (the card print's, the start-up's), or its job's dialog"},
 };
 
 // Parts of a screen that names itself: a backdrop, a frame, an icon, a camera, a picture.
@@ -1567,7 +1665,6 @@ const PartOf kPartsOfScreens[] = {
     {"RAC000_mirror_frame_m", "RAC000_info_LR_block_m_R8", "the race display's back mirror frame"},
     {"RAC000_navimap_frame_m_R8", "RAC000_info_LR_block_m_R8", "the race display's course map frame"},
     {"RAC020_event_entry_m_R8", "RAC000_info_LR_block_m_R8", "the left block's event entry mark"},
-    {"Common_icon_ostrav_status_m_R8A", "RAC000_info_LR_block_m_R8", "the network status icon in a corner"},
     {"RSL000_Md_result_camera_m_R8", "RSL_010_result_m_R8", "the result scene's backdrop and camera motion"},
     {"A320_event_result_Map_0_n_R8", "A320_event_result_n_R8A", "the event result's map"},
     {"A320_event_result_Map_1_n_R8", "A320_event_result_n_R8A", "the event result's map"},

@@ -129,9 +129,9 @@ Mom moduleFor(const Item& it, int32_t sortShift) {
 // One branch: the first group's selector is the panel (w x h, cell `cell` for list 0, the
 // next cells for the next lists), the other groups' selectors have no area; then the items.
 // sortGroup is the branch's; its texts and pictures stand as far above it as a screen's do
-// above group 0.
+// above group 0. The panel's middle is at (x, y), the items' places from there.
 ScreenBranch branchOf(int32_t branchId, float w, float h, int32_t cell, const std::vector<Group>& groups,
-                      const std::vector<Item>& items, int32_t sortGroup = kScreenSortGroup) {
+                      const std::vector<Item>& items, int32_t sortGroup = kScreenSortGroup, float x = 0.0f, float y = 0.0f) {
   ScreenBranch b{branchId, {}, sortGroup};
   for (size_t g = 0; g < groups.size(); ++g) {
     ScreenLeaf l;
@@ -140,7 +140,7 @@ ScreenBranch branchOf(int32_t branchId, float w, float h, int32_t cell, const st
     l.height = g == 0 ? h : 0.0f;
     for (int32_t list : groups[g].lists) {
       std::vector<Mom> moms = {vostMom(2053, drawParamBlock({1, 0}), battleListKey(branchId, groups[g].id, list))};
-      if (g == 0) moms.insert(moms.begin(), {placedAt(0.0f, 0.0f), panelCell((cell + list) % 25)});
+      if (g == 0) moms.insert(moms.begin(), {placedAt(x, y), panelCell((cell + list) % 25)});
       l.lists.push_back(screenList(list, std::move(moms)));
     }
     b.leaves.push_back(std::move(l));
@@ -154,7 +154,7 @@ ScreenBranch branchOf(int32_t branchId, float w, float h, int32_t cell, const st
     // over it); the others have no area.
     l.width = l.height = it.part == kPicture ? it.size : 0.0f;
     if (it.part == kPicture) l.slot = kScreenSlotBlack;
-    l.lists = {screenList(0, {placedAt(it.x, it.y), moduleFor(it, sortGroup - kScreenSortGroup)})};
+    l.lists = {screenList(0, {placedAt(it.x + x, it.y + y), moduleFor(it, sortGroup - kScreenSortGroup)})};
     b.leaves.push_back(std::move(l));
   }
   return b;
@@ -354,13 +354,13 @@ velkwriter::TextTable choiceTexts(const char* name, std::initializer_list<const 
 }
 
 // A static text of the dialog's table, centred on x, its line's middle at y (the glyphs hang
-// below the leaf's origin), over the choices.
-ScreenLeaf choiceLabel(int32_t& id, int32_t textSlot, int32_t entry, float x, float y, uint32_t glyph) {
+// below the leaf's origin), over the choices, in the sort group given.
+ScreenLeaf choiceLabel(int32_t& id, int32_t textSlot, int32_t entry, float x, float y, uint32_t glyph, int32_t sortGroup) {
   FitTextParam p;
   p.staticText = entry;
   p.width = glyph;
   p.align = kChoiceAlignCentred;
-  p.sortGroup = kDialogTextSortGroup;
+  p.sortGroup = sortGroup;
   ScreenLeaf l;
   l.leafControlId = id++;
   l.kind = kFontLeafKind;
@@ -372,10 +372,13 @@ ScreenLeaf choiceLabel(int32_t& id, int32_t textSlot, int32_t entry, float x, fl
 }
 
 // The dialog's choices are entries firstChoice to firstChoice + 2 of the text table at the slot,
-// its hint entry 0.
-ScreenTrunk choiceDialog(int32_t cell, int32_t textSlot, int32_t firstChoice) {
+// its hint entry 0. Its box in the window's middle (x -450 to 450, y -160 to 160) in sortGroup;
+// the buttons on it in a branch of the box's id a group over it (in the box's own, the pass may
+// draw the box over them), the labels a group over the buttons.
+ScreenTrunk choiceDialog(int32_t cell, int32_t textSlot, int32_t firstChoice, int32_t sortGroup = kDialogSortGroup) {
   ScreenBranch b = branchOf(0, kChoiceDialogW, kChoiceDialogH, cell, {{0, upTo(2)}, {1, {0, 1, 2, 3, 4, 5, 6}}},
-                            {{kText, 1, -400.0f, 120.0f}, {kColumn, 2, -400.0f, -50.0f, 1}}, kDialogSortGroup);
+                            {{kText, 1, -400.0f, 120.0f}, {kColumn, 2, -400.0f, -50.0f, 1}}, sortGroup);
+  ScreenBranch buttons{0, {}, sortGroup + 1};
   int32_t id = kChoiceFirstLeaf;
   for (int32_t choice = 0; choice < 3; ++choice) {
     // Lists of group 1 (the cursor's): lit under the cursor and when decided, at rest otherwise.
@@ -388,33 +391,40 @@ ScreenTrunk choiceDialog(int32_t cell, int32_t textSlot, int32_t firstChoice) {
       button.lists.push_back(
           screenList(list, {placedAt(choiceX(choice), kChoiceY), panelCell(lit ? kChoiceCursorCell : kChoiceCell)}));
     }
-    b.leaves.push_back(std::move(button));
+    buttons.leaves.push_back(std::move(button));
   }
+  const int32_t labels = sortGroup + 2;
   for (int32_t choice = 0; choice < 3; ++choice) {
-    b.leaves.push_back(choiceLabel(id, textSlot, firstChoice + choice, choiceX(choice), kChoiceY, kChoiceGlyph));
+    b.leaves.push_back(choiceLabel(id, textSlot, firstChoice + choice, choiceX(choice), kChoiceY, kChoiceGlyph, labels));
   }
-  b.leaves.push_back(choiceLabel(id, textSlot, 0, 0.0f, -115.0f, kChoiceHintGlyph));
-  return trunkOf(std::move(b));
+  b.leaves.push_back(choiceLabel(id, textSlot, 0, 0.0f, -115.0f, kChoiceHintGlyph, labels));
+  ScreenTrunk t = trunkOf(std::move(b));
+  t.branches.push_back(std::move(buttons));
+  return t;
 }
 
 // The preview: the blurred background (own slot 6 = virtual id 11, list 1 only), the portrait
 // (slot 5 = id 10) and the name band (slot 4 = id 1); layer keys 0 to 3 for the picture and
-// name entries.
+// name entries. The question after a won race opens in the window's middle while the preview
+// stays: the portrait and the name band stand above the question's box (from y 160 up), below
+// the top bar that keeps the countdown (from y 298 up), the blurred background behind the box
+// in the menus' frame (x -600 to 600), clear of the top bar.
 ScreenTrunk nextRivalPreview() {
+  constexpr float kRowY = 230.0f;
   ScreenBranch b = branchOf(0, 0.0f, 0.0f, 0, {{0, upTo(2)}},
-                            {{kLayer, 0, -200.0f, 0.0f, 1},
-                             {kLayer, 1, -150.0f, 0.0f, 3},
-                             {kLayer, 2, -100.0f, 0.0f, 1},
-                             {kLayer, 3, -50.0f, -200.0f, 3}},
+                            {{kLayer, 0, 470.0f, kRowY, 1},
+                             {kLayer, 1, 470.0f, kRowY, 3},
+                             {kLayer, 2, 470.0f, kRowY, 1},
+                             {kLayer, 3, -150.0f, kRowY, 3}},
                             kDialogSortGroup);
   struct Picture {
     int32_t slot;
     float x, y, w, h;
     bool bossOnly;
   };
-  for (const Picture& p : {Picture{kScreenSlotText + 3, 0.0f, 0.0f, 1200.0f, 680.0f, true},
-                           Picture{kScreenSlotText + 2, 300.0f, 0.0f, 400.0f, 400.0f, false},
-                           Picture{kScreenSlotText + 1, -200.0f, -250.0f, 600.0f, 80.0f, false}}) {
+  for (const Picture& p : {Picture{kScreenSlotText + 3, 0.0f, 0.0f, 1200.0f, 596.0f, true},
+                           Picture{kScreenSlotText + 2, 470.0f, kRowY, 128.0f, 128.0f, false},
+                           Picture{kScreenSlotText + 1, -150.0f, kRowY, 600.0f, 80.0f, false}}) {
     ScreenLeaf l;
     l.leafControlId = 0;
     l.x = p.x;
@@ -438,12 +448,15 @@ constexpr int32_t kTimeAttackChoiceTextId = 5;
 
 ScreenTable continueStory() {
   // The advice, the next rival's preview and the choice come after the gray-out has started.
-  ScreenTrunk advice = trunkOf(branchOf(0, 1000.0f, 140.0f, 6, {{0, upTo(2)}},
-                                        {{kText, 0, -460.0f, 30.0f}, {kText, 1, -460.0f, -20.0f}}, kDialogSortGroup));
+  // The advice stays while the question after a lost race is asked: it stands above the
+  // question's box (from y 160 up) and below the top bar (from y 298 up).
+  ScreenTrunk advice = trunkOf(branchOf(0, 1000.0f, 120.0f, 6, {{0, upTo(2)}},
+                                        {{kText, 0, -460.0f, 30.0f}, {kText, 1, -460.0f, -20.0f}}, kDialogSortGroup, 0.0f, 229.0f));
   // Trunk 0 after a win (the next rival, another course, the end), trunk 1 after a loss (the
-  // same rival again, another course, the end).
-  ScreenTrunk won = choiceDialog(7, kStoryChoiceTextSlot, 1);
-  ScreenTrunk lost = choiceDialog(8, kStoryChoiceTextSlot, 4);
+  // same rival again, another course, the end). Their boxes stand a group over the preview's
+  // blurred background, which lies behind them in the box's group.
+  ScreenTrunk won = choiceDialog(7, kStoryChoiceTextSlot, 1, kDialogButtonSortGroup);
+  ScreenTrunk lost = choiceDialog(8, kStoryChoiceTextSlot, 4, kDialogButtonSortGroup);
   ScreenTable t{"JP", kPreviewResource, {std::move(won), std::move(lost), nextRivalPreview(), std::move(advice)}};
   // The preview's pictures until it loads the rival's (virtual ids 1, 10 and 11), then the text
   // table; the shared slots' ids moved up past them.

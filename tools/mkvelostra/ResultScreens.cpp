@@ -270,14 +270,19 @@ ScreenTrunk resultTimeAttackTrunk() {
   l.leaves.back().y = (kResultPanel.y0 + kResultPanel.y1) / 2.0f;
   l.label(kTextTitle, kLabelX, row(0), -1, 28);
   l.text(1, kTimeX, row(1.1f));
+  // The differences' heading goes with the first row's difference: the screen hides that one
+  // (its visibility, key 9) when the run has no best of the player's to be measured against,
+  // and then every row's difference is blank.
   l.label(kTextDifference, kDiffX, row(1.1f));
+  l.leaves.back().lists.front().moms.insert(l.leaves.back().lists.front().moms.begin(),
+                                            vostMom(2053, drawParamBlock({1, 0}), 9));
   const int32_t times[] = {2, 3, 4, 6};
   for (int32_t i = 0; i < 4; ++i) {
     const float y = row(2.1f + static_cast<float>(i));
     l.text(times[i], kTimeX, y);
     // The fourth row's number is the label the screen dims when the course has three.
     if (i < 3) l.label(kTextRow1 + i, kLabelX + 20.0f, y);
-    l.visibility(9 + 2 * i, kDiffX, y);
+    if (i > 0) l.visibility(9 + 2 * i, kDiffX, y);
     l.text(10 + 2 * i, kDiffX, y);
   }
   l.label(kTextRow4, kLabelX + 20.0f, row(5.1f), 5);
@@ -290,10 +295,12 @@ ScreenTrunk resultTimeAttackTrunk() {
     l.label(names[i], kLabelX, row(7.6f + static_cast<float>(i)));
     l.text(17 + i, kPointX, row(7.6f + static_cast<float>(i)));
   }
-  // The driver's points: the screen puts the digits ahead of the figure out of sight, and they
-  // still advance it, so that it stands at the panel's right, clear of its name.
+  // The driver's points, right-aligned near their name (the longest figure, "999,999,999", still
+  // clear of it): the screen puts digits ahead of the figure out of sight, which still take
+  // their width; right-aligned, they lie left of the figure rather than push it away from its
+  // name, past the panel's edge.
   l.label(kTextDriverPoints, kLabelX, row(10.9f));
-  l.text(21, kPointX, row(10.7f), -1, 32);
+  l.text(21, kLabelX + 510.0f, row(10.7f), -1, 32, kLabelToRight);
   return ScreenTrunk{{l.branch(0)}};
 }
 
@@ -304,6 +311,8 @@ ScreenTrunk resultRankInTrunk() {
   Layout l;
   l.selector(0, {0, 1, 2, 9, 10, 11}, kRankInBanner.x1 - kRankInBanner.x0, kRankInBanner.y1 - kRankInBanner.y0, 4);
   const float left = kRankInBanner.x0 + 24.0f, top = kRankInBanner.y1 - 18.0f;
+  // The ranks' row under the time's.
+  constexpr float kRankRowDrop = 60.0f;
   l.leaves.back().x = (kRankInBanner.x0 + kRankInBanner.x1) / 2.0f;
   l.leaves.back().y = (kRankInBanner.y0 + kRankInBanner.y1) / 2.0f;
   l.label(kTextRankIn, left, top - 4.0f);
@@ -319,16 +328,16 @@ ScreenTrunk resultRankInTrunk() {
     name.textSlot = kResultTextSlot;
     name.quadDrawn = false;
     name.x = left;
-    name.y = top - 70.0f;
+    name.y = top - kRankRowDrop;
     for (int32_t list : {0, 1, 2, 9, 10, 11}) {
       const bool both = list == 0 || list == 2 || list == 9 || list == 11;
       name.lists.push_back(both ? screenList(list, {vostMom(2062, fitDraw2Block(p))}) : screenList(list, {}));
     }
     l.leaves.push_back(std::move(name));
   }
-  l.text(1, left + 80.0f, top - 70.0f);
-  l.label(kTextStoreRank, left + 300.0f, top - 70.0f);
-  l.text(2, left + 380.0f, top - 70.0f);
+  l.text(1, left + 80.0f, top - kRankRowDrop);
+  l.label(kTextStoreRank, left + 300.0f, top - kRankRowDrop);
+  l.text(2, left + 380.0f, top - kRankRowDrop);
   return ScreenTrunk{{l.branch(0)}};
 }
 

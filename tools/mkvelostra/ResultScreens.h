@@ -23,12 +23,13 @@ inline constexpr int32_t kTitleSlots = 4;
 // The time attack's result panel (x0, y0)-(x1, y1), y up from the window's middle: in the
 // window's right part, above the band of the rival's speech balloons (from 174 pixels below the
 // window's middle down) and right of the rival, who speaks from the left. The rank-in banner
-// opens in the balloons' place once the rival has gone.
+// opens in the balloons' place once the rival has gone. Both stand in the frame of the result's
+// background (x -600 to 600, y -300 to 300), whose right margin holds the network icon.
 struct ResultRect {
   float x0, y0, x1, y1;
 };
-inline constexpr ResultRect kResultPanel{-200.0f, -168.0f, 660.0f, 292.0f};
-inline constexpr ResultRect kRankInBanner{-640.0f, -320.0f, 0.0f, -180.0f};
+inline constexpr ResultRect kResultPanel{-200.0f, -168.0f, 590.0f, 292.0f};
+inline constexpr ResultRect kRankInBanner{-590.0f, -296.0f, 50.0f, -180.0f};
 inline constexpr int32_t kResultPanelCell = 6;
 // The slot of a result screen's own text table (the resource's first entry after the shared
 // pack's), and the table of the result resource (RSL_010_result_m_R8): for the story, network

@@ -26,6 +26,7 @@
 #include "game/screens2d/VostObject.h"
 #include "game/screens2d/VostRivalTables.h"
 #include "game/screens2d/VostTuneShopPanels.h"
+#include "game/sequence/VostProgressBar.h"
 #include "tools/mkgamedata/GameTables.h"
 #include "tools/mkscenedb/CreditSheet.h"
 #include "tools/mkscenedb/SceneDatabaseMaker.h"
@@ -741,22 +742,18 @@ ScreenTable urlAndQr() {
                     std::move(words)})}};
 }
 
-// The progress bar of the card's print: lists 0 and 9 open and close it, its bar (scale key 1,
-// the rate, and layer key 1, enabled by the owner) and the line over it saying what goes on.
-constexpr int32_t kProgressTextVirtualId = 5;
-TextTable progressTexts() {
-  TextTable table;
-  table.name = "progress_text";
-  table.texts.emplace_back(0u, "免許証に印刷しています　免許証を抜かないでください");
-  return table;
-}
-
+// The progress bar of the long jobs (the card's print, the start-up's model cache, a photo's
+// upload): lists 0 and 9 open and close it, its bar (scale key 1, the rate, and layer key 1,
+// enabled by the owner) and the line over it saying what goes on (text key 2, written by the
+// owner: cVostProgressBar::kLineControl). Both stand above the dialog boxes in the window's middle
+// (from y 160 down) that the jobs show, and below the top bar (from y 298 up), so that neither
+// a box nor the tips and the card write's line under it (from y -206 down) cut them.
 ScreenTable progressBar() {
   LayerDrawParam layer;
   layer.cellWidth = 64.0f;
   layer.cellHeight = 16.0f;
   layer.layers.push_back(LayerRecord{});
-  constexpr float kBarY = -200.0f;
+  constexpr float kBarY = 196.0f;
   ScreenLeaf bar;
   bar.y = kBarY;
   bar.width = 600.0f;
@@ -768,26 +765,22 @@ ScreenTable progressBar() {
   }
   placeAtCentre(bar);
   FitTextParam p;
-  p.staticText = 0;
   p.align = kAlignMiddle;
   p.sortGroup = kScreenTextSortGroup;
   p.width = 26;
   p.outline = 1;
   ScreenLeaf line;
   line.kind = kFontLeaf;
-  line.textSlot = kFirstOwnSlot;
   line.y = kBarY + 44.0f;
   line.width = 900.0f;
   line.height = 52.0f;
   line.quadDrawn = false;
   for (int32_t list : {0, 9}) {
     line.lists.push_back(screenList(list, {vostMom(kFadeSoftId, fadeSoftBlock(list == 9 ? 1 : 0, 10.0f, 10.0f, false)),
-                                           vostMom(kFiTDraw2, fitDraw2Block(p))}));
+                                           vostMom(kFiTDraw2, fitDraw2Block(p), cVostProgressBar::kLineControl)}));
   }
   placeAtCentre(line);
-  ScreenTable t{"JP", "DIA000_progress_bar_m_R8", {trunkOf({controller({0, 9}), std::move(bar), std::move(line)})}};
-  t.extraPack = {VlrsEntry{textTableStream(progressTexts()), kProgressTextVirtualId}};
-  return t;
+  return ScreenTable{"JP", "DIA000_progress_bar_m_R8", {trunkOf({controller({0, 9}), std::move(bar), std::move(line)})}};
 }
 // An offer panel: lists 0 to 4 (open, the two choices, accept, refuse) and the price line
 // under text key 1.
@@ -2005,35 +1998,43 @@ ScreenTable carTypeScreen() {
 }
 
 // The shop screen: trunk 0 the menu, 1 the rival faces, 2 the car's placement, 3 the report.
-// The menu stands under the top bar: a header row (the category's badge, picture and caption,
-// the category bar), the columns' headings, the list on the left (the state column and three
-// columns of texts, 16 rows for the parts, 12 for the tuning steps, the one the shop shows
-// drawn over the same panels from the same first row, which the cursor starts on) and the part
-// under the cursor on the right, below the rival faces (trunk 1, shown with the menu, between
-// the category bar and the part's lines).
-constexpr float kShopHeaderY = 262.0f;
-constexpr float kShopListTop = 194.0f;
-constexpr float kShopRowPitch = 32.0f;
+// The menu stands in the menus' frame (x -600 to 600, y -300 to 300), under the top bar: a
+// header row (the category's badge, picture and caption, the category bar), the columns'
+// headings, the list on the left (the state column and three columns of texts, 16 rows for the
+// parts, 12 for the tuning steps, the one the shop shows drawn over the same panels from the same
+// first row, which the cursor starts on) and, on the right (from x 40), the part under the cursor
+// (its name and description), the rival faces (trunk 1, shown with the menu), the part's step,
+// state and maker, and at the foot the purchase's report (trunk 3), which opens over the menu
+// clear of everything it shows.
+constexpr float kShopHeaderY = 250.0f;
+constexpr float kShopListTop = 176.0f;
+constexpr float kShopRowPitch = 29.0f;
 // The headings' row between the header row and the list.
-constexpr float kShopHeadingY = 204.0f;
+constexpr float kShopHeadingY = 188.0f;
 constexpr uint32_t kShopHeadingGlyph = 16;
 constexpr int32_t kShopCategories = 7;
 constexpr float kShopCategoryPitch = 80.0f;
-constexpr float kShopStateX = -640.0f;
-constexpr float kShopCursorLeft = -656.0f;
-constexpr float kShopCursorRight = -20.0f;
+constexpr float kShopStateX = -580.0f;
+constexpr float kShopCursorLeft = -596.0f;
+constexpr float kShopCursorRight = 40.0f;
+// The right part's middle and width, and its rows.
+constexpr float kShopRightX = 320.0f;
+constexpr float kShopRightW = 560.0f;
+constexpr float kShopPartRowY = -120.0f;
 struct ShopColumn {
   float x, w;
 };
 constexpr uint32_t kShopNameGlyph = 16;
-constexpr ShopColumn kShopColumns[3] = {{-520.0f, 200.0f}, {-300.0f, 240.0f}, {-100.0f, 160.0f}};
+// The other columns' size, its glyphs inside the rows' pitch.
+constexpr uint32_t kShopLineGlyph = 20;
+constexpr ShopColumn kShopColumns[3] = {{-460.0f, 200.0f}, {-240.0f, 240.0f}, {-40.0f, 160.0f}};
 
 // n layer rows of the list's pitch, centred on the leaf (as the text columns' bands are), over
 // the list's panels (the words of the state sheet).
 Block shopRows(int32_t n) {
   LayerDrawParam p;
-  p.cellWidth = 32.0f;
-  p.cellHeight = 32.0f;
+  p.cellWidth = kShopRowPitch;
+  p.cellHeight = kShopRowPitch;
   p.motions = {LayerMotion{}};
   p.colours = {LayerColour{}};
   const float height = kShopRowPitch * static_cast<float>(n);
@@ -2294,7 +2295,7 @@ ScreenTable tuneShopScreen() {
       return leaves.size() - 1;
     };
     const float barW = kShopCategoryPitch * static_cast<float>(kShopCategories);
-    add(2, 370.0f, kShopHeaderY, barW, 48.0f, 13, vostMom(kLayerDraw2, shopCategoryBar(), 1));
+    add(2, kShopRightX, kShopHeaderY, barW, 48.0f, 13, vostMom(kLayerDraw2, shopCategoryBar(), 1));
     // The bar's labels (key 2): each shop type's categories by their marks, a category the shop
     // has not left blank.
     const auto tabs = [](int32_t list) -> std::optional<Mom> {
@@ -2315,7 +2316,7 @@ ScreenTable tuneShopScreen() {
       lit.leafControlId = 0;
       lit.slot = kShopLitSlot;
       lit.quadDrawn = false;
-      lit.x = 370.0f;
+      lit.x = kShopRightX;
       lit.y = kShopHeaderY;
       for (int32_t list = 0; list < kShopMenuLists; ++list) {
         const int32_t c = list - 1;
@@ -2328,7 +2329,7 @@ ScreenTable tuneShopScreen() {
       placeAtCentre(lit);
       leaves.push_back(std::move(lit));
     }
-    ScreenLeaf tabLeaf = panel(3, 370.0f, kShopHeaderY, barW, 48.0f, 14, vostMom(kFadeSoftId, fadeSoftBlock(0, 4.0f, 4.0f, true)));
+    ScreenLeaf tabLeaf = panel(3, kShopRightX, kShopHeaderY, barW, 48.0f, 14, vostMom(kFadeSoftId, fadeSoftBlock(0, 4.0f, 4.0f, true)));
     tabLeaf.slot = kShopTabSlot;
     tabLeaf.quadDrawn = false;
     tabLeaf = shopTypeLeaf(std::move(tabLeaf), tabs);
@@ -2337,12 +2338,12 @@ ScreenTable tuneShopScreen() {
     // The page's title (key 4) names its category in words; the badge beside it (key 5) its
     // mark: the tuning shop numbers its categories as the bar's labels, the parts shops as their
     // own sheet (the same pattern is another category in each).
-    leaves.push_back(shopWordLeaf(panel(4, -500.0f, kShopHeaderY, 180.0f, 60.0f, 15,
+    leaves.push_back(shopWordLeaf(panel(4, -450.0f, kShopHeaderY, 180.0f, 60.0f, 15,
                                         vostMom(kLayerDraw2, shopWordLayer(kShopWordCellW, kShopWordCellH, 1.0f), 4)),
                                   kShopTitleSlot));
-    add(5, -630.0f, kShopHeaderY, 60.0f, 60.0f, 16, vostMom(kFadeSoftId, fadeSoftBlock(0, 10.0f, 10.0f, false)));
+    add(5, -570.0f, kShopHeaderY, 60.0f, 60.0f, 16, vostMom(kFadeSoftId, fadeSoftBlock(0, 10.0f, 10.0f, false)));
     for (const auto& [slot, tuning] : {std::pair{kShopTabSlot, true}, std::pair{kShopBadgeSlot, false}}) {
-      ScreenLeaf badge = panel(1, -630.0f, kShopHeaderY, 60.0f, 60.0f, 0, vostMom(kFadeSoftId, fadeSoftBlock(0, 4.0f, 4.0f, true)));
+      ScreenLeaf badge = panel(1, -570.0f, kShopHeaderY, 60.0f, 60.0f, 0, vostMom(kFadeSoftId, fadeSoftBlock(0, 4.0f, 4.0f, true)));
       badge.slot = slot;
       badge.quadDrawn = false;
       badge = shopTypeLeaf(std::move(badge), [tuning = tuning](int32_t list) -> std::optional<Mom> {
@@ -2355,7 +2356,7 @@ ScreenTable tuneShopScreen() {
     // The captions (key 7): the parts shops' pages name their columns or their page; the
     // tuning shop and the aero shop write none, so the panel stands only in the others.
     {
-      ScreenLeaf caption = panel(6, -150.0f, kShopHeaderY, 500.0f, 96.0f, 3, vostMom(kFiTArrayText2, textArray2(3), 7));
+      ScreenLeaf caption = panel(6, -160.0f, kShopHeaderY, 400.0f, 96.0f, 3, vostMom(kFiTArrayText2, textArray2(3), 7));
       caption = shopTypeLeaf(std::move(caption), [](int32_t list) -> std::optional<Mom> {
         if (list == 0 || list == 3) return std::nullopt;
         return vostMom(kFiTArrayText2, textArray2(3), 7);
@@ -2365,11 +2366,11 @@ ScreenTable tuneShopScreen() {
       leaves.push_back(std::move(caption));
     }
     // The part under the cursor: its name and description, its step, state and maker.
-    add(7, 340.0f, -140.0f, 600.0f, 40.0f, 3, vostMom(kFiTDraw2, text(), 8));
+    add(7, kShopRightX, 190.0f, kShopRightW, 40.0f, 3, vostMom(kFiTDraw2, text(), 8));
     // The description (key 9) is the tuning shop's only: the parts shops write none, so its
     // panel stands in the tuning shop alone.
     {
-      ScreenLeaf description = shopTypeLeaf(panel(8, 340.0f, -190.0f, 600.0f, 40.0f, 3, vostMom(kFiTDraw2, text(), 9)),
+      ScreenLeaf description = shopTypeLeaf(panel(8, kShopRightX, 142.0f, kShopRightW, 40.0f, 3, vostMom(kFiTDraw2, text(), 9)),
                                              [](int32_t list) -> std::optional<Mom> {
                                                if (list != 0) return std::nullopt;
                                                return vostMom(kFiTDraw2, text(), 9);
@@ -2378,16 +2379,16 @@ ScreenTable tuneShopScreen() {
       leaves.push_back(std::move(description));
     }
     // The maker's mark (key 11) is the parts shops' only: the tuning shop names no maker.
-    leaves.push_back(shopWordLeaf(shopTypeLeaf(panel(10, 320.0f, -260.0f, 160.0f, 60.0f, 17, vostMom(kFadeSoftId, fadeSoftBlock(0, 4.0f, 4.0f, true))),
+    leaves.push_back(shopWordLeaf(shopTypeLeaf(panel(10, 330.0f, kShopPartRowY, 160.0f, 60.0f, 17, vostMom(kFadeSoftId, fadeSoftBlock(0, 4.0f, 4.0f, true))),
                                                [](int32_t list) -> std::optional<Mom> {
                                                  if (list == 0) return std::nullopt;
                                                  return vostMom(kLayerDraw2, shopWordLayer(kShopWordCellW, kShopWordCellH, 1.0f), 11);
                                                }),
                                   kShopMakerSlot));
-    leaves.push_back(shopWordLeaf(panel(15, 180.0f, -260.0f, 60.0f, 60.0f, 19,
+    leaves.push_back(shopWordLeaf(panel(15, 200.0f, kShopPartRowY, 60.0f, 60.0f, 19,
                                         vostMom(kLayerDraw2, shopWordLayer(kShopStateCell, kShopStateCell, 2.0f), 16)),
                                   kShopStateSlot));
-    leaves.push_back(sheetCell(16, kShopStepSlot, 100.0f, -260.0f, kShopStepCellW, kShopStepCellH, 2.0f, 17));
+    leaves.push_back(sheetCell(16, kShopStepSlot, 100.0f, kShopPartRowY, kShopStepCellW, kShopStepCellH, 2.0f, 17));
     // The list: the parts' 16 rows on the panels, the tuning steps' 12 over the same panels.
     for (const auto& [rows, stateKey, firstKey, firstControl, stateControl] :
          {std::tuple{cVostTuneShopMenu::kLines, 12, 13, 11, 9}, std::tuple{cVostTuneShopMenu::kTuningLines, 18, 19, 17, 14}}) {
@@ -2402,7 +2403,7 @@ ScreenTable tuneShopScreen() {
       for (int32_t c = 0; c < 3; ++c) {
         // The names in a smaller type: a transmission's name is twice as long as most, and
         // stays clear of the price beside it.
-        const Block lines = c == 1 ? bandLines(rows, height, kShopNameGlyph) : textArray2(rows);
+        const Block lines = c == 1 ? bandLines(rows, height, kShopNameGlyph) : bandLines(rows, height, kShopLineGlyph);
         const size_t column = add(firstControl + c, kShopColumns[c].x, middle, kShopColumns[c].w, height, 3,
                                   vostMom(kFiTArrayText2, lines, firstKey + c));
         leaves[column].quadDrawn = parts;
@@ -2423,15 +2424,16 @@ ScreenTable tuneShopScreen() {
   }
   {
     // Each face (keys 0 and 2) a cell of the faces' sheet (the rival's name on a square of its
-    // own), the name's panel (keys 1 and 3) below it: in the second branch, on leaf control 1
-    // for the first rival and 2 for the second, shown by their lists 1 and hidden by 9 (a part
-    // one rival uses shows no second face).
+    // own) at the right part's right end, the name's panel (keys 1 and 3) left of it: in the
+    // second branch, on leaf control 1 for the first rival and 2 for the second, shown by their
+    // lists 1 and hidden by 9 (a part one rival uses shows no second face). Between the part's
+    // description and its step row.
     ScreenTrunk faces = trunkOf({controller({0, 1, 2, 3}, -1, 0, 1)});
     ScreenBranch rivals = stepBranch({{1, {1, 9}}, {2, {1, 9}}});
-    for (const auto& [which, y] : {std::pair{1, 168.0f}, std::pair{2, 0.0f}}) {
+    for (const auto& [which, y] : {std::pair{1, 70.0f}, std::pair{2, -30.0f}}) {
       const int32_t key = which == 1 ? 0 : 2;
-      ScreenLeaf face = sheetCell(which, kShopFaceSlot, 450.0f, y, kShopFaceCell, kShopFaceCell, 1.0f, key);
-      ScreenLeaf name = panel(which, 450.0f, y - 84.0f, 300.0f, 68.0f, 3, vostMom(kFiTArrayText2, textArray2(2), key + 1));
+      ScreenLeaf face = sheetCell(which, kShopFaceSlot, 540.0f, y, kShopFaceCell, kShopFaceCell, 1.0f, key);
+      ScreenLeaf name = panel(which, 330.0f, y, 280.0f, 68.0f, 3, vostMom(kFiTArrayText2, textArray2(2), key + 1));
       for (ScreenLeaf* leaf : {&face, &name}) {
         const velkwriter::MomList shown = leaf->lists[0];
         leaf->lists.clear();
@@ -2459,14 +2461,27 @@ ScreenTable tuneShopScreen() {
     car.quadDrawn = false;
     t.trunks.push_back(trunkOf({controller({0}), std::move(car)}));
   }
-  // The report: its box, the category's words (key 0) over it, the message and the note.
-  t.trunks.push_back(trunkOf({controller({0, 1, 2, 3, 4, 5, 6, 7}, -1, 0, 0),
-                              panel(1, 0.0f, 0.0f, 600.0f, 300.0f, 21, vostMom(kFadeSoftId, fadeSoftBlock(0, 10.0f, 10.0f, false))),
-                              shopWordLeaf(panel(4, 0.0f, 60.0f, 256.0f, 32.0f, 0,
-                                                 vostMom(kLayerDraw2, shopWordLayer(kShopWordCellW, kShopWordCellH, 1.0f), 0)),
-                                           kShopTitleSlot),
-                              panel(2, 0.0f, -60.0f, 600.0f, 40.0f, 3, vostMom(kFiTDraw2, text(), 1)),
-                              panel(3, 0.0f, -110.0f, 600.0f, 40.0f, 3, vostMom(kFiTDraw2, text(), 2))}));
+  // The report: its box, the category's words (key 0) over it, the message and the note, at
+  // the foot of the right part, under the part's step row: it leaves the list and every line
+  // of the part in sight. The message and the note in smaller sizes, so that the longest (a
+  // transmission's name and the stocker's note) fit the box's width.
+  {
+    constexpr float kReportY = -228.0f;
+    const auto line = [](uint32_t glyph) {
+      FitTextParam p;
+      p.align = kAlignMiddle;
+      p.width = glyph;
+      return fitDraw2Block(p);
+    };
+    t.trunks.push_back(
+        trunkOf({controller({0, 1, 2, 3, 4, 5, 6, 7}, -1, 0, 0),
+                 panel(1, kShopRightX, kReportY, kShopRightW, 140.0f, 21, vostMom(kFadeSoftId, fadeSoftBlock(0, 10.0f, 10.0f, false))),
+                 shopWordLeaf(panel(4, kShopRightX, kReportY + 48.0f, 256.0f, 32.0f, 0,
+                                    vostMom(kLayerDraw2, shopWordLayer(kShopWordCellW, kShopWordCellH, 1.0f), 0)),
+                              kShopTitleSlot),
+                 panel(2, kShopRightX, kReportY + 6.0f, kShopRightW - 20.0f, 36.0f, 3, vostMom(kFiTDraw2, line(20), 1)),
+                 panel(3, kShopRightX, kReportY - 36.0f, kShopRightW - 20.0f, 36.0f, 3, vostMom(kFiTDraw2, line(18), 2))}));
+  }
   return t;
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <iterator>
 #include <utility>
 
 #include "engine/database/common/zirn_Scene_database.h"
@@ -890,11 +891,50 @@ std::vector<ScreenTable> vostWidgetTables() {
     t.push_back({"EFX", "Chara_flash_m", {oneBranch({picture(id, -1, 0.0f, 0.0f, 200.0f, 200.0f, false)})}});
   }
   // The network status icon: branch 8, groups 0 (link), 2 (service) and 3 (event), a list per
-  // state, in the upper right corner.
-  t.push_back({"JP", "Common_icon_ostrav_status_m_R8A",
-               {oneBranch({selector(0, 380.0f, 340.0f, 4, 36.0f, 36.0f, 1), selector(2, 420.0f, 340.0f, 4, 36.0f, 36.0f, 2),
-                           selector(3, 420.0f, 300.0f, 4, 36.0f, 36.0f, 3)},
-                          8)}});
+  // state, each light named over it ("LAN", "NET", "EVT", as the mode select's lamps name what
+  // a mode needs). The 2D layer keeps it on every screen: it stands in the window's right
+  // margin, right of the menus' frame and the result's panels (to x 600), below the top bar
+  // (from y 298 up) and between the race display's right block and its meter.
+  {
+    constexpr float kIconX = 650.0f;
+    constexpr float kIconTop = -10.0f;
+    constexpr float kIconPitch = 48.0f;
+    constexpr float kIconCell = 24.0f;
+    constexpr uint32_t kIconWordSize = 12;
+    // The names in the icon's own text table (the first slot after the shared ones).
+    constexpr int32_t kIconTextVirtualId = 5;
+    TextTable names;
+    names.name = "net_icon_text";
+    std::vector<ScreenLeaf> leaves;
+    const std::pair<int32_t, const char*> lights[] = {{0, "LAN"}, {2, "NET"}, {3, "EVT"}};
+    for (size_t i = 0; i < std::size(lights); ++i) {
+      const auto& [group, words] = lights[i];
+      const float y = kIconTop - kIconPitch * static_cast<float>(i);
+      leaves.push_back(selector(group, kIconX, y, 4, kIconCell, kIconCell, static_cast<int32_t>(i) + 1));
+      names.texts.emplace_back(static_cast<uint32_t>(i), words);
+      FitTextParam p;
+      p.staticText = static_cast<int32_t>(i);
+      p.align = kCaptionMiddle;
+      p.sortGroup = kScreenTopSortGroup;
+      p.width = kIconWordSize;
+      p.outline = 1;
+      ScreenLeaf name;
+      name.leafControlId = 10 + group;
+      name.kind = kFontLeaf;
+      name.textSlot = kSlotOwn;
+      name.x = kIconX;
+      name.y = y + kIconCell / 2.0f + 9.0f;
+      name.width = kIconCell * 2.0f;
+      name.height = static_cast<float>(kIconWordSize) * 2.0f;
+      name.quadDrawn = false;
+      name.lists = {screenList(0, {vostMom(kFiTDraw2, fitDraw2Block(p))})};
+      leaves.push_back(std::move(name));
+    }
+    // Over the screens' own layers (a panel that runs into the margin would hide it).
+    ScreenTable icon{"JP", "Common_icon_ostrav_status_m_R8A", {ScreenTrunk{{ScreenBranch{8, std::move(leaves), kScreenTopSortGroup}}}}};
+    icon.extraPack = {VlrsEntry{textTableStream(names), kIconTextVirtualId}};
+    t.push_back(std::move(icon));
+  }
   {
     ScreenLeaf banner = selector(0, 0.0f, 200.0f, 10, 1000.0f, 100.0f, 5);
     ScreenLeaf words = captionOver(banner, "NEW CHALLENGER", 0.0f, 200.0f, 48);

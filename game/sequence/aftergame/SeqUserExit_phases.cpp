@@ -293,7 +293,7 @@ void seqUserExit::tickPrint() {
     if (cPlayerDataManager* m = manager(); m != nullptr && pCardJob != nullptr) m->printCard(pCardJob);
     openDialog(rscDialogMessagesUTF8::accessing_nograyout);
     if (pProgressBar == nullptr) pProgressBar = new cVostProgressBar();
-    pProgressBar->open();
+    pProgressBar->open(&cVostProgressBar::kPrintLine);
     slStep = 1;
     return;
   }

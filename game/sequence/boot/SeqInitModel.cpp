@@ -41,7 +41,7 @@ void seqInitModel::showRate() {
 void seqInitModel::onTick(void*) {
   switch (slModelStep) {
     case kSTEP_START:
-      if (pProgressBar != nullptr) pProgressBar->open();
+      if (pProgressBar != nullptr) pProgressBar->open(&cVostProgressBar::kModelLine);
       slModelStep = kSTEP_LOADING;
       pCacher->update();
       return;

@@ -513,12 +513,12 @@ protected:
   std::string cardFile() const { return run_ + "/cabinet-state/cardunit/cards/card-" + kSampleCard + ".vcard"; }
 };
 
-
-// The rank-in banner of the time attack's result (640 x 140 in the window's lower left, where
-// the rival's balloons stood), and its texts (the run's time and ranks, which differ from run to
-// run; its title and the nationwide rank's name left of them are compared).
-constexpr Rect kRankInBanner{40, 564, 680, 704};
-constexpr Rect kRankInTexts{140, 572, 676, 700};
+// The rank-in banner of the time attack's result (640 x 116 in the window's lower left, where
+// the rival's balloons stood, inside the result's frame), and its texts (the run's time and
+// ranks, which differ from run to run; its title and the nationwide rank's name left of them are
+// compared).
+constexpr Rect kRankInBanner{90, 564, 730, 680};
+constexpr Rect kRankInTexts{190, 572, 726, 676};
 // The records of the store's ranking tables (the ten best and the car bests) in the image of
 // the battery-backed memory whose total time is `total` ms and whose name is a terminated one:
 // wherever such a record stands (the tables' places follow the car and course tables).

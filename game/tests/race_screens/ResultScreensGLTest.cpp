@@ -7,19 +7,25 @@
 #include <GL/gl.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/font/fit/zirn_fit_font_manager.h"
 #include "engine/scene/zirn_scene.h"
 #include "engine/tests/TestDisplay.h"
+#include "game/race_screens/VostContinueDialog.h"
 #include "game/race_screens/VostResult.h"
 #include "game/race_screens/VostResultTA.h"
 #include "game/race_screens/VostResultTABalloon.h"
 #include "game/race_screens/VostResultVODI.h"
 #include "game/renderer/Renderer.h"
 #include "game/screens2d/VostBackAnim.h"
+#include "game/screens2d/VostManager.h"
+#include "game/screens2d/VostTopBar.h"
 #include "game/tests/race_screens/ResultScreensFixture.h"
 #include "game/util/Primitive.h"
 #include "game/character/Monologue.h"
@@ -57,6 +63,45 @@ struct Frame {
     return n;
   }
 };
+
+// Pixels of the window box [x0, x1) x [y0, y1) (y from the top) that differ between two frames.
+int differ(const Frame& a, const Frame& b, int x0, int y0, int x1, int y1) {
+  int n = 0;
+  for (int y = y0; y < y1; ++y) {
+    for (int x = x0; x < x1; ++x) n += std::memcmp(a.at(x, y), b.at(x, y), 3) != 0 ? 1 : 0;
+  }
+  return n;
+}
+
+// Pixels of the window box of the panel sheet's cell colour.
+int cellPixels(const Frame& f, int32_t cell, int x0, int y0, int x1, int y1) {
+  const uint32_t c = mkvelostra::velmCellColour(static_cast<uint32_t>(cell));
+  int n = 0;
+  for (int y = y0; y < y1; ++y) {
+    for (int x = x0; x < x1; ++x) {
+      const uint8_t* p = f.at(x, y);
+      n += std::abs(p[0] - static_cast<int>((c >> 16) & 0xFF)) <= 3 && std::abs(p[1] - static_cast<int>((c >> 8) & 0xFF)) <= 3 &&
+                   std::abs(p[2] - static_cast<int>(c & 0xFF)) <= 3
+               ? 1
+               : 0;
+    }
+  }
+  return n;
+}
+
+// VANTOR_FRAME_DUMP=<folder> writes a test's frames there as PPM pictures, to be looked at.
+void dumpFrame(const Frame& f, const char* name) {
+  const char* dir = std::getenv("VANTOR_FRAME_DUMP");
+  if (dir == nullptr) return;
+  const std::string path = std::string(dir) + "/" + name + ".ppm";
+  FILE* out = std::fopen(path.c_str(), "wb");
+  if (out == nullptr) return;
+  std::fprintf(out, "P6\n%d %d\n255\n", kW, kH);
+  for (int y = 0; y < kH; ++y) {
+    for (int x = 0; x < kW; ++x) std::fwrite(f.at(x, y), 1, 3, out);
+  }
+  std::fclose(out);
+}
 
 bool light(const uint8_t* p) { return p[0] > 0xD0 && p[1] > 0xD0 && p[2] > 0xC0; }
 bool dark(const uint8_t* p) { return p[0] < 0x90 && p[1] < 0x90 && p[2] < 0x90; }
@@ -416,6 +461,116 @@ TEST_F(ResultScreensOnMesa, TheResultsFiguresShowTheirGlyphsOnTheirFirstFrame) {
     EXPECT_LT(moved, 200) << "the first frame already showed what the next one does";
     result.destroy();
   }
+// The time attack's result in the frame of the result's background (window pixels 80 to 1280 by
+// 84 to 684): its panel lies inside the frame, none of it in the margins.
+TEST_F(ResultScreensOnMesa, TheTimeAttackResultStandsInItsFrame) {
+  cVostBackAnim back;
+  back.setColorBlue();
+  struct Run {
+    const char* name;
+    bool best;
+  };
+  for (const Run& run : {Run{"a best to beat", true}, Run{"no best yet", false}}) {
+    SCOPED_TRACE(run.name);
+    cVostResultTA result;
+    result.initialize(1);
+    result.start();
+    // As the result's sequence does, every frame.
+    const auto fill = [&result, &run] {
+      result.setAsLapTime();
+      for (int32_t i = 0; i < 3; ++i) {
+        result.setSectionTime(i, 16233 + 1000 * i);
+        if (run.best) {
+          result.setSectionDiffTime(i, -120 * (i + 1));
+        } else {
+          result.setBlankSectionDiffTime(i);
+        }
+      }
+      result.setBlankSectionTime(3);
+      result.setBlankSectionDiffTime(3);
+      result.setTotalTime(50767);
+      if (run.best) {
+        result.setTotalDiffTime(-720);
+      } else {
+        result.setBlankTotalDiffTime();
+      }
+      result.setRunPoint(20);
+      result.setFinishBonus(30);
+      result.setRecordBonus(64);
+      result.setTotalPoint(999999999);
+    };
+    const Frame f = show(30, fill);
+    dumpFrame(f, run.best ? "ta-result-best" : "ta-result-nobest");
+    EXPECT_GT(f.count(80, 84, 1280, 684, resultPanel), 300000) << "the panel";
+    EXPECT_EQ(f.count(0, 0, kW, 84, resultPanel) + f.count(0, 684, kW, kH, resultPanel) + f.count(0, 84, 80, 684, resultPanel) +
+                  f.count(1280, 84, kW, 684, resultPanel),
+              0)
+        << "the panel in the frame's margins";
+    result.destroy();
+  }
+  back.end();
+}
+
+// The story's continue under the top bar, which keeps the player's name and the countdown: the
+// next rival's preview (a stage boss's, over its blurred background) after a won race and the
+// advice after a lost one leave the top bar as it was, and the question asked over either shows
+// its box as it does alone (nothing of the preview or the advice on it or over it).
+TEST_F(ResultScreensOnMesa, TheStoryContinueLeavesTheTopBarAndTheQuestionInSight) {
+  manager_->makeVostTopBar();
+  cVostTopBar* bar = manager_->getTopBar();
+  ASSERT_NE(bar, nullptr);
+  bar->start();
+  bar->setTopBar_DriverName("SAMPLE", 0);
+  bar->setTopBar_DispTimeLeft();
+  bar->setTopBar_TimeLeft(19);
+  const auto tick = [bar] { bar->tick(); };
+  // The player panel with the name and the countdown (window pixels, y from the top).
+  constexpr int kBarX0 = 860, kBarY0 = 0, kBarX1 = 1340, kBarY1 = 86;
+  // The question's box.
+  constexpr int kBoxX0 = 230, kBoxY0 = 224, kBoxX1 = 1130, kBoxY1 = 544;
+  const Frame barAlone = show(12, tick);
+  ASSERT_GT(barAlone.ink(kBarX0, 22, kBarX1, 84), 20000) << "the top bar's panel";
+  static const sMsgOne kFirst = {"アクセルを全開にしている時間が短いようです。", "-"};
+  static const sMsgOne kSecond = {"ストレート区間は、アクセル全開で走りましょう。", "-"};
+  for (const bool won : {true, false}) {
+    SCOPED_TRACE(won ? "won" : "lost");
+    const auto type = won ? cVost3SelectContinueDialog::kSTORY_WIN : cVost3SelectContinueDialog::kSTORY_LOSE;
+    Frame askedAlone;
+    {
+      cVost3SelectContinueDialog question;
+      question.initialize(type);
+      question.startDialog();
+      question.setCursor(0);
+      askedAlone = show(24, tick);
+    }
+    ASSERT_GT(askedAlone.ink(kBoxX0, kBoxY0, kBoxX1, kBoxY1), 250000) << "the question's box";
+    // The first choice's button, lit under the cursor (the cursor's cell, 250 x 60 about
+    // (-290, 30) from the middle), the two others at rest.
+    EXPECT_GT(cellPixels(askedAlone, 19, 265, 324, 515, 384), 250 * 60 * 7 / 10) << "the first choice lit";
+    EXPECT_GT(cellPixels(askedAlone, 5, 845, 324, 1095, 384), 250 * 60 * 7 / 10) << "the third choice at rest";
+    std::unique_ptr<cVostContinue_NextRival> preview;
+    std::unique_ptr<cVostContinue_Advice> advice;
+    if (won) {
+      preview = std::make_unique<cVostContinue_NextRival>();
+      preview->initialize(0, 0, true);
+    } else {
+      advice = std::make_unique<cVostContinue_Advice>();
+      advice->startDisp(kFirst, kSecond);
+    }
+    const Frame shown = show(24, tick);
+    dumpFrame(shown, won ? "continue-preview" : "continue-advice");
+    EXPECT_GT(shown.ink(kBarX1 - 1200, kBarY1, kBarX1, kH), 20000) << "the preview or the advice shows";
+    EXPECT_EQ(differ(shown, barAlone, kBarX0, kBarY0, kBarX1, kBarY1), 0) << "the top bar is covered";
+    cVost3SelectContinueDialog question;
+    question.initialize(type);
+    question.startDialog();
+    question.setCursor(0);
+    const Frame asked = show(24, tick);
+    dumpFrame(asked, won ? "continue-preview-asked" : "continue-advice-asked");
+    EXPECT_EQ(differ(asked, askedAlone, kBoxX0, kBoxY0, kBoxX1, kBoxY1), 0) << "the question's box shows something else";
+    EXPECT_EQ(differ(asked, barAlone, kBarX0, kBarY0, kBarX1, kBarY1), 0) << "the top bar is covered";
+  }
+  manager_->releaseVostTopBar();
 }
 
 // The rival monologue's balloon (the data tree's picture, 512 x 96, light with a dark rim) over

@@ -677,8 +677,10 @@ BoxCount cellPixels(const Frame& f, float cx, float cy, float w, float h, uint32
   return c;
 }
 
-// The network status icon: each group's quad shows the panel cell of its state over its whole
-// box and nothing around the boxes (the whole panel sheet has 25 colours and white digits).
+// The network status icon in the window's right margin (right of the menus' frame, from x 600):
+// each group's quad shows the panel cell of its state over its whole box, with the light's name
+// over it ("LAN", "NET", "EVT"), and nothing else around the boxes (the whole panel sheet has 25
+// colours and white digits).
 TEST_F(VostLayerOnMesa, TheNetworkIconShowsEachStatesCellInsideItsBox) {
   cVost2DCommunicate* icon = manager_->getCommIcon();
   ASSERT_NE(icon, nullptr);
@@ -687,7 +689,8 @@ TEST_F(VostLayerOnMesa, TheNetworkIconShowsEachStatesCellInsideItsBox) {
     float x, y;
     int32_t firstCell;
   };
-  const Group groups[] = {{380.0f, 340.0f, 1}, {420.0f, 340.0f, 2}, {420.0f, 300.0f, 3}};
+  constexpr float kBox = 24.0f;
+  const Group groups[] = {{650.0f, -10.0f, 1}, {650.0f, -58.0f, 2}, {650.0f, -106.0f, 3}};
   for (int32_t state : {0, 2, 3}) {
     icon->setStoreMatch(state);
     icon->setService(state);
@@ -696,21 +699,24 @@ TEST_F(VostLayerOnMesa, TheNetworkIconShowsEachStatesCellInsideItsBox) {
     const Frame f = show(20);
     for (const Group& g : groups) {
       const uint32_t cell = mkvelostra::velmCellColour(static_cast<uint32_t>(g.firstCell + state));
-      const BoxCount c = cellPixels(f, g.x, g.y, 36.0f, 36.0f, cell);
+      const BoxCount c = cellPixels(f, g.x, g.y, kBox, kBox, cell);
       EXPECT_EQ(c.match, c.total) << "state " << state << " at " << g.x << "," << g.y << ": cell " << g.firstCell + state;
+      // The light's name in the band over its box, none of it on the box.
+      EXPECT_GT(f.ink(g.x - 18.0f, g.y + kBox / 2.0f + 2.0f, g.x + 18.0f, g.y + kBox / 2.0f + 18.0f), 20)
+          << "state " << state << ": the name over the box at " << g.y;
     }
-    // Around the boxes, the grey of the frame.
-    EXPECT_EQ(f.ink(330.0f, 260.0f, 360.0f, 380.0f), 0) << "left of the icon";
-    EXPECT_EQ(f.ink(442.0f, 260.0f, 480.0f, 380.0f), 0) << "right of it";
-    EXPECT_EQ(f.ink(360.0f, 260.0f, 400.0f, 320.0f), 0) << "below the link box";
+    // Around the boxes, the grey of the frame: the menus' frame and the top bar stay clear.
+    EXPECT_EQ(f.ink(-680.0f, -384.0f, 600.0f, 384.0f), 0) << "left of the icon";
+    EXPECT_EQ(f.ink(600.0f, 20.0f, 680.0f, 384.0f), 0) << "above it";
+    EXPECT_EQ(f.ink(600.0f, -384.0f, 680.0f, -120.0f), 0) << "below it";
   }
   // The renderer debugger's switch hides the icons through the seam, and shows them again.
   ASSERT_EQ(iNetIconDisplay::get(), icon);
   iNetIconDisplay::get()->setDisplayFlag(false);
-  EXPECT_EQ(show(20).ink(330.0f, 260.0f, 480.0f, 380.0f), 0) << "hidden icons draw nothing";
+  EXPECT_EQ(show(20).ink(600.0f, -140.0f, 680.0f, 20.0f), 0) << "hidden icons draw nothing";
   iNetIconDisplay::get()->setDisplayFlag(true);
   const Frame shown = show(20);
-  const BoxCount again = cellPixels(shown, 380.0f, 340.0f, 36.0f, 36.0f, mkvelostra::velmCellColour(1 + 3));
+  const BoxCount again = cellPixels(shown, 650.0f, -10.0f, kBox, kBox, mkvelostra::velmCellColour(1 + 3));
   EXPECT_EQ(again.match, again.total) << "shown again, the link box has its cell";
 }
 

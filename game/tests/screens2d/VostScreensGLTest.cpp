@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -85,6 +86,19 @@ struct Frame {
     return n;
   }
 };
+
+// VANTOR_FRAME_DUMP=<folder> writes a test's frames there as PPM pictures, to be looked at.
+void dumpFrame(const Frame& f, const std::string& name) {
+  const char* dir = std::getenv("VANTOR_FRAME_DUMP");
+  if (dir == nullptr) return;
+  FILE* out = std::fopen((std::string(dir) + "/" + name + ".ppm").c_str(), "wb");
+  if (out == nullptr) return;
+  std::fprintf(out, "P6\n%d %d\n255\n", kW, kH);
+  for (int y = kH - 1; y >= 0; --y) {
+    for (int x = 0; x < kW; ++x) std::fwrite(&f.rgba[(static_cast<size_t>(y) * kW + x) * 4], 1, 3, out);
+  }
+  std::fclose(out);
+}
 
 class VostScreensOnMesa : public VostScreenFixture {
 protected:
@@ -2106,15 +2120,15 @@ TEST_F(VostScreensOnMesa, TheLoadingScreenSaysItIsLoadingClearOfTheHint) {
 // captions' panel (x -400 to 100) only where a shop writes captions; the part under the cursor
 // its tuning step ("STEP n", about (100, -260)); a rival's face (about (450, 168)) the rival.
 TEST_F(VostScreensOnMesa, TheTuneShopsPagesNameTheirCategoryAndTheStep) {
-  constexpr float kHeaderY = 262.0f;
+  constexpr float kHeaderY = 250.0f;
   const auto tab = [](const Frame& f, int32_t i) {
-    const float x = 130.0f + 80.0f * static_cast<float>(i);
+    const float x = 80.0f + 80.0f * static_cast<float>(i);
     return inkIn(f, x - 32.0f, kHeaderY - 12.0f, x + 32.0f, kHeaderY + 12.0f);
   };
-  const auto title = [](const Frame& f) { return inkIn(f, -590.0f, kHeaderY - 12.0f, -410.0f, kHeaderY + 12.0f); };
-  const auto badge = [](const Frame& f) { return inkIn(f, -660.0f, kHeaderY - 12.0f, -600.0f, kHeaderY + 12.0f); };
-  const auto captions = [](const Frame& f) { return drawnIn(f, -380.0f, 240.0f, 80.0f, 300.0f); };
-  constexpr float kStepBox[4] = {40.0f, -272.0f, 160.0f, -248.0f};
+  const auto title = [](const Frame& f) { return inkIn(f, -540.0f, kHeaderY - 12.0f, -360.0f, kHeaderY + 12.0f); };
+  const auto badge = [](const Frame& f) { return inkIn(f, -600.0f, kHeaderY - 12.0f, -540.0f, kHeaderY + 12.0f); };
+  const auto captions = [](const Frame& f) { return drawnIn(f, -350.0f, 212.0f, 30.0f, 288.0f); };
+  constexpr float kStepBox[4] = {40.0f, -132.0f, 160.0f, -108.0f};
   sShopPartsData records[4];
   // The second part's name is as long as the longest of the tree (a transmission's).
   const char* const names[4] = {"first step", "third step", "a muffler", "オートマチックトランスミッション"};
@@ -2188,16 +2202,16 @@ TEST_F(VostScreensOnMesa, TheTuneShopsPagesNameTheirCategoryAndTheStep) {
       }
     }
     if (s.page != &tuning) {
-      EXPECT_GT(s.page->frame.diff(s.page->next, -660.0f, kHeaderY - 12.0f, -410.0f, kHeaderY + 12.0f), 20)
+      EXPECT_GT(s.page->frame.diff(s.page->next, -600.0f, kHeaderY - 12.0f, -360.0f, kHeaderY + 12.0f), 20)
           << s.shop << ": another category, another title and badge";
     }
   }
-  EXPECT_GT(tuning.frame.diff(parts.frame, 98.0f, kHeaderY - 12.0f, 642.0f, kHeaderY + 12.0f), 100)
+  EXPECT_GT(tuning.frame.diff(parts.frame, 48.0f, kHeaderY - 12.0f, 592.0f, kHeaderY + 12.0f), 100)
       << "the tuning shop's tabs are not the parts shop's";
-  EXPECT_GT(tuning.frame.diff(parts.frame, -660.0f, kHeaderY - 12.0f, -600.0f, kHeaderY + 12.0f), 20)
+  EXPECT_GT(tuning.frame.diff(parts.frame, -600.0f, kHeaderY - 12.0f, -540.0f, kHeaderY + 12.0f), 20)
       << "the badge of the first category differs by shop";
   // The current category's tab is lit: the first on the first page, the second on the next.
-  const auto tabGround = [](const Frame& f, int32_t i) { return f.at(130.0f + 80.0f * static_cast<float>(i) + 33.0f, kHeaderY - 17.0f); };
+  const auto tabGround = [](const Frame& f, int32_t i) { return f.at(80.0f + 80.0f * static_cast<float>(i) + 33.0f, kHeaderY - 17.0f); };
   EXPECT_NE(tabGround(parts.frame, 0), tabGround(parts.frame, 1)) << "the first tab lit";
   EXPECT_NE(tabGround(parts.next, 1), tabGround(parts.next, 0)) << "the second tab lit on the second page";
   EXPECT_EQ(tabGround(parts.next, 0), tabGround(parts.frame, 1)) << "and the first no more";
@@ -2209,30 +2223,51 @@ TEST_F(VostScreensOnMesa, TheTuneShopsPagesNameTheirCategoryAndTheStep) {
       EXPECT_EQ(tabGround(f, i), tabGround(parts.frame, 6)) << "page " << c << ": tab " << i << " is not lit";
     }
   }
-  // A long name (the first line of the parts shop's second page, y 162 to 194, the name's
-  // column about x -300) ends before its price (about x -100) begins: a clear gap between them.
-  EXPECT_GT(inkIn(parts.next, -420.0f, 162.0f, -180.0f, 194.0f), 100) << "the long name";
-  EXPECT_GT(inkIn(parts.next, -140.0f, 162.0f, -60.0f, 194.0f), 40) << "its price";
+  // A long name (the first line of the parts shop's second page, y 147 to 176, the name's
+  // column about x -240) ends before its price (about x -40) begins: a clear gap between them.
+  EXPECT_GT(inkIn(parts.next, -360.0f, 147.0f, -120.0f, 176.0f), 100) << "the long name";
+  EXPECT_GT(inkIn(parts.next, -80.0f, 147.0f, 0.0f, 176.0f), 40) << "its price";
   int gap = 0;
   int widest = 0;
-  for (float x = -220.0f; x < -120.0f; x += 1.0f) {
-    gap = inkIn(parts.next, x, 162.0f, x + 1.0f, 194.0f) == 0 ? gap + 1 : 0;
+  for (float x = -160.0f; x < -60.0f; x += 1.0f) {
+    gap = inkIn(parts.next, x, 147.0f, x + 1.0f, 176.0f) == 0 ? gap + 1 : 0;
     widest = std::max(widest, gap);
   }
   EXPECT_GE(widest, 12) << "the long name runs into its price";
-  // The state column (x -656 to -624) says the first line's part is the car's own, under the
+  // The state column (x -596 to -564) says the first line's part is the car's own, under the
   // cursor; the second page's line has no state.
-  EXPECT_GT(inkIn(parts.frame, -656.0f, 166.0f, -624.0f, 190.0f), 20) << "OWN on the line";
-  EXPECT_EQ(inkIn(parts.next, -656.0f, 166.0f, -624.0f, 190.0f), 0) << "no state, no word";
-  // The description's panel (about (340, -190)) stands in the tuning shop only.
-  const auto description = [](const Frame& f) { return drawnIn(f, 60.0f, -200.0f, 620.0f, -180.0f); };
-  EXPECT_GT(description(tuning.frame), 560 * 20 * 9 / 10) << "the tuning shop's description";
+  EXPECT_GT(inkIn(parts.frame, -596.0f, 150.0f, -564.0f, 174.0f), 20) << "OWN on the line";
+  EXPECT_EQ(inkIn(parts.next, -596.0f, 150.0f, -564.0f, 174.0f), 0) << "no state, no word";
+  // The description's panel (about (320, 142)) stands in the tuning shop only.
+  const auto description = [](const Frame& f) { return drawnIn(f, 60.0f, 132.0f, 580.0f, 152.0f); };
+  EXPECT_GT(description(tuning.frame), 520 * 20 * 9 / 10) << "the tuning shop's description";
   EXPECT_EQ(description(parts.frame), 0) << "no empty description's panel in a parts shop";
-  // The report over the screen names the category bought in (its words about (0, 60)).
+  // The report at the right part's foot names the category bought in (its words about
+  // (320, -180)).
   for (const auto& s : shops) {
-    EXPECT_GT(inkIn(s.page->report, -128.0f, 44.0f, 128.0f, 76.0f), 40) << s.shop << ": the report's category";
+    EXPECT_GT(inkIn(s.page->report, 192.0f, -196.0f, 448.0f, -164.0f), 40) << s.shop << ": the report's category";
   }
-  EXPECT_GT(tuning.report.diff(parts.report, -128.0f, 44.0f, 128.0f, 76.0f), 40) << "another shop's category, other words";
+  EXPECT_GT(tuning.report.diff(parts.report, 192.0f, -196.0f, 448.0f, -164.0f), 40) << "another shop's category, other words";
+  // It opens at the foot of the right part (x 40 to 600, y -298 to -158), clear of the list (x
+  // -600 to 40) and of the part's lines: its box's colour nowhere else, the part's name and
+  // description as they were before the purchase.
+  const Pixel reportBox = cellPixel(21);
+  for (const auto& s : shops) {
+    const Frame& before = s.page == &parts ? parts.pages.back() : s.page->next;
+    dumpFrame(before, std::string("shop-") + s.shop);
+    dumpFrame(s.page->report, std::string("shop-") + s.shop + "-report");
+    int inside = 0, outside = 0;
+    for (float y = -384.0f; y < 384.0f; y += 1.0f) {
+      for (float x = -680.0f; x < 680.0f; x += 1.0f) {
+        if (!nearPixel(s.page->report.at(x, y), reportBox)) continue;
+        ++(x >= 40.0f && x < 600.0f && y >= -298.0f && y < -158.0f ? inside : outside);
+      }
+    }
+    EXPECT_GT(inside, 560 * 140 / 4) << s.shop << ": the report's box";
+    EXPECT_EQ(outside, 0) << s.shop << ": the report's box elsewhere";
+    EXPECT_EQ(inkIn(s.page->report, 40.0f, 122.0f, 600.0f, 210.0f), inkIn(before, 40.0f, 122.0f, 600.0f, 210.0f))
+        << s.shop << ": the report over the part's name and description";
+  }
   // The captions stand in the parts shop only.
   EXPECT_GT(captions(parts.frame), 400 * 50) << "the parts shop's captions' panel";
   EXPECT_EQ(captions(tuning.frame), 0) << "no empty captions' panel in the tuning shop";
@@ -2244,16 +2279,21 @@ TEST_F(VostScreensOnMesa, TheTuneShopsPagesNameTheirCategoryAndTheStep) {
   EXPECT_GT(tuning.frame.diff(tuning.next, kStepBox[0], kStepBox[1], kStepBox[2], kStepBox[3]), 20) << "STEP 1 and STEP 3";
   // The rival's face: a word on its square; a part one rival uses shows no second face, one
   // of two rivals both, each face its rival's.
-  EXPECT_GT(inkIn(parts.frame, 402.0f, 120.0f, 498.0f, 216.0f), 40) << "the rival's face names the rival";
-  EXPECT_GT(drawnIn(parts.frame, 404.0f, 122.0f, 496.0f, 214.0f), 92 * 92 * 9 / 10) << "on its square";
-  EXPECT_EQ(inkIn(parts.frame, 402.0f, -48.0f, 498.0f, 48.0f), 0) << "no second face for one rival";
-  EXPECT_GT(inkIn(parts.next, 402.0f, -48.0f, 498.0f, 48.0f), 40) << "the second rival's face";
-  EXPECT_GT(parts.frame.diff(parts.next, 402.0f, 120.0f, 498.0f, 216.0f), 40) << "another rival, another face";
-  // The maker's mark (about (320, -260)): a parts shop's part's, none in the tuning shop.
-  EXPECT_GT(inkIn(parts.next, 240.0f, -276.0f, 400.0f, -244.0f), 40) << "the maker's mark";
-  EXPECT_EQ(inkIn(tuning.frame, 240.0f, -276.0f, 400.0f, -244.0f), 0) << "no maker in the tuning shop";
-  // The car's placement draws nothing mid-screen.
-  EXPECT_EQ(drawnIn(tuning.frame, -6.0f, -6.0f, 6.0f, 6.0f), 0) << "no speck where the car stands";
+  EXPECT_GT(inkIn(parts.frame, 492.0f, 22.0f, 588.0f, 118.0f), 40) << "the rival's face names the rival";
+  EXPECT_GT(drawnIn(parts.frame, 494.0f, 24.0f, 586.0f, 116.0f), 92 * 92 * 9 / 10) << "on its square";
+  EXPECT_EQ(inkIn(parts.frame, 492.0f, -78.0f, 588.0f, 18.0f), 0) << "no second face for one rival";
+  EXPECT_GT(inkIn(parts.next, 492.0f, -78.0f, 588.0f, 18.0f), 40) << "the second rival's face";
+  EXPECT_GT(parts.frame.diff(parts.next, 492.0f, 22.0f, 588.0f, 118.0f), 40) << "another rival, another face";
+  // The maker's mark (about (330, -120)): a parts shop's part's, none in the tuning shop.
+  EXPECT_GT(inkIn(parts.next, 250.0f, -136.0f, 410.0f, -104.0f), 40) << "the maker's mark";
+  EXPECT_EQ(inkIn(tuning.frame, 250.0f, -136.0f, 410.0f, -104.0f), 0) << "no maker in the tuning shop";
+  // The car's placement draws nothing mid-screen, where the list's last column shows its
+  // panel's one colour.
+  int speck = 0;
+  for (float y = -6.0f; y < 6.0f; y += 1.0f) {
+    for (float x = -6.0f; x < 6.0f; x += 1.0f) speck += tuning.frame.at(x, y) != tuning.frame.at(-100.0f, -250.0f) ? 1 : 0;
+  }
+  EXPECT_EQ(speck, 0) << "no speck where the car stands";
 }
 
 // The replay overlay's status panel (the replay of a recorded race, or the live view of the

@@ -15,6 +15,10 @@
 #include "engine/tests/TestDisplay.h"
 #include "game/renderer/Renderer.h"
 #include "game/screens2d/VostErrorDialog.h"
+#include "game/screens2d/VostManager.h"
+#include "game/screens2d/VostMessageDialog.h"
+#include "game/screens2d/VostPath.h"
+#include "game/screens2d/messages/DialogMessages.h"
 #include "game/sequence/VostCardEject.h"
 #include "game/sequence/VostProgressBar.h"
 #include "game/sequence/VostURLQR.h"
@@ -183,18 +187,97 @@ INSTANTIATE_TEST_SUITE_P(Counts, EjectWordsOnMesa,
                                            EjectWords{10, false, false}, EjectWords{50, false, false}),
                          [](const ::testing::TestParamInfo<EjectWords>& i) { return "left" + std::to_string(i.param.count); });
 
+// The bar (about y 196) and the line over it (about y 240), which says what the job is when its
+// owner gives a line; blank without one.
+constexpr float kBarBox[4] = {-300.0f, 186.0f, 300.0f, 206.0f};
+constexpr float kBarLineBox[4] = {-440.0f, 222.0f, 440.0f, 258.0f};
+
 TEST_F(CardScreenTextsOnMesa, TheProgressBarSaysWhatItShowsAndClosesWithIt) {
   const Pixel grey{kGrey, kGrey, kGrey};
-  cVostProgressBar bar;
-  bar.open();
-  bar.setRate(1.0f);
+  const auto line = [&](const Frame& f) { return f.unlike(grey, kBarLineBox[0], kBarLineBox[1], kBarLineBox[2], kBarLineBox[3]); };
+  const auto bar = [&](const Frame& f) { return f.unlike(grey, kBarBox[0], kBarBox[1], kBarBox[2], kBarBox[3]); };
+  {
+    cVostProgressBar blank;
+    blank.open();
+    blank.setRate(1.0f);
+    const Frame f = show(20);
+    EXPECT_EQ(line(f), 0) << "no line without one given (a photo's upload: its dialog says it)";
+    EXPECT_GT(bar(f), 300 * 10) << "the bar";
+    blank.close();
+    show(30);
+  }
+  cVostProgressBar printing;
+  printing.open(&cVostProgressBar::kPrintLine);
+  printing.setRate(1.0f);
   const Frame open = show(20);
-  EXPECT_GT(open.unlike(grey, -400.0f, -172.0f, 400.0f, -140.0f), 200) << "the line over the bar";
-  EXPECT_GT(open.unlike(grey, -300.0f, -210.0f, 300.0f, -190.0f), 300 * 10) << "the bar";
-  bar.close();
+  EXPECT_GT(line(open), 200) << "the print's line over the bar";
+  EXPECT_GT(bar(open), 300 * 10) << "the bar";
+  printing.close();
   const Frame closed = show(30);
-  EXPECT_EQ(closed.unlike(grey, -400.0f, -172.0f, 400.0f, -140.0f), 0) << "the line closed with the bar";
-  EXPECT_EQ(closed.unlike(grey, -300.0f, -210.0f, 300.0f, -190.0f), 0) << "the bar closed";
+  EXPECT_EQ(line(closed), 0) << "the line closed with the bar";
+  EXPECT_EQ(bar(closed), 0) << "the bar closed";
+}
+
+// The boxes the long jobs show with the bar (the start-up's "Initializing", the print's
+// accessing box) stand in the window's middle: the bar and its line lie clear of them, so that
+// the box shows as it does alone and the bar and its line show whole beside it.
+TEST_F(CardScreenTextsOnMesa, TheProgressBarStandsClearOfTheBoxesOfItsJobs) {
+  const Pixel grey{kGrey, kGrey, kGrey};
+  manager_->createMessageDialog();
+  cVostMessageDialog* dialog = manager_->getMessageDialog();
+  ASSERT_NE(dialog, nullptr);
+  struct Case {
+    const char* job;
+    const sDialogMsg* box;
+    const sMsgOne* line;
+  };
+  const Case cases[] = {{"the start-up's model cache", &rscDialogMessagesUTF8::Initializing, &cVostProgressBar::kModelLine},
+                        {"the card's print", &rscDialogMessagesUTF8::accessing_nograyout, &cVostProgressBar::kPrintLine}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.job);
+    dialog->set(*c.box);
+    dialog->start();
+    const Frame boxAlone = show(30);
+    ASSERT_GT(boxAlone.unlike(grey, -540.0f, -150.0f, 540.0f, 150.0f), 1000 * 280) << "the box";
+    cVostProgressBar bar;
+    bar.open(c.line);
+    bar.setRate(0.5f);
+    const Frame both = show(30);
+    int changed = 0;
+    for (float y = -160.0f; y < 160.0f; y += 1.0f) {
+      for (float x = -550.0f; x < 550.0f; x += 1.0f) changed += both.at(x, y) != boxAlone.at(x, y) ? 1 : 0;
+    }
+    EXPECT_EQ(changed, 0) << "the bar or its line over the box";
+    EXPECT_GT(both.unlike(grey, kBarLineBox[0], kBarLineBox[1], kBarLineBox[2], kBarLineBox[3]), 200) << "the line whole";
+    EXPECT_GT(both.unlike(grey, kBarBox[0], kBarBox[1], kBarBox[2], kBarBox[3]), 300 * 18) << "the bar at half its length";
+    bar.close();
+    dialog->forceEnd();
+    show(30);
+  }
+}
+
+// The game over shows over the card eject's last picture of the card (the card spans y -60 to
+// 140) without cutting it or its line: the card and the line under it show as they do alone.
+TEST_F(CardScreenTextsOnMesa, TheGameOverLeavesTheEjectedCardInSight) {
+  const Pixel grey{kGrey, kGrey, kGrey};
+  cVostCardEject* eject = nullptr;
+  cVostCardEject::replace(eject);
+  eject->startEject(50);
+  eject->ejected(0);
+  const Frame ejected = show(30);
+  ASSERT_NE(ejected.at(0.0f, 40.0f), grey) << "the card";
+  cVostEffect gameOver(VOST_GAMEPATH("GOV020_gameover_n_R8"));
+  gameOver.initialize(0L);
+  gameOver.bVisible = true;
+  const Frame over = show(30);
+  EXPECT_GT(over.unlike(grey, -400.0f, 160.0f, 400.0f, 340.0f), 10000) << "the game over";
+  int changed = 0;
+  for (float y = -120.0f; y < 150.0f; y += 1.0f) {
+    for (float x = -180.0f; x < 180.0f; x += 1.0f) changed += over.at(x, y) != ejected.at(x, y) ? 1 : 0;
+  }
+  EXPECT_EQ(changed, 0) << "the game over over the card or its line";
+  gameOver.destroy();
+  cVostCardEject::release(eject);
 }
 
 }  // namespace
