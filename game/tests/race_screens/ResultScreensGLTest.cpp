@@ -389,78 +389,6 @@ TEST_F(ResultScreensOnMesa, TheTimeAttackResultLeavesTheRivalsBalloonsInSight) {
   result.destroy();
 }
 
-// The time attack's result with its panel in, its figures then written: the first frame they
-// show in already draws their glyphs, new to the glyph cache as they are, and draws no glyph
-// as a solid block. The glyphs go onto the page the cache is filling, or, when that page is
-// full, onto a page the cache makes in that frame (a texture the frame's update did not yet
-// upload).
-bool pureBlack(const uint8_t* p) { return p[0] < 8 && p[1] < 8 && p[2] < 8; }
-// Pixels that start a 6 x 6 square of pure black: no glyph's stroke or outline is that thick.
-int solidBlocks(const Frame& f) {
-  int n = 0;
-  for (int y = 0; y + 6 <= kH; y += 2) {
-    for (int x = 0; x + 6 <= kW; x += 2) {
-      bool all = true;
-      for (int j = 0; j < 6 && all; ++j) {
-        for (int i = 0; i < 6 && all; ++i) all = pureBlack(f.at(x + i, y + j));
-      }
-      n += all ? 1 : 0;
-    }
-  }
-  return n;
-}
-
-TEST_F(ResultScreensOnMesa, TheResultsFiguresShowTheirGlyphsOnTheirFirstFrame) {
-  const struct {
-    const char* name;
-    bool pageFull;
-  } cases[] = {{"on the page being filled", false}, {"on a page made in that frame", true}};
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    _sFiTFontManager* fonts = _sFiTFontManager::_pInstance;
-    ASSERT_NE(fonts, nullptr);
-    fonts->clearCacheAll();
-    cVostResultTA result;
-    result.initialize(1);
-    result.start();
-    result.setAsSectionTime();
-    result.skip();
-    const Frame before = show(4, [] {});
-    EXPECT_EQ(solidBlocks(before), 0) << "the panel alone";
-    if (c.pageFull) {
-      // Every slot's last page full up to its last row: the next glyph starts a page.
-      for (uint16_t slot = 0; slot < fonts->getSlotCount(); ++slot) {
-        _sFiTFontCache* cache = fonts->isSlotSetup(slot) ? fonts->getCache(slot) : nullptr;
-        if (cache == nullptr || cache->textureItemList.empty()) continue;
-        _sFiTFontCache::TextureItem& last = cache->textureItemList.back();
-        last.ulX = 2;
-        last.ulY = last.ulBottom = cache->ulTextureSize - 8;
-      }
-    }
-    uint32_t pages = 0;
-    for (uint16_t slot = 0; slot < fonts->getSlotCount(); ++slot) pages += fonts->getCacheTextureCount(slot);
-    for (int32_t i = 0; i < 3; ++i) result.setSectionTime(i, 16233 + 1111 * i);
-    result.setTotalTime(50767);
-    result.setRunPoint(20);
-    result.setFinishBonus(30);
-    result.setTotalPoint(12114);
-    const Frame first = show(1, [] {});
-    uint32_t now = 0;
-    for (uint16_t slot = 0; slot < fonts->getSlotCount(); ++slot) now += fonts->getCacheTextureCount(slot);
-    if (c.pageFull) {
-      EXPECT_GT(now, pages) << "the figures' glyphs went onto a new page";
-    }
-    int changed = 0;
-    for (size_t i = 0; i < first.rgba.size(); i += 4) changed += std::memcmp(&first.rgba[i], &before.rgba[i], 3) != 0 ? 1 : 0;
-    EXPECT_GT(changed, 2000) << "the figures' glyphs are drawn on the first frame they show in";
-    EXPECT_EQ(solidBlocks(first), 0) << "a glyph drawn as a solid block";
-    // The next frame draws them as the first did.
-    const Frame next = show(1, [] {});
-    int moved = 0;
-    for (size_t i = 0; i < next.rgba.size(); i += 4) moved += std::memcmp(&next.rgba[i], &first.rgba[i], 3) != 0 ? 1 : 0;
-    EXPECT_LT(moved, 200) << "the first frame already showed what the next one does";
-    result.destroy();
-  }
 // The time attack's result in the frame of the result's background (window pixels 80 to 1280 by
 // 84 to 684): its panel lies inside the frame, none of it in the margins.
 TEST_F(ResultScreensOnMesa, TheTimeAttackResultStandsInItsFrame) {
@@ -571,6 +499,80 @@ TEST_F(ResultScreensOnMesa, TheStoryContinueLeavesTheTopBarAndTheQuestionInSight
     EXPECT_EQ(differ(asked, barAlone, kBarX0, kBarY0, kBarX1, kBarY1), 0) << "the top bar is covered";
   }
   manager_->releaseVostTopBar();
+}
+
+// The time attack's result with its panel in, its figures then written: the first frame they
+// show in already draws their glyphs, new to the glyph cache as they are, and draws no glyph
+// as a solid block. The glyphs go onto the page the cache is filling, or, when that page is
+// full, onto a page the cache makes in that frame (a texture the frame's update did not yet
+// upload).
+bool pureBlack(const uint8_t* p) { return p[0] < 8 && p[1] < 8 && p[2] < 8; }
+// Pixels that start a 6 x 6 square of pure black: no glyph's stroke or outline is that thick.
+int solidBlocks(const Frame& f) {
+  int n = 0;
+  for (int y = 0; y + 6 <= kH; y += 2) {
+    for (int x = 0; x + 6 <= kW; x += 2) {
+      bool all = true;
+      for (int j = 0; j < 6 && all; ++j) {
+        for (int i = 0; i < 6 && all; ++i) all = pureBlack(f.at(x + i, y + j));
+      }
+      n += all ? 1 : 0;
+    }
+  }
+  return n;
+}
+
+TEST_F(ResultScreensOnMesa, TheResultsFiguresShowTheirGlyphsOnTheirFirstFrame) {
+  const struct {
+    const char* name;
+    bool pageFull;
+  } cases[] = {{"on the page being filled", false}, {"on a page made in that frame", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    _sFiTFontManager* fonts = _sFiTFontManager::_pInstance;
+    ASSERT_NE(fonts, nullptr);
+    fonts->clearCacheAll();
+    cVostResultTA result;
+    result.initialize(1);
+    result.start();
+    result.setAsSectionTime();
+    result.skip();
+    const Frame before = show(4, [] {});
+    EXPECT_EQ(solidBlocks(before), 0) << "the panel alone";
+    if (c.pageFull) {
+      // Every slot's last page full up to its last row: the next glyph starts a page.
+      for (uint16_t slot = 0; slot < fonts->getSlotCount(); ++slot) {
+        _sFiTFontCache* cache = fonts->isSlotSetup(slot) ? fonts->getCache(slot) : nullptr;
+        if (cache == nullptr || cache->textureItemList.empty()) continue;
+        _sFiTFontCache::TextureItem& last = cache->textureItemList.back();
+        last.ulX = 2;
+        last.ulY = last.ulBottom = cache->ulTextureSize - 8;
+      }
+    }
+    uint32_t pages = 0;
+    for (uint16_t slot = 0; slot < fonts->getSlotCount(); ++slot) pages += fonts->getCacheTextureCount(slot);
+    for (int32_t i = 0; i < 3; ++i) result.setSectionTime(i, 16233 + 1111 * i);
+    result.setTotalTime(50767);
+    result.setRunPoint(20);
+    result.setFinishBonus(30);
+    result.setTotalPoint(12114);
+    const Frame first = show(1, [] {});
+    uint32_t now = 0;
+    for (uint16_t slot = 0; slot < fonts->getSlotCount(); ++slot) now += fonts->getCacheTextureCount(slot);
+    if (c.pageFull) {
+      EXPECT_GT(now, pages) << "the figures' glyphs went onto a new page";
+    }
+    int changed = 0;
+    for (size_t i = 0; i < first.rgba.size(); i += 4) changed += std::memcmp(&first.rgba[i], &before.rgba[i], 3) != 0 ? 1 : 0;
+    EXPECT_GT(changed, 2000) << "the figures' glyphs are drawn on the first frame they show in";
+    EXPECT_EQ(solidBlocks(first), 0) << "a glyph drawn as a solid block";
+    // The next frame draws them as the first did.
+    const Frame next = show(1, [] {});
+    int moved = 0;
+    for (size_t i = 0; i < next.rgba.size(); i += 4) moved += std::memcmp(&next.rgba[i], &first.rgba[i], 3) != 0 ? 1 : 0;
+    EXPECT_LT(moved, 200) << "the first frame already showed what the next one does";
+    result.destroy();
+  }
 }
 
 // The rival monologue's balloon (the data tree's picture, 512 x 96, light with a dark rim) over
