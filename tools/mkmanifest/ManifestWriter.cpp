@@ -14,7 +14,6 @@
 #include "files/OnMemoryXAF.h"
 #include "files/VolumeXAF.h"
 #include "files/XafFormat.h"
-#include "kormelin/Crc.h"
 
 namespace manifestwriter {
 
@@ -22,17 +21,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-uint32_t crcOf(const unsigned char* data, size_t size) {
-  uint32_t state = kormelin::kCrcInitial;
-  constexpr size_t kStep = size_t{1} << 30;
-  while (size > 0) {
-    const size_t n = std::min(size, kStep);
-    state = kormelin::update_crc(state, data, static_cast<unsigned>(n));
-    data += n;
-    size -= n;
-  }
-  return state ^ kormelin::kCrcInitial;
-}
+uint32_t crcOf(const unsigned char* data, size_t size) { return gorlan::Manifest::crcOf(data, size); }
 
 // Whether the list can name the path: no ":" (it parts an archive from its member) and no
 // control character (the list is one line an entry).
