@@ -32,12 +32,15 @@ bool listable(const std::string& path) {
   return !path.empty();
 }
 
+// A file's times move in the kernel's clock ticks: one a writer wrote in the tick the run began
+// bears the start's very time, and counts as written in the run (a good file kept at its old
+// entry would be refused).
 bool changedSince(const fs::path& file, const timespec* since) {
   if (since == nullptr) return true;
   struct stat info;
   if (::stat(file.c_str(), &info) != 0) return true;
   const timespec& c = info.st_ctim;
-  return c.tv_sec > since->tv_sec || (c.tv_sec == since->tv_sec && c.tv_nsec > since->tv_nsec);
+  return c.tv_sec > since->tv_sec || (c.tv_sec == since->tv_sec && c.tv_nsec >= since->tv_nsec);
 }
 
 // The whole file; false when it cannot be read at its size.

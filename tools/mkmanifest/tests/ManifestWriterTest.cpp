@@ -3,6 +3,7 @@
 // writer touched since the run began, so that a file damaged on the disc between runs stays
 // refused.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <time.h>
 
 #include <filesystem>
@@ -197,6 +198,21 @@ TEST_F(ManifestWriter, AnArchivePackedAgainFromAFileDamagedSinceListsItsMemberAs
   list(&again, third);
   expectEntry(third, "VELOSTRA/JP/M010.velx", written);
   expectEntry(third, "VELOSTRA.xaf:VELOSTRA/JP/M010.velx", written);
+}
+
+// A writer that wrote a file in the clock tick the run began left it the start's very time:
+// it is listed anew, never kept at the entry of the bytes it replaced.
+TEST_F(ManifestWriter, AFileWrittenInTheTickTheRunBeganIsListedAnew) {
+  gorlan::Manifest first;
+  list(nullptr, first);
+  write("SOUND/vynt5.kbo", bytesOf("the bank written again"));
+  struct stat info {};
+  ASSERT_EQ(::stat((data_ + "/SOUND/vynt5.kbo").c_str(), &info), 0);
+  const timespec start = info.st_ctim;
+  gorlan::Manifest second;
+  list(&start, second);
+  expectEntry(second, "SOUND/vynt5.kbo", bytesOf("the bank written again"));
+  expectEntry(second, "COURSE/Ringwood/collision.bin", bytesOf("a road"));
 }
 
 TEST_F(ManifestWriter, AFileTheListCannotNameIsLeftOutAndSaidSo) {
