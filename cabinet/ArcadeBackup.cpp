@@ -196,7 +196,7 @@ void _sArcadeBackup::reportLostData(bool eeprom, uint32_t first, uint32_t end, c
                                     const char* why) {
   board::BaseBoard& b = board::BaseBoard::instance();
   const board::DeviceImage& device = eeprom ? b.eeprom() : b.buSram();
-  if (!device.isOpen() || device.heldBytes() == 0 || end <= first) return;
+  if (!device.isOpen() || device.madeNew() || end <= first) return;
   char state[160];
   if (end <= device.heldBytes()) {
     // Bytes that were never written (all zero, as a new device reads) hold nothing to lose.
@@ -207,7 +207,11 @@ void _sArcadeBackup::reportLostData(bool eeprom, uint32_t first, uint32_t end, c
     if (blank) return;
   }
   if (end > device.heldBytes()) {
-    std::snprintf(state, sizeof state, "lost (the file held only %u bytes)", device.heldBytes());
+    if (device.heldBytes() == 0) {
+      std::snprintf(state, sizeof state, "lost (the file was empty)");
+    } else {
+      std::snprintf(state, sizeof state, "lost (the file held only %u bytes)", device.heldBytes());
+    }
   } else {
     std::snprintf(state, sizeof state, "damaged (%s)", why != nullptr ? why : "no copy passes its check");
   }

@@ -61,7 +61,8 @@ public:
   // Names stored data of the SRAM (or the EEPROM) that failed its check, [first, end) in device
   // addresses, in a platform warning: "cabinet: <file>: <what> at 0x<first> to 0x<last> damaged
   // (no copy passes its check); <then>", or "... lost (the file held only <n> bytes); <then>"
-  // when the file was cut short before its end; why, when given, replaces the words in brackets
+  // when the file was cut short before its end ("lost (the file was empty)" when it was found
+  // empty); why, when given, replaces the words in brackets
   // of the damaged form. Nothing for a device whose file was made new or for bytes that are all
   // zero (nothing was stored there yet), or for a device that is not open.
   static void reportLostData(bool eeprom, uint32_t first, uint32_t end, const char* what, const char* then,

@@ -147,7 +147,7 @@ bool Manifest::parse(const unsigned char* data, size_t size, std::string* why) {
         return refuse(line, "the end line counts " + std::to_string(count) + " entries, the list holds " +
                                 std::to_string(entries_.size()));
       }
-      if (crcUpdate(kormelin::kCrcInitial, data, lineStart) != (crc ^ kormelin::kCrcInitial)) {
+      if (crcOf(data, lineStart) != crc) {
         return refuse(line, "the list's check value does not match its lines");
       }
       ended = true;
@@ -168,6 +168,10 @@ bool Manifest::parse(const unsigned char* data, size_t size, std::string* why) {
   }
   if (!ended) return refuse(0, "the list is cut short: it has no end line");
   return true;
+}
+
+uint32_t Manifest::crcOf(const void* data, size_t size) {
+  return crcUpdate(kormelin::kCrcInitial, static_cast<const unsigned char*>(data), size) ^ kormelin::kCrcInitial;
 }
 
 const Manifest::Entry* Manifest::find(const std::string& path) const {
@@ -242,8 +246,7 @@ bool Manifest::check(const char* path, const void* data, size_t size, std::strin
   const std::string key = keyOf(path);
   const Entry* listed = key.empty() ? nullptr : g_list->find(key);
   if (listed == nullptr) return true;
-  const uint32_t crc =
-      size == 0 ? 0u : crcUpdate(kormelin::kCrcInitial, static_cast<const unsigned char*>(data), size) ^ kormelin::kCrcInitial;
+  const uint32_t crc = crcOf(data, size);
   if (size == listed->size && crc == listed->crc) return true;
   if (why != nullptr) *why = mismatch(*listed, size, crc);
   return false;

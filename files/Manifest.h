@@ -67,6 +67,9 @@ public:
   // cannot be read is left to its reader to name (true).
   static bool checkFile(const char* path, std::string* why);
 
+  // The list's CRC-32 of a block of any length (kormelin::calc_crc's for one below 4 GiB).
+  static uint32_t crcOf(const void* data, size_t size);
+
   // The words a reader gives for bytes that are not the listed ones.
   static std::string mismatch(const Entry& listed, uint64_t size, uint32_t crc);
 

@@ -46,6 +46,9 @@ DeviceImage::~DeviceImage() { close(); }
 bool DeviceImage::open(const char* path, uint32_t size) {
   close();
   if (path == nullptr || size == 0) return false;
+  // A missing file is a new device; one found empty was cut and lost what it held.
+  struct stat before {};
+  const bool existed = ::stat(path, &before) == 0;
   const int fd = ::open(path, O_RDWR | O_CREAT | O_CLOEXEC, 0600);
   if (fd < 0) {
     zuvo::Platform::diagnosis(zuvo::WARNING, "cabinet: cannot open %s: %s\n", path, std::strerror(errno));
@@ -67,6 +70,10 @@ bool DeviceImage::open(const char* path, uint32_t size) {
     } else if (st.st_size != 0) {
       zuvo::Platform::diagnosis(zuvo::WARNING, "cabinet: %s has %lld bytes, the device %u; the bytes past %u dropped\n",
                                 path, static_cast<long long>(st.st_size), size, size);
+    } else if (existed) {
+      zuvo::Platform::diagnosis(zuvo::WARNING,
+                                "cabinet: %s is empty, the device %u; resized: every record it held is lost\n", path,
+                                size);
     }
     if (::ftruncate(fd, size) != 0 || ::fsync(fd) != 0) {
       zuvo::Platform::diagnosis(zuvo::WARNING, "cabinet: cannot size %s: %s\n", path, std::strerror(errno));
@@ -78,6 +85,7 @@ bool DeviceImage::open(const char* path, uint32_t size) {
   fd_ = fd;
   size_ = size;
   held_ = held;
+  madeNew_ = !existed;
   path_ = path;
   journal_ = std::string(path) + ".journal";
   recoverJournal();
@@ -161,6 +169,7 @@ void DeviceImage::close() {
   fd_ = -1;
   size_ = 0;
   held_ = 0;
+  madeNew_ = false;
   path_.clear();
 }
 

@@ -41,9 +41,11 @@ public:
   uint32_t size() const { return size_; }
   const std::string& path() const { return path_; }
   // How many of the device's bytes the file held when it was opened: the size for a whole
-  // file, fewer for one cut short, 0 for a file made new (or found empty), whose records were
-  // never written.
+  // file, fewer for one cut short (0 for one found empty), 0 for a file made new.
   uint32_t heldBytes() const { return held_; }
+  // Whether the file was missing and made new when it was opened: its records were never
+  // written.
+  bool madeNew() const { return madeNew_; }
 
   // True when [address, address + length) lies inside the device.
   bool rangeValid(uint32_t address, uint32_t length) const;
@@ -73,6 +75,7 @@ private:
   std::string journal_;
   uint32_t size_ = 0;
   uint32_t held_ = 0;
+  bool madeNew_ = false;
   WriteHook hook_ = nullptr;
   void* hookUser_ = nullptr;
   // Writers on other threads (the online client writes its own area) never interleave pieces.

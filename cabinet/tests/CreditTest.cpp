@@ -353,6 +353,40 @@ TEST_F(CreditTest, ACutShortSramKeepsTheRecordsItHoldsAndNamesTheLostOnes) {
   EXPECT_TRUE(said.all().empty()) << said.all().front();
 }
 
+// The SRAM's file found empty (cut to nothing, as a crash can leave a file) lost every record it
+// held: the cut and each record are named, the credits among them. A file that is missing is a
+// new memory, which held nothing: nothing is named.
+TEST_F(CreditTest, AnEmptiedSramNamesEveryRecordAMissingOneNothing) {
+  AM_CREDIT_CONFIG config = gameConfig(1, 3);
+  ASSERT_TRUE(_sArcadeManager::setCreditConfig(&config));
+  coins(0, 1);
+  ASSERT_EQ(player0().credit, 1);
+  _sArcadeManager::terminate();
+  const std::string sram = settings_.stateDir + "/bbsram.bin";
+  ASSERT_EQ(::truncate(sram.c_str(), 0), 0);
+  {
+    vantortest::DiagnosisCapture said;
+    startPlatform();
+    EXPECT_EQ(player0().credit, 0);
+    EXPECT_EQ(said.matching("cabinet: " + sram + " is empty, the device 262144; resized: every record it held is lost\n")
+                  .size(),
+              1u);
+    const std::vector<std::string> lost = said.matching(" lost (the file was empty); ");
+    ASSERT_EQ(lost.size(), 2u);
+    EXPECT_EQ(said.matching("cabinet: " + sram + ": the credits at 0x0000 to ").size(), 1u);
+    EXPECT_EQ(said.matching("cabinet: " + sram + ": the coin and credit counters at 0x0100 to 0x0163 lost (the file "
+                            "was empty); they start from 0\n")
+                  .size(),
+              1u);
+  }
+  _sArcadeManager::terminate();
+  ASSERT_EQ(::unlink(sram.c_str()), 0);
+  vantortest::DiagnosisCapture said;
+  startPlatform();
+  EXPECT_EQ(player0().credit, 0);
+  EXPECT_TRUE(said.all().empty()) << said.all().front();
+}
+
 // An EEPROM of noise: each platform record in it is named with what is used instead.
 TEST_F(CreditTest, ANoisyEepromNamesEachRecordItCannotUse) {
   AM_CREDIT_CONFIG config = gameConfig(1, 3);

@@ -184,19 +184,28 @@ TEST_F(ShaderOnMesa, DamagedCacheIsNamedAndCompiledAgainFromItsSource) {
       {"emptied", "vs", "vs_C_T", [](std::string) { return std::string(); }, "it is empty"},
       {"headless", "vs", "vs_C", [](std::string) { return std::string("# no header here\n"); },
        "it has no \"!!ARBvp1.0\" header"},
-      {"48 bytes overwritten", "ps", "ps_C_T",
+      {"48 bytes overwritten with text", "ps", "ps_C_T",
        [](std::string text) {
-         // Three runs of 16 bytes of a seeded noise, the header left whole.
+         // Three runs of 16 printable bytes of a seeded noise, the header left whole.
          uint32_t seed = 12345;
          for (size_t at : {size_t{11}, size_t{60}, size_t{120}}) {
            for (size_t i = at; i < at + 16 && i < text.size(); ++i) {
              seed = seed * 1103515245u + 12345u;
-             text[i] = static_cast<char>(1 + (seed >> 16) % 255);
+             text[i] = static_cast<char>(0x21 + (seed >> 16) % 94);
            }
          }
          return text;
        },
        "the driver refuses it at position"},
+      // The driver skips the "#var" lines as comments: the name of the matrix every vertex is
+      // drawn with garbled there would leave it unset.
+      {"a #var line garbled", "vs", "vs_C_T",
+       [](std::string text) {
+         const size_t at = text.find("mtxWorldViewProj");
+         if (at != std::string::npos) text.replace(at + 3, 6, "\xff\x01\x9c\xe2\x80\x7f");
+         return text;
+       },
+       "it holds a byte no compiled program holds (0xFF at byte "},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.what) + " " + c.name);

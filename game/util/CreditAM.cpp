@@ -1,17 +1,32 @@
 // The cabinet's credit handler: the platform's credit service counts the coins.
 #include "cabinet/ArcadeManager.h"
 #include "cabinet/Credit.h"
+#include "game/app/Application.h"
 #include "game/input/Ui.h"
 #include "game/util/Credit.h"
+#include "game/util/SettingFile.h"
 #include "game/util/System.h"
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 namespace {
 const AM_CREDIT_CONFIG& platformConfig() { return arcade::_sArcadeManager::_arcadeContext.creditConfig; }
 const AM_CREDIT_DATA& platformData() { return arcade::_sArcadeManager::_arcadeContext.creditData[0]; }
 bool validMode(int32_t mode) { return mode >= 0 && mode < AM_CREDIT_MODE_MAX; }
+
+// The platform stores coins a credit and each cost from 1 to 9 and refuses a whole
+// configuration with any other value, the operator's other settings with it: a value outside
+// is written as the nearest it stores, named as the settings file's value it came from.
+uint8_t storable(const char* key, int32_t value, const char* what) {
+  if (value >= 1 && value <= 9) return static_cast<uint8_t>(value);
+  const int32_t used = value < 1 ? 1 : 9;
+  const cApplication* app = cApplication::pInst;
+  warnSettingReplaced(app != nullptr ? app->strSettingFile : nullptr, "Credit", key, std::to_string(value).c_str(),
+                      what, std::to_string(used).c_str());
+  return static_cast<uint8_t>(used);
+}
 }  // namespace
 
 cCreditAM::cCreditAM(bool eepromReset) {
@@ -42,11 +57,13 @@ void cCreditAM::setCreditParam() {
     c.byte[AM_CREDIT_CFG_COIN_MULTI_2] = 1;
     c.byte[AM_CREDIT_CFG_BONUS] = 0;
     if (config != nullptr) {
-      c.byte[AM_CREDIT_CFG_COINS_PER_CREDIT] = static_cast<uint8_t>(config->nCreditBase);
-      c.byte[AM_CREDIT_CFG_COST + 0] = static_cast<uint8_t>(config->nCreditGameStart);
-      c.byte[AM_CREDIT_CFG_COST + 1] = static_cast<uint8_t>(config->nCreditContinue);
-      c.byte[AM_CREDIT_CFG_COST + 2] = static_cast<uint8_t>(config->nCreditBuyCard);
-      c.byte[AM_CREDIT_CFG_COST + 3] = static_cast<uint8_t>(config->nCreditBuyCar);
+      constexpr const char* kCoins = "not a number of coins the platform stores (1 to 9)";
+      constexpr const char* kCredits = "not a number of credits the platform stores (1 to 9)";
+      c.byte[AM_CREDIT_CFG_COINS_PER_CREDIT] = storable("CREDIT_BASE", config->nCreditBase, kCoins);
+      c.byte[AM_CREDIT_CFG_COST + 0] = storable("CREDIT_GAME_START", config->nCreditGameStart, kCredits);
+      c.byte[AM_CREDIT_CFG_COST + 1] = storable("CREDIT_CONTINUE", config->nCreditContinue, kCredits);
+      c.byte[AM_CREDIT_CFG_COST + 2] = storable("CREDIT_FIRST_BUY_CARD", config->nCreditBuyCard, kCredits);
+      c.byte[AM_CREDIT_CFG_COST + 3] = storable("CREDIT_FIRST_BUY_CAR", config->nCreditBuyCar, kCredits);
     }
     for (int i = 16; i < 20; ++i) c.byte[i] = 1;
     arcade::_sArcadeManager::setCreditConfig(&c);

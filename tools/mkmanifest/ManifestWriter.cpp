@@ -9,11 +9,11 @@
 #include <fstream>
 #include <memory>
 #include <new>
+#include <unordered_map>
 
 #include "files/OnMemoryXAF.h"
 #include "files/VolumeXAF.h"
 #include "files/XafFormat.h"
-#include "kormelin/Crc.h"
 
 namespace manifestwriter {
 
@@ -21,17 +21,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-uint32_t crcOf(const unsigned char* data, size_t size) {
-  uint32_t state = kormelin::kCrcInitial;
-  constexpr size_t kStep = size_t{1} << 30;
-  while (size > 0) {
-    const size_t n = std::min(size, kStep);
-    state = kormelin::update_crc(state, data, static_cast<unsigned>(n));
-    data += n;
-    size -= n;
-  }
-  return state ^ kormelin::kCrcInitial;
-}
+uint32_t crcOf(const unsigned char* data, size_t size) { return gorlan::Manifest::crcOf(data, size); }
 
 // Whether the list can name the path: no ":" (it parts an archive from its member) and no
 // control character (the list is one line an entry).
@@ -42,12 +32,15 @@ bool listable(const std::string& path) {
   return !path.empty();
 }
 
+// A file's times move in the kernel's clock ticks: one a writer wrote in the tick the run began
+// bears the start's very time, and counts as written in the run (a good file kept at its old
+// entry would be refused).
 bool changedSince(const fs::path& file, const timespec* since) {
   if (since == nullptr) return true;
   struct stat info;
   if (::stat(file.c_str(), &info) != 0) return true;
   const timespec& c = info.st_ctim;
-  return c.tv_sec > since->tv_sec || (c.tv_sec == since->tv_sec && c.tv_nsec > since->tv_nsec);
+  return c.tv_sec > since->tv_sec || (c.tv_sec == since->tv_sec && c.tv_nsec >= since->tv_nsec);
 }
 
 // The whole file; false when it cannot be read at its size.
@@ -92,6 +85,36 @@ void addMembers(const std::string& archive, unsigned char* image, uint64_t size,
 
 bool isArchive(const std::string& path) { return path.size() > 4 && path.compare(path.size() - 4, 4, ".xaf") == 0; }
 
+// An archive packed again in this run from a folder of the tree holds that folder's files as
+// they lie: a file damaged on the disc since its writer wrote it (its entry kept) would be
+// listed as whole inside the archive. Such a member, the same bytes as the damaged file, takes
+// the file's kept entry, so that it stays refused as the file does.
+void keepMembersOfDamagedFiles(const fs::path& data, const std::unordered_map<std::string, Entry>& kept,
+                               const std::vector<size_t>& measured, std::vector<Entry>& out) {
+  for (const size_t i : measured) {
+    Entry& member = out[i];
+    const size_t colon = member.path.find(':');
+    const auto file = kept.find(member.path.substr(colon + 1));
+    if (file == kept.end()) continue;
+    const Entry& written = file->second;
+    if (member.size == written.size && member.crc == written.crc) continue;
+    std::error_code ec;
+    const fs::path loose = data / written.path;
+    const uint64_t size = fs::file_size(loose, ec);
+    std::unique_ptr<unsigned char[]> bytes;
+    if (ec || size != member.size || !readWhole(loose, size, bytes) ||
+        crcOf(bytes.get(), static_cast<size_t>(size)) != member.crc) {
+      continue;
+    }
+    std::fprintf(stderr,
+                 "mkmanifest: %s is listed as %s was written: the archive was packed from that file, which changed "
+                 "on the disc since\n",
+                 member.path.c_str(), written.path.c_str());
+    member.size = written.size;
+    member.crc = written.crc;
+  }
+}
+
 }  // namespace
 
 bool listTree(const fs::path& data, const gorlan::Manifest* previous, const timespec* since, std::vector<Entry>& out,
@@ -103,6 +126,9 @@ bool listTree(const fs::path& data, const gorlan::Manifest* previous, const time
     if (error != nullptr) *error = "cannot read " + data.string() + ": " + ec.message();
     return false;
   }
+  // The files whose entries were kept, and the archive members measured in this run.
+  std::unordered_map<std::string, Entry> kept;
+  std::vector<size_t> measured;
   for (; it != fs::recursive_directory_iterator(); it.increment(ec)) {
     if (ec) break;
     const fs::directory_entry& entry = *it;
@@ -128,6 +154,7 @@ bool listTree(const fs::path& data, const gorlan::Manifest* previous, const time
     const gorlan::Manifest::Entry* before = previous != nullptr ? previous->find(path) : nullptr;
     if (before != nullptr && !changedSince(entry.path(), since)) {
       out.push_back({path, before->size, before->crc});
+      kept.emplace(path, out.back());
       if (isArchive(path)) {
         const std::string prefix = path + ":";
         for (const auto& [key, e] : previous->entries()) {
@@ -142,12 +169,17 @@ bool listTree(const fs::path& data, const gorlan::Manifest* previous, const time
       continue;
     }
     out.push_back({path, static_cast<uint32_t>(size), crcOf(bytes.get(), static_cast<size_t>(size))});
-    if (isArchive(path)) addMembers(path, bytes.release(), size, out);
+    if (isArchive(path)) {
+      const size_t first = out.size();
+      addMembers(path, bytes.release(), size, out);
+      for (size_t i = first; i < out.size(); ++i) measured.push_back(i);
+    }
   }
   if (ec) {
     if (error != nullptr) *error = "cannot walk " + data.string() + ": " + ec.message();
     return false;
   }
+  keepMembersOfDamagedFiles(data, kept, measured, out);
   std::sort(out.begin(), out.end(), [](const Entry& a, const Entry& b) { return a.path < b.path; });
   return true;
 }

@@ -5,8 +5,10 @@
 // The list records the files as the tree's writers made them, not as they lie when it is
 // written: a file already listed whose status has not changed since the writers' run began
 // keeps its entry (an archive its members' too). A file damaged on the disc between two runs
-// of tools/mkdata.sh thus stays refused by the program instead of being listed as it now is;
-// a file a writer wrote again in the run is listed anew. Without a previous list, or without
+// of tools/mkdata.sh thus stays refused by the program instead of being listed as it now is,
+// and so does its copy in an archive the run packed again from its folder (the member, the
+// same bytes as the damaged file, takes the file's kept entry); a file a writer wrote again in
+// the run is listed anew. Without a previous list, or without
 // the run's start, every file is listed from the disc.
 #pragma once
 

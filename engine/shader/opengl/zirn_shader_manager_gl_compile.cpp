@@ -337,6 +337,22 @@ void copyCompiled(CGprogram program, char** text, uint32_t* size) {
   *size = static_cast<uint32_t>(length);
 }
 
+// A compiled program is text of printable ASCII, tabs and line ends (its "#var" lines too,
+// which the driver skips as comments but the constant table reads): any other byte, a zero
+// among them, is damage the driver may never see. False with why naming the first.
+bool onlyProgramText(const char* text, uint32_t length, std::string* why) {
+  for (uint32_t i = 0; i < length; ++i) {
+    const unsigned char c = static_cast<unsigned char>(text[i]);
+    if ((c >= 0x20 && c < 0x7F) || c == '\n' || c == '\r' || c == '\t') continue;
+    char said[96];
+    std::snprintf(said, sizeof said, "it holds a byte no compiled program holds (0x%02X at byte %u)", c,
+                  static_cast<unsigned>(i));
+    *why = said;
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 bool _sShaderManager::addVertexShader(const char* name, const char* path, const char* /*unused*/,
@@ -463,7 +479,7 @@ bool _sShaderManager::loadThroughCache(bool vertex, const char* name, const char
       why = "it is empty";
     } else if (std::strstr(text, header) == nullptr) {
       why = std::string("it has no \"") + header + "\" header";
-    } else {
+    } else if (onlyProgramText(text, size - 1, &why)) {
       ok = vertex ? addVertexShaderFromCompiledCode(name, text, nullptr, &why)
                   : addPixelShaderFromCompiledCode(name, text, &why);
     }

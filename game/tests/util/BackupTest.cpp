@@ -38,6 +38,15 @@ protected:
     system.Backup.create();
     return system.Backup;
   }
+  // One record in each region, written back: a ranking's time (12345), a card issued, a card
+  // copy kept (card 77 in slot 0).
+  static void storeOneInEachRegion(cBackup& backup) {
+    backup.getTenBestRecord(1, courseKey(1, 0, 0), 0)->ulTotal = 12345;
+    backup.getBookKeeping().incCardIssued();
+    const uint8_t data[4] = {1, 2, 3, 4};
+    ASSERT_EQ(backup.getCardBackup().checkInAsSaveFailure(77, 1, false, 0, 0, 0, data, 4), 0);
+    backup.update();
+  }
   static void countWrites(void* user, uint32_t address, uint32_t written) {
     if (address >= kUserBase && written == 0) ++*static_cast<int*>(user);
   }
@@ -98,11 +107,7 @@ TEST_F(BackupTest, BlankMemoryGetsDefaultsWrittenOnce) {
 
 TEST_F(BackupTest, DamagedCardRegionAloneEmptiesOnlyTheCopies) {
   cBackup& backup = start();
-  backup.getTenBestRecord(1, courseKey(1, 0, 0), 0)->ulTotal = 12345;
-  backup.getBookKeeping().incCardIssued();
-  const uint8_t data[4] = {1, 2, 3, 4};
-  ASSERT_EQ(backup.getCardBackup().checkInAsSaveFailure(77, 1, false, 0, 0, 0, data, 4), 0);
-  backup.update();
+  storeOneInEachRegion(backup);
   const uint32_t cardRegion = kUserBase + backup.getRegion(cBackup::kREGION_CARD).ulAlignedOffset;
   writeDevice(false, cardRegion + 40, {0xAA, 0x55});
 
@@ -118,11 +123,7 @@ TEST_F(BackupTest, DamagedCardRegionAloneEmptiesOnlyTheCopies) {
 // the rankings and the card copies keep what they hold.
 TEST_F(BackupTest, DamagedBookkeepingAloneResetsOnlyItsCounters) {
   cBackup& backup = start();
-  backup.getTenBestRecord(1, courseKey(1, 0, 0), 0)->ulTotal = 12345;
-  backup.getBookKeeping().incCardIssued();
-  const uint8_t data[4] = {1, 2, 3, 4};
-  ASSERT_EQ(backup.getCardBackup().checkInAsSaveFailure(77, 1, false, 0, 0, 0, data, 4), 0);
-  backup.update();
+  storeOneInEachRegion(backup);
   const uint32_t bookRegion = kUserBase + backup.getRegion(cBackup::kREGION_BOOKKEEPING).ulAlignedOffset;
   const uint32_t copy = backup.getRegion(cBackup::kREGION_BOOKKEEPING).ulAlignedSize;
   writeDevice(false, bookRegion + 40, {0xAA});
@@ -161,12 +162,7 @@ TEST_F(BackupTest, ACutShortMemoryKeepsTheRegionsItStillHolds) {
   const std::string sram = settings_.stateDir + "/bbsram.bin";
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    cBackup& backup = start();
-    backup.getTenBestRecord(1, courseKey(1, 0, 0), 0)->ulTotal = 12345;
-    backup.getBookKeeping().incCardIssued();
-    const uint8_t data[4] = {1, 2, 3, 4};
-    ASSERT_EQ(backup.getCardBackup().checkInAsSaveFailure(77, 1, false, 0, 0, 0, data, 4), 0);
-    backup.update();
+    storeOneInEachRegion(start());
     stopSystem();
     arcade::_sArcadeManager::terminate();
     ASSERT_EQ(::truncate(sram.c_str(), c.held), 0);

@@ -264,6 +264,52 @@ TEST_F(CreditHandlerTest, CreditConfigurationWrittenAtAnOperatorReset) {
   EXPECT_EQ(stored.byte[7], 1);
 }
 
+// The platform stores coins a credit and each cost from 1 to 9 and refuses a configuration
+// with any other: a 0 from the settings file (or a negative number, which the file's reader
+// takes as 0) is written as 1 and named, so that the operator's other values still count.
+TEST_F(CreditHandlerTest, ASettingThePlatformCannotStoreIsWrittenAsItsLeastAndTheOthersStand) {
+  struct Case {
+    const char* settings;
+    uint8_t stored[5];  // coins a credit, then the costs of a play, a continue, a card, a car
+    const char* lines;
+  };
+  const Case cases[] = {
+      {"CREDIT_BASE = 2\nCREDIT_GAME_START = 3\nCREDIT_CONTINUE = 0\nCREDIT_FIRST_BUY_CARD = 4\n",
+       {2, 3, 1, 4, 1},
+       "[ Credit ] CREDIT_CONTINUE = 0 is not a number of credits the platform stores (1 to 9); 1 is used instead\n"},
+      {"CREDIT_BASE = -2\nCREDIT_GAME_START = 3\nCREDIT_FIRST_BUY_CAR = 0\n", {1, 3, 2, 3, 1},
+       "[ Credit ] CREDIT_BASE = -2 is not a number of coins from 0 to 9; 0 is used instead\n"
+       "[ Credit ] CREDIT_BASE = 0 is not a number of coins the platform stores (1 to 9); 1 is used instead\n"
+       "[ Credit ] CREDIT_FIRST_BUY_CAR = 0 is not a number of credits the platform stores (1 to 9); 1 is used instead\n"},
+      {"CREDIT_BASE = 2\nCREDIT_GAME_START = 3\n", {2, 3, 2, 3, 1}, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.settings);
+    writeSettings(std::string("[ Credit ]\n") + c.settings);
+    std::remove((settings_.stateDir + "/eeprom.bin").c_str());  // a blank EEPROM: the reset
+    ::testing::internal::CaptureStderr();
+    cSystem& system = restartSystem();
+    system.initCredit();
+    system.pCredit->setCreditParam();
+    std::string said = ::testing::internal::GetCapturedStderr();
+    // Only the credit lines: the file's path, the platform's own words about the blank EEPROM aside.
+    std::string lines;
+    const std::string head = "WARNING: settings file " + std::string(app_->strSettingFile) + ": ";
+    for (size_t at = said.find(head); at != std::string::npos; at = said.find(head, at)) {
+      const size_t end = said.find('\n', at);
+      lines += said.substr(at + head.size(), end + 1 - at - head.size());
+      at = end;
+    }
+    EXPECT_EQ(lines, c.lines) << said;
+    AM_CREDIT_CONFIG stored{};
+    ASSERT_EQ(amBackupRecordReadDup(&amSysDataRecord_CreditConfig, &stored), 0);
+    EXPECT_EQ(std::memcmp(stored.byte + 11, c.stored, 5), 0)
+        << int(stored.byte[11]) << " " << int(stored.byte[12]) << " " << int(stored.byte[13]) << " "
+        << int(stored.byte[14]) << " " << int(stored.byte[15]);
+    EXPECT_EQ(system.pCredit->getCreditCost(0), c.stored[1]);
+  }
+}
+
 TEST_F(CreditHandlerTest, PaymentInFreePlayAndWithoutAMode) {
   startPlatform(platformConfig(1, 1, 1, 0, true));
   TestUi ui;

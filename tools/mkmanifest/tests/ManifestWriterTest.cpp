@@ -3,6 +3,7 @@
 // writer touched since the run began, so that a file damaged on the disc between runs stays
 // refused.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <time.h>
 
 #include <filesystem>
@@ -59,10 +60,15 @@ protected:
     write("COURSE/.scratch/x.bin", bytesOf("a temporary folder"));
     fs::create_symlink("/usr/share/fonts", data_ + "/fonts");
     fs::create_symlink(data_ + "/SOUND/vynt5.kbo", data_ + "/SOUND/link.kbo");
+    pack(bytesOf("a screen's pack"));
+  }
+
+  // The screens' archive written anew, its screen's pack the bytes given.
+  void pack(const Bytes& screen) {
     xafwriter::XafWriter xaf;
     const int top = xaf.directory(-1, "VELOSTRA");
     const int jp = xaf.directory(top, "JP");
-    xaf.file(jp, "M010.velx", bytesOf("a screen's pack"));
+    xaf.file(jp, "M010.velx", screen);
     xaf.file(top, "init.velq", bytesOf("the init screen"));
     xaf.packed(top, "packed.kbz", bytesOf("stored otherwise"), 100, 1);
     ASSERT_TRUE(xaf.writeFile(data_ + "/VELOSTRA.xaf"));
@@ -147,6 +153,66 @@ TEST_F(ManifestWriter, ASecondRunKeepsTheEntriesOfFilesNoWriterTouched) {
   EXPECT_EQ(third.find("GAME/new.ini"), nullptr);
   expectEntry(third, "COURSE/Ringwood/collision.bin", bytesOf("a RoaD"));
   EXPECT_EQ(third.find("VELOSTRA.xaf:VELOSTRA/JP/M010.velx"), nullptr) << "the cut archive does not open";
+}
+
+// The archive packed again in a run from its folder, whose screen was damaged on the disc since
+// its writer wrote it: the member is listed as the screen was written, so that the program
+// refuses it from the archive as from the folder. A screen a writer wrote again in the run is
+// listed anew in both.
+TEST_F(ManifestWriter, AnArchivePackedAgainFromAFileDamagedSinceListsItsMemberAsTheFileWasWritten) {
+  const Bytes screen = bytesOf("a screen's pack");
+  write("VELOSTRA/JP/M010.velx", screen);
+  gorlan::Manifest first;
+  list(nullptr, first);
+  expectEntry(first, "VELOSTRA/JP/M010.velx", screen);
+
+  // Between the runs the folder's screen is garbled; the run packs the archive again from it.
+  const Bytes garbled = bytesOf("a sCreen's pack");
+  write("VELOSTRA/JP/M010.velx", garbled);
+  const timespec start = now();
+  pack(garbled);
+  ::testing::internal::CaptureStderr();
+  gorlan::Manifest second;
+  list(&start, second);
+  const std::string err = ::testing::internal::GetCapturedStderr();
+  expectEntry(second, "VELOSTRA/JP/M010.velx", screen);
+  expectEntry(second, "VELOSTRA.xaf:VELOSTRA/JP/M010.velx", screen);
+  expectEntry(second, "VELOSTRA.xaf:VELOSTRA/init.velq", bytesOf("the init screen"));
+  expectEntry(second, "VELOSTRA.xaf", fileBytes(data_ + "/VELOSTRA.xaf"));
+  EXPECT_EQ(err,
+            "mkmanifest: VELOSTRA.xaf:VELOSTRA/JP/M010.velx is listed as VELOSTRA/JP/M010.velx was written: the "
+            "archive was packed from that file, which changed on the disc since\n");
+  gorlan::Manifest::install(std::make_unique<gorlan::Manifest>(second), data_.c_str());
+  std::string why;
+  EXPECT_FALSE(gorlan::Manifest::check((data_ + "/VELOSTRA.xaf:VELOSTRA/JP/M010.velx").c_str(), garbled.data(),
+                                       garbled.size(), &why));
+  EXPECT_NE(why.find("check value"), std::string::npos) << why;
+  gorlan::Manifest::install(nullptr, nullptr);
+
+  // The next run's writer writes the screen again, and the archive is packed from it.
+  const timespec again = now();
+  const Bytes written = bytesOf("a new screen's pack");
+  write("VELOSTRA/JP/M010.velx", written);
+  pack(written);
+  gorlan::Manifest third;
+  list(&again, third);
+  expectEntry(third, "VELOSTRA/JP/M010.velx", written);
+  expectEntry(third, "VELOSTRA.xaf:VELOSTRA/JP/M010.velx", written);
+}
+
+// A writer that wrote a file in the clock tick the run began left it the start's very time:
+// it is listed anew, never kept at the entry of the bytes it replaced.
+TEST_F(ManifestWriter, AFileWrittenInTheTickTheRunBeganIsListedAnew) {
+  gorlan::Manifest first;
+  list(nullptr, first);
+  write("SOUND/vynt5.kbo", bytesOf("the bank written again"));
+  struct stat info {};
+  ASSERT_EQ(::stat((data_ + "/SOUND/vynt5.kbo").c_str(), &info), 0);
+  const timespec start = info.st_ctim;
+  gorlan::Manifest second;
+  list(&start, second);
+  expectEntry(second, "SOUND/vynt5.kbo", bytesOf("the bank written again"));
+  expectEntry(second, "COURSE/Ringwood/collision.bin", bytesOf("a road"));
 }
 
 TEST_F(ManifestWriter, AFileTheListCannotNameIsLeftOutAndSaidSo) {
