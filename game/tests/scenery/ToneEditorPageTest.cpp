@@ -182,6 +182,7 @@ TEST_F(ToneEditorPage, OAndLMoveTheSelectedEventAlongTheTrack) {
   key(XK_Control_L, true);
   tap('L');
   key(XK_Control_L, false);
+  frame();
   EXPECT_FLOAT_EQ(positions(0)[1], 19.6f) << "L with Ctrl: 0.5 down";
   EXPECT_EQ(items()[1], " 19.60_over");
   list()->setSelectedItemByIndex(0);
@@ -189,6 +190,9 @@ TEST_F(ToneEditorPage, OAndLMoveTheSelectedEventAlongTheTrack) {
     key(XK_Control_L, true);
     tap('L');
     key(XK_Control_L, false);
+    // Ctrl's release is a frame of its own: pressed again before the next frame, the new press
+    // would wait a frame, Ctrl reading up for it, and L be taken without it.
+    frame();
   }
   tap('L');
   EXPECT_NEAR(positions(0)[0], 10.0f - 2.0f - 0.1f, 1e-4f) << "four steps of 0.5 and one of 0.1";
