@@ -203,10 +203,10 @@ TEST_F(KitDemoProgramOnMesa, ThreeSquaresOfTheSheetStandBesideTheCreditLine) {
   XCloseDisplay(display);
 }
 
-// With the 2D layer's resources in the data tree the network status icon stands in the upper
-// right corner of the start screen (its three state cells from x 1042 to 1118, y 26 to 102 of
-// the window), and the demo squares still show.
-TEST_F(KitDemoProgramOnMesa, TheNetworkStatusIconStandsInTheUpperRightCorner) {
+// With the 2D layer's resources in the data tree the network status icon stands in the window's
+// right margin below the top bar (its three state cells, each under its name, from x 1318 to
+// 1342, y 382 to 502 of the window), right of the menus' frame.
+TEST_F(KitDemoProgramOnMesa, TheNetworkStatusIconStandsInTheRightMarginBelowTheTopBar) {
   kormelin::System::initializeSystem(0, nullptr);
   ASSERT_TRUE(mkvelostra::writeVostScreens(temp_.file("data")));
   kormelin::System::terminateSystem();
@@ -233,13 +233,13 @@ TEST_F(KitDemoProgramOnMesa, TheNetworkStatusIconStandsInTheUpperRightCorner) {
     if (window == 0) window = gametest::findWindow(display, DefaultRootWindow(display), "Vantor");
     if (window != 0) {
       XSync(display, False);
-      icon = lit(1044, 28, 1116, 100);
+      icon = lit(1316, 380, 1344, 504);
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
   }
   ASSERT_NE(window, 0u) << "no window: " << errors();
   EXPECT_GE(icon, 200) << "the icon's cells never showed";
-  // Left of the icon the corner stays clear.
-  EXPECT_LT(lit(920, 30, 1000, 100), 10);
+  // Between the menus' frame (to x 1280) and the icon the margin stays clear.
+  EXPECT_LT(lit(1284, 380, 1308, 504), 10);
   XCloseDisplay(display);
 }
