@@ -14,7 +14,14 @@ tools/install-deps.sh
 # Cached objects are shared by every clone of the project, wherever it lies.
 export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=1 CCACHE_MAXSIZE=${CCACHE_MAXSIZE:-40G}
 export CCACHE_SLOPPINESS=${CCACHE_SLOPPINESS:+$CCACHE_SLOPPINESS,}pch_defines,time_macros
-launcher=(); command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
+CCACHE_SLOPPINESS=$(tr ',' '\n' <<<"$CCACHE_SLOPPINESS" | awk 'NF && !seen[$0]++' | paste -sd,)
+# The launcher and the precompiled headers exactly as ./test.sh gives them: a build tree whose
+# compile commands differ is compiled again whole when the other script configures it.
+launcher=()
+if command -v ccache >/dev/null; then
+  cache_env="env;CCACHE_BASEDIR=$CCACHE_BASEDIR;CCACHE_NOHASHDIR=1;CCACHE_MAXSIZE=$CCACHE_MAXSIZE;CCACHE_SLOPPINESS=$CCACHE_SLOPPINESS;ccache"
+  launcher=(-DCMAKE_C_COMPILER_LAUNCHER="$cache_env" -DCMAKE_CXX_COMPILER_LAUNCHER="$cache_env" -DVANTOR_PCH=OFF)
+fi
 gen=(); command -v ninja >/dev/null && [ ! -f build/release/CMakeCache.txt ] && gen=(-G Ninja)
 # Configured as ./test.sh configures its release build (line tables only), so that either
 # reuses what the other compiled.
