@@ -1,6 +1,8 @@
 // seqTAContinue: the continue choice, the event retry and the coin wait after a time attack.
 #include "game/timeattack/SeqTAContinue.h"
 
+#include <cstdio>
+
 #include <cstring>
 
 #include "game/app/Application.h"
@@ -436,6 +438,14 @@ void seqTAContinue::tickCoins(bool event) {
     showCoinsNeeded();
     cVostTopBar* b = topBar();
     if (b != nullptr && b->getCount() <= 7 && (pressed() & (cUi::kBTN_START | cUi::kBTN_VIEW)) != 0) b->decTimer();
+    // Each second the wait shows goes to the flow log ("count <seconds> TAContinue"), so that a
+    // play follows the count-down by the game's time.
+    if (b != nullptr && b->getCount() != slLoggedCount && flowLogOn()) {
+      slLoggedCount = b->getCount();
+      char line[32];
+      std::snprintf(line, sizeof line, "count %d", static_cast<int>(slLoggedCount));
+      logFlowStep(line);
+    }
     if (warningRings()) seqcommon::playCue("time_aleat_light");
     return;
   }

@@ -71,6 +71,8 @@ public:
   uint32_t ulCreditTime = 0;
   int32_t slDeadline = 0;
   int32_t slCoinsSeen = 0;
+  // The coin wait's count-down as last written to the flow log (-1: not yet).
+  int32_t slLoggedCount = -1;
   bool bClosingSoon = false;
   bool bPaid = false;
   cVostCoinDialog* pCoinDialog = nullptr;

@@ -570,10 +570,12 @@ TEST_F(GameFlowTimeAttackCard, ACardTimeAttackDrivenToTheGoalShowsItsRankInAndWr
   ASSERT_TRUE(await({"regist TAContinue", "end TAResult 0"}, 180));
   ASSERT_TRUE(await({"input TAContinue"}, 60));
   tap(XK_Return);
-  const auto asked = Clock::now();
   expectCoinDialogIn(display, window);
-  ASSERT_TRUE(await({"end TAContinue 0", "regist GameAfter"}, 120));
-  EXPECT_GE(Clock::now() - asked, std::chrono::seconds(9)) << "the coin wait did not stand its count-down";
+  // The wait stands its whole count-down, each second of the game's time shown, before it ends.
+  std::vector<std::string> countDown;
+  for (int seconds = 10; seconds >= 1; --seconds) countDown.push_back("count " + std::to_string(seconds) + " TAContinue");
+  countDown.insert(countDown.end(), {"end TAContinue 0", "regist GameAfter"});
+  ASSERT_TRUE(await(countDown, 120)) << "the coin wait did not stand its count-down";
   ASSERT_TRUE(await({"regist UserExit"}, 120, [&] { tap(XK_Return); }));
   ASSERT_TRUE(await({"end UserExit 0", "end GameAfter 0", "end Game 1"}, 120, [&] { tap(XK_Return); }));
   const std::string written = fileBytes(cardFile());
