@@ -28,6 +28,7 @@
 #include "game/screens2d/VostBackAnim.h"
 #include "game/screens2d/VostManager.h"
 #include "game/screens2d/VostTopBar.h"
+#include "game/tests/app/Scene2DOnMesa.h"
 #include "game/tests/race_screens/ResultScreensFixture.h"
 #include "game/util/Primitive.h"
 #include "game/character/Monologue.h"
@@ -121,13 +122,7 @@ protected:
     onMesa_ = true;
     up_ = true;
     ResultScreensFixture::SetUp();
-    _sSceneManager* pass = _sSceneManager::get(cRenderer::kSCENE_MANAGER_ID_2D);
-    ASSERT_NE(pass, nullptr);
-    pass->setBackgroundColor(_sSerial::_sColor8::fromARGB(255, kGrey, kGrey, kGrey));
-    pass->setEnableClearColor(true);
-    _sSceneManager* back = _sSceneManager::get(cRenderer::kSCENE_MANAGER_ID_BACK_BUFFER);
-    ASSERT_NE(back, nullptr);
-    back->setEnableClearColor(false);
+    ASSERT_TRUE(gametest::greyGroundUnderThe2DLayer(kGrey));
     cPrimitive::initialize();
   }
   void TearDown() override {
