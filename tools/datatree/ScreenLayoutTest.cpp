@@ -1498,7 +1498,7 @@ struct FigureOnItsCell {
   const char* why;
 };
 const FigureOnItsCell kFiguresOnTheirCell[] = {
-    {"A210_replay_status_n_R8A", 0, 103, "the replay status's figure: its screen is not this change's"},
+    {"A210_replay_status_n_R8A", 0, 3, "the replay status's win count (leaf control 3 of the first driver's branch): its screen is not this change's"},
     {"Leve010_report_m_R8A", 2, 2, "the event report's rank: its screen is not this change's"},
     {"Leve010_report_m_R8A", 3, 2, "the event report's rank: its screen is not this change's"},
     {"Leve010_report_m_R8A", 5, 2, "the event report's rank: its screen is not this change's"},

@@ -265,6 +265,10 @@ ScreenTrunk resultTimeAttackTrunk() {
   // of larger glyphs), then the points.
   const auto row = [&](float n) { return kTop - kPitch * n; };
   Layout l;
+  // The panel stands over the result's background (the menus' animated one, in the screens'
+  // panel group) and the texts over the panel: in one group the pass orders the quads of
+  // either screen either way, and the background hid the panel, or the panel texts.
+  l.textSortGroup = kScreenTopSortGroup;
   l.selector(0, {0, 1, 9}, kResultPanel.x1 - kResultPanel.x0, kResultPanel.y1 - kResultPanel.y0, kResultPanelCell);
   l.leaves.back().x = (kResultPanel.x0 + kResultPanel.x1) / 2.0f;
   l.leaves.back().y = (kResultPanel.y0 + kResultPanel.y1) / 2.0f;
@@ -301,7 +305,9 @@ ScreenTrunk resultTimeAttackTrunk() {
   // name, past the panel's edge.
   l.label(kTextDriverPoints, kLabelX, row(10.9f));
   l.text(21, kLabelX + 510.0f, row(10.7f), -1, 32, kLabelToRight);
-  return ScreenTrunk{{l.branch(0)}};
+  ScreenBranch b = l.branch(0);
+  b.sortGroup = kScreenTextSortGroup;
+  return ScreenTrunk{{b}};
 }
 
 // The rank-in banner, opened once the rival has left with his balloons, in their place in the
@@ -309,6 +315,9 @@ ScreenTrunk resultTimeAttackTrunk() {
 // one only in the banner of both ranks, types 0 and 2: lists 0, 2, 9 and 11).
 ScreenTrunk resultRankInTrunk() {
   Layout l;
+  // The banner stands a dialog's groups above the result (its branch in the box's group, see
+  // the result's table): its texts in the dialog's text group, over its box.
+  l.textSortGroup = kDialogTextSortGroup;
   l.selector(0, {0, 1, 2, 9, 10, 11}, kRankInBanner.x1 - kRankInBanner.x0, kRankInBanner.y1 - kRankInBanner.y0, 4);
   const float left = kRankInBanner.x0 + 24.0f, top = kRankInBanner.y1 - 18.0f;
   // The ranks' row under the time's.
@@ -322,6 +331,7 @@ ScreenTrunk resultRankInTrunk() {
     FitTextParam p;
     p.staticText = kTextOnlineRank;
     p.width = 24;
+    p.sortGroup = l.textSortGroup;
     ScreenLeaf name;
     name.leafControlId = 0;
     name.kind = kTextLeaf;

@@ -125,7 +125,13 @@ TEST_F(ForkedUnit, AutoWaitStatesAndItsRepeatedResult) {
   EXPECT_NE(std::find(states.begin(), states.end(), 1), states.end());
   EXPECT_TRUE(std::is_sorted(states.begin(), states.end()));
   EXPECT_NE(log.find("RPS1=0x"), std::string::npos);
-  EXPECT_EQ(lib_.auto_wait(), 0x95);  // no new wait until the next post resets the state
+  {
+    // Without the traces the answer words stay off the console, which asks for them each frame.
+    vantortest::TraceSetting off(false);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(lib_.auto_wait(), 0x95);  // no new wait until the next post resets the state
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  }
   EXPECT_EQ(lib_.m_WaitState, 2);
   uint8_t ret = 0, sub = 0;
   lib_.getretcode(ret, sub);

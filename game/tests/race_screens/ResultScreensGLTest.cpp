@@ -7,6 +7,7 @@
 #include <GL/gl.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -22,10 +23,12 @@
 #include "game/race_screens/VostResultTA.h"
 #include "game/race_screens/VostResultTABalloon.h"
 #include "game/race_screens/VostResultVODI.h"
+#include "game/race_screens/VostTARankIn.h"
 #include "game/renderer/Renderer.h"
 #include "game/screens2d/VostBackAnim.h"
 #include "game/screens2d/VostManager.h"
 #include "game/screens2d/VostTopBar.h"
+#include "game/tests/app/Scene2DOnMesa.h"
 #include "game/tests/race_screens/ResultScreensFixture.h"
 #include "game/util/Primitive.h"
 #include "game/character/Monologue.h"
@@ -119,13 +122,7 @@ protected:
     onMesa_ = true;
     up_ = true;
     ResultScreensFixture::SetUp();
-    _sSceneManager* pass = _sSceneManager::get(cRenderer::kSCENE_MANAGER_ID_2D);
-    ASSERT_NE(pass, nullptr);
-    pass->setBackgroundColor(_sSerial::_sColor8::fromARGB(255, kGrey, kGrey, kGrey));
-    pass->setEnableClearColor(true);
-    _sSceneManager* back = _sSceneManager::get(cRenderer::kSCENE_MANAGER_ID_BACK_BUFFER);
-    ASSERT_NE(back, nullptr);
-    back->setEnableClearColor(false);
+    ASSERT_TRUE(gametest::greyGroundUnderThe2DLayer(kGrey));
     cPrimitive::initialize();
   }
   void TearDown() override {
@@ -499,6 +496,123 @@ TEST_F(ResultScreensOnMesa, TheStoryContinueLeavesTheTopBarAndTheQuestionInSight
     EXPECT_EQ(differ(asked, barAlone, kBarX0, kBarY0, kBarX1, kBarY1), 0) << "the top bar is covered";
   }
   manager_->releaseVostTopBar();
+}
+
+// The time attack's result as the player reads it, over the result's background, its figures
+// written every frame as the result does: the panel over the background, and over the panel
+// every label and every figure, each row of the panel carrying ink (glyphs, not the panel's
+// colour) in its label's and its figure's column. The pass keeps no order among equal keys:
+// the background, the panel and the texts stand in groups one above the other, or any of
+// them may cover what should lie over it.
+TEST_F(ResultScreensOnMesa, TheTimeAttackResultShowsEveryLabelAndFigureOverItsPanel) {
+  cVostBackAnim back;
+  back.setColorBlue();
+  cVostResultTA result;
+  result.initialize(1);
+  result.start();
+  const auto write = [&result] {
+    result.setAsLapTime();
+    for (int32_t i = 0; i < 3; ++i) result.setSectionTime(i, 16233 + 1000 * i);
+    result.setBlankSectionTime(3);
+    result.setTotalTime(50767);
+    result.setRunPoint(20);
+    result.setFinishBonus(30);
+    result.setRecordBonus(64);
+    result.setTotalPoint(12114);
+  };
+  const Frame f = show(30, write);
+  dumpFrame(f, "ta-result-texts");
+  // The panel's columns and rows (design units, y up from the window's middle): the labels
+  // 20 in from its left, the times 80 right of them, the differences and the points further
+  // right; the rows 35 apart from 12 below its top, each text hanging below its row.
+  constexpr mkvelostra::ResultRect p = mkvelostra::kResultPanel;
+  const float label = p.x0 + 20.0f, time = label + 80.0f, points = label + 290.0f;
+  const auto row = [&](float n) { return p.y1 - 12.0f - 35.0f * n; };
+  const auto ink = [&](float x0, float x1, float n) {
+    const int wx0 = kW / 2 + static_cast<int>(x0), wx1 = kW / 2 + static_cast<int>(x1);
+    const int wy0 = kH / 2 - static_cast<int>(row(n)), wy1 = wy0 + 30;
+    return (wx1 - wx0) * (wy1 - wy0) - f.count(wx0, wy0, wx1, wy1, resultPanel);
+  };
+  const struct {
+    const char* what;
+    float x0, x1, row;
+  } texts[] = {{"the title", label, label + 300.0f, 0.0f},
+               {"the column label", time, time + 60.0f, 1.1f},
+               {"the difference's label", time + 210.0f, time + 350.0f, 1.1f},
+               {"the first row's number", label, time - 10.0f, 2.1f},
+               {"the first time", time, time + 150.0f, 2.1f},
+               {"the third time", time, time + 150.0f, 4.1f},
+               {"the total time's label", label, time + 40.0f, 6.4f},
+               {"the total time", time + 70.0f, time + 250.0f, 6.2f},
+               {"the run's points' label", label, points - 20.0f, 7.6f},
+               {"the run's points", points, points + 40.0f, 7.6f},
+               {"the finish bonus' label", label, points - 20.0f, 8.6f},
+               {"the finish bonus", points, points + 40.0f, 8.6f},
+               {"the record bonus' label", label, points - 20.0f, 9.6f},
+               {"the record bonus", points, points + 40.0f, 9.6f},
+               {"the driver's points' label", label, points - 20.0f, 10.9f},
+               {"the driver's points", label + 380.0f, label + 510.0f, 10.7f}};
+  // The panel's lower part, below the texts, is the panel's colour whole.
+  const int px0 = kW / 2 + static_cast<int>(p.x0) + 4, px1 = kW / 2 + static_cast<int>(p.x1) - 4;
+  const int py0 = kH / 2 - static_cast<int>(p.y0) - 28, py1 = kH / 2 - static_cast<int>(p.y0) - 4;
+  ASSERT_EQ(f.count(px0, py0, px1, py1, resultPanel), (px1 - px0) * (py1 - py0)) << "the panel over the background";
+  for (const auto& t : texts) EXPECT_GT(ink(t.x0, t.x1, t.row), 60) << t.what;
+  EXPECT_EQ(ink(time, time + 150.0f, 5.1f), 0) << "the blank fourth time";
+  result.destroy();
+  back.end();
+}
+
+// The rank-in banner as the result fills it every frame, of both ranks and of the in-store
+// rank alone: over its box its word, the time and each rank with its name. The banner stands
+// in a dialog's groups over the result: its texts above its box's group, or the pass's order
+// among equal keys decides which of them the box covers.
+TEST_F(ResultScreensOnMesa, TheRankInBannerShowsItsWordTheTimeAndTheRanksOverItsBox) {
+  for (const bool online : {true, false}) {
+    SCOPED_TRACE(online ? "both ranks" : "the in-store rank alone");
+    cVostTARankIn banner;
+    banner.initialize(cVostTARankIn::kBranch);
+    banner.setRankType(online ? cVostTARankIn::kRANK_TYPE_ONLINE : cVostTARankIn::kRANK_TYPE_STORE);
+    banner.open();
+    const auto write = [&] {
+      banner.setTime("0'50\"668");
+      if (online) banner.setOnlineRank("5\xE4\xBD\x8D");  // "5位"
+      banner.setInStoreRank("1\xE4\xBD\x8D");
+    };
+    const Frame f = show(30, write);
+    dumpFrame(f, online ? "rank-in-both" : "rank-in-store");
+    // The box's colour (a cell of the panel sheet by the banner's type), at its corner.
+    constexpr mkvelostra::ResultRect b = mkvelostra::kRankInBanner;
+    const uint8_t* corner = f.at(kW / 2 + static_cast<int>(b.x0) + 4, kH / 2 - static_cast<int>(b.y1) + 4);
+    const std::array<uint8_t, 3> box{corner[0], corner[1], corner[2]};
+    ASSERT_FALSE(f.grey(kW / 2 + static_cast<int>(b.x0) + 4, kH / 2 - static_cast<int>(b.y1) + 4)) << "the box";
+    // The banner's texts (design units, y up from the window's middle): its word and the time
+    // on its first line, the ranks with their names on the second (60 lower), each hanging
+    // below its row.
+    const float left = b.x0 + 24.0f, top = b.y1 - 18.0f, ranks = top - 60.0f;
+    const auto ink = [&](float x0, float x1, float y) {
+      const int wx0 = kW / 2 + static_cast<int>(x0), wx1 = kW / 2 + static_cast<int>(x1);
+      const int wy0 = kH / 2 - static_cast<int>(y), wy1 = wy0 + 30;
+      int n = 0;
+      for (int wy = wy0; wy < wy1; ++wy) {
+        for (int wx = wx0; wx < wx1; ++wx) {
+          const uint8_t* q = f.at(wx, wy);
+          n += std::abs(q[0] - box[0]) > 3 || std::abs(q[1] - box[1]) > 3 || std::abs(q[2] - box[2]) > 3 ? 1 : 0;
+        }
+      }
+      return n;
+    };
+    EXPECT_GT(ink(left, left + 150.0f, top - 4.0f), 60) << "the banner's word";
+    EXPECT_GT(ink(left + 200.0f, left + 380.0f, top), 60) << "the time";
+    EXPECT_GT(ink(left + 300.0f, left + 360.0f, ranks), 60) << "the in-store rank's name";
+    EXPECT_GT(ink(left + 380.0f, left + 440.0f, ranks), 60) << "the in-store rank";
+    if (online) {
+      EXPECT_GT(ink(left, left + 60.0f, ranks), 60) << "the nationwide rank's name";
+      EXPECT_GT(ink(left + 80.0f, left + 140.0f, ranks), 60) << "the nationwide rank";
+    } else {
+      EXPECT_EQ(ink(left, left + 140.0f, ranks), 0) << "no nationwide rank";
+    }
+    banner.destroy();
+  }
 }
 
 // The time attack's result with its panel in, its figures then written: the first frame they

@@ -44,6 +44,7 @@
 #include "game/screens2d/ShopPartsData.h"
 #include "game/screens2d/VostTuneShop.h"
 #include "game/screens2d/VostTips.h"
+#include "game/tests/app/Scene2DOnMesa.h"
 #include "game/tests/screens2d/VostScreenFixture.h"
 #include "game/util/System.h"
 #include "engine/database/common/zirn_Scene_database.h"
@@ -64,28 +65,7 @@ constexpr int kH = 768;
 constexpr uint8_t kGrey = 0x80;
 
 using Pixel = std::array<uint8_t, 3>;
-
-struct Frame {
-  std::vector<uint8_t> rgba;
-  // The pixel at a design point.
-  Pixel at(float x, float y) const {
-    const int px = kW / 2 + static_cast<int>(x);
-    const int py = kH / 2 + static_cast<int>(y);
-    const uint8_t* p = &rgba[(static_cast<size_t>(py) * kW + px) * 4];
-    return {p[0], p[1], p[2]};
-  }
-  // Pixels of the design box [x0, x1) x [y0, y1) that differ from the other frame's.
-  int diff(const Frame& o, float x0, float y0, float x1, float y1) const {
-    int n = 0;
-    for (int y = kH / 2 + static_cast<int>(y0); y < kH / 2 + static_cast<int>(y1); ++y) {
-      for (int x = kW / 2 + static_cast<int>(x0); x < kW / 2 + static_cast<int>(x1); ++x) {
-        const size_t i = (static_cast<size_t>(y) * kW + x) * 4;
-        n += std::memcmp(&rgba[i], &o.rgba[i], 3) != 0 ? 1 : 0;
-      }
-    }
-    return n;
-  }
-};
+using Frame = gametest::DesignFrame;
 
 // VANTOR_FRAME_DUMP=<folder> writes a test's frames there as PPM pictures, to be looked at.
 void dumpFrame(const Frame& f, const std::string& name) {
@@ -108,13 +88,7 @@ protected:
     withFonts_ = true;
     up_ = true;
     VostScreenFixture::SetUp();
-    _sSceneManager* pass = _sSceneManager::get(cRenderer::kSCENE_MANAGER_ID_2D);
-    ASSERT_NE(pass, nullptr);
-    pass->setBackgroundColor(_sSerial::_sColor8::fromARGB(255, kGrey, kGrey, kGrey));
-    pass->setEnableClearColor(true);
-    _sSceneManager* back = _sSceneManager::get(cRenderer::kSCENE_MANAGER_ID_BACK_BUFFER);
-    ASSERT_NE(back, nullptr);
-    back->setEnableClearColor(false);
+    ASSERT_TRUE(gametest::greyGroundUnderThe2DLayer(kGrey));
     cSystem::_pInstance = &system_;
   }
   void TearDown() override {
@@ -126,11 +100,7 @@ protected:
       frame(17);
       _sScene::execute();
     }
-    Frame f;
-    f.rgba.resize(static_cast<size_t>(kW) * kH * 4);
-    glReadPixels(0, 0, kW, kH, GL_RGBA, GL_UNSIGNED_BYTE, f.rgba.data());
-    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
-    return f;
+    return gametest::readFrame(kW, kH);
   }
   bool up_ = false;
   cSystem system_;

@@ -13,6 +13,7 @@
 #include "game/sound/Manager.h"
 #include "game/tests/sound/SoundFixture.h"
 #include "platform/media/ADXM.h"
+#include "platform/tests/TraceSetting.h"
 
 namespace soundtest {
 namespace {
@@ -87,6 +88,25 @@ TEST_F(ManagerTest, InitialisationRecordByTheVoiceFlag) {
     EXPECT_EQ(p.word3, c.word3);
     EXPECT_EQ(p.soundMemorySize, c.size);  // low 12 bits cleared
     EXPECT_EQ(p.word5, 0u);
+  }
+}
+
+// The stream handles' ids (the kit's joints and renderer) are a developer's trace: a line a
+// handle with the traces on, none on an operator's console.
+TEST_F(ManagerTest, TheStreamHandlesIdsAreTracedOnlyWithTheTracesOn) {
+  for (const bool on : {false, true}) {
+    SCOPED_TRACE(on ? "traces on" : "traces off");
+    vantortest::TraceSetting setting(on);
+    testing::internal::CaptureStderr();
+    makeManager(4, 3, 0);
+    const std::string console = testing::internal::GetCapturedStderr();
+    manager_.reset();
+    int lines = 0;
+    for (size_t at = console.find("SJO="); at != std::string::npos; at = console.find("SJO=", at + 1)) {
+      EXPECT_TRUE(at == 0 || console[at - 1] == '\n') << "a line of its own: " << console;
+      ++lines;
+    }
+    EXPECT_EQ(lines, on ? 3 : 0) << console;
   }
 }
 

@@ -4,11 +4,14 @@
 // calls for the staff.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <set>
 #include <string>
 
 #include "game/course/Course.h"
+#include "game/playerdata/CourseDB.h"
 #include "game/screens2d/VostErrorDialog.h"
+#include "game/tests/race_screens/ResultScreensFixture.h"
 #include "game/timeattack/CourseRefusal.h"
 
 namespace {
@@ -60,6 +63,32 @@ TEST(CourseRefusal, TheDialogSpeaksTheCabinetsLanguageAndNamesTheCourseAndThePar
     // A part the table does not know reads as the course's record.
     EXPECT_STREQ(cCourseRefusal::partName("something else", chinese), cCourseRefusal::partName(cCourse::kUnusableRecord, chinese));
     EXPECT_STREQ(cCourseRefusal::partName(nullptr, chinese), cCourseRefusal::partName(cCourse::kUnusableRecord, chinese));
+  }
+}
+
+
+// The dialog a refusal opens, over the 2D layer: in the edition's language, the course named by
+// the course table's name in that language, the part that could not be used in its words.
+class CourseRefusalShown : public resultscreens_test::ResultScreensFixture {};
+
+TEST_F(CourseRefusalShown, TheDialogSpeaksTheEditionsLanguage) {
+  for (const bool chinese : {false, true}) {
+    SCOPED_TRACE(chinese ? "Chinese" : "Japanese");
+    system_.Config.bChinese = chinese;
+    cCourseData record{};
+    std::snprintf(record.szIdentifier, sizeof record.szIdentifier, "Harrow");
+    std::snprintf(record.szName, sizeof record.szName, "Harrow Pass");
+    std::snprintf(record.szLocalName, sizeof record.szLocalName, "%s", chinese ? "哈罗山口" : "ハロー峠");
+    cCourse course;
+    course.pData = &record;
+    course.pszUnusable = cCourse::kUnusableRoad;
+    cCourseRefusal refusal;
+    refusal.start(course);
+    const auto want = cCourseRefusal::dialogTexts(record.szLocalName, cCourse::kUnusableRoad, chinese);
+    for (int32_t i = 0; i < 4; ++i) EXPECT_EQ(refusal.text(i), want[static_cast<size_t>(i)]) << "line " << i;
+    EXPECT_NE(refusal.text(1).find(record.szLocalName), std::string::npos) << refusal.text(1);
+    EXPECT_EQ(refusal.text(4), "");
+    course.pData = nullptr;
   }
 }
 

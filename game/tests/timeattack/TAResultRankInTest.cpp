@@ -36,14 +36,7 @@ public:
   void frame() {
     const bool paused = cTimer::_bIsPaused;
     cTimer::_bIsPaused = false;
-    advance(17);
-    manager_->ServerPostExec();
-    manager_->update();
-    for (auto& m : managers_) m->beginPacketList();
-    _sPrimitive::reset();
-    manager_->begin();
-    manager_->draw();
-    manager_->end();
+    VostLayerFixture::frame(17);
     cTimer::_bIsPaused = paused;
   }
   static std::u16string textOf(const cVostEffect& e, int32_t key) { return text(e, key); }

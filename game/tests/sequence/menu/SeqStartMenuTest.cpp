@@ -2,8 +2,6 @@
 // decisions, the no-car notice and the player team's panel texts.
 #include <gtest/gtest.h>
 
-#include <GL/gl.h>
-
 #include <algorithm>
 #include <array>
 #include <chrono>
@@ -15,10 +13,9 @@
 #include <vector>
 
 #include "engine/scene/zirn_scene.h"
-#include "engine/scene/zirn_scene_manager.h"
 #include "engine/tests/TestDisplay.h"
-#include "game/renderer/Renderer.h"
 #include "game/tests/FlowLogCapture.h"
+#include "game/tests/app/Scene2DOnMesa.h"
 #include "game/playerdata/CardIF.h"
 #include "game/screens2d/VostEffect.h"
 #include "game/screens2d/VostErrorDialog.h"
@@ -229,24 +226,7 @@ protected:
   static constexpr int kW = 1360;
   static constexpr int kH = 768;
   using Pixel = std::array<uint8_t, 3>;
-  struct Frame {
-    std::vector<uint8_t> rgba;
-    Pixel at(float x, float y) const {
-      const uint8_t* p = &rgba[(static_cast<size_t>(kH / 2 + static_cast<int>(y)) * kW + kW / 2 + static_cast<int>(x)) * 4];
-      return {p[0], p[1], p[2]};
-    }
-    // Pixels of the design box [x0, x1) x [y0, y1) unlike the other frame's.
-    int diff(const Frame& o, float x0, float y0, float x1, float y1) const {
-      int n = 0;
-      for (int y = kH / 2 + static_cast<int>(y0); y < kH / 2 + static_cast<int>(y1); ++y) {
-        for (int x = kW / 2 + static_cast<int>(x0); x < kW / 2 + static_cast<int>(x1); ++x) {
-          const size_t i = (static_cast<size_t>(y) * kW + x) * 4;
-          n += std::memcmp(&rgba[i], &o.rgba[i], 3) != 0 ? 1 : 0;
-        }
-      }
-      return n;
-    }
-  };
+  using Frame = gametest::DesignFrame;
   static float buttonX(int button) { return 420.0f * static_cast<float>(button - 1); }
   static constexpr float kButtonY = -150.0f;
 
@@ -257,13 +237,7 @@ protected:
     up_ = true;
     StartMenu::SetUp();
     if (HasFatalFailure()) return;
-    _sSceneManager* pass = _sSceneManager::get(cRenderer::kSCENE_MANAGER_ID_2D);
-    ASSERT_NE(pass, nullptr);
-    pass->setBackgroundColor(_sSerial::_sColor8::fromARGB(255, 0x80, 0x80, 0x80));
-    pass->setEnableClearColor(true);
-    _sSceneManager* back = _sSceneManager::get(cRenderer::kSCENE_MANAGER_ID_BACK_BUFFER);
-    ASSERT_NE(back, nullptr);
-    back->setEnableClearColor(false);
+    ASSERT_TRUE(gametest::greyGroundUnderThe2DLayer(0x80));
   }
   void TearDown() override {
     if (up_) StartMenu::TearDown();
@@ -271,11 +245,7 @@ protected:
   // The frames drawn so far, rendered and read back.
   static Frame shown() {
     _sScene::execute();
-    Frame f;
-    f.rgba.resize(static_cast<size_t>(kW) * kH * 4);
-    glReadPixels(0, 0, kW, kH, GL_RGBA, GL_UNSIGNED_BYTE, f.rgba.data());
-    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
-    return f;
+    return gametest::readFrame(kW, kH);
   }
   // Whether the button's cell right of its label is another than the other buttons'.
   static bool lit(const Frame& f, int button) {
