@@ -1497,17 +1497,14 @@ struct FigureOnItsCell {
   int32_t leafControl;
   const char* why;
 };
-const FigureOnItsCell kFiguresOnTheirCell[] = {
-    {"A210_replay_status_n_R8A", 0, 103, "the replay status's figure: its screen is not this change's"},
-    {"Leve010_report_m_R8A", 2, 2, "the event report's rank: its screen is not this change's"},
-    {"Leve010_report_m_R8A", 3, 2, "the event report's rank: its screen is not this change's"},
-    {"Leve010_report_m_R8A", 5, 2, "the event report's rank: its screen is not this change's"},
+const std::vector<FigureOnItsCell> kFiguresOnTheirCell = {
+    // None now: a figure that cannot be mended yet goes here with why.
 };
 
 TEST_F(ScreenLayout, NoFigureDrawsItsLeafsOwnCellInItsPlace) {
   constexpr uint32_t kCounterDraw2 = 2067;
   size_t figures = 0;
-  std::vector<bool> stillOnCell(std::size(kFiguresOnTheirCell), false);
+  std::vector<bool> stillOnCell(kFiguresOnTheirCell.size(), false);
   for (const mkvelostra::ScreenTable& table : tables_) {
     for (size_t trunk = 0; trunk < table.trunks.size(); ++trunk) {
       for (const mkvelostra::ScreenBranch& branch : table.trunks[trunk].branches) {
@@ -1519,7 +1516,7 @@ TEST_F(ScreenLayout, NoFigureDrawsItsLeafsOwnCellInItsPlace) {
           ++figures;
           if (leaf.kind != kQuadLeaf || !leaf.quadDrawn || leaf.width <= 0.0f || leaf.height <= 0.0f) continue;
           bool known = false;
-          for (size_t n = 0; n < std::size(kFiguresOnTheirCell); ++n) {
+          for (size_t n = 0; n < kFiguresOnTheirCell.size(); ++n) {
             const FigureOnItsCell& f = kFiguresOnTheirCell[n];
             if (table.name == f.resource && trunk == f.trunk && leaf.leafControlId == f.leafControl) {
               known = true;
@@ -1535,7 +1532,7 @@ TEST_F(ScreenLayout, NoFigureDrawsItsLeafsOwnCellInItsPlace) {
     }
   }
   EXPECT_GT(figures, 5u);
-  for (size_t n = 0; n < std::size(kFiguresOnTheirCell); ++n) {
+  for (size_t n = 0; n < kFiguresOnTheirCell.size(); ++n) {
     EXPECT_TRUE(stillOnCell[n]) << kFiguresOnTheirCell[n].resource << " trunk " << kFiguresOnTheirCell[n].trunk
                                 << " leaf " << kFiguresOnTheirCell[n].leafControl << " passes now: take it off the list ("
                                 << kFiguresOnTheirCell[n].why << ")";
