@@ -50,6 +50,7 @@
 #include "game/sequence/VostProgressBar.h"
 #include "game/sequence/aftergame/SeqUserExit.h"
 #include "game/timeattack/SeqTAResult.h"
+#include "game/util/Credit.h"
 #include "game/vostmodules/VostCounter.h"
 #include "game/vostmodules/VostFitText.h"
 #include "kit2d/DastelTextTable.h"
@@ -1537,6 +1538,60 @@ TEST_F(ScreenLayout, NoFigureDrawsItsLeafsOwnCellInItsPlace) {
                                 << " leaf " << kFiguresOnTheirCell[n].leafControl << " passes now: take it off the list ("
                                 << kFiguresOnTheirCell[n].why << ")";
   }
+}
+
+// The attract loop's screens leave the window's foot to the credit handler: its coin prompt and
+// credit line (drawn in window pixels, y down from the top, over every screen) lie clear of
+// their texts, and of the panels that stand over a screen's own layers (the version line over
+// every screen), whose box would lie behind the prompt's words. A screen's own panel may run
+// under them as its backdrop does.
+namespace {
+// The handler's rows in design units (y up from the window's middle): the prompt's widest
+// (a two-digit cost before the credits-required words) and the line's (the label, two-digit
+// credits, and a two-digit remainder of a two-digit coin price).
+constexpr float kWindowW = 1360.0f, kWindowH = 768.0f;
+Box creditRow(float left, float top, float width) {
+  return Box{left - kWindowW / 2.0f, kWindowH / 2.0f - top - cCredit::kRowHeight, left + width - kWindowW / 2.0f,
+             kWindowH / 2.0f - top};
+}
+Box coinPromptBox() {
+  float widest = 0.0f;
+  for (int32_t e = cCredit::kTEX_PROMPT_NO_COIN; e <= cCredit::kTEX_PROMPT_ENOUGH; ++e) {
+    for (const auto* table : {cCredit::credittexuvtbl, cCredit::credittexuvtbl_CH}) {
+      widest = std::max(widest, static_cast<float>(table[e].w) + (e == cCredit::kTEX_PROMPT_REQUIRED ? 48.0f : 0.0f));
+    }
+  }
+  return creditRow(cCredit::kPromptMiddleX - widest / 2.0f, cCredit::kPromptY, widest);
+}
+Box creditLineBox() {
+  const float digit = 20.0f;
+  const float width = static_cast<float>(cCredit::credittexuvtbl[cCredit::kTEX_CREDIT_LABEL].w) + 8.0f + 2.0f * digit + 8.0f +
+                      2.0f * digit + digit + 2.0f * digit + 8.0f;
+  return creditRow(cCredit::kLineX, cCredit::kLineY, width);
+}
+bool isAttractScreen(const std::string& resource) {
+  return resource.size() > 1 && resource[0] == 'A' && std::isdigit(static_cast<unsigned char>(resource[1])) != 0;
+}
+}  // namespace
+
+TEST_F(ScreenLayout, TheAttractScreensLeaveTheCoinPromptAndTheCreditLineClear) {
+  const Box prompt = coinPromptBox(), line = creditLineBox();
+  size_t screens = 0;
+  for (const Frame& f : frames()) {
+    if (!isAttractScreen(f.resource)) continue;
+    ++screens;
+    for (const auto& [box, what] : {std::pair<Box, const char*>{prompt, "the coin prompt"}, {line, "the credit line"}}) {
+      for (const PlacedText& t : f.texts) {
+        if (t.box.overlaps(box)) ADD_FAILURE() << t.where << " \"" << t.text << "\" " << t.box.str() << " lies on " << what << " " << box.str();
+      }
+      for (const Panel& p : f.panels) {
+        if (p.group >= mkvelostra::kScreenTopSortGroup && p.box.overlaps(box)) {
+          ADD_FAILURE() << p.where << " (group " << p.group << ") " << p.box.str() << " lies on " << what << " " << box.str();
+        }
+      }
+    }
+  }
+  EXPECT_GT(screens, 20u);
 }
 
 // The screens a sequence shows while the dialogs' gray-out dims the screen behind (the message

@@ -2332,7 +2332,7 @@ TEST_F(VostScreensOnMesa, TheTuneShopsPagesNameTheirCategoryAndTheStep) {
 
 // The replay overlay's status panel (the replay of a recorded race, or the live view of the
 // partner cabinet's): the first driver's win streak as a count with its word "WINS" (about
-// (-500, -300) and right of it) stands only when the overlay switches the first driver's
+// (-576, -300) and right of it) stands only when the overlay switches the first driver's
 // branch (1) to the counted streak (list 2 of leaf control 3); a replay (list 0) and a streak
 // written as text (list 1) show neither the count's cells nor its word.
 TEST_F(VostScreensOnMesa, TheReplayStatusShowsAWinCountOnlyWithAStreakToCount) {
@@ -2348,7 +2348,7 @@ TEST_F(VostScreensOnMesa, TheReplayStatusShowsAWinCountOnlyWithAStreakToCount) {
   const auto drawn = [](const Frame& f) {
     int n = 0;
     for (float y = -316.0f; y < -284.0f; y += 1.0f) {
-      for (float x = -530.0f; x < -380.0f; x += 1.0f) n += f.at(x, y) != Pixel{kGrey, kGrey, kGrey} ? 1 : 0;
+      for (float x = -630.0f; x < -380.0f; x += 1.0f) n += f.at(x, y) != Pixel{kGrey, kGrey, kGrey} ? 1 : 0;
     }
     return n;
   };
@@ -2359,12 +2359,12 @@ TEST_F(VostScreensOnMesa, TheReplayStatusShowsAWinCountOnlyWithAStreakToCount) {
   const Frame counted = shown(2);
   dumpFrame(counted, "replay-status-counted");
   EXPECT_GT(drawn(counted), 400) << "the count's cells";
-  EXPECT_GT(inkIn(counted, -440.0f, -324.0f, -380.0f, -300.0f), 40) << "its word right of it";
-  // The count's two places (from x -548, about y -312): 7 wins show blank and the cell of 7,
+  EXPECT_GT(inkIn(counted, -520.0f, -312.0f, -440.0f, -288.0f), 40) << "its word right of it";
+  // The count's two places (from x -624, about y -300): 7 wins show blank and the cell of 7,
   // 12 the cells of 1 and 2.
-  expectDigits(counted, -548.0f, -312.0f, " 7", 2, "7 wins");
+  expectDigits(counted, -624.0f, -300.0f, " 7", 2, "7 wins");
   status.setCounterDraw2(5, 12);
-  expectDigits(show(4), -548.0f, -312.0f, "12", 2, "12 wins");
+  expectDigits(show(4), -624.0f, -300.0f, "12", 2, "12 wins");
   status.destroy();
 }
 
