@@ -1594,6 +1594,36 @@ TEST_F(ScreenLayout, TheAttractScreensLeaveTheCoinPromptAndTheCreditLineClear) {
   EXPECT_GT(screens, 20u);
 }
 
+// The window's margin right of the menus' frame, below the top bar, is the network status
+// icon's: the screens it stands beside there (the garage's menu and details, the tune shop's
+// list, the rivals' faces and the purchase's report) end inside the frame, whose backdrop is
+// the menus' main panel (Common_BG_anime_m_R8).
+struct InTheFrame {
+  const char* resource;
+  size_t trunk;
+};
+const InTheFrame kInTheFrame[] = {
+    {"C010_garage_m_R8", 0}, {"C010_garage_m_R8", 1}, {"TUN000_tune_shop_m_R8", 0}, {"TUN000_tune_shop_m_R8", 1}, {"TUN000_tune_shop_m_R8", 3},
+};
+
+TEST_F(ScreenLayout, TheMenusBesideTheNetworkIconEndInsideTheFrame) {
+  const mkvelostra::ScreenTable* backdrop = tableOf("Common_BG_anime_m_R8");
+  ASSERT_NE(backdrop, nullptr);
+  const Frame frame = frameOf(*backdrop, 0);
+  ASSERT_FALSE(frame.panels.empty());
+  const float right = frame.panels.front().box.x1;
+  EXPECT_LT(right, mkvelostra::kScreenWidth / 2.0f - 40.0f) << "the frame leaves the icon a margin";
+  for (const InTheFrame& s : kInTheFrame) {
+    const mkvelostra::ScreenTable* table = tableOf(s.resource);
+    ASSERT_NE(table, nullptr) << s.resource;
+    ASSERT_LT(s.trunk, table->trunks.size()) << s.resource;
+    const Frame f = frameOf(*table, s.trunk);
+    EXPECT_FALSE(f.panels.empty() && f.texts.empty()) << f.name;
+    for (const Panel& p : f.panels) EXPECT_LE(p.box.x1, right) << p.where << " " << p.box.str() << " runs past the frame into the icon's margin";
+    for (const PlacedText& t : f.texts) EXPECT_LE(t.box.x1, right) << t.where << " \"" << t.text << "\" " << t.box.str() << " runs past the frame";
+  }
+}
+
 // The screens a sequence shows while the dialogs' gray-out dims the screen behind (the message
 // dialog's boxes, the coin dialog, the continue questions with their advice and next rival, the
 // event stamp's dialogs) stand above the gray-out: every branch, and every text by the group its
