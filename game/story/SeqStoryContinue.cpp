@@ -405,7 +405,14 @@ void seqStoryContinue::drawSnapshot(_sSceneManager* manager, _sSerial::_sTexture
   cPrimitive::begin(cPrimitive::kPRIM_TEX_POLY_2D);
   cPrimitive::setSortGroup(kSnapshotSortGroup);
   cPrimitive::setTexture(texture);
-  cPrimitive::setRectanglePT(0.0f, 0.0f, static_cast<float>(width), static_cast<float>(height), kSnapshotDepth);
+  // The strip's corners as setRectanglePT lays them, the texture turned over: drawn from its
+  // first row down, the frame's copy stood upside down (the race's picture, and in the
+  // window's margin the network icon's names turned over above the icon).
+  const float w = static_cast<float>(width), h = static_cast<float>(height);
+  cPrimitive::setVertex(0.0f, 0.0f, kSnapshotDepth, 0.0f, 1.0f);
+  cPrimitive::setVertex(w, 0.0f, kSnapshotDepth, 1.0f, 1.0f);
+  cPrimitive::setVertex(0.0f, h, kSnapshotDepth, 0.0f, 0.0f);
+  cPrimitive::setVertex(w, h, kSnapshotDepth, 1.0f, 0.0f);
   cPrimitive::end(manager);
 }
 

@@ -75,7 +75,9 @@ public:
 
   // The result of a choice (0, 1, 2) in a mode.
   static int32_t resultOf(QUERY_MODE mode, int32_t choice);
-  // The last race's picture as a full-screen quad on the 2D manager, under the screens.
+  // The last race's picture as a full-screen quad on the 2D manager, under the screens. The
+  // picture is the renderer's copy of the window's frame, whose rows run from the frame's foot
+  // up (as the frame buffer holds them): its first row goes to the window's foot.
   static constexpr long k2DSceneManager = 3;
   static constexpr float kSnapshotDepth = 0.9999f;
   static constexpr uint16_t kSnapshotSortGroup = 0;

@@ -175,15 +175,15 @@ void cCredit::putEntry(int32_t i, float x, float y, uint8_t alpha) {
 }
 
 void cCredit::displayBottomPosition(int32_t credits, int32_t remainder, int32_t base) {
-  const float y = 708.0f;
+  const float y = kLineY;
   const uint8_t alpha = 255;
   if (credits < 0) {
-    putEntry(kTEX_FREE_PLAY, 48.0f, y, alpha);
+    putEntry(kTEX_FREE_PLAY, kLineX, y, alpha);
     return;
   }
   const bool chinese = isChinese();
-  putEntry(kTEX_CREDIT_LABEL, 48.0f, y, alpha);
-  float x = 48.0f + 144.0f + (chinese ? 0.0f : 8.0f);
+  putEntry(kTEX_CREDIT_LABEL, kLineX, y, alpha);
+  float x = kLineX + 144.0f + (chinese ? 0.0f : 8.0f);
 
   const int32_t r = base != 0 ? remainder : 0;
   const int32_t f = credits == 0 || remainder != 0 ? base : 0;
@@ -215,7 +215,7 @@ void cCredit::displayBottomPosition(int32_t credits, int32_t remainder, int32_t 
 }
 
 void cCredit::displayCenterPosition(int32_t coins, int32_t cost, uint32_t time) {
-  const float y = 652.0f;
+  const float y = kPromptY;
   const bool chinese = isChinese();
   int32_t e = kTEX_PROMPT_ENOUGH;
   bool number = false;
@@ -229,7 +229,7 @@ void cCredit::displayCenterPosition(int32_t coins, int32_t cost, uint32_t time) 
   }
   int32_t width = entry(e).w;
   if (number && !chinese) width += cost > 9 ? 48 : 28;
-  const float start = 680.0f - static_cast<float>(width) / 2.0f;
+  const float start = kPromptMiddleX - static_cast<float>(width) / 2.0f;
   const uint8_t alpha = static_cast<uint8_t>(255 - static_cast<int32_t>(std::floor(0.51 * (time % 500))));
 
   if (!number) {

@@ -97,7 +97,15 @@ public:
   // The credit line at y 708: the free-play label for credits below 0, else the credit label,
   // the credits and the fraction remainder/base.
   void displayBottomPosition(int32_t credits, int32_t remainder, int32_t base);
-  // The coin prompt at y 652 centred on x 680, for coins held against a cost in credits.
+  // Where the handler draws, in pixels from the window's top left: the credit line from x 48
+  // at y 708 and the coin prompt at y 652 centred on x 680, each a row of the sheet high.
+  static constexpr float kLineX = 48.0f;
+  static constexpr float kLineY = 708.0f;
+  static constexpr float kPromptY = 652.0f;
+  static constexpr float kPromptMiddleX = 680.0f;
+  static constexpr float kRowHeight = 24.0f;
+  // The coin prompt at kPromptY centred on kPromptMiddleX, for coins held against a cost in
+  // credits.
   void displayCenterPosition(int32_t coins, int32_t cost, uint32_t time);
 
   iCreditSprite* getSprite() const { return pSprite; }

@@ -253,7 +253,10 @@ void _velmCounterDraw2::DrawCallingNow(QetMatrix* leafMatrix, float) {
   bool shadowDrawn[kVostCounterPositions] = {};
   float pen = 0.0f;
   bool started = false;
+  // The colour word of the last digit drawn, made again only where a record's colour differs
+  // from that digit's: blank leading places draw nothing, so the first digit drawn makes its own.
   uint32_t colour = 0;
+  const sVostDigitRecord* coloured = nullptr;
   for (uint32_t i = 0; i < n; ++i) {
     const sVostDigitRecord& d = digits[i];
     if (!started) {
@@ -276,9 +279,10 @@ void _velmCounterDraw2::DrawCallingNow(QetMatrix* leafMatrix, float) {
     if (texture == nullptr) continue;
     const float w = cw * d.fScaleW;
     const float h = ch * d.fScaleH;
-    if (i == 0 || d.fRed != digits[i - 1].fRed || d.fGreen != digits[i - 1].fGreen || d.fBlue != digits[i - 1].fBlue ||
-        d.fAlpha != digits[i - 1].fAlpha) {
+    if (coloured == nullptr || d.fRed != coloured->fRed || d.fGreen != coloured->fGreen || d.fBlue != coloured->fBlue ||
+        d.fAlpha != coloured->fAlpha) {
       colour = vostColorClamped(leaf.r * d.fRed, leaf.g * d.fGreen, leaf.b * d.fBlue, leaf.a * d.fAlpha).ulColor;
+      coloured = &d;
     }
     drawn[i] = _buildQuad(vecDigitPrimitive[i], vecDigitMask[i], m, w, h, texture, colour, group, masked, 0.0f, 0.0f);
     if (shadow) {

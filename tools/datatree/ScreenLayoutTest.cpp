@@ -50,6 +50,7 @@
 #include "game/sequence/VostProgressBar.h"
 #include "game/sequence/aftergame/SeqUserExit.h"
 #include "game/timeattack/SeqTAResult.h"
+#include "game/util/Credit.h"
 #include "game/vostmodules/VostCounter.h"
 #include "game/vostmodules/VostFitText.h"
 #include "kit2d/DastelTextTable.h"
@@ -1497,17 +1498,14 @@ struct FigureOnItsCell {
   int32_t leafControl;
   const char* why;
 };
-const FigureOnItsCell kFiguresOnTheirCell[] = {
-    {"A210_replay_status_n_R8A", 0, 3, "the replay status's win count (leaf control 3 of the first driver's branch): its screen is not this change's"},
-    {"Leve010_report_m_R8A", 2, 2, "the event report's rank: its screen is not this change's"},
-    {"Leve010_report_m_R8A", 3, 2, "the event report's rank: its screen is not this change's"},
-    {"Leve010_report_m_R8A", 5, 2, "the event report's rank: its screen is not this change's"},
+const std::vector<FigureOnItsCell> kFiguresOnTheirCell = {
+    // None now: a figure that cannot be mended yet goes here with why.
 };
 
 TEST_F(ScreenLayout, NoFigureDrawsItsLeafsOwnCellInItsPlace) {
   constexpr uint32_t kCounterDraw2 = 2067;
   size_t figures = 0;
-  std::vector<bool> stillOnCell(std::size(kFiguresOnTheirCell), false);
+  std::vector<bool> stillOnCell(kFiguresOnTheirCell.size(), false);
   for (const mkvelostra::ScreenTable& table : tables_) {
     for (size_t trunk = 0; trunk < table.trunks.size(); ++trunk) {
       for (const mkvelostra::ScreenBranch& branch : table.trunks[trunk].branches) {
@@ -1519,7 +1517,7 @@ TEST_F(ScreenLayout, NoFigureDrawsItsLeafsOwnCellInItsPlace) {
           ++figures;
           if (leaf.kind != kQuadLeaf || !leaf.quadDrawn || leaf.width <= 0.0f || leaf.height <= 0.0f) continue;
           bool known = false;
-          for (size_t n = 0; n < std::size(kFiguresOnTheirCell); ++n) {
+          for (size_t n = 0; n < kFiguresOnTheirCell.size(); ++n) {
             const FigureOnItsCell& f = kFiguresOnTheirCell[n];
             if (table.name == f.resource && trunk == f.trunk && leaf.leafControlId == f.leafControl) {
               known = true;
@@ -1535,10 +1533,94 @@ TEST_F(ScreenLayout, NoFigureDrawsItsLeafsOwnCellInItsPlace) {
     }
   }
   EXPECT_GT(figures, 5u);
-  for (size_t n = 0; n < std::size(kFiguresOnTheirCell); ++n) {
+  for (size_t n = 0; n < kFiguresOnTheirCell.size(); ++n) {
     EXPECT_TRUE(stillOnCell[n]) << kFiguresOnTheirCell[n].resource << " trunk " << kFiguresOnTheirCell[n].trunk
                                 << " leaf " << kFiguresOnTheirCell[n].leafControl << " passes now: take it off the list ("
                                 << kFiguresOnTheirCell[n].why << ")";
+  }
+}
+
+// The attract loop's screens leave the window's foot to the credit handler: its coin prompt and
+// credit line (drawn in window pixels, y down from the top, over every screen) lie clear of
+// their texts, and of the panels that stand over a screen's own layers (the version line over
+// every screen), whose box would lie behind the prompt's words. A screen's own panel may run
+// under them as its backdrop does.
+namespace {
+// The handler's rows in design units (y up from the window's middle): the prompt's widest
+// (a two-digit cost before the credits-required words) and the line's (the label, two-digit
+// credits, and a two-digit remainder of a two-digit coin price).
+constexpr float kWindowW = 1360.0f, kWindowH = 768.0f;
+Box creditRow(float left, float top, float width) {
+  return Box{left - kWindowW / 2.0f, kWindowH / 2.0f - top - cCredit::kRowHeight, left + width - kWindowW / 2.0f,
+             kWindowH / 2.0f - top};
+}
+Box coinPromptBox() {
+  float widest = 0.0f;
+  for (int32_t e = cCredit::kTEX_PROMPT_NO_COIN; e <= cCredit::kTEX_PROMPT_ENOUGH; ++e) {
+    for (const auto* table : {cCredit::credittexuvtbl, cCredit::credittexuvtbl_CH}) {
+      widest = std::max(widest, static_cast<float>(table[e].w) + (e == cCredit::kTEX_PROMPT_REQUIRED ? 48.0f : 0.0f));
+    }
+  }
+  return creditRow(cCredit::kPromptMiddleX - widest / 2.0f, cCredit::kPromptY, widest);
+}
+Box creditLineBox() {
+  const float digit = 20.0f;
+  const float width = static_cast<float>(cCredit::credittexuvtbl[cCredit::kTEX_CREDIT_LABEL].w) + 8.0f + 2.0f * digit + 8.0f +
+                      2.0f * digit + digit + 2.0f * digit + 8.0f;
+  return creditRow(cCredit::kLineX, cCredit::kLineY, width);
+}
+bool isAttractScreen(const std::string& resource) {
+  return resource.size() > 1 && resource[0] == 'A' && std::isdigit(static_cast<unsigned char>(resource[1])) != 0;
+}
+}  // namespace
+
+TEST_F(ScreenLayout, TheAttractScreensLeaveTheCoinPromptAndTheCreditLineClear) {
+  const Box prompt = coinPromptBox(), line = creditLineBox();
+  size_t screens = 0;
+  for (const Frame& f : frames()) {
+    if (!isAttractScreen(f.resource)) continue;
+    ++screens;
+    for (const auto& [box, what] : {std::pair<Box, const char*>{prompt, "the coin prompt"}, {line, "the credit line"}}) {
+      for (const PlacedText& t : f.texts) {
+        if (t.box.overlaps(box)) ADD_FAILURE() << t.where << " \"" << t.text << "\" " << t.box.str() << " lies on " << what << " " << box.str();
+      }
+      for (const Panel& p : f.panels) {
+        if (p.group >= mkvelostra::kScreenTopSortGroup && p.box.overlaps(box)) {
+          ADD_FAILURE() << p.where << " (group " << p.group << ") " << p.box.str() << " lies on " << what << " " << box.str();
+        }
+      }
+    }
+  }
+  EXPECT_GT(screens, 20u);
+}
+
+// The window's margin right of the menus' frame, below the top bar, is the network status
+// icon's: the screens it stands beside there (the garage's menu and details, the tune shop's
+// list, the rivals' faces and the purchase's report) end inside the frame, whose backdrop is
+// the menus' main panel (Common_BG_anime_m_R8).
+struct InTheFrame {
+  const char* resource;
+  size_t trunk;
+};
+const InTheFrame kInTheFrame[] = {
+    {"C010_garage_m_R8", 0}, {"C010_garage_m_R8", 1}, {"TUN000_tune_shop_m_R8", 0}, {"TUN000_tune_shop_m_R8", 1}, {"TUN000_tune_shop_m_R8", 3},
+};
+
+TEST_F(ScreenLayout, TheMenusBesideTheNetworkIconEndInsideTheFrame) {
+  const mkvelostra::ScreenTable* backdrop = tableOf("Common_BG_anime_m_R8");
+  ASSERT_NE(backdrop, nullptr);
+  const Frame frame = frameOf(*backdrop, 0);
+  ASSERT_FALSE(frame.panels.empty());
+  const float right = frame.panels.front().box.x1;
+  EXPECT_LT(right, mkvelostra::kScreenWidth / 2.0f - 40.0f) << "the frame leaves the icon a margin";
+  for (const InTheFrame& s : kInTheFrame) {
+    const mkvelostra::ScreenTable* table = tableOf(s.resource);
+    ASSERT_NE(table, nullptr) << s.resource;
+    ASSERT_LT(s.trunk, table->trunks.size()) << s.resource;
+    const Frame f = frameOf(*table, s.trunk);
+    EXPECT_FALSE(f.panels.empty() && f.texts.empty()) << f.name;
+    for (const Panel& p : f.panels) EXPECT_LE(p.box.x1, right) << p.where << " " << p.box.str() << " runs past the frame into the icon's margin";
+    for (const PlacedText& t : f.texts) EXPECT_LE(t.box.x1, right) << t.where << " \"" << t.text << "\" " << t.box.str() << " runs past the frame";
   }
 }
 

@@ -558,11 +558,12 @@ constexpr uint32_t kGarageNameGlyph = 28;
 constexpr int32_t kGarageSlots = 3;
 constexpr int32_t kGarageNameKey = 8;
 constexpr int32_t kGarageCursorCell = 19;
-// The details panel on the right half: a name column and the values beside it.
+// The details panel on the right half: a name column and the values beside it, ending inside
+// the menus' frame (to x 600): the window's margin right of it is the network icon's.
 constexpr float kPanelNameX = 150.0f;
 constexpr float kPanelNameW = 200.0f;
-constexpr float kPanelValueX = 460.0f;
-constexpr float kPanelValueW = 380.0f;
+constexpr float kPanelValueX = 424.0f;
+constexpr float kPanelValueW = 320.0f;
 constexpr float kPanelPitch = 30.0f;
 constexpr uint32_t kPanelGlyph = 24;
 

@@ -255,14 +255,14 @@ ScreenLeaf writtenLines(int32_t id, float x, float y, int32_t key, uint32_t line
   return l;
 }
 
-// A counter of the panel sheet's cells (the replay overlays keep their own look).
+// A count of the panel sheet's cells (the replay overlays keep their own look): each digit is
+// its whole cell, the digit's number on it. The counter reads its sheet in cells of the size it
+// draws them, so they are the sheet's cells' size. A count has no sign (the sheet's sign cells
+// would show their numbers before it); its leading zeros are blank.
 Mom panelCounter2(int32_t key, uint32_t digits) {
   CounterDraw2Param c;
-  c.cellWidth = c.cellHeight = 24.0f;
-  c.sign = 1;
-  c.plusCell = kVelmPlusCell;
-  c.minusCell = kVelmMinusCell;
-  c.specialCell = kVelmSpecialCell;
+  c.cellWidth = c.cellHeight = static_cast<float>(kCellSize);
+  c.cellsPerRow = c.cellsPerColumn = static_cast<int32_t>(kCellsPerRow);
   c.anchor = 4;
   c.zeroMode = 1;
   c.digits = std::vector<CounterDigit>(digits);
@@ -1206,29 +1206,33 @@ std::vector<ScreenTable> raceScreenTables() {
     b.leaves.push_back(captionOver(b.leaves[0], "REPLAY", 560.0f, -320.0f, 36));
   }
   {
+    // The two drivers' columns at the window's foot, the second right of the middle: the coin
+    // prompt the attract loop draws there (its live view and replays show this panel) lies
+    // between them.
     ScreenTable status{"JP", "A210_replay_status_n_R8A", {}};
     ScreenBranch b{0, {}};
-    for (int32_t side = 1; side <= 2; ++side) {
-      ScreenLeaf l = switchedLeaf(side, -500.0f + 400.0f * static_cast<float>(side - 1), -250.0f, 3, 20);
-      b.leaves.push_back(l);
-    }
-    column(b, -500.0f, -200.0f, {textArray2(0, 5), primitive2(1), text2(4), panelCounter2(5, 2)});
+    constexpr float kSideX[2] = {-500.0f, 300.0f};
+    for (int32_t side = 1; side <= 2; ++side) b.leaves.push_back(switchedLeaf(side, kSideX[side - 1], -250.0f, 3, 20));
+    column(b, kSideX[0], -200.0f, {textArray2(0, 5), primitive2(1), text2(4), panelCounter2(5, 2)});
     // The first driver's win streak as a count (the live view of an in-store battle): the two
-    // digits on a cell as wide as they are, clear below the text over it, and what they count
-    // right of them. The overlay shows them with list 2 of the first driver's branch (1) on
-    // leaf control 3; lists 0 (no streak: a replay, or a driver without one) and 1 (the streak
-    // as a line of text, key 4) keep both off the screen.
+    // digits left of the column, above the credit line, and what they count right of them. The
+    // overlay shows them with list 2 of the first driver's branch (1) on leaf control 3; lists
+    // 0 (no streak: a replay, or a driver without one) and 1 (the streak as a line of text, key
+    // 4) keep both off the screen. The digits are the figure's only cells: a cell of the leaf's
+    // own would share their place and sort group, and the pass's order of equal keys would show
+    // one or the other.
     ScreenLeaf count = b.leaves.back();
     b.leaves.pop_back();
     count.leafControlId = 3;
-    count.width = 48.0f;
-    count.y -= 10.0f;
+    count.quadDrawn = false;
+    count.x = kSideX[0] - 76.0f;
+    count.y = -300.0f;
     const std::vector<Mom> counted = count.lists[0].moms;
     const Mom away = placedAt(2.0f * kScreenWidth, 0.0f);
     count.lists = {screenList(0, {away}), screenList(1, {away}), screenList(2, counted)};
-    ScreenLeaf word = captionLeaf(3, "WINS", -466.0f, -300.0f, 20, kScreenTextSortGroup, kCaptionLeft);
+    ScreenLeaf word = captionLeaf(3, "WINS", kSideX[0] - 20.0f, -300.0f, 20, kScreenTextSortGroup, kCaptionLeft);
     word.lists = {screenList(0, {}), screenList(1, {}), screenList(2, word.lists[0].moms)};
-    column(b, -100.0f, -200.0f, {textArray2(6, 5), primitive2(7), text2(10)});
+    column(b, kSideX[1], -200.0f, {textArray2(6, 5), primitive2(7), text2(10)});
     status.trunks.push_back(ScreenTrunk{{b, ScreenBranch{1, {count, word}}}});
     t.push_back(status);
   }

@@ -3114,16 +3114,33 @@ ScreenTable playData() {
 // list 1; trunk 1 the winner's layers 0 and 1; trunks 2 and 3 the rank's layer 0 and counter
 // 1; trunk 4 the area text 0; trunk 5 the area text 0 and counter 1), the result panels
 // (pattern list 0, lists 0 and 9), and the single sticker (layer 3, text 1, two lines under 2).
+// The rank's digits are whole cells of the panel sheet, each with its number: the counter reads
+// its sheet in cells of the size it draws them. Up to five places (ranks to 10000), from the
+// first digit that counts, left on the row.
+constexpr int32_t kRankPlaces = 5;
+constexpr float kRankRowW = static_cast<float>(kRankPlaces * kCellSize);
 Block rankDigits() {
   CounterDraw2Param digits;
-  digits.cellWidth = 32.0f;
-  digits.cellHeight = 32.0f;
+  digits.cellWidth = static_cast<float>(kCellSize);
+  digits.cellHeight = static_cast<float>(kCellSize);
   digits.cellsPerRow = 5;
   digits.cellsPerColumn = 5;
-  digits.digits = std::vector<CounterDigit>(5);
+  digits.zeroMode = 2;
+  digits.digits = std::vector<CounterDigit>(kRankPlaces);
   // The row's middle on its strip's.
   digits.anchor = 4;
   return counterDraw2Block(digits);
+}
+
+// The rank's digits, on a leaf that draws no cell of its own: its cell would share their place
+// and sort group, and the pass's order of equal keys would show one or the other. x is the
+// row's left end.
+ScreenLeaf rankFigure(float x, float y) {
+  ScreenLeaf leaf = panel(2, x + kRankRowW / 2.0f, y, kRankRowW, static_cast<float>(kCellSize), 6, vostMom(kCounterDraw2, rankDigits(), 1));
+  leaf.quadDrawn = false;
+  // The table's layout places drawn quads only: this one at its place now.
+  placeAtCentre(leaf);
+  return leaf;
 }
 
 std::vector<ScreenTable> reportScreens() {
@@ -3145,15 +3162,15 @@ std::vector<ScreenTable> reportScreens() {
     ScreenLeaf control = controller({0, 1, 2});
     ScreenLeaf words = captionOver(control, "RANK", 12.0f, 0.0f, 20, kScreenTextSortGroup, kCaptionRight);
     report.trunks.push_back(trunkOf({std::move(control), panel(1, -100.0f, 0.0f, 64.0f, 32.0f, 13, vostMom(kLayerDraw2, layerRows(1), 0)),
-                                     panel(2, 100.0f, 0.0f, 160.0f, 32.0f, 6, vostMom(kCounterDraw2, rankDigits(), 1)),
+                                     rankFigure(24.0f, 0.0f),
                                      std::move(words)}));
   }
   report.trunks.push_back(trunkOf({controller({0, 1, 2}), panel(1, 0.0f, 0.0f, 400.0f, 40.0f, 3, vostMom(kFiTDraw2, text(), 0))}));
   {
     ScreenLeaf control = controller({0, 1, 2});
-    ScreenLeaf words = captionOver(control, "RANK", -88.0f, -40.0f, 20, kScreenTextSortGroup, kCaptionRight);
+    ScreenLeaf words = captionOver(control, "RANK", -132.0f, -40.0f, 20, kScreenTextSortGroup, kCaptionRight);
     report.trunks.push_back(trunkOf({std::move(control), panel(1, 0.0f, 40.0f, 400.0f, 40.0f, 3, vostMom(kFiTDraw2, text(), 0)),
-                                     panel(2, 0.0f, -40.0f, 160.0f, 32.0f, 6, vostMom(kCounterDraw2, rankDigits(), 1)),
+                                     rankFigure(-120.0f, -40.0f),
                                      std::move(words)}));
   }
   tables.push_back(std::move(report));

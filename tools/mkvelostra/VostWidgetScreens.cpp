@@ -876,12 +876,14 @@ std::vector<ScreenTable> vostWidgetTables() {
   {
     // The version named left of it, on its band, over the attract's screens: the ranking
     // boards' panels stand over their backdrop, and the band and the version there lay under
-    // them, its word alone in sight.
+    // them, its word alone in sight. The band ends above the coin prompt the credit handler
+    // draws below it (window rows 652 to 676), which would stand on the band's colour.
     int32_t id = kFixedLeaf;
-    ScreenLeaf band = selector(0, 0.0f, -250.0f, 1, 480.0f, 40.0f, 4);
+    constexpr float kVersionY = -240.0f;
+    ScreenLeaf band = selector(0, 0.0f, kVersionY, 1, 480.0f, 40.0f, 4);
     constexpr int32_t kVersionTextGroup = kScreenTopSortGroup + 1;
-    ScreenLeaf words = captionOver(band, "VERSION", -110.0f, -250.0f, 20, kVersionTextGroup, kCaptionRight);
-    ScreenTrunk line = oneBranch({band, textEx(id, 1, -100.0f, -250.0f, kVersionTextGroup), words});
+    ScreenLeaf words = captionOver(band, "VERSION", -110.0f, kVersionY, 20, kVersionTextGroup, kCaptionRight);
+    ScreenTrunk line = oneBranch({band, textEx(id, 1, -100.0f, kVersionY, kVersionTextGroup), words});
     line.branches[0].sortGroup = kScreenTopSortGroup;
     t.push_back({"JP", "A000_version_m", {line}});
   }

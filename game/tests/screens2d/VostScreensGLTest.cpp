@@ -295,6 +295,40 @@ int inkIn(const Frame& f, float x0, float y0, float x1, float y1) {
   return n;
 }
 
+// Pixels of the design box of the panel sheet's cell n's colour.
+int cellIn(const Frame& f, uint32_t cell, float x0, float y0, float x1, float y1) {
+  int n = 0;
+  for (float y = y0; y < y1; y += 1.0f) {
+    for (float x = x0; x < x1; x += 1.0f) n += nearPixel(f.at(x, y), cellPixel(cell)) ? 1 : 0;
+  }
+  return n;
+}
+
+// A counter's row of the panel sheet's cells (each place kCellSize square, the row's left end
+// at x0, its middle at y) shows these digits from its first place on, each its own cell with
+// its number on it, and nothing in the places after them.
+void expectDigits(const Frame& f, float x0, float y, const std::string& digits, size_t places, const std::string& what) {
+  const float cell = static_cast<float>(mkvelostra::kCellSize);
+  for (size_t i = 0; i < places; ++i) {
+    const float l = x0 + cell * static_cast<float>(i), b = y - cell / 2.0f;
+    const std::string where = what + ", place " + std::to_string(i);
+    if (i >= digits.size() || digits[i] == ' ') {
+      int drawn = 0;
+      for (float py = b; py < b + cell; py += 1.0f) {
+        for (float px = l; px < l + cell; px += 1.0f) drawn += f.at(px, py) != Pixel{kGrey, kGrey, kGrey} ? 1 : 0;
+      }
+      EXPECT_EQ(drawn, 0) << where << " is blank";
+      continue;
+    }
+    const uint32_t d = static_cast<uint32_t>(digits[i] - '0');
+    // The cell's colour fills the place but for its number (white, at its middle).
+    EXPECT_GT(cellIn(f, d, l, b, l + cell, b + cell), static_cast<int>(cell * cell * 0.8f)) << where << " shows the cell of " << d;
+    EXPECT_GT(inkIn(f, l + cell / 4.0f, b + cell / 4.0f, l + cell * 0.75f, b + cell * 0.75f), 8) << where << ": its number";
+    EXPECT_EQ(inkIn(f, l, b, l + cell, b + cell), inkIn(f, l + cell / 4.0f, b + cell / 4.0f, l + cell * 0.75f, b + cell * 0.75f))
+        << where << ": its number at its middle";
+  }
+}
+
 TEST_F(VostScreensOnMesa, TheModeSelectLabelsItsButtonsAndShowsTheCursor) {
   cVostGameMode mode;
   ASSERT_TRUE(mode.initialize(load("M010_mode_base_m_R8A"), 0, 1.0f));
@@ -2268,7 +2302,7 @@ TEST_F(VostScreensOnMesa, TheTuneShopsPagesNameTheirCategoryAndTheStep) {
 
 // The replay overlay's status panel (the replay of a recorded race, or the live view of the
 // partner cabinet's): the first driver's win streak as a count with its word "WINS" (about
-// (-500, -300) and right of it) stands only when the overlay switches the first driver's
+// (-576, -300) and right of it) stands only when the overlay switches the first driver's
 // branch (1) to the counted streak (list 2 of leaf control 3); a replay (list 0) and a streak
 // written as text (list 1) show neither the count's cells nor its word.
 TEST_F(VostScreensOnMesa, TheReplayStatusShowsAWinCountOnlyWithAStreakToCount) {
@@ -2284,7 +2318,7 @@ TEST_F(VostScreensOnMesa, TheReplayStatusShowsAWinCountOnlyWithAStreakToCount) {
   const auto drawn = [](const Frame& f) {
     int n = 0;
     for (float y = -316.0f; y < -284.0f; y += 1.0f) {
-      for (float x = -530.0f; x < -380.0f; x += 1.0f) n += f.at(x, y) != Pixel{kGrey, kGrey, kGrey} ? 1 : 0;
+      for (float x = -630.0f; x < -380.0f; x += 1.0f) n += f.at(x, y) != Pixel{kGrey, kGrey, kGrey} ? 1 : 0;
     }
     return n;
   };
@@ -2293,9 +2327,39 @@ TEST_F(VostScreensOnMesa, TheReplayStatusShowsAWinCountOnlyWithAStreakToCount) {
   const Frame asText = shown(1);
   EXPECT_EQ(drawn(asText), 0) << "a streak written as text shows no count";
   const Frame counted = shown(2);
+  dumpFrame(counted, "replay-status-counted");
   EXPECT_GT(drawn(counted), 400) << "the count's cells";
-  EXPECT_GT(inkIn(counted, -466.0f, -312.0f, -390.0f, -288.0f), 40) << "its word right of it";
+  EXPECT_GT(inkIn(counted, -520.0f, -312.0f, -440.0f, -288.0f), 40) << "its word right of it";
+  // The count's two places (from x -624, about y -300): 7 wins show blank and the cell of 7,
+  // 12 the cells of 1 and 2.
+  expectDigits(counted, -624.0f, -300.0f, " 7", 2, "7 wins");
+  status.setCounterDraw2(5, 12);
+  expectDigits(show(4), -624.0f, -300.0f, "12", 2, "12 wins");
   status.destroy();
+}
+
+// The previous event's report names the player's rank with its digits (trunks 2 and 3 the
+// rank beside its layer, 5 under the area's name): each digit is its own cell of the panel
+// sheet, the digit's number on it, and nothing of the leaf's own over or under them.
+TEST_F(VostScreensOnMesa, TheEventReportsRankShowsItsDigits) {
+  struct Rank {
+    long trunk;
+    float x, y;  // the digits' row's left end and middle
+  };
+  for (const Rank& r : {Rank{2, 24.0f, 0.0f}, Rank{3, 24.0f, 0.0f}, Rank{5, -120.0f, -40.0f}}) {
+    cRawVostEffect report;
+    ASSERT_TRUE(report.initialize(load("Leve010_report_m_R8A"), r.trunk, 1.0f));
+    report.swapMomlist(0, 0, 1, 1);
+    for (const int32_t rank : {27, 4103}) {
+      report.setCounterDraw2(1, rank);
+      const Frame f = show(12);
+      dumpFrame(f, "event-report-rank-" + std::to_string(r.trunk) + "-" + std::to_string(rank));
+      expectDigits(f, r.x, r.y, std::to_string(rank), 5, "trunk " + std::to_string(r.trunk) + ", rank " + std::to_string(rank));
+      // "RANK" left of the digits.
+      EXPECT_GT(inkIn(f, r.x - 80.0f, r.y - 14.0f, r.x - 8.0f, r.y + 14.0f), 60) << "trunk " << r.trunk << ": its word";
+    }
+    report.destroy();
+  }
 }
 
 // The tune shop's opening notice says "このマークが表示されます" (this mark is shown when the

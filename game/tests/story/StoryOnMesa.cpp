@@ -11,6 +11,7 @@
 
 #include "engine/database/common/zirn_texture_image.h"
 #include "engine/database/opengl/zirn_texture_gl.h"
+#include "engine/scene/opengl/zirn_scene_frame_buffer_gl.h"
 #include "engine/scene/zirn_scene.h"
 #include "engine/scene/zirn_scene_manager.h"
 #include "engine/tests/TestDisplay.h"
@@ -59,10 +60,23 @@ protected:
     cPrimitive::terminate();
     gametest::stop2DOnMesa(manager_);
   }
-  // A 16 by 16 texture: its left half red, its right half green.
-  _sSerial::_sTexture* halves() {
-    ddswriter::Bytes dds = ddswriter::bgra8File(ddswriter::bgra8(16, 16, 1),
-                                                [](uint32_t, uint32_t, uint32_t x, uint32_t) { return x < 8 ? 0xFFFF0000u : 0xFF00FF00u; });
+  // A 16 by 16 texture: its left half red, its right half green (or, across, its top half red
+  // and its bottom half blue).
+  _sSerial::_sTexture* halves(bool across = false) {
+    ddswriter::Bytes dds = ddswriter::bgra8File(ddswriter::bgra8(16, 16, 1), [across](uint32_t, uint32_t, uint32_t x, uint32_t y) {
+      if (across) return y < 8 ? 0xFFFF0000u : 0xFF0000FFu;
+      return x < 8 ? 0xFFFF0000u : 0xFF00FF00u;
+    });
+    return texture(dds);
+  }
+  // A render texture of the window's size, as the renderer's snapshot texture is.
+  _sSerial::_sTexture* windowSized() {
+    auto* t = static_cast<_sSerial::_sTexture*>(_sSerial::_sTexture::getClassObject()->_create());
+    _sScene::createRenderTexture(t, kWidth, kHeight, _sScene::kTEXTUREFORMAT_RGBA8);
+    textures_.push_back(t);
+    return t;
+  }
+  _sSerial::_sTexture* texture(ddswriter::Bytes dds) {
     _sSerial::_sTexture* made = nullptr;
     _sSerial::_sTextureImage* image = nullptr;
     EXPECT_TRUE(_sScene::createTextureFromMemory(dds.data(), static_cast<uint32_t>(dds.size()), &made, &image));
@@ -113,6 +127,33 @@ TEST_F(StoryOnMesa, TheContinueDrawsTheLastRacesPictureFullScreen) {
   EXPECT_TRUE(near(pixel(30, 60), Rgb{255, 0, 0})) << pixel(30, 60);
   EXPECT_TRUE(near(pixel(77, 2), Rgb{0, 255, 0})) << pixel(77, 2);
   EXPECT_TRUE(near(pixel(50, 61), Rgb{0, 255, 0})) << pixel(50, 61);
+}
+
+// The picture is the last race's frame as the renderer copies it after the 2D pass (a copy of
+// the window's frame into the snapshot's texture): drawn again it stands as the frame stood,
+// its top at the top (upside down, the window's right margin showed the network icon's names
+// turned over above the icon).
+TEST_F(StoryOnMesa, TheContinueDrawsTheLastRacesPictureAsTheFrameStood) {
+  _sSerial::_sTexture* picture = halves(true);
+  _sSerial::_sTexture* snapshot = windowSized();
+  ASSERT_NE(picture, nullptr);
+  ASSERT_NE(snapshot, nullptr);
+  ASSERT_NE(_sScene::_pPrimaryFrameBuffer, nullptr);
+  // The race's frame: the picture (a loaded texture, its first row at its top) on a plain quad.
+  manager_->beginPacketList();
+  cPrimitive::begin(cPrimitive::kPRIM_TEX_POLY_2D);
+  cPrimitive::setTexture(picture);
+  cPrimitive::setRectanglePT(0.0f, 0.0f, static_cast<float>(kWidth), static_cast<float>(kHeight), 0.5f);
+  cPrimitive::end(manager_);
+  frame();
+  ASSERT_TRUE(near(pixel(40, 4), Rgb{255, 0, 0})) << "the frame's top " << pixel(40, 4);
+  ASSERT_TRUE(near(pixel(40, 59), Rgb{0, 0, 255})) << "the frame's foot " << pixel(40, 59);
+  _sScene::_pPrimaryFrameBuffer->copyFrameToTexture(snapshot, 0, 0, 0, 0, kWidth, kHeight, false);
+  manager_->beginPacketList();
+  seqStoryContinue::drawSnapshot(manager_, snapshot, kWidth, kHeight);
+  frame();
+  EXPECT_TRUE(near(pixel(40, 4), Rgb{255, 0, 0})) << "the picture's top " << pixel(40, 4);
+  EXPECT_TRUE(near(pixel(40, 59), Rgb{0, 0, 255})) << "the picture's foot " << pixel(40, 59);
 }
 
 }  // namespace

@@ -34,6 +34,7 @@ struct Quad {
   int32_t cell;
   uint16_t group;
   float u0, u1;
+  uint32_t colour;
 };
 
 class VelmDrawCounter : public VelmDrawFramework {
@@ -44,7 +45,7 @@ protected:
       const std::vector<Vertex> v = vertices(p);
       const int32_t col = static_cast<int32_t>(std::lround(v[0].u * 256.0f / kCell));
       const int32_t row = static_cast<int32_t>(std::lround(v[0].v * 256.0f / kCell));
-      out.push_back({v[1].x, v[0].y, row * 5 + col, p->pAttribute->usSortGroup, v[0].u, v[2].u});
+      out.push_back({v[1].x, v[0].y, row * 5 + col, p->pAttribute->usSortGroup, v[0].u, v[2].u, v[0].colour});
     }
     return out;
   }
@@ -139,6 +140,37 @@ TEST_F(VelmDrawCounter, BlankPositionsKeepTheirPlaceAndRemovedOnesCloseUp) {
   q = drawn();
   ASSERT_EQ(q.size(), 2u);
   EXPECT_FLOAT_EQ(std::min(q[0].x, q[1].x), 0.0f) << "mode 2: the row starts with the sign";
+}
+
+// The digits after blank leading places have their records' colours (the leaf's white here):
+// the first digit drawn makes its colour whichever place it stands in, and a record of another
+// colour its own.
+TEST_F(VelmDrawCounter, TheDigitsAfterBlankPlacesHaveTheirRecordsColours) {
+  constexpr uint32_t kWhite = 0xFFFFFFFFu, kRed = 0xFFFF0000u;
+  CounterDraw2Param red = counter2(12345, 5);
+  red.digits[2].color[1] = red.digits[2].color[2] = 0.0f;
+  CounterDraw2Param redAfterBlank = counter2(345, 5, 1);
+  redAfterBlank.digits[2].color[1] = redAfterBlank.digits[2].color[2] = 0.0f;
+  const struct {
+    CounterDraw2Param counter;
+    std::vector<uint32_t> want;  // left to right
+    const char* what;
+  } cases[] = {
+      {counter2(27, 5, 1), {kWhite, kWhite}, "mode 1: three blank places, then 2 and 7"},
+      {counter2(27, 5, 2), {kWhite, kWhite}, "mode 2: 2 and 7 close up"},
+      {counter2(-5, 3, 1, 1), {kWhite, kWhite}, "mode 1: a blank place, the sign and 5"},
+      {counter2(27, 5), {kWhite, kWhite, kWhite, kWhite, kWhite}, "mode 0: the zeros drawn"},
+      {red, {kWhite, kWhite, kRed, kWhite, kWhite}, "a red record between white ones"},
+      {redAfterBlank, {kRed, kWhite, kWhite}, "a red record first after the blank places"},
+  };
+  for (const auto& c : cases) {
+    run(vostMom(2067, counterDraw2Block(c.counter)));
+    std::vector<Quad> q = drawn();
+    std::sort(q.begin(), q.end(), [](const Quad& a, const Quad& b) { return a.x < b.x; });
+    std::vector<uint32_t> colours;
+    for (const Quad& d : q) colours.push_back(d.colour);
+    EXPECT_EQ(colours, c.want) << c.what;
+  }
 }
 
 TEST_F(VelmDrawCounter, TheSplitAndTheSignOfTheExtendedCounter) {
