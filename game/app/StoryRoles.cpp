@@ -13,11 +13,13 @@ const cStoryRoles::ROLE cStoryRoles::kVeiledSet[kVeiledCount] = {
 };
 
 // The data tree's courses in the order the story visits them: the home course first, the lap
-// circuit last.
+// circuit last. The final rival is the data tree's own (its rival table's "Ace", the one
+// rival of the circuit, the story's final rival), so a new player's status veils it; the other
+// roles name a cast the data tree does not hold.
 const cStoryRoles cStoryRoles::kDefault = {
     {
         "Lindmoor_Dobrin",  // home master
-        "Ringwood_Bravel",  // final rival
+        "Ace",              // final rival
         "Ringwood_Dravik",  "Ringwood_Ozmar", "Ringwood_Cortain", "Harrow_Ozmar",  "Sable_Dublo",
         "Cobalt_Halvern",   "Tallow_Zentor",  "Lindmoor_Bravel",  "Harrow_Lunvar", "Vesper_Gaspin",
         "Sable_Pendra",

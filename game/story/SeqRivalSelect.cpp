@@ -77,6 +77,21 @@ bool veiled(const cRivalData& r) {
   const cRivalBattleStatus* status = story::battleStatus();
   return status != nullptr && status->isVeiledRival(r.szRivalName);
 }
+bool anyOpen(const VostRivalList& rivals) {
+  for (const cRivalData* r : rivals) {
+    if (r != nullptr && !veiled(*r)) return true;
+  }
+  return false;
+}
+// A screen object on the 2D layer's database gives its user of the resource back before it
+// goes: its destructor alone keeps the resource loaded for good.
+template <class T>
+void release(T*& object) {
+  if (object == nullptr) return;
+  object->destroy();
+  delete object;
+  object = nullptr;
+}
 
 }  // namespace
 
@@ -140,7 +155,10 @@ void seqRivalSelect::buildCourseList() {
       list.push_back(const_cast<cRivalData*>(r));
     }
     const bool model = c->szEnvironment[cCourseData::kDAY_DRY][0][0] != '\0';
-    pCourseSelector->addItem(text, const_cast<cCourseData*>(c), model && !list.empty());
+    // A course whose every rival is still veiled has nobody to race: it is not offered (the
+    // final rival's course until the story opens it), so the cursor never starts on it and a
+    // decision never takes a veiled rival.
+    pCourseSelector->addItem(text, const_cast<cCourseData*>(c), model && anyOpen(list));
     rivalsByCourse[index] = list;
   }
   pCourseSelector->setFirstEnabledCursor();
@@ -150,7 +168,7 @@ bool seqRivalSelect::buildRivalList(int32_t course) {
   delete pRivalSelector;
   pRivalSelector = nullptr;
   auto it = rivalsByCourse.find(course);
-  if (it == rivalsByCourse.end() || it->second.empty()) return false;
+  if (it == rivalsByCourse.end() || !anyOpen(it->second)) return false;
   pRivalSelector = new RivalCharacterSelector();
   for (cRivalData* r : it->second) {
     char text[96];
@@ -280,12 +298,9 @@ void seqRivalSelect::buildCourseMenu() {
 }
 
 void seqRivalSelect::deleteCourseMenu() {
-  delete pCourseMenu;
-  pCourseMenu = nullptr;
-  delete pCourseTitle;
-  pCourseTitle = nullptr;
-  delete pCourseEffect;
-  pCourseEffect = nullptr;
+  release(pCourseMenu);
+  release(pCourseTitle);
+  release(pCourseEffect);
 }
 
 void seqRivalSelect::warn(int32_t now) {
@@ -360,8 +375,7 @@ void seqRivalSelect::tickLoadRivals() {
   pModel = nullptr;
   delete pCourseView;
   pCourseView = nullptr;
-  delete pCourseEffect;
-  pCourseEffect = nullptr;
+  release(pCourseEffect);
   pRivalScreen = new cVostRivalSelect();
   VelkDataInst* data = pScreenData != nullptr ? pScreenData->getVelkDataInst(VOST_GAMEPATH(kRivalScreen)) : nullptr;
   if (data != nullptr) pRivalScreen->initialize(data, 1);

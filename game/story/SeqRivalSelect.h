@@ -1,7 +1,8 @@
 // seqRivalSelect: the story's first step: the player picks a course, then one of its rivals,
 // under one shared countdown (20 s from the start, at least 10 s for the rival list once the
-// course is decided). Time-out decides for the cursor. A course without rivals is disabled
-// when decided; a veiled rival is listed but cannot be chosen.
+// course is decided). Time-out decides for the cursor. A course is offered only with a rival
+// to race (one not veiled) and is disabled should it have none when decided; a veiled rival
+// is listed but cannot be chosen.
 //
 // Result: the chosen rival's key, or -1 when an incoming challenger interrupted the select.
 //
@@ -69,7 +70,8 @@ public:
   // Builds the course list and the rivals of every course (the courses in the course table's
   // order, the rivals in rival-table order).
   void buildCourseList();
-  // Builds the rival list of the chosen course; false (and no list) when it has no rivals.
+  // Builds the rival list of the chosen course; false (and no list) when it has no rival that
+  // is not veiled.
   bool buildRivalList(int32_t course);
 
   // ---- Fields, in order ----

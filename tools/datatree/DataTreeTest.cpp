@@ -3762,7 +3762,8 @@ TEST_F(DataTreeTest, VelmDrawLayerRunsItsThreeTrunks) {
 }
 
 // The cut-scene extras: every cut's balloon file of every story rival decodes, its characters
-// are in the balloon font, and the rival's words follow the scene: after a won race and after a
+// are in the balloon font, it fades out at its end unless its scene follows a race, and the
+// rival's words follow the scene: after a won race and after a
 // lost one they are not the greeting before it, nor each other's; the extra model has the part
 // its node moves and the part it does not; the balloon pictures go by name; every story rival
 // has its four versus panels and their Chinese twins.
@@ -3783,7 +3784,10 @@ TEST_F(DataTreeTest, CutSceneBalloonsExtraModelAndVersusPanels) {
       return text;
     }
     EXPECT_EQ(balloons.screenShakes.size(), 1u);
-    EXPECT_EQ(balloons.fades.size(), 1u);
+    // A cut fades out after its balloon, but the scenes after a race (won, lost) end on their
+    // picture: the story's continue shows it.
+    const bool afterRace = cut.size() > 1 && (cut[1] == 'W' || cut[1] == 'L');
+    EXPECT_EQ(balloons.fades.size(), afterRace ? 0u : 1u) << pack << " " << cut;
     if (!balloons.fades.empty()) {
       EXPECT_EQ(balloons.fades[0].ulFlags, DEMO::FADE::kFLAG_OUT);
     }

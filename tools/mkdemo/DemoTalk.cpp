@@ -127,7 +127,12 @@ Bytes balloonOf(int, const std::string& scene, int cut) {
     }
   }
   b.vibrations.push_back({20, 23, 0});
-  return demowriter::balloonFile({{30, 40, 0}}, {{b.last - 10, b.last, 2}}, {b});
+  // A cut fades to black after its balloon, into the next cut or the scenario's own closing
+  // fade. The scenes after a race (won, lost) have no closing fade: they end on their last
+  // picture, which the story's continue shows behind its question, so they keep it.
+  std::vector<demowriter::FrameSpan> fades;
+  if (scene.size() < 2 || (scene[1] != 'W' && scene[1] != 'L')) fades.push_back({b.last - 10, b.last, 2});
+  return demowriter::balloonFile({{30, 40, 0}}, fades, {b});
 }
 
 std::string balloonCharacters() {

@@ -446,6 +446,36 @@ constexpr int32_t kStoryChoiceTextId = 12;
 constexpr int32_t kTimeAttackChoiceTextSlot = kScreenSlotText + 1;
 constexpr int32_t kTimeAttackChoiceTextId = 5;
 
+// The advice after a lost race: its panel (cell 6) and two lines, all on selector 0. The
+// three-way choice opens in the middle of the screen while the advice is still shown, so the
+// advice stands below the choice's box, clear of it and above the guide's band. Its closing
+// list (1) draws nothing: the advice is gone by the time the coin dialog takes the middle.
+constexpr float kAdviceW = 1000.0f;
+constexpr float kAdviceH = 140.0f;
+constexpr float kAdviceY = -(kChoiceDialogH / 2.0f + 12.0f + kAdviceH / 2.0f);
+
+ScreenTrunk advicePanel() {
+  ScreenBranch b{0, {}, kDialogSortGroup};
+  ScreenLeaf panel;
+  panel.leafControlId = 0;
+  panel.width = kAdviceW;
+  panel.height = kAdviceH;
+  panel.lists = {
+      screenList(0, {placedAt(0.0f, kAdviceY), panelCell(6), vostMom(2053, drawParamBlock({1, 0}), battleListKey(0, 0, 0))}),
+      screenList(1, {placedAt(0.0f, kAdviceY), vostMom(2053, drawParamBlock({0, 0}), battleListKey(0, 0, 1))})};
+  b.leaves.push_back(std::move(panel));
+  const std::pair<int32_t, float> lineAt[] = {{0, 30.0f}, {1, -20.0f}};
+  for (const auto& [key, y] : lineAt) {
+    ScreenLeaf l;
+    l.leafControlId = 0;
+    l.width = l.height = 0.0f;
+    l.lists = {screenList(0, {placedAt(-460.0f, kAdviceY + y), moduleFor({kText, key, 0.0f, 0.0f}, kDialogSortGroup - kScreenSortGroup)}),
+               screenList(1, {placedAt(-460.0f, kAdviceY + y), vostMom(2053, drawParamBlock({0, 0}))})};
+    b.leaves.push_back(std::move(l));
+  }
+  return trunkOf(std::move(b));
+}
+
 ScreenTable continueStory() {
   // The advice, the next rival's preview and the choice come after the gray-out has started.
   // The advice stays while the question after a lost race is asked: it stands above the

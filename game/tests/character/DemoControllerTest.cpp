@@ -330,15 +330,16 @@ protected:
     float eyeSpan = 0.0f;     // how far the camera's eye travelled along x
     bool rained = false;
     bool black = false, clear = false;
+    int snapshotOpacity = -1;  // the fade over the picture on the tick the snapshot is asked for
   };
-  uint64_t play(int* ticks, Seen* seen) {
+  uint64_t play(int* ticks, Seen* seen, const char* scene = "1B") {
     race_ = new cRace(0);
     auto* course = new race_fakes::FakeCourse;
     course->key = 0x01000000u;
     race_->pCourse = course;
     session_.pRace = race_;
     setRival(rival_, "Rookie");
-    scenario_.initialize("HAR01.scn", "1B");
+    scenario_.initialize("HAR01.scn", scene);
     EXPECT_EQ(scenario_.getBoxCount(), 1);
     // The rain drops are placed as the cuts are made.
     std::srand(20261220);
@@ -379,6 +380,8 @@ protected:
       seen->rained = seen->rained || drop.x != 0.0f || drop.y != 0.0f;
       seen->black = seen->black || o == 255;
       seen->clear = seen->clear || o == 0;
+      // A scene without a closing fade asks for the snapshot of its next frame as it ends.
+      if (seen->snapshotOpacity < 0 && (controller_.getFlags() & Ctl::kFLAG_FADED) != 0) seen->snapshotOpacity = o;
     }
     *ticks = k;
     controller_.terminate();
@@ -407,6 +410,21 @@ TEST_F(DemoControllerDataTree, ATwoCutSceneOfTheDataTreePlaysTheSameEveryTime) {
   EXPECT_GT(ticks, 2 * (90 + 120));
   EXPECT_LT(ticks, 2 * (90 + 120) + 60);
   EXPECT_EQ(first, 1394746948532705675ull) << "golden trace of " << ticks << " ticks";
+}
+
+// The scenes after a race (won, lost; met for the first time, battled before, beaten before)
+// end on their picture: the snapshot the story's continue shows behind its question is taken
+// of a frame that no fade darkens.
+TEST_F(DemoControllerDataTree, TheScenesAfterARaceEndOnTheirPictureForTheContinue) {
+  writeDataTree();
+  for (const char* scene : {"1W", "1L", "2L", "3W", "3L"}) {
+    SCOPED_TRACE(scene);
+    int ticks = 0;
+    Seen seen;
+    play(&ticks, &seen, scene);
+    EXPECT_TRUE(seen.clear);
+    EXPECT_EQ(seen.snapshotOpacity, 0) << "the last picture under a fade (" << ticks << " ticks)";
+  }
 }
 
 }  // namespace

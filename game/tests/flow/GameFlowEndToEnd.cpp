@@ -715,16 +715,15 @@ const DamageCase kDamageCases[] = {
     // an empty road, and the game goes on.
     {"data/COURSE/Harrow/collision.bin", Damage::kCut, Play::kTimeAttack, true,
      "ERROR: course Harrow Pass: the road collision ./data/COURSE/Harrow/collision.bin cannot be used: ", "Harrow Pass"},
-    // (The story's rival select starts on the circuit's rival.)
-    {"data/COURSE/Ringwood/collision.bin", Damage::kCut, Play::kStory, true,
-     "ERROR: course Ringwood Circuit: the road collision ./data/COURSE/Ringwood/collision.bin cannot be used: ",
-     "Ringwood Circuit"},
+    // (A new player's rival select starts on the first rival's course, the pass.)
+    {"data/COURSE/Harrow/collision.bin", Damage::kCut, Play::kStory, true,
+     "ERROR: course Harrow Pass: the road collision ./data/COURSE/Harrow/collision.bin cannot be used: ", "Harrow Pass"},
     // A road garbled at its own size, which its reader could take for a road: refused as a cut
     // one, never raced (the car would circle on the shoulder of a road of no shape).
-    {"data/COURSE/Ringwood/collision.bin", Damage::kGarbleVertices, Play::kStory, true,
-     "ERROR: course Ringwood Circuit: the road collision ./data/COURSE/Ringwood/collision.bin cannot be used: its check "
+    {"data/COURSE/Harrow/collision.bin", Damage::kGarbleVertices, Play::kStory, true,
+     "ERROR: course Harrow Pass: the road collision ./data/COURSE/Harrow/collision.bin cannot be used: its check "
      "value does not match the data tree's list",
-     "Ringwood Circuit"},
+     "Harrow Pass"},
     {"data/COURSE/Harrow/collision.bin", Damage::kGarbleMiddle, Play::kTimeAttack, true,
      "ERROR: course Harrow Pass: the road collision ./data/COURSE/Harrow/collision.bin cannot be used: its check value "
      "does not match the data tree's list",

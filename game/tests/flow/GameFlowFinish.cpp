@@ -44,9 +44,9 @@ const std::vector<Rect> kMeterMasks{{1120, 580, 1360, 768}};
 // came to stand); the panel's frame is what stays.
 const std::vector<Rect> kStoryResultMasks{{200, 84, 1160, 684}, {0, 0, 1360, 84}, {0, 684, 1360, 768},
                                           {0, 84, 80, 684}, {1280, 84, 1360, 684}};
-// The story's race at night on the circuit run backwards, from the view from the car (the
-// driver changes a view behind the car to it) at a player's speed: kPlayerKmh on average over the
-// race, its standing start and its three laps.
+// The story's race, a new player's first: against the first rival on the pass by day, uphill,
+// from the view from the car (the driver changes a view behind the car to it) at a player's
+// speed: kPlayerKmh on average over the race from its standing start to the goal.
 // A player's speed, on average over a lap. The driver's fastest laps run at 71 to 98 km/h and
 // its story race at 68 to 71 on a quiet machine; beside a full run of the other plays, with the
 // driver's looks at the window coming later, the circuit's fastest lap has come down to 60 (a
@@ -353,8 +353,9 @@ protected:
     }
     ASSERT_GT(shown, 0) << "the result shows no time (no goal?); " << roaddrive::traceSummary(trace_) << "\n"
                         << driveReport(trace_) << "flow log:\n" << logText();
-    // The story's first race: the circuit's three laps.
-    const RaceRun run = readRun(trace_, 3, kCircuitPoints);
+    // A new player's first story race: the first rival's, on the pass from its start to its goal.
+    const FinishCourse& pass = kFinishCourses[1];
+    const RaceRun run = readRun(trace_, pass.laps, pass.points);
     ASSERT_GE(run.finish, 0.0) << "the trace shows no finish\n" << driveReport(trace_);
     EXPECT_TRUE(run.growing) << "the course position fell back at " << run.fallBack << "\n" << driveReport(trace_);
     // The crossing lies in the second between the two trace lines about it.

@@ -139,6 +139,17 @@ std::vector<std::pair<int, int>> changedRivalCells(const CardProgress& a, const 
   return cells;
 }
 
+// The rival cells (course, position) whose veiled bit is set: the rivals not yet offered.
+std::vector<std::pair<int, int>> veiledRivalCells(const CardProgress& p) {
+  std::vector<std::pair<int, int>> cells;
+  for (size_t w = 0; w < p.rivalCells.size(); ++w) {
+    for (int c = 0; c < 8; ++c) {
+      if (((p.rivalCells[w] >> (4 * c)) & 0x8u) != 0) cells.emplace_back(static_cast<int>(w), c);
+    }
+  }
+  return cells;
+}
+
 std::string describe(const CardProgress& p) {
   char text[320];
   std::snprintf(text, sizeof text, "state %u, CRC %d, story rounds %u, story flag %#x, challenges %u, points %u, races %u, cars %d (first %#x), %zu time records",
@@ -184,8 +195,10 @@ protected:
   // From the insert screen on, the story mode's race of a card play, its after-game steps and
   // the attract loop again: the mode select's START takes the story, the rival select and the
   // talk go on at each START. The story's steps in the flow log: the rival's cut scene before
-  // the race (its talk sequence, ended by itself, 0), the race, its result and the rival's talk
-  // after it. With `look`, both are seen on screen first, each played without a START (which
+  // the race (its talk sequence, ended by itself, 0), the race, its result, the rival's talk
+  // after it and the continue question (the race against the first rival is lost at the
+  // time-up; a START takes the same rival again, whose coins the play lacks, so the question's
+  // countdown ends the play). With `look`, both are seen on screen first, each played without a START (which
   // skips a cut): the cut scene by its versus banner over the letterbox, the talk by the rival's
   // balloon; their golden frames.
   void storyRaceToTheAttractLoop(bool look) {
@@ -261,10 +274,12 @@ protected:
     ASSERT_TRUE(await({"regist GameAfter", "regist UserExit"}, 150, [&] { tap(XK_Return); }));
     std::string missing;
     EXPECT_GE(findInOrder(log(), {"regist StoryLoadResource", "regist RivalTalk", "regist StoryRace", "end RivalTalk 0",
-                                  "regist StoryResult", "end StoryRace 0", "regist RivalTalk", "end RivalTalk 0"},
+                                  "regist StoryResult", "end StoryRace 0", "regist RivalTalk", "end RivalTalk 0",
+                                  "regist StoryContinue"},
                           story, &missing),
               0)
-        << "the story's cut scene or the rival's talk did not play (no \"" << missing << "\"); flow log:\n" << logText();
+        << "the story's cut scene, the rival's talk or the continue question did not come (no \"" << missing
+        << "\"); flow log:\n" << logText();
     ASSERT_TRUE(
         await({"end UserExit 0", "end GameAfter 0", "regist Advertise", "end Game 1"}, 150, [&] { tap(XK_Return); }));
   }
@@ -276,8 +291,8 @@ protected:
 // (up, START) and paid with coins, the card unit draws a card out of its stocker, the avatar is
 // the first one shown, the name is six decides on the name grid's first cell ("Ａ") kept at the
 // entry's time-up, and the card plays the story's race with the rival's cut scene before it and
-// the rival's talk after it (both in the flow log and on screen); after the game it is written
-// and comes out. A second session with the same card inserted finds it: the start menu of a
+// the rival's talk after it (both in the flow log and on screen): the first rival's race, the
+// final rival kept veiled; after the game it is written and comes out. A second session with the same card inserted finds it: the start menu of a
 // known card showing its points and plays, no car select (its car is on the card), and the story
 // goes on from its step (its round, challenge count and battle results).
 TEST_F(GameFlowCardSessions, ANewCardFromTheStockerKeepsItsProgressForASecondSession) {
@@ -416,8 +431,17 @@ TEST_F(GameFlowCardSessions, ANewCardFromTheStockerKeepsItsProgressForASecondSes
   EXPECT_GE(first.cars, 1) << "the car of the car select is not on the card";
   EXPECT_NE(first.firstCar, cCarSpec::kEmptyCarID);
   EXPECT_EQ(first.totalRace, made.totalRace + 1) << "the race is not counted";
-  // The story begun (its first round) and its first rival challenge counted.
-  EXPECT_EQ(first.storyRounds, 1u) << "the story was not begun on the card";
+  // The story begun against its first rival: the new card's story keeps its final rival veiled,
+  // and its first race (lost at the time-up) is not the final one: the round stays the first
+  // (0), the rival raced has the lost battle in its cell, every other cell is as the card was
+  // made, and its first rival challenge is counted.
+  EXPECT_FALSE(veiledRivalCells(made).empty()) << "a new card's story veils no rival";
+  EXPECT_EQ(veiledRivalCells(first), veiledRivalCells(made)) << "the first race opened a veiled rival";
+  EXPECT_EQ(first.storyRounds, 0u) << "the new card's first race ended the story's first round";
+  const std::vector<std::pair<int, int>> battled = changedRivalCells(made, first);
+  ASSERT_EQ(battled.size(), 1u) << "the first race's battle result is not in one rival cell";
+  EXPECT_EQ((first.rivalCells[static_cast<size_t>(battled[0].first)] >> (4 * battled[0].second)) & 0x3u, 1u)
+      << "the rival's cell does not hold the lost battle";
   EXPECT_GT(first.challenges, made.challenges) << "the story's step did not go on";
   EXPECT_GT(first.points, made.points) << "the race's points are not on the card";
   EXPECT_TRUE(fs::exists(cardUnitFolder() + "/prints/" + uid + ".print")) << "the card was not printed";
@@ -456,19 +480,17 @@ TEST_F(GameFlowCardSessions, ANewCardFromTheStockerKeepsItsProgressForASecondSes
   EXPECT_EQ(second.cars, first.cars);
   EXPECT_EQ(second.firstCar, first.firstCar) << "the second session raced another car";
   EXPECT_EQ(second.totalRace, first.totalRace + 1);
-  // The story goes on from the first session's step: its round kept (the first session's race,
-  // the story's opening against its final rival, began the first round and opened the rivals
-  // afresh), one challenge more, the story's flags and conquered courses kept, and the rival
-  // the second session raced has its battle result in its cell (lost at the time-up: 1), every
-  // other cell as the first session left it. The points add up.
+  // The story goes on from the first session's step: its round kept, one challenge more, the
+  // story's flags and conquered courses kept, and the battle results as the first session left
+  // them (the second session's race, against the same first rival and lost again, keeps the
+  // rival's lost battle: a loss after a loss stays 1), the final rival still veiled. The points
+  // add up.
   EXPECT_EQ(second.storyRounds, first.storyRounds) << "the story's round was not kept";
   EXPECT_EQ(second.challenges, first.challenges + 1) << "the story began again instead of going on";
   EXPECT_EQ(second.storyFlag, first.storyFlag);
   EXPECT_EQ(second.conqueredCourses, first.conqueredCourses) << "the conquered courses changed without a win";
-  const std::vector<std::pair<int, int>> battled = changedRivalCells(first, second);
-  ASSERT_EQ(battled.size(), 1u) << "the story's battle results did not carry over (not one rival cell changed)";
-  EXPECT_EQ((second.rivalCells[static_cast<size_t>(battled[0].first)] >> (4 * battled[0].second)) & 0x3u, 1u)
-      << "the rival's cell does not hold the lost battle";
+  EXPECT_TRUE(changedRivalCells(first, second).empty()) << "the story's battle results did not carry over";
+  EXPECT_EQ(veiledRivalCells(second), veiledRivalCells(made)) << "a lost race opened a veiled rival";
   EXPECT_GT(second.points, first.points) << "the first session's points were lost";
   // A story race writes no time records to the card (its times are the cabinet's, and a race to
   // the time-up has none): the time-attack records and their section times stay as they were.
