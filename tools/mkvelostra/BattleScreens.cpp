@@ -449,7 +449,8 @@ constexpr int32_t kTimeAttackChoiceTextId = 5;
 // The advice after a lost race: its panel (cell 6) and two lines, all on selector 0. The
 // three-way choice opens in the middle of the screen while the advice is still shown, so the
 // advice stands below the choice's box, clear of it and above the guide's band. Its closing
-// list (1) draws nothing: the advice is gone by the time the coin dialog takes the middle.
+// list (1) keeps the panel's cell and hides it: the advice is gone by the time the coin dialog
+// takes the middle.
 constexpr float kAdviceW = 1000.0f;
 constexpr float kAdviceH = 140.0f;
 constexpr float kAdviceY = -(kChoiceDialogH / 2.0f + 12.0f + kAdviceH / 2.0f);
@@ -462,7 +463,7 @@ ScreenTrunk advicePanel() {
   panel.height = kAdviceH;
   panel.lists = {
       screenList(0, {placedAt(0.0f, kAdviceY), panelCell(6), vostMom(2053, drawParamBlock({1, 0}), battleListKey(0, 0, 0))}),
-      screenList(1, {placedAt(0.0f, kAdviceY), vostMom(2053, drawParamBlock({0, 0}), battleListKey(0, 0, 1))})};
+      screenList(1, {placedAt(0.0f, kAdviceY), panelCell(6), vostMom(2053, drawParamBlock({0, 0}), battleListKey(0, 0, 1))})};
   b.leaves.push_back(std::move(panel));
   const std::pair<int32_t, float> lineAt[] = {{0, 30.0f}, {1, -20.0f}};
   for (const auto& [key, y] : lineAt) {
@@ -478,10 +479,7 @@ ScreenTrunk advicePanel() {
 
 ScreenTable continueStory() {
   // The advice, the next rival's preview and the choice come after the gray-out has started.
-  // The advice stays while the question after a lost race is asked: it stands above the
-  // question's box (from y 160 up) and below the top bar (from y 298 up).
-  ScreenTrunk advice = trunkOf(branchOf(0, 1000.0f, 120.0f, 6, {{0, upTo(2)}},
-                                        {{kText, 0, -460.0f, 30.0f}, {kText, 1, -460.0f, -20.0f}}, kDialogSortGroup, 0.0f, 229.0f));
+  ScreenTrunk advice = advicePanel();
   // Trunk 0 after a win (the next rival, another course, the end), trunk 1 after a loss (the
   // same rival again, another course, the end). Their boxes stand a group over the preview's
   // blurred background, which lies behind them in the box's group.

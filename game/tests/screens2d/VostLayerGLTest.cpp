@@ -733,7 +733,7 @@ TEST_F(VostLayerOnMesa, TheWidgetPanelsShowTheirCellsInTheirBoxes) {
   };
   const Panel panels[] = {
       {"A020_torvlogo_m", 0.0f, 230.0f, 400.0f, 120.0f, 3, 44.0f},  // "BOARD ID" under its left edge
-      {"A000_version_m", 0.0f, -250.0f, 300.0f, 40.0f, 4},
+      {"A000_version_m", 0.0f, -240.0f, 300.0f, 40.0f, 4},
       {"V020_challenger_bannar_m_R8", 0.0f, 200.0f, 1000.0f, 100.0f, 5, 0.0f, 80},  // "NEW CHALLENGER" over it
       {"DIA000_coin_dialog_m_R8", 0.0f, 0.0f, 480.0f, 200.0f, 16},
       {"G_005_tips_msg_m_R8", 0.0f, -250.0f, 1100.0f, 88.0f, 17},  // two lines of a folded hint

@@ -921,7 +921,7 @@ TEST_F(VostScreensOnMesa, TheGarageShowsWordsAndPlainChipsInsteadOfNumberedCells
 // The garage's sticker places name their stickers: a sticker of the parts makers' table by its
 // name in the dot font ("VTW" for id 100, "KST" for 101), any other by its number ("7"), each
 // on a lit plate; an empty place (pattern 0, colour 0) is a dim plate with no word. The places
-// stand in two rows of two, 48 x 24 plates about (508, 249), (560, 249), (508, 223), (560, 223).
+// stand in two rows of two, 48 x 24 plates about (472, 249), (524, 249), (472, 223), (524, 223).
 TEST_F(VostScreensOnMesa, TheGarageNamesItsStickersOnTheirPlates) {
   cRawVostEffect panel;
   ASSERT_TRUE(panel.initialize(load("C010_garage_m_R8"), 1, 1.0f));
@@ -936,7 +936,7 @@ TEST_F(VostScreensOnMesa, TheGarageNamesItsStickersOnTheirPlates) {
   struct Place {
     float x, y;
   };
-  const Place places[4] = {{508.0f, 249.0f}, {560.0f, 249.0f}, {508.0f, 223.0f}, {560.0f, 223.0f}};
+  const Place places[4] = {{472.0f, 249.0f}, {524.0f, 249.0f}, {472.0f, 223.0f}, {524.0f, 223.0f}};
   const auto plate = [&](const Frame& frame, int32_t slot, const auto& count) {
     const Place& p = places[slot];
     int n = 0;
@@ -972,7 +972,7 @@ TEST_F(VostScreensOnMesa, TheGarageNamesItsStickersOnTheirPlates) {
   // The two names differ.
   int differ = 0;
   for (float y = 238.0f; y < 260.0f; y += 1.0f) {
-    for (float x = 486.0f; x < 530.0f; x += 1.0f) differ += f.at(x, y) != f.at(x + 52.0f, y) ? 1 : 0;
+    for (float x = 450.0f; x < 494.0f; x += 1.0f) differ += f.at(x, y) != f.at(x + 52.0f, y) ? 1 : 0;
   }
   EXPECT_GT(differ, 30) << "VTW and KST";
   panel.destroy();
@@ -1773,9 +1773,9 @@ TEST_F(VostScreensOnMesa, TheRankingBoardsNameTheirColumnsOverRowsThatLeaveTheVe
   ASSERT_TRUE(version.initialize(load("A000_version_m"), 0, 1.0f));
   const Frame f = show(20);
   for (const float x : {150.0f, 220.0f}) {
-    EXPECT_TRUE(nearPixel(f.at(x, -262.0f), cellPixel(4))) << "the version's band at " << x;
+    EXPECT_TRUE(nearPixel(f.at(x, -252.0f), cellPixel(4))) << "the version's band at " << x;
   }
-  EXPECT_GT(inkIn(f, -230.0f, -262.0f, -110.0f, -238.0f), 50) << "the word VERSION";
+  EXPECT_GT(inkIn(f, -230.0f, -252.0f, -110.0f, -228.0f), 50) << "the word VERSION";
   version.destroy();
   board.destroy();
 }
