@@ -274,8 +274,8 @@ protected:
     ASSERT_TRUE(await({"regist GameAfter", "regist UserExit"}, 150, [&] { tap(XK_Return); }));
     std::string missing;
     EXPECT_GE(findInOrder(log(), {"regist StoryLoadResource", "regist RivalTalk", "regist StoryRace", "end RivalTalk 0",
-                                  "regist StoryResult", "end StoryRace 0", "regist RivalTalk", "end RivalTalk 0",
-                                  "regist StoryContinue"},
+                                  "regist StoryResult", "end StoryRace 0", "regist RivalTalk", "regist StoryContinue",
+                                  "end RivalTalk 0"},
                           story, &missing),
               0)
         << "the story's cut scene, the rival's talk or the continue question did not come (no \"" << missing
