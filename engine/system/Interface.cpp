@@ -332,7 +332,10 @@ uint32_t _sInterface::getRepeat(int32_t port) { return port >= 0 && port < kPort
 
 bool _sInterface::checkKeyboardSts(unsigned long keysym) {
   if (keysym > kMaxKeysym) return false;
-  return (g_keys[keysym] & kKeyHeld) != 0;
+  // A press that waits for its own frame reads up until then, as in the port's word: a key let
+  // go and pressed again between two frames is two presses, not one hold.
+  const uint8_t key = g_keys[keysym];
+  return (key & kKeyHeld) != 0 && (key & kKeyUpThisFrame) == 0;
 }
 
 bool _sInterface::checkKeyboardTrg(unsigned long keysym) {

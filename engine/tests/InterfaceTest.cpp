@@ -107,7 +107,8 @@ TEST_F(InterfaceTest, KeyTappedBetweenTwoFramesIsSeenForOneFrame) {
 // Every press is an edge of the port word of its own, however the presses fall between the
 // frames: taps between two frames in a row, a tap in the frame after a hold, a key let go and
 // pressed again between two frames, and two taps between the same two frames. Each press shows
-// as a frame with the key down after a frame with it up; nothing is shown twice.
+// as a frame with the key down after a frame with it up; nothing is shown twice. The key table
+// (held, or tapped this frame) reads the same frames as the word.
 TEST_F(InterfaceTest, EveryPressIsAnEdgeHoweverThePressesFallBetweenFrames) {
   struct Case {
     const char* name;
@@ -127,7 +128,7 @@ TEST_F(InterfaceTest, EveryPressIsAnEdgeHoweverThePressesFallBetweenFrames) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     _sInterface::resetForTest();
-    std::string word, edges, expectedEdges;
+    std::string word, edges, expectedEdges, table;
     char last = '0';
     for (size_t f = 0; f < c.before.size(); ++f) {
       for (char e : c.before[f]) {
@@ -137,11 +138,13 @@ TEST_F(InterfaceTest, EveryPressIsAnEdgeHoweverThePressesFallBetweenFrames) {
       frame();
       word += _sInterface::checkStsOn(_sInterface::kPORT_1, _sInterface::kKEY_LEFT) ? '1' : '0';
       edges += _sInterface::checkTrgOn(_sInterface::kPORT_1, _sInterface::kKEY_LEFT) ? '1' : '0';
+      table += _sInterface::checkKeyboardSts(XK_Left) || _sInterface::checkKeyboardTrg(XK_Left) ? '1' : '0';
       expectedEdges += c.word[f] == '1' && last == '0' ? '1' : '0';
       last = c.word[f];
     }
     EXPECT_EQ(word, c.word);
     EXPECT_EQ(edges, expectedEdges);
+    EXPECT_EQ(table, c.word) << "the key table reads as the port's word";
     long presses = 0;
     for (const std::string& b : c.before) presses += std::count(b.begin(), b.end(), 'p');
     EXPECT_EQ(std::count(edges.begin(), edges.end(), '1'), presses) << "one edge a press";

@@ -38,18 +38,19 @@ struct SwitchBit {
   int32_t player;
   uint8_t mask;  // of the player's first switch byte
   uint32_t buttons;
+  uint32_t panel;  // the hand panel's button that sets the switch on the stand-in node, or 0
 };
 const SwitchBit kSwitchMap[] = {
-    {0, arcade::jvs::kPLAYER_START, cUi::kBTN_START},
-    {0, arcade::jvs::kPLAYER_PUSH1, cUi::kBTN_VIEW},
-    {0, arcade::jvs::kPLAYER_SERVICE, cUi::kBTN_SERVICE},
-    {0, arcade::jvs::kPLAYER_UP, cUi::kBTN_UP | cUi::kBTN_UP2},
-    {0, arcade::jvs::kPLAYER_DOWN, cUi::kBTN_DOWN | cUi::kBTN_DOWN2},
-    {0, arcade::jvs::kPLAYER_LEFT, cUi::kBTN_LEFT | cUi::kBTN_STEP_LEFT},
-    {0, arcade::jvs::kPLAYER_RIGHT, cUi::kBTN_RIGHT | cUi::kBTN_STEP_RIGHT},
+    {0, arcade::jvs::kPLAYER_START, cUi::kBTN_START, arcade::kHAND_START},
+    {0, arcade::jvs::kPLAYER_PUSH1, cUi::kBTN_VIEW, arcade::kHAND_VIEW_CHANGE},
+    {0, arcade::jvs::kPLAYER_SERVICE, cUi::kBTN_SERVICE, 0},
+    {0, arcade::jvs::kPLAYER_UP, cUi::kBTN_UP | cUi::kBTN_UP2, arcade::kHAND_UP},
+    {0, arcade::jvs::kPLAYER_DOWN, cUi::kBTN_DOWN | cUi::kBTN_DOWN2, arcade::kHAND_DOWN},
+    {0, arcade::jvs::kPLAYER_LEFT, cUi::kBTN_LEFT | cUi::kBTN_STEP_LEFT, arcade::kHAND_LEFT},
+    {0, arcade::jvs::kPLAYER_RIGHT, cUi::kBTN_RIGHT | cUi::kBTN_STEP_RIGHT, arcade::kHAND_RIGHT},
     // The shift lever on player 2: up is one gear up, down one gear down.
-    {1, arcade::jvs::kPLAYER_UP, cUi::kBTN_SHIFT_UP | cUi::kBTN_DOWN2},
-    {1, arcade::jvs::kPLAYER_DOWN, cUi::kBTN_SHIFT_DOWN | cUi::kBTN_UP2},
+    {1, arcade::jvs::kPLAYER_UP, cUi::kBTN_SHIFT_UP | cUi::kBTN_DOWN2, arcade::kHAND_LEVER_UP},
+    {1, arcade::jvs::kPLAYER_DOWN, cUi::kBTN_SHIFT_DOWN | cUi::kBTN_UP2, arcade::kHAND_LEVER_DOWN},
 };
 
 constexpr uint8_t kLampAddress = 1;
@@ -138,7 +139,12 @@ void cUiJVS::getKey(uint32_t& buttons, uint8_t& accel, uint8_t& brake, int8_t& s
   const _sJvsNodeInfo* node = firstNode();
   if (node != nullptr) _lostFrames = node->bAnswered ? 0 : std::min(_lostFrames + 1, kLostFrames);
   if (node != nullptr && _lostFrames < kLostFrames) {
+    // A switch the hand panel held in this frame or the last is the keyboard's, whose own bits
+    // are in already: the node's copy, an exchange late, would bridge the frame a key reads up
+    // between two presses, and the second press would be lost.
+    const uint32_t panel = _panelHeld[0] | _panelHeld[1];
     for (const SwitchBit& s : kSwitchMap) {
+      if ((s.panel & panel) != 0) continue;
       if ((node->ucPlayerSw[s.player * _sJvsNodeInfo::kPlayerBytes] & s.mask) != 0) buttons |= s.buttons;
     }
     if ((node->ucSystemSw & arcade::jvs::kSYSTEM_TEST) != 0) buttons |= kBTN_TEST;
@@ -167,7 +173,9 @@ void cUiJVS::handleStandInKeys() {
   if (_sInterface::checkKeyboardTrg(XK_F12)) arcade::insertCoinByHand(0);
   // The panel's buttons reach the simulated node's switches (the cabinet library applies them
   // only to a simulated bus), so that what reads the node sees them as the cabinet's.
-  arcade::setHandPanelButtons(handPanelButtons(_sInterface::getStatus(0)));
+  const uint32_t panel = handPanelButtons(_sInterface::getStatus(0));
+  _panelHeld[1] = _panelHeld[0];
+  _panelHeld[0] = arcade::setHandPanelButtons(panel) ? panel : 0;
   // The wheel and pedals on the arrows and on a and d (not Up and Down: they move the menus).
   struct AxisKey {
     unsigned long key, other;

@@ -88,4 +88,5 @@ private:
   int32_t _stepCountdown[2] = {0, 0};  // left, right
   int32_t _lostFrames = 0;             // frames the first node has not answered
   bool _standInWheel = false;          // the keyboard's arrows drive the simulated wheel
+  uint32_t _panelHeld[2] = {0, 0};     // the hand panel's buttons given in this frame and the last
 };

@@ -588,3 +588,47 @@ TEST_F(StandInKeys, AnArrowPressIsOneStepHoweverLongAndHoweverClose) {
     }
   }
 }
+
+// The hand panel's keys reach the stand-in node as its switches, which the driver reads an
+// exchange late; the keyboard gives their bits in the frame itself. A press of any of them is
+// one press of each of its buttons, however short the gap before the next: the node's late
+// copy of the last press must not fill the frame the key reads up in between.
+TEST_F(StandInKeys, APanelKeyPressIsOnePressOfItsButtonsHoweverClose) {
+  struct Key {
+    unsigned long keysym;
+    uint32_t buttons;
+  };
+  const Key keys[] = {
+      {XK_space, cUi::kBTN_START},
+      {XK_Shift_L, cUi::kBTN_VIEW},
+      {XK_Page_Up, cUi::kBTN_UP | cUi::kBTN_UP2},
+      {XK_Page_Down, cUi::kBTN_DOWN | cUi::kBTN_DOWN2},
+      {XK_z, cUi::kBTN_LEFT | cUi::kBTN_STEP_LEFT | cUi::kBTN_SHIFT_DOWN | cUi::kBTN_UP2},
+      {XK_x, cUi::kBTN_RIGHT | cUi::kBTN_STEP_RIGHT | cUi::kBTN_SHIFT_UP | cUi::kBTN_DOWN2},
+  };
+  constexpr int kTaps = 3;
+  auto ui = startSimulated();
+  for (int f = 0; f < 3; ++f) frame(*ui);
+  for (const Key& k : keys) {
+    for (int down = 0; down <= 4; ++down) {
+      for (int up = 1; up <= 3; ++up) {
+        SCOPED_TRACE(testing::Message() << "key " << k.keysym << ", " << down << " frames down, " << up << " up");
+        std::vector<uint32_t> pressed;  // the key's buttons pressed in each frame they were
+        for (int tap = 0; tap < kTaps; ++tap) {
+          press(k.keysym);
+          if (down == 0) release(k.keysym);  // a tap between two frames
+          for (int f = 0; f < std::max(down, 1) + up; ++f) {
+            if (f == down && down > 0) release(k.keysym);
+            frame(*ui);
+            if ((ui->ulTrg & k.buttons) != 0) pressed.push_back(ui->ulTrg & k.buttons);
+          }
+        }
+        for (int f = 0; f < 6; ++f) {
+          frame(*ui);
+          if ((ui->ulTrg & k.buttons) != 0) pressed.push_back(ui->ulTrg & k.buttons);
+        }
+        EXPECT_EQ(pressed, std::vector<uint32_t>(kTaps, k.buttons));
+      }
+    }
+  }
+}
