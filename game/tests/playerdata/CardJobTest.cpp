@@ -880,6 +880,30 @@ TEST_F(CardUnitFixture, AServiceThatPollsIsWaitedForAsLongAsItTakes) {
   EXPECT_EQ(card_->_card_state, cCardIF::kCARD_TAKEN_IN);
 }
 
+// A card write on a slow disk keeps the unit at work: the service moves its poll count on at
+// each piece of the write, so a write whose pieces each take a while, the whole far longer
+// than the polls a silent service is allowed, is waited for and ends well.
+TEST_F(CardUnitFixture, ASlowCardWriteIsWaitedFor) {
+  startUnit();
+  startCardIF();
+  card_->_silent_poll_limit = 250;
+  insertAndLoad(makeCard(cu::kCARD_DATA, makeRecord(1)));
+  std::atomic<int> pieces{0};
+  service_->setWriteHook([&](int) {
+    ++pieces;
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  });
+  std::vector<uint8_t> record = makeRecord(2);
+  job_.reset();
+  job_.pArg2 = record.data();
+  card_->reqWrite(&job_, 4);
+  ASSERT_TRUE(waitDone(job_));
+  EXPECT_EQ(pieces.load(), cu::CardUnitService::kWritePieces);
+  EXPECT_EQ(job_.slResult, 0);
+  EXPECT_EQ(card_->_status, cCardIF::kSTATUS_DONE);
+  EXPECT_TRUE(card_->isCardIFAlive());
+}
+
 // Each play's write of the card takes one play off it: the game reads the plays left after the
 // write, down to none.
 TEST_F(CardUnitFixture, EachWriteOfAPlayTakesAPlayOffTheCard) {
