@@ -125,6 +125,13 @@ void sBrisaLib::update() {
   sequence(m_pMailbox).store(next, std::memory_order_release);
 }
 
+bool sBrisaLib::withdraw() {
+  if (m_pMailbox == nullptr) return false;
+  uint16_t posted = m_Sequence;
+  return sequence(m_pMailbox).compare_exchange_strong(posted, static_cast<uint16_t>(m_Sequence - 1),
+                                                        std::memory_order_acq_rel);
+}
+
 bool sBrisaLib::isupdated() const {
   return m_pMailbox != nullptr && sequence(m_pMailbox).load(std::memory_order_acquire) != m_Sequence;
 }

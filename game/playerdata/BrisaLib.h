@@ -64,6 +64,11 @@ public:
   bool islocked() const;
   void update();
   bool isupdated() const;
+  // The command last posted taken back while no service has taken it (the sequence word still
+  // the number this client wrote): a poster that gave up on a service that is gone, so that a
+  // service taking the mailbox over later does not serve a command nobody waits for. False
+  // when a service took it meanwhile.
+  bool withdraw();
   bool checkfinished() const { return isupdated(); }
   bool execcmd(uint8_t code, uint32_t parameter);
   // -1 while the command runs, then ret (0 to 255), again on every further call.

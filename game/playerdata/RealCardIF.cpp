@@ -109,6 +109,7 @@ int cRealCardIF::setCounter(int index) {
   while ((r = _pSbrisa->auto_wait()) < 0) {
     if (isStopRequested()) return _pSbrisa->getcounter(index);
     if (watch.isSilent(_pSbrisa->getservicepolls(), _silent_poll_limit)) {
+      _pSbrisa->withdraw();
       markUnitSilent(watch.last(), kCMD_STEP_COUNTER);
       _error_code = 423;
       return _pSbrisa->getcounter(index);

@@ -11,7 +11,9 @@
 // unanswered. The service moves its poll count on at every poll, also while it waits for a
 // card or writes one, so a job counts its own polls in which that count stood still: after
 // _silent_poll_limit of them the unit does not answer, and the job ends as for a unit that is
-// not alive (card error 423, result 0x7FFF0008), saying so on the console. Until the count
+// not alive (card error 423, result 0x7FFF0008), saying so on the console; a command of its
+// own that no service took it takes back, so that a service taking the mailbox over later does
+// not serve it behind the game's back. Until the count
 // moves again (a service took the mailbox over) the unit reads as not alive and every job
 // ends so at once.
 #pragma once

@@ -80,6 +80,7 @@ public:
         return -1;
       }
       if (watch.isSilent(_pSbrisa->getservicepolls(), m_pCard->_silent_poll_limit)) {
+        _pSbrisa->withdraw();
         m_pCard->markUnitSilent(watch.last(), m_Command);
         m_pCard->_error_code = 423;
         end(cCardIF::kSTATUS_FAILED, kCARD_JOB_UNIT_DEAD);

@@ -67,3 +67,17 @@ TEST(FlowOutputTail, TheLastBytesOrACrashReportWhole) {
   EXPECT_EQ(gameflowtest::outputTail(early + "fatal signal 6 (SIGABRT)\n"),
             "..." + std::string(1475, 'e') + "fatal signal 6 (SIGABRT)\n");
 }
+
+// A child's output file keeps every line of both its streams, in the order they were written:
+// the error stream's lines are never written over by the standard output's.
+TEST(FlowChildOutput, BothStreamsKeepEveryLineInTheirOrder) {
+  const vantortest::TempDir dir("flow-child-");
+  const std::string out = dir.path() + "/out.txt";
+  const pid_t pid = gameflowtest::spawnChild(
+      {"/bin/sh", "-c", "echo 'ERROR: first' >&2; echo second; echo 'ERROR: third' >&2; echo fourth"}, out, {});
+  ASSERT_GT(pid, 0);
+  int status = -1;
+  ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  EXPECT_EQ(gameflowtest::fileBytes(out), "ERROR: first\nsecond\nERROR: third\nfourth\n");
+}

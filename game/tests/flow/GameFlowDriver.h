@@ -213,10 +213,9 @@ inline pid_t spawnChild(const std::vector<std::string>& args, const std::string&
     // whose bytes the force feedback's start-up would write to and read as the board's answers.
     setenv("VANTOR_WHEEL_SERIAL", "sim", 0);
     for (const auto& [name, value] : setup.env) setenv(name.c_str(), value.c_str(), 1);
-    FILE* o = std::freopen(out.c_str(), "w", stdout);
-    FILE* e = std::freopen(out.c_str(), "a", stderr);
-    (void)o;
-    (void)e;
+    // Both streams on one open file, so one offset: opened apart, the standard output would
+    // write from the file's start over what the error stream had put there.
+    if (std::freopen(out.c_str(), "w", stdout) == nullptr || dup2(fileno(stdout), STDERR_FILENO) < 0) _exit(127);
     std::vector<char*> argv;
     for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);

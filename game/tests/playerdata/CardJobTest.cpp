@@ -859,6 +859,45 @@ TEST_F(CardUnitFixture, AJobOnAServiceThatIsGoneEndsWithTheDeadUnitsError) {
   EXPECT_EQ(commandsSeen(), std::vector<uint8_t>{138});
 }
 
+// A command posted after the service was gone is never taken, and the job that gave up on it
+// takes it back: the service that later takes the mailbox over serves none of it (a load
+// nobody waits for would take the next card in behind the game's back and keep the unit busy
+// for a minute, refusing the game's own posts), and serves the game's next job at once.
+TEST_F(CardUnitFixture, ACommandGivenUpOnIsNotServedByTheServiceThatTakesOver) {
+  startUnit();
+  startCardIF();
+  card_->_silent_poll_limit = 200;
+  const uint32_t uid = makeCard(cu::kCARD_DATA, makeRecord(1));
+  service_->vanish();
+  testing::internal::CaptureStderr();
+  job_.reset();
+  card_->reqLoad(&job_);
+  const bool done = waitDone(job_);
+  testing::internal::GetCapturedStderr();
+  ASSERT_TRUE(done);
+  EXPECT_EQ(static_cast<uint32_t>(job_.slResult), 0x7FFF0008u);
+  EXPECT_EQ(card_->_error_code, 423);
+
+  auto next = std::make_unique<CardUnitService>(key_, unitDir_);
+  next->setLog(nullptr);
+  std::string error;
+  ASSERT_TRUE(next->open(&error)) << error;
+  next->start();
+  service_->close();
+  service_ = std::move(next);
+  // Well past the poll that would take a command left posted.
+  const uint32_t from = cu::servicePolls(_pSbrisa->mailbox()).load();
+  while (cu::servicePolls(_pSbrisa->mailbox()).load() - from < 50u) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  EXPECT_TRUE(commandsSeen().empty()) << "the load given up on was served";
+  ASSERT_TRUE(service_->insertCard(uid));
+  EXPECT_EQ(service_->slot(), CardUnitService::kSLOT_ENTRANCE) << "the card was taken in by no job of the game's";
+  job_.reset();
+  card_->reqEject(&job_);
+  ASSERT_TRUE(waitDone(job_));
+  EXPECT_EQ(job_.slResult, 0);
+  EXPECT_EQ(commandsSeen(), std::vector<uint8_t>{138});
+}
+
 // A unit at work is never taken for gone: a load waits for its card as long as it takes, past
 // many times the polls a silent service is allowed, since the service polls meanwhile.
 TEST_F(CardUnitFixture, AServiceThatPollsIsWaitedForAsLongAsItTakes) {
@@ -878,6 +917,30 @@ TEST_F(CardUnitFixture, AServiceThatPollsIsWaitedForAsLongAsItTakes) {
   ASSERT_TRUE(waitDone(job_));
   EXPECT_EQ(job_.slResult, 0);
   EXPECT_EQ(card_->_card_state, cCardIF::kCARD_TAKEN_IN);
+}
+
+// A card write on a slow disk keeps the unit at work: the service moves its poll count on at
+// each piece of the write, so a write whose pieces each take a while, the whole far longer
+// than the polls a silent service is allowed, is waited for and ends well.
+TEST_F(CardUnitFixture, ASlowCardWriteIsWaitedFor) {
+  startUnit();
+  startCardIF();
+  card_->_silent_poll_limit = 250;
+  insertAndLoad(makeCard(cu::kCARD_DATA, makeRecord(1)));
+  std::atomic<int> pieces{0};
+  service_->setWriteHook([&](int) {
+    ++pieces;
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  });
+  std::vector<uint8_t> record = makeRecord(2);
+  job_.reset();
+  job_.pArg2 = record.data();
+  card_->reqWrite(&job_, 4);
+  ASSERT_TRUE(waitDone(job_));
+  EXPECT_EQ(pieces.load(), cu::CardUnitService::kWritePieces);
+  EXPECT_EQ(job_.slResult, 0);
+  EXPECT_EQ(card_->_status, cCardIF::kSTATUS_DONE);
+  EXPECT_TRUE(card_->isCardIFAlive());
 }
 
 // Each play's write of the card takes one play off it: the game reads the plays left after the
