@@ -123,18 +123,34 @@ TEST(VostTipsFolding, EveryHintFoldsIntoTwoLinesOfThePanel) {
   EXPECT_GT(folded, 0) << "the long hints are folded";
 }
 
-// The driving hints speak only of what the race display shows: the engine speed is a figure
-// beside "rpm" (no tachometer's dial with a needle and a red zone). The Shift-JIS table holds
-// each Japanese hint as the UTF-8 one does.
-TEST(VostTipsWords, TheDrivingHintsSpeakOnlyOfWhatTheRaceDisplayShows) {
-  const char* const absent[] = {"タコメーター", "針", "レッドゾーン", "转速表", "指针", "红色区域", "红区"};
+// The two shifting hints read as written: the first names the meter's needle nearing its red
+// zone (which the race display's dial shows), the second the sluggish pull. Every driving hint
+// ends in one ASCII space, and the Shift-JIS table holds each Japanese hint as the UTF-8 one does.
+TEST(VostTipsWords, TheShiftingHintsReadAsWrittenAndTheShiftJisTableMatches) {
+  struct Telling {
+    int32_t row;
+    const char* label;
+    const char* japanese;
+    const char* chinese;
+  };
+  const Telling telling[] = {
+      {0, "TIPS_RAC_001", "マニュアル車の場合、加速中にタコメーターの針がレッドゾーン付近になったら、シフトアップをしましょう。 ",
+       "手动档的车辆，在加速过程中转速表的指针接近红色区域时，即可升档。 "},
+      {1, "TIPS_RAC_002", "マニュアル車の場合、加速が鈍いと感じたら、シフトダウンをしてみましょう。 ",
+       "手动档的车辆，当感到车辆加速迟缓时，可降一档试试看。 "},
+  };
+  for (const Telling& t : telling) {
+    EXPECT_STREQ(g_tips_loadUTF8[t.row].label, t.label);
+    EXPECT_STREQ(g_tips_loadUTF8[t.row].pair.japanese, t.japanese) << t.label;
+    EXPECT_STREQ(g_tips_loadUTF8[t.row].pair.chinese, t.chinese) << t.label;
+  }
   for (int32_t i = 0; i < cVostTips::kLoadTips; ++i) {
     const sMsgOne& pair = g_tips_loadUTF8[i].pair;
-    for (const char* text : {pair.japanese, pair.chinese}) {
-      for (const char* word : absent) EXPECT_EQ(std::strstr(text, word), nullptr) << g_tips_loadUTF8[i].label << ": " << word;
-      if (std::strstr(text, "回転") != nullptr || std::strstr(text, "转速") != nullptr) {
-        EXPECT_NE(std::strstr(text, "rpm"), nullptr) << "the engine speed by the display's word: " << text;
-      }
+    for (const char* text : {pair.japanese, pair.chinese, g_tips_load_j[i].japaneseSJIS}) {
+      const size_t n = std::strlen(text);
+      ASSERT_GE(n, 2u) << g_tips_loadUTF8[i].label;
+      EXPECT_EQ(text[n - 1], ' ') << g_tips_loadUTF8[i].label << ": ends in a space";
+      EXPECT_NE(text[n - 2], ' ') << g_tips_loadUTF8[i].label << ": one space";
     }
     unsigned short fromSjis[256] = {};
     unsigned short fromUtf8[256] = {};
