@@ -165,20 +165,33 @@ TEST_F(VelmMotionSoft, ThePositionTheGameWritesKeepsTakingEffectAfterTheWindow) 
   EXPECT_FLOAT_EQ(matrixOf(u).m[3], 0.0f) << "without affection the leaf is back at its origin";
 }
 
+// Each axis's angle is (end - start) / (high - low) x value + start, in degrees turned into kit
+// units truncated toward zero; the value is not offset by the range's low end, and a range
+// narrower than the float epsilon leaves the difference undivided.
 TEST_F(VelmMotionSoft, AValueMapsLinearlyOntoTheAngles) {
   struct Case {
+    Vec3 from, to;
     float low, high, value;
-    int32_t z;
+    int32_t x, y, z;
   } cases[] = {
-      {0.0f, 9000.0f, 4500.0f, 24576},  // 135 degrees
-      {0.0f, 9000.0f, 0.0f, 0},
-      {100.0f, 100.0f, 2.0f, 98304},  // no range: 0 + 270 x 2 = 540 degrees
+      {{0, 0, 0}, {0, 0, 270.0f}, 0.0f, 9000.0f, 4500.0f, 0, 0, 24576},  // 135 degrees
+      {{0, 0, 0}, {0, 0, 270.0f}, 0.0f, 9000.0f, 0.0f, 0, 0, 0},
+      {{0, 0, 0}, {0, 0, 270.0f}, 100.0f, 100.0f, 2.0f, 0, 0, 98304},   // no range: 0 + 270 x 2 = 540 degrees
+      {{0, 0, 0}, {90.0f, 0, 0}, 0.0f, 1.0e-8f, 2.0f, 32768, 0, 0},     // narrower than the epsilon: 180 degrees
+      {{0, 0, 10.0f}, {0, 0, 110.0f}, 1000.0f, 2000.0f, 1500.0f, 0, 0, 29127},  // 100 / 1000 x 1500 + 10 = 160, not 60
+      {{0, 0, 0}, {0, 0, -240.0f}, 0.0f, 10000.0f, 1000.0f, 0, 0, -4369},  // -24 degrees, truncated toward zero
+      {{10.0f, -20.0f, 0}, {30.0f, 20.0f, 0}, 0.0f, 2.0f, 1.0f, 3640, 0, 0},  // each axis its own: 20, 0 degrees
+      {{0, 0, 0}, {0, 0, 90.0f}, 0.0f, 1.0f, -1.0f, 0, 0, -16384},  // a value below the range goes on linearly
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.low << " to " << c.high << ", value " << c.value);
     reset();
-    VelkTrunk* t = chain({vostMom(2013, rotateSoftBlock(RotateSoftParam{{0, 0, 0}, {0, 0, 270.0f}, c.low, c.high, c.value}), 4)});
+    VelkTrunk* t = chain({vostMom(2013, rotateSoftBlock(RotateSoftParam{c.from, c.to, c.low, c.high, c.value}), 4)});
     frame(t);
-    EXPECT_EQ(mom<_velmRotateSoft>(t)->rotation.z, c.z) << c.value;
+    const QetRotation r = mom<_velmRotateSoft>(t)->rotation;
+    EXPECT_EQ(r.x, c.x);
+    EXPECT_EQ(r.y, c.y);
+    EXPECT_EQ(r.z, c.z);
   }
   VelkTrunk* t = chain({vostMom(2013, rotateSoftBlock(RotateSoftParam{{0, 0, 0}, {0, 0, 90.0f}, 0.0f, 1.0f, 0.0f}), 4)});
   frame(t);
@@ -187,6 +200,29 @@ TEST_F(VelmMotionSoft, AValueMapsLinearlyOntoTheAngles) {
   frame(t);
   EXPECT_NEAR(matrixOf(t).m[0], 0.0f, 1e-5f);
   EXPECT_NEAR(matrixOf(t).m[4], 1.0f, 1e-5f);
+}
+
+// After its window the rotation stays on the leaf only when the record keeps affection; in the
+// window it follows the value the game writes.
+TEST_F(VelmMotionSoft, TheRotationOutlivesItsWindowOnlyWithKeepAffection) {
+  struct Case {
+    uint32_t flags;
+    bool turnedAfter;
+  } cases[] = {
+      {kVelkMomRecordKeepRunning | kVelkMomRecordKeepAffection, true},
+      {kVelkMomRecordKeepRunning, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.flags);
+    reset();
+    VelkTrunk* t = chain({windowed(2013, rotateSoftBlock(RotateSoftParam{{0, 0, 0}, {0, 0, 90.0f}, 0.0f, 1.0f, 1.0f}), c.flags,
+                                   0.0f, 3.0f, 4)});
+    frame(t);
+    EXPECT_NEAR(matrixOf(t).m[4], 1.0f, 1e-5f) << "turned by 90 degrees in the window";
+    frames(t, 6);
+    EXPECT_NEAR(matrixOf(t).m[4], c.turnedAfter ? 1.0f : 0.0f, 1e-5f) << "after the window";
+    EXPECT_NEAR(matrixOf(t).m[0], c.turnedAfter ? 0.0f : 1.0f, 1e-5f);
+  }
 }
 
 TEST_F(VelmMotionSoft, AFixedStepJumpsInThe31stFrameThenEvery31) {
