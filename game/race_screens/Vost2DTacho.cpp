@@ -7,6 +7,7 @@
 #include "game/playerdata/Character.h"
 #include "game/race_screens/RaceScreensUtil.h"
 #include "game/screens2d/VostEffect.h"
+#include "game/screens2d/VostModuleIds.h"
 #include "game/screens2d/VostPath.h"
 
 using racescreens::endEffect;
@@ -16,7 +17,6 @@ using racescreens::show;
 namespace {
 
 constexpr int32_t kOpeningFrames = 15;
-constexpr int32_t kNeedleKey = 0;
 constexpr int32_t kSpeedKey = 1;
 constexpr int32_t kReadout2Key = 2;
 constexpr int32_t kIndicatorKey = 4;
@@ -95,8 +95,15 @@ void cVost2DTacho::tick() {
       fNeedle += d > 0.0f ? kNeedleStep : -kNeedleStep;
     }
   }
-  // A resource without the needle module shows no needle (the write is skipped).
-  meter->setCounterDraw(kNeedleKey, static_cast<int32_t>(fNeedle));
+  writeNeedle(meter);
   meter->setCounterDraw(kSpeedKey, slSpeed);
   if (!bReadout2Set) bReadout2Set = meter->setCounterDraw(kReadout2Key, slReadout2);
+}
+
+bool cVost2DTacho::writeNeedle(cVostEffect* meter) const {
+  // The needle turns with the value field of its rotate module; a meter that shows the value as
+  // a figure instead has its counter under the same key. A resource without either shows no
+  // needle (the write is skipped, and the frame goes on).
+  if (meter->findBlock(kNeedleKey, vostmom::kRotateSoft).setF32(kNeedleValueAt, fNeedle)) return true;
+  return meter->setCounterDraw(kNeedleKey, static_cast<int32_t>(fNeedle));
 }

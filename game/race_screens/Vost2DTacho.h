@@ -15,6 +15,10 @@ class cVost2DTacho {
 public:
   static constexpr const char* kResource = "RAC000_meter_l";
   static constexpr float kNeedleStep = 300.0f;
+  // The needle: the value-driven rotate module of either meter under this key, whose value
+  // field (a float at kNeedleValueAt of its block) the meter writes every frame.
+  static constexpr int32_t kNeedleKey = 0;
+  static constexpr uint32_t kNeedleValueAt = 32;
   static constexpr int32_t kLitOffset = 8;
 
   cVost2DTacho() = default;
@@ -30,6 +34,8 @@ public:
   static int32_t meterDesign(uint32_t carFlags);
   // The player car's light flag (false without one).
   static bool playerLight();
+  // Writes the needle's value into the meter's needle module; false when it has none.
+  bool writeNeedle(cVostEffect* meter) const;
   // The meter effect of the variant.
   cVostEffect* meterFor(bool light) const { return light ? pMeterLit : pMeter; }
 

@@ -7,6 +7,7 @@
 
 namespace vostmom {
 
+inline constexpr uint32_t kRotateSoft = 2013;
 inline constexpr uint32_t kUVSet = 2027;
 inline constexpr uint32_t kCounterDraw = 2025;
 inline constexpr uint32_t kListDraw = 2029;

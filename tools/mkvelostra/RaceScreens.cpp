@@ -1,6 +1,7 @@
 #include "tools/mkvelostra/RaceScreens.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <iterator>
@@ -9,6 +10,7 @@
 #include "engine/database/common/zirn_Scene_database.h"
 #include "game/race_screens/Vost2DLeftBlock.h"
 #include "game/race_screens/Vost2DRightBlock.h"
+#include "game/race_screens/Vost2DTacho.h"
 #include "game/camera/CourseCodeNames.h"
 #include "game/playerdata/RivalTeams.h"
 #include "game/playerdata/StickerRender.h"
@@ -279,6 +281,13 @@ VlrsEntry raceDigitEntry() {
   mkscenedb::addTexture(db, "rac_labels", mkscenedb::addTextureImage(db, "rac_labels.dds", &labels),
                         kRaceLabelWidth * kRaceLabelCells, kRaceLabelHeight, true);
   VlrsEntry e{mkscenedb::databaseFile(db, "zfo"), kRaceDigitVirtualId};
+  db->unlink();
+  return e;
+}
+
+VlrsEntry dialPictureEntry(const char* name, int32_t virtualId, uint32_t (*texel)(uint32_t, uint32_t)) {
+  _sSerial::_sSceneDatabase* db = velmTextureDatabase(name, kRaceDialTexels, kRaceDialTexels, texel);
+  VlrsEntry e{mkscenedb::databaseFile(db, "zfo"), virtualId};
   db->unlink();
   return e;
 }
@@ -689,30 +698,49 @@ ScreenLeaf gearboxLeaf(int32_t id, float x, float y) {
   return digitLeaf(id, x, y, at);
 }
 
-// The meter: the needle's value, the speed, and below them the gear with the gearbox
-// indicator. The lit and the unlit variant (trunks 8 to 15 and 0 to 7) look alike: nothing of
-// the meter tells whether the lights are on.
+// A picture of the dial (the face's slot or the needle's), its square about the leaf's origin,
+// which the modules place.
+ScreenLeaf dialLeaf(int32_t id, int32_t slot, std::vector<Mom> moms) {
+  ScreenLeaf l;
+  l.leafControlId = id;
+  l.width = l.height = static_cast<float>(kRaceDialTexels);
+  l.slot = slot;
+  l.lists = {screenList(0, std::move(moms))};
+  return l;
+}
+
+// The meter: the dial with its needle, the speed in the dial's foot with its unit under it,
+// and left of the dial the gear under its word with the gearbox indicator below. The lit and
+// the unlit variants look alike: nothing of the meter tells whether the lights are on.
 ScreenTable meter() {
   ScreenTable t{"JP", "RAC000_meter_l", {}};
   gFigures.table = t.name;
-  constexpr float kNeedleY = kRaceSpeedY + kCounterRowStep + 4.0f;
-  // The gear's row as far below the speed's as the needle's is above it.
-  constexpr float kGearY = kRaceGearY;
-  static_assert(kGearY == kRaceSpeedY - kCounterRowStep - 4.0f);
-  for (int32_t k = 0; k < 16; ++k) {
+  // The face lies under the figures and the needle over them: the three share the branch's
+  // sort group, where the deeper leaf is drawn first.
+  constexpr float kFaceDepth = -2.0f;
+  constexpr float kNeedleDepth = 1.0f;
+  RotateSoftParam turn;
+  turn.from = {0.0f, 0.0f, 0.0f};
+  turn.to = {0.0f, 0.0f, -kRaceDialSweep};  // clockwise
+  turn.low = 0.0f;
+  turn.high = kRaceDialTop;
+  for (int32_t k = 0; k < kRaceMeterTrunks; ++k) {
     gFigures.trunk = k;
     ScreenBranch b{0, {}};
-    b.leaves.push_back(digitLeaf(kDecorId + 1, kRaceSpeedX, kNeedleY, counter1(0, 4)));
+    b.leaves.push_back(dialLeaf(kDecorId, kRaceDialSlot, {placedAt(kRaceDialX, kRaceDialY, kFaceDepth)}));
+    b.leaves.push_back(dialLeaf(kDecorId + 8, kRaceNeedleSlot,
+                                {placedAt(kRaceDialX, kRaceDialY, kNeedleDepth),
+                                 vostMom(2013, rotateSoftBlock(turn), cVost2DTacho::kNeedleKey)}));
     b.leaves.push_back(digitLeaf(kDecorId + 2, kRaceSpeedX, kRaceSpeedY, counter1(1, 3)));
-    b.leaves.push_back(digitLeaf(kDecorId + 3, kRaceSpeedX - 40.0f, kGearY, counter1(2, 1)));
-    b.leaves.push_back(gearboxLeaf(kDecorId + 4, kRaceGearboxX, kGearY));
-    // The figures' words: the engine's revolutions and the speed right of them, the gear left
-    // of its digit (the indicator is its own word).
-    constexpr float kGap = 6.0f;
-    b.leaves.push_back(wordLeaf(kDecorId + 5, kRaceSpeedX + 2.0f * kDigitW + kGap, kNeedleY, "rpm", kRaceTextSlot, 18));
-    b.leaves.push_back(wordLeaf(kDecorId + 6, kRaceSpeedX + 1.5f * kDigitW + kGap, kRaceSpeedY, "km/h", kRaceTextSlot, 18));
-    b.leaves.push_back(
-        wordLeaf(kDecorId + 7, kRaceSpeedX - 40.0f - 0.5f * kDigitW - kGap, kGearY, "GEAR", kRaceTextSlot, 18, kAlignRight));
+    b.leaves.push_back(digitLeaf(kDecorId + 3, kRaceGearX, kRaceGearY, counter1(2, 1)));
+    b.leaves.push_back(gearboxLeaf(kDecorId + 4, kRaceGearboxX, kRaceGearboxY));
+    // The words: the scale's unit under the dial's middle, the speed's under its figure, the
+    // gear's over its digit (the indicator is its own word).
+    b.leaves.push_back(wordLeaf(kDecorId + 5, kRaceDialX, kRaceDialY - 26.0f, "x1000 rpm", kRaceTextSlot, 14, kAlignMiddle));
+    b.leaves.push_back(wordLeaf(kDecorId + 6, kRaceSpeedX, kRaceSpeedY - kDigitH / 2.0f - 10.0f, "km/h", kRaceTextSlot, 16,
+                                kAlignMiddle));
+    b.leaves.push_back(wordLeaf(kDecorId + 7, kRaceGearX, kRaceGearY + kDigitH / 2.0f + 14.0f, "GEAR", kRaceTextSlot, 18,
+                                kAlignMiddle));
     t.trunks.push_back(ScreenTrunk{{b}});
   }
   return t;
@@ -1128,6 +1156,102 @@ uint32_t raceLabelTexel(uint32_t x, uint32_t y) {
   return rimmed([cell](uint32_t cx, uint32_t cy) { return labelTexel(cell, cx, cy); }, x % kRaceLabelWidth, y, 2);
 }
 
+namespace {
+
+constexpr float kDegree = 0.017453292f;
+constexpr float kDialMiddle = static_cast<float>(kRaceDialTexels) / 2.0f;
+constexpr uint32_t kDialRimColour = 0xFF8C949Cu;
+constexpr uint32_t kDialTickColour = 0xFFFFFFFFu;
+constexpr uint32_t kHubColour = 0xFF505058u;
+constexpr float kDialRim = 2.5f;
+constexpr float kTickStep = 500.0f;
+// The thousands' numbers inside the ticks, in the digit glyphs at 2 texels a dot.
+constexpr float kNumeralRadius = kRaceDialRingInner - 16.0f;
+constexpr int32_t kNumeralDot = 2;
+constexpr int32_t kNumeralPitch = 6 * kNumeralDot;
+// The needle's tail behind the middle, and its half widths at the tail and the tip.
+constexpr float kNeedleTail = 14.0f;
+constexpr float kNeedleTailHalf = 3.2f;
+constexpr float kNeedleTipHalf = 1.2f;
+constexpr float kHubRadius = 9.0f;
+
+// A texel's centre about the square's middle, y up.
+struct DialPoint {
+  float x, y;
+};
+DialPoint dialPoint(uint32_t x, uint32_t y) {
+  return {static_cast<float>(x) + 0.5f - kDialMiddle, kDialMiddle - (static_cast<float>(y) + 0.5f)};
+}
+
+// The scale's value at a direction (degrees counter-clockwise from the right): 0 to the top
+// along the arc, negative just before its start and above the top just past its end (the open
+// wedge split at its middle).
+float dialValueAt(float degrees) {
+  float a = degrees;
+  while (a > kRaceDialZeroAngle) a -= 360.0f;
+  while (a <= kRaceDialZeroAngle - 360.0f) a += 360.0f;
+  const float v = (kRaceDialZeroAngle - a) / kRaceDialSweep * kRaceDialTop;
+  const float turn = 360.0f / kRaceDialSweep * kRaceDialTop;
+  return v > (turn + kRaceDialTop) / 2.0f ? v - turn : v;
+}
+
+bool numeralTexel(int32_t x, int32_t y) {
+  for (int32_t k = 0; k * 1000 <= static_cast<int32_t>(kRaceDialTop); ++k) {
+    const float a = raceDialAngle(static_cast<float>(k) * 1000.0f) * kDegree;
+    const int32_t digits = k >= 10 ? 2 : 1;
+    const int32_t w = digits * kNumeralPitch - kNumeralDot;
+    const auto cx = static_cast<int32_t>(std::lround(kDialMiddle + kNumeralRadius * std::cos(a)));
+    const auto cy = static_cast<int32_t>(std::lround(kDialMiddle - kNumeralRadius * std::sin(a)));
+    const int32_t gx = x - (cx - w / 2);
+    const int32_t gy = y - (cy - 7 * kNumeralDot / 2);
+    if (gx < 0 || gx >= w || gy < 0 || gy >= 7 * kNumeralDot) continue;
+    const int32_t place = gx / kNumeralPitch;
+    const int32_t col = (gx % kNumeralPitch) / kNumeralDot;
+    if (col >= 5) continue;
+    const int32_t digit = digits == 2 ? (place == 0 ? k / 10 : k % 10) : k;
+    if ((kGlyphs[digit][gy / kNumeralDot] >> (4 - col)) & 1) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+float raceDialAngle(float rpm) { return kRaceDialZeroAngle - kRaceDialSweep * rpm / kRaceDialTop; }
+
+uint32_t raceDialFaceTexel(uint32_t x, uint32_t y) {
+  const DialPoint p = dialPoint(x, y);
+  const float r = std::hypot(p.x, p.y);
+  if (r > kRaceDialRadius) return 0;
+  if (r > kRaceDialRadius - kDialRim) return kDialRimColour;
+  const float v = dialValueAt(std::atan2(p.y, p.x) / kDegree);
+  const bool onScale = v >= -kTickStep / 2.0f && v <= kRaceDialTop + kTickStep / 2.0f;
+  if (onScale && r >= kRaceDialRingInner && r <= kRaceDialRingOuter) {
+    // The ticks: every 500 a short one from the ring's outer edge, every 1000 one across it;
+    // their widths in texels along the arc.
+    const float nearest = std::round(v / kTickStep) * kTickStep;
+    const float along = std::fabs(v - nearest) / kRaceDialTop * kRaceDialSweep * kDegree * r;
+    const bool major = std::fmod(nearest, 1000.0f) == 0.0f;
+    const bool onTick = nearest >= 0.0f && nearest <= kRaceDialTop &&
+                        (major ? along <= 1.6f : along <= 1.0f && r >= kRaceDialRingOuter - 10.0f);
+    if (onTick) return kDialTickColour;
+    if (v >= kRaceRedZone && v <= kRaceDialTop && r >= kRaceDialRingInner + 8.0f) return kRaceDialRed;
+  }
+  if (numeralTexel(static_cast<int32_t>(x), static_cast<int32_t>(y))) return kDialTickColour;
+  return kRaceDialFace;
+}
+
+uint32_t raceDialNeedleTexel(uint32_t x, uint32_t y) {
+  const DialPoint p = dialPoint(x, y);
+  if (std::hypot(p.x, p.y) <= kHubRadius) return kHubColour;
+  const float a = kRaceDialZeroAngle * kDegree;
+  const float ux = std::cos(a), uy = std::sin(a);
+  const float along = p.x * ux + p.y * uy;
+  const float across = std::fabs(p.x * uy - p.y * ux);
+  if (along < -kNeedleTail || along > kRaceNeedleReach) return 0;
+  const float half = kNeedleTailHalf + (kNeedleTipHalf - kNeedleTailHalf) * (along + kNeedleTail) / (kRaceNeedleReach + kNeedleTail);
+  return across <= half ? kRaceNeedleColour : 0;
+}
+
 std::vector<CounterDigit> raceTimeDigits() {
   std::vector<CounterDigit> d(9);
   d[1].keep = 1;  // the minutes show from 0, the place before them takes the sign
@@ -1160,7 +1284,8 @@ std::vector<ScreenTable> raceScreenTables() {
     t.push_back(entry);
   }
   t.push_back(meter());
-  t.back().extraPack = {raceDigitEntry(), raceTextEntryOfPack()};
+  t.back().extraPack = {raceDigitEntry(), raceTextEntryOfPack(), dialPictureEntry("rac_dial", kRaceDialVirtualId, raceDialFaceTexel),
+                        dialPictureEntry("rac_needle", kRaceNeedleVirtualId, raceDialNeedleTexel)};
   t.push_back(mirrorFrame());
   t.push_back(worded("RAC030_notice_wrongway_m_R8", 0.0f, 120.0f, 440.0f, 80.0f, 11, "WRONG WAY", 40));
   t.push_back(finishMessage());

@@ -78,16 +78,54 @@ uint32_t raceLabelTexel(uint32_t x, uint32_t y);
 // and three of milliseconds; the marks sit closer to their digits.
 std::vector<velkwriter::CounterDigit> raceTimeDigits();
 
+// The meter's dial in the lower right corner: a disc of kRaceDialRadius about (kRaceDialX,
+// kRaceDialY) (design units), its scale of engine speed from 0 to kRaceDialTop swept clockwise
+// from kRaceDialZeroAngle (degrees, counter-clockwise from the right, so the lower left) through
+// kRaceDialSweep, to the lower right; ticks every 500, numbered every 1000 (the thousands), the
+// red zone from kRaceRedZone to the scale's end, at the ring of the ticks. The needle is a leaf
+// of its own that the needle module (key 0, the value the race writes) turns about the dial's
+// middle. The face (pack slot kRaceDialSlot) and the needle pointing at 0 (kRaceNeedleSlot) are
+// squares of kRaceDialTexels a side drawn a texel to a pixel, the dial's middle at the
+// square's. The speed stands in the open wedge at the dial's foot,
+// with its unit under it; the gear left of the dial.
+inline constexpr float kRaceDialX = 565.0f;
+inline constexpr float kRaceDialY = -240.0f;
+inline constexpr float kRaceDialRadius = 112.0f;
+inline constexpr float kRaceDialTop = 10000.0f;
+inline constexpr float kRaceRedZone = 8000.0f;
+inline constexpr float kRaceDialZeroAngle = 210.0f;
+inline constexpr float kRaceDialSweep = 240.0f;
+inline constexpr uint32_t kRaceDialTexels = 256;
+// The ring the ticks and the red zone stand on, and the needle's reach, from the middle.
+inline constexpr float kRaceDialRingInner = kRaceDialRadius - 24.0f;
+inline constexpr float kRaceDialRingOuter = kRaceDialRadius - 4.0f;
+inline constexpr float kRaceNeedleReach = kRaceDialRingInner + 4.0f;
+inline constexpr uint32_t kRaceDialFace = 0xD8121216u;
+inline constexpr uint32_t kRaceDialRed = 0xFFE01818u;
+inline constexpr uint32_t kRaceNeedleColour = 0xFFFFA020u;
+// The meter's trunks: one for each of the 16 meter designs a car's flags can name, and the lit
+// variants 8 on (the two look alike).
+inline constexpr int32_t kRaceMeterTrunks = 16 + 8;
+// The needle's direction for an engine speed, in degrees counter-clockwise from the right
+// (linear beyond the scale's ends too, as the needle module maps any value).
+float raceDialAngle(float rpm);
+// The face's and the needle's texel (x, y) (y from the top) as 0xAARRGGBB.
+uint32_t raceDialFaceTexel(uint32_t x, uint32_t y);
+uint32_t raceDialNeedleTexel(uint32_t x, uint32_t y);
+
 // Where the figures stand (the screen's design units: x -680 to 680, y -384 to 384): the left
 // block's rows start at kRaceLeftX, the race time's row centred at kRaceTimeY; the meter's
-// speed centred on (kRaceSpeedX, kRaceSpeedY).
+// speed centred on (kRaceSpeedX, kRaceSpeedY), in the dial's foot.
 inline constexpr float kRaceLeftX = -660.0f;
 inline constexpr float kRaceTimeY = 300.0f;
-inline constexpr float kRaceSpeedX = 560.0f;
-inline constexpr float kRaceSpeedY = -300.0f;
-// The gear's row, below the speed, and the gearbox indicator's middle on it.
-inline constexpr float kRaceGearY = kRaceSpeedY - static_cast<float>(kRaceDigitHeight) - 6.0f;
-inline constexpr float kRaceGearboxX = kRaceSpeedX + 56.0f;
+inline constexpr float kRaceSpeedX = kRaceDialX;
+inline constexpr float kRaceSpeedY = kRaceDialY - 64.0f;
+// The gear's column left of the dial: its word over the gear's digit (centred on (kRaceGearX,
+// kRaceGearY)), the gearbox indicator under them (its middle at (kRaceGearboxX, kRaceGearboxY)).
+inline constexpr float kRaceGearX = 398.0f;
+inline constexpr float kRaceGearY = -295.0f;
+inline constexpr float kRaceGearboxX = kRaceGearX;
+inline constexpr float kRaceGearboxY = kRaceGearY - static_cast<float>(kRaceDigitHeight) - 6.0f;
 // The start presentations' caption row: the course's name, the route, the weather and the time
 // of day, each word centred in a cell kRaceCaptionCellWidth wide centred on kRaceCaptionX[column]
 // at kRaceCaptionY, in dots of kRaceCaptionDot texels.
@@ -118,8 +156,13 @@ inline constexpr const char* kRaceWords[] = {"",        "FINISH",     "NEW RECOR
                                              "TOTAL",   "WINS",       "rpm",        "km/h",         "GEAR",
                                              "m",       "PERSONAL BEST", "EVENT BEST", "VS TARGET", "VS PERSONAL BEST",
                                              "VS EVENT BEST", "AHEAD OF TARGET", "AHEAD OF PERSONAL BEST",
-                                             "AHEAD OF EVENT BEST", "GAP"};
+                                             "AHEAD OF EVENT BEST", "GAP", "x1000 rpm"};
 inline constexpr int32_t kRaceTextSlot = kRaceDigitSlot + 1;
+// The meter's pack holds the dial's face and its needle after the race words.
+inline constexpr int32_t kRaceDialSlot = kRaceTextSlot + 1;
+inline constexpr int32_t kRaceDialVirtualId = 44;
+inline constexpr int32_t kRaceNeedleSlot = kRaceDialSlot + 1;
+inline constexpr int32_t kRaceNeedleVirtualId = 45;
 // The left block's mode label (pattern n of its list, key 7): the info block's pack holds after
 // the race words "rac_modes" (slot kRaceModeSlot), a word sheet of one kRaceModeCellWidth x
 // kRaceModeCellHeight cell a row, cell n the mode's name (cell 0, the modes without a label,

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -115,6 +116,11 @@ protected:
   // ---- What the modules hold ----
   static int32_t counter2(cVostEffect* e, int32_t key) { return e->findBlock(key, 2067).s32(88); }
   static int32_t counter1(cVostEffect* e, int32_t key) { return e->findBlock(key, 2025).s32(72); }
+  // The value field of a meter's needle module (NaN when the meter has none).
+  static float needle(cVostEffect* e) {
+    const cVostBlock b = e->findBlock(0, 2013);
+    return b.holds(36) ? b.f32(32) : std::nanf("");
+  }
   // Green and blue of a counter's first digit.
   static float digitGreen(cVostEffect* e, int32_t key) { return e->findEntry(key, 2067, 96, 0, 32).f32(20); }
   static float digitBlue(cVostEffect* e, int32_t key) { return e->findEntry(key, 2067, 96, 0, 32).f32(24); }

@@ -9,6 +9,9 @@
 #include "game/race_screens/Vost2DRightBlock.h"
 #include "game/race_screens/Vost2DTacho.h"
 #include "game/race_screens/VostWrongWay.h"
+#include "game/kit2d_modules/velm_rotate_soft.h"
+#include "game/screens2d/VostPath.h"
+#include "tools/mkvelostra/RaceScreens.h"
 #include "game/tests/race_screens/RaceScreensFixture.h"
 
 namespace racescreens_test {
@@ -360,26 +363,81 @@ protected:
   std::unique_ptr<cVost2DTacho> tacho_;
 };
 
+// The needle jumps to its first target, then moves toward each new one by the whole
+// difference when it is under 300, else by 300 a frame; every frame its value reaches the
+// needle module of the shown meter.
 TEST_F(VostTacho, TheNeedleMovesAtMost300AFrame) {
+  struct Case {
+    float from, to;
+    int frames;
+  };
+  const Case cases[] = {
+      {1000.0f, 7000.0f, 20},  // 6000 at 300 a frame
+      {7000.0f, 7299.0f, 1},   // 299: at once
+      {7299.0f, 7000.0f, 1},   // -299
+      {0.0f, 650.0f, 3},       // 300, 600, then the 50 left
+      {9000.0f, 0.0f, 30},
+      {5000.0f, 5000.0f, 0},
+  };
   cVost2DTacho& t = meter();
-  t.fNeedleTarget = 1000.0f;
-  t.tick();
-  EXPECT_EQ(t.fNeedle, 1000.0f);
-  t.fNeedleTarget = 7000.0f;
-  int frames = 0;
-  while (t.fNeedle != 7000.0f && frames < 100) {
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.from) + " to " + std::to_string(c.to));
+    t.fNeedle = -1.0f;  // as before the first frame: the needle jumps
+    t.fNeedleTarget = c.from;
     t.tick();
-    ++frames;
+    ASSERT_EQ(t.fNeedle, c.from);
+    t.fNeedleTarget = c.to;
+    int frames = 0;
+    float last = t.fNeedle;
+    while (t.fNeedle != c.to && frames < 100) {
+      t.tick();
+      ++frames;
+      EXPECT_LE(std::fabs(t.fNeedle - last), cVost2DTacho::kNeedleStep);
+      last = t.fNeedle;
+      EXPECT_EQ(needle(t.meterFor(t.bLight)), t.fNeedle) << "frame " << frames;
+    }
+    EXPECT_EQ(frames, c.frames);
   }
-  EXPECT_EQ(frames, 20);
-  t.fNeedleTarget = 7299.0f;
-  t.tick();
-  EXPECT_EQ(t.fNeedle, 7299.0f);
-  EXPECT_EQ(counter1(t.meterFor(t.bLight), 0), 7299);
   // A target that is not a number counts as 0: the needle falls at its usual pace.
+  t.fNeedle = -1.0f;
+  t.fNeedleTarget = 7000.0f;
+  t.tick();
   t.fNeedleTarget = NAN;
   t.tick();
-  EXPECT_EQ(t.fNeedle, 6999.0f);
+  EXPECT_EQ(t.fNeedle, 6700.0f);
+}
+
+// The needle module of the data tree's meter turns its leaf by the value the meter writes,
+// linearly from 0 to the scale's end through the dial's sweep, clockwise, in every trunk the
+// meter can start (designs 0 to 15, unlit and lit).
+TEST_F(VostTacho, TheNeedleModuleTurnsWithTheValueInEveryTrunk) {
+  cVost2DTacho& t = meter();
+  t.fNeedleTarget = 5000.0f;
+  t.tick();
+  layerFrame();
+  const auto* turn = t.meterFor(t.bLight)->findAs<_velmRotateSoft>(cVost2DTacho::kNeedleKey);
+  ASSERT_NE(turn, nullptr);
+  EXPECT_EQ(turn->rotation.z, velmDegreesToAngle(-mkvelostra::kRaceDialSweep / 2.0f)) << "half the scale, half the sweep";
+  EXPECT_EQ(turn->rotation.x, 0);
+  EXPECT_EQ(turn->rotation.y, 0);
+  tacho_.reset();
+  // The four bits of a car's flags name 16 designs; each starts its trunk and the lit one 8 on.
+  const int32_t designs = cVost2DTacho::meterDesign(0xF0u) + 1;
+  ASSERT_EQ(designs, 16);
+  for (int32_t d = 0; d < designs; ++d) {
+    for (const int32_t trunk : {d, d + cVost2DTacho::kLitOffset}) {
+      SCOPED_TRACE(trunk);
+      cVostEffect e(VOST_GAMEPATH(cVost2DTacho::kResource));
+      e.initialize(trunk);
+      const cVostBlock b = e.findBlock(cVost2DTacho::kNeedleKey, 2013);
+      ASSERT_TRUE(b.holds(36));
+      EXPECT_EQ(b.f32(8), 0.0f) << "0 turns nothing";
+      EXPECT_EQ(b.f32(20), -mkvelostra::kRaceDialSweep);
+      EXPECT_EQ(b.f32(24), 0.0f);
+      EXPECT_EQ(b.f32(28), mkvelostra::kRaceDialTop);
+      e.destroy();
+    }
+  }
 }
 
 TEST_F(VostTacho, LightsSwitchTheVariantAndRewriteTheReadouts) {

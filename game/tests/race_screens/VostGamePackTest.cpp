@@ -245,7 +245,7 @@ TEST_F(VostGamePackSeam, WhatTheRaceWritesReachesTheBlocksAndTheMeter) {
   cVostEffect* meter = pack.pTacho->meterFor(pack.pTacho->bLight);
   EXPECT_EQ(counter1(meter, 1), 123);
   EXPECT_EQ(counter1(meter, 2), 3);
-  EXPECT_EQ(counter1(meter, 0), 4500) << "the needle jumps on its first frame";
+  EXPECT_EQ(needle(meter), 4500.0f) << "the needle jumps on its first frame";
   EXPECT_EQ(counter2(pack.pLeftBlock->pEffect, 0), 45);
 
   // The second read-out is written once, and again after the race's restart byte.

@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -203,8 +204,8 @@ TEST_F(VostGamePackOnMesa, TheBlocksAndTheMeterDrawInTheCornersAndTheWinMessageO
   const int meter = lit(f, 1020, 500, kWidth, kHeight);
   EXPECT_GT(left, 2000) << "the left block";
   EXPECT_GT(right, 2000) << "the right block";
-  // The meter's figures (the needle's value, the speed, the gear and the gearbox's word) with
-  // their words.
+  // The meter's dial with its needle, the speed, the gear and the gearbox's word, with their
+  // words.
   EXPECT_GT(meter, 1000) << "the meter";
   EXPECT_EQ(lit(f, 0, 0, kWidth, kHeight), left + right + meter) << "nothing outside the corners";
 
@@ -266,9 +267,9 @@ TEST_F(VostGamePackOnMesa, TheRaceTimeAndTheSpeedShowTheirDigitsLegiblyAtTheirPl
 
 int whiteIn(const std::vector<uint8_t>& rgba, int x0, int y0, int x1, int y1);
 
-// The meter says which gearbox the car has in words, "AT" or "MT", on the gear's row right of
-// its digit, drawn from the digit sheet's wide cells; and nothing stands over the engine
-// speed's figure (a strip of colour there told nothing).
+// The meter says which gearbox the car has in words, "AT" or "MT", under the gear's digit,
+// drawn from the digit sheet's wide cells; and nothing stands over the dial (a strip of colour
+// there told nothing).
 TEST_F(VostGamePackOnMesa, TheMeterNamesTheGearboxInWords) {
   using namespace mkvelostra;
   makeRace(cGameSession::kSESSION_MODE_NET_BATTLE, race_test::straightCourse(), {&player_, &second_});
@@ -281,7 +282,7 @@ TEST_F(VostGamePackOnMesa, TheMeterNamesTheGearboxInWords) {
   const float w = static_cast<float>(kRaceGearboxCellWidth);
   const float h = static_cast<float>(kRaceDigitHeight);
   const int x0 = static_cast<int>(kRaceGearboxX - w / 2.0f) + kWidth / 2;
-  const int y0 = kHeight / 2 - static_cast<int>(kRaceGearY + h / 2.0f);
+  const int y0 = kHeight / 2 - static_cast<int>(kRaceGearboxY + h / 2.0f);
   for (const bool manual : {false, true}) {
     SCOPED_TRACE(manual ? "manual" : "automatic");
     pack.meter.bGearMode = manual;
@@ -306,11 +307,104 @@ TEST_F(VostGamePackOnMesa, TheMeterNamesTheGearboxInWords) {
     EXPECT_GT(glyph, 100) << "the word's letters";
     EXPECT_LE(bad, glyph / 100) << bad << " pixels differ from the word's " << glyph;
   }
-  // Over the engine speed's figure, up to the right block's reach, nothing is lit.
+  // Over the dial, up to the right block's reach, nothing is lit.
   const std::vector<uint8_t> f = frame(pack);
-  // The needle's figure stands a row over the speed's (a row the digits' height and 6 more).
-  const int needleTop = kHeight / 2 - static_cast<int>(kRaceSpeedY + h + 6.0f + h / 2.0f);
-  EXPECT_EQ(lit(f, 1020, needleTop - 40, kWidth, needleTop - 2), 0);
+  const int dialTop = kHeight / 2 - static_cast<int>(kRaceDialY + kRaceDialRadius);
+  EXPECT_GT(lit(f, 1020, dialTop, kWidth, dialTop + 4), 0) << "the dial's rim";
+  EXPECT_EQ(lit(f, 1020, dialTop - 40, kWidth, dialTop - 2), 0);
+  cVostPackManager::resetCurrent();
+  pack.destroy();
+}
+
+// The meter's dial: its face drawn a texel to a pixel about the dial's middle, the ticks and the
+// red zone at the scale's top end included; the needle inside the dial, pointing where the
+// engine speed lies on the scale, so that it sweeps clockwise as the car accelerates.
+TEST_F(VostGamePackOnMesa, TheMeterDrawsADialWhoseNeedleFollowsTheEngineSpeed) {
+  using namespace mkvelostra;
+  makeRace(cGameSession::kSESSION_MODE_NET_BATTLE, race_test::straightCourse(), {&player_, &second_});
+  runClock();
+  cVostPackManager::setCurrent(cVostPackManager::kAP_TYPE_GAME);
+  cVostGamePack& pack = *cVostPackManager::getGamePack();
+  pack.initialize(5, false);
+  pack.initRace(3);
+  pack.onDrawStanding(false);
+  constexpr float kPi = 3.14159265f;
+  const int cx = kWidth / 2 + static_cast<int>(kRaceDialX);
+  const int cy = kHeight / 2 - static_cast<int>(kRaceDialY);
+  const int half = static_cast<int>(kRaceDialTexels / 2);
+  const auto at = [](const std::vector<uint8_t>& f, int x, int y) { return &f[(static_cast<size_t>(kHeight - 1 - y) * kWidth + x) * 4]; };
+  const auto isNeedle = [](const uint8_t* p) { return p[0] > 200 && p[1] > 110 && p[1] < 210 && p[2] < 90; };
+  const auto isRed = [](const uint8_t* p) { return p[0] > 180 && p[1] < 60 && p[2] < 60; };
+
+  struct Case {
+    float rpm;
+  };
+  const Case cases[] = {{1000.0f}, {5000.0f}, {9000.0f}, {3000.0f}};
+  std::vector<std::pair<float, float>> tips;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.rpm);
+    pack.meter.fTacho = c.rpm;
+    std::vector<uint8_t> f;
+    for (int i = 0; i < 40; ++i) f = frame(pack);  // 300 a frame: there from anywhere on the scale
+    // The needle's pixels: inside the dial, their middle along the scale's direction for the
+    // speed, well out from the hub.
+    int n = 0, outside = 0;
+    double sx = 0.0, sy = 0.0;
+    for (int y = cy - half; y < cy + half; ++y) {
+      for (int x = cx - half; x < std::min(kWidth, cx + half); ++x) {
+        if (!isNeedle(at(f, x, y))) continue;
+        const float dx = static_cast<float>(x - cx) + 0.5f, dy = static_cast<float>(cy - y) - 0.5f;
+        ++n;
+        sx += dx;
+        sy += dy;
+        if (std::hypot(dx, dy) > kRaceDialRadius) ++outside;
+      }
+    }
+    ASSERT_GT(n, 250) << "the needle";
+    EXPECT_EQ(outside, 0) << "the needle stays inside the dial";
+    const float mx = static_cast<float>(sx / n), my = static_cast<float>(sy / n);
+    EXPECT_GT(std::hypot(mx, my), 25.0f) << "the needle reaches out from the middle";
+    float off = std::atan2(my, mx) * 180.0f / kPi - raceDialAngle(c.rpm);
+    off = std::remainder(off, 360.0f);
+    EXPECT_LE(std::fabs(off), 3.0f) << "the needle points at " << raceDialAngle(c.rpm) << " degrees";
+    tips.emplace_back(mx, my);
+
+    // The face where the needle does not reach: every pixel of the ticks' ring and the red zone
+    // as its texel (the opaque ones exactly, the ground dark), a texel to a pixel.
+    int bad = 0, red = 0, ticks = 0, wantRed = 0;
+    for (uint32_t ty = 0; ty < kRaceDialTexels; ++ty) {
+      for (uint32_t tx = 0; tx < kRaceDialTexels; ++tx) {
+        const int x = cx - half + static_cast<int>(tx), y = cy - half + static_cast<int>(ty);
+        if (x >= kWidth) continue;
+        const float dx = static_cast<float>(tx) + 0.5f - half, dy = half - static_cast<float>(ty) - 0.5f;
+        if (std::hypot(dx, dy) < kRaceNeedleReach + 2.0f) continue;
+        // The open wedge at the dial's foot, where the speed and its unit stand.
+        const float a = std::atan2(dy, dx) * 180.0f / kPi;
+        const float wedgeEnd = raceDialAngle(kRaceDialTop), wedgeStart = raceDialAngle(0.0f) - 360.0f;
+        if (a > wedgeStart + 2.0f && a < wedgeEnd - 2.0f) continue;
+        const uint32_t texel = raceDialFaceTexel(tx, ty);
+        const uint8_t* p = at(f, x, y);
+        if (texel == kRaceDialRed) ++wantRed;
+        if (isRed(p)) ++red;
+        if ((texel >> 24) == 0xFF) {
+          ticks += texel == 0xFFFFFFFFu ? 1 : 0;
+          const int d = std::max({std::abs(p[0] - static_cast<int>((texel >> 16) & 0xFF)), std::abs(p[1] - static_cast<int>((texel >> 8) & 0xFF)),
+                                  std::abs(p[2] - static_cast<int>(texel & 0xFF))});
+          bad += d > 12 ? 1 : 0;
+        } else if (texel != 0) {
+          bad += p[0] < 40 && p[1] < 40 && p[2] < 40 ? 0 : 1;
+        }
+      }
+    }
+    EXPECT_GT(ticks, 400) << "the ticks";
+    EXPECT_GT(wantRed, 700) << "the red zone's texels";
+    EXPECT_EQ(red, wantRed) << "the red zone, and nothing else red on the ring";
+    EXPECT_LE(bad, 20) << "pixels of the face unlike their texels";
+  }
+  // The needle swept clockwise from 1000 to 9000, and came back.
+  EXPECT_GT(std::hypot(tips[2].first - tips[0].first, tips[2].second - tips[0].second), 60.0f);
+  EXPECT_LT(tips[0].first, 0.0f);
+  EXPECT_GT(tips[2].first, 0.0f);
   cVostPackManager::resetCurrent();
   pack.destroy();
 }
