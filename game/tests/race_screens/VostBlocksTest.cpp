@@ -5,14 +5,14 @@
 #include <utility>
 #include <vector>
 
+#include "game/kit2d_modules/velm_rotate_soft.h"
 #include "game/race_screens/Vost2DLeftBlock.h"
 #include "game/race_screens/Vost2DRightBlock.h"
 #include "game/race_screens/Vost2DTacho.h"
 #include "game/race_screens/VostWrongWay.h"
-#include "game/kit2d_modules/velm_rotate_soft.h"
 #include "game/screens2d/VostPath.h"
-#include "tools/mkvelostra/RaceScreens.h"
 #include "game/tests/race_screens/RaceScreensFixture.h"
+#include "tools/mkvelostra/RaceScreens.h"
 
 namespace racescreens_test {
 namespace {
