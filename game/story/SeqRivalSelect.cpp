@@ -102,7 +102,7 @@ seqRivalSelect::~seqRivalSelect() {
   delete pMusic;
   delete pModel;
   delete pCourseView;
-  delete pCourseRivals;
+  release(pCourseRivals);
   delete pRivalScreen;
   delete pScreenData;
   delete pScreenList;
@@ -491,8 +491,7 @@ void seqRivalSelect::onDraw(void*) {
 }
 
 void seqRivalSelect::onExit(void*) {
-  delete pCourseRivals;
-  pCourseRivals = nullptr;
+  release(pCourseRivals);
   deleteCourseMenu();
   delete pModel;
   pModel = nullptr;
