@@ -417,8 +417,13 @@ void seqUserExit::startGameOver() {
   if (pGameOver != nullptr) pGameOver->bVisible = true;
   closeTopBar();
   if (cVostManager* m = cVostManager::g_pVostManager) {
+    // The menu background's animated layer runs effects of its own, which the background's
+    // visible flag does not reach: left running, the layer's panel would stand under the game
+    // over with nothing on it. It goes with its background (a colour call restarts it).
     for (cVostBackGround* back : {m->getBackGround(), m->getBackGroundBlend(), m->getBackGroundWipe()}) {
-      if (back != nullptr) back->bVisible = false;
+      if (back == nullptr) continue;
+      back->bVisible = false;
+      back->stopBackAnim();
     }
     m->releaseVostBackGroundResult();
     m->releaseVostBackGroundResultBlend();

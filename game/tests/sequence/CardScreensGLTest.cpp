@@ -14,6 +14,7 @@
 #include "engine/scene/zirn_scene.h"
 #include "engine/tests/TestDisplay.h"
 #include "game/renderer/Renderer.h"
+#include "game/screens2d/VostBackGround.h"
 #include "game/screens2d/VostErrorDialog.h"
 #include "game/screens2d/VostManager.h"
 #include "game/screens2d/VostMessageDialog.h"
@@ -22,6 +23,7 @@
 #include "game/sequence/VostCardEject.h"
 #include "game/sequence/VostProgressBar.h"
 #include "game/sequence/VostURLQR.h"
+#include "game/sequence/aftergame/SeqUserExit.h"
 #include "game/tests/screens2d/VostScreenFixture.h"
 #include "game/tests/sequence/EntryFixture.h"
 #include "game/tests/sequence/EntryFlowFixture.h"
@@ -338,6 +340,61 @@ TEST_F(CardEntryOnMesa, ACardErrorShowsItsDialogOverTheInsertScreen) {
   ASSERT_EQ(entry()->slPhase, 128) << "still on the error screen";
   const std::vector<uint8_t> errorScreen = pixels();
   EXPECT_GT(differing(insertScreen, errorScreen), 10000) << "the error dialog is on screen";
+}
+
+// The end of a play without a card on the tests' Mesa: what stays on screen under the game over.
+class UserExitOnMesa : public CardEntryOnMesa {
+protected:
+  void SetUp() override {
+    CardEntryOnMesa::SetUp();
+    if (HasFatalFailure()) return;
+    cSystem::_pInstance = &system_;
+    books_.assign(2044, 0);
+    system_.Backup.getBookKeeping().initialize(books_.data(), static_cast<uint32_t>(books_.size()));
+    system_.Backup.getBookKeeping().setDefaultData();
+    app_.pADXPair[0] = reinterpret_cast<caPlayADX*>(&second_);
+  }
+  void TearDown() override {
+    app_.pADXPair[0] = nullptr;
+    CardEntryOnMesa::TearDown();
+    cSystem::_pInstance = nullptr;
+  }
+  static vostlayer_test::Frame frameNow() { return vostlayer_test::Frame{pixelsNow()}; }
+
+  cSystem system_;
+  std::vector<uint8_t> books_;
+  int second_ = 0;
+};
+
+// The menus' blue background and its animated layer, whose panel fills the window's middle,
+// stand when the exit begins; the guest's game over takes both away and stands alone at the
+// top: below its panel the window shows nothing.
+TEST_F(UserExitOnMesa, TheGuestsGameOverHasNoEmptyPanelUnderIt) {
+  const vostlayer_test::Pixel grey{vostlayer_test::kGrey, vostlayer_test::kGrey, vostlayer_test::kGrey};
+  // Below the game over's panel (from y 150 up), over the layer's panel (y -300 to 300).
+  constexpr float kBelow[4] = {-590.0f, -290.0f, 590.0f, 140.0f};
+  constexpr int kBelowArea = 1180 * 430;
+  seqs_ = std::make_unique<cSequenceManager>(&modules_);
+  manager_->makeVostBackGround();
+  manager_->getBackGround()->setColorBlue();
+  for (int i = 0; i < 10; ++i) step();
+  const vostlayer_test::Frame menu = frameNow();
+  ASSERT_GT(menu.unlike(grey, kBelow[0], kBelow[1], kBelow[2], kBelow[3]), kBelowArea * 9 / 10)
+      << "the layer's panel on the menu background";
+  session_->slCardKind = cGameSession::kCARD_NONE;
+  auto* exit = new seqUserExit(&cardJob_);
+  const int32_t slot = seqs_->regist(exit, -1, true);
+  bool over = false;
+  for (int i = 0; i < 20 && !over; ++i) {
+    step();
+    auto* e = dynamic_cast<seqUserExit*>(seqs_->getSequence(slot));
+    over = e != nullptr && e->slPhase == seqUserExit::kPHASE_GAME_OVER;
+  }
+  ASSERT_TRUE(over) << "the exit did not reach the game over";
+  for (int i = 0; i < 10; ++i) step();
+  const vostlayer_test::Frame gameOver = frameNow();
+  EXPECT_GT(gameOver.unlike(grey, -400.0f, 160.0f, 400.0f, 340.0f), 10000) << "the game over";
+  EXPECT_EQ(gameOver.unlike(grey, kBelow[0], kBelow[1], kBelow[2], kBelow[3]), 0) << "a panel under the game over";
 }
 
 // The renewal offer and its payment over the insert screen, on the stand-in with a stocker of
