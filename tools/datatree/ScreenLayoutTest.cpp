@@ -653,6 +653,9 @@ std::vector<WrittenText> writtenTexts(const std::string& dataDir) {
   // The column label is a table text, the fourth row's label only dimmed, never written.
   w.push_back({"RSL_010_result_m_R8", 1, 1, sharedText(cVostResultTA::kTextSectionTimes), true});
   w.push_back({"RSL_010_result_m_R8", 1, 5, ""});
+  // The rival choice's authored text (key 6) is chosen by number from a table that has no words
+  // for it: it shows nothing.
+  w.push_back({"K010_rival_m_R8", 1, 6, ""});
   for (int32_t trunk : {0, 2, 7}) w.push_back({"RSL_010_result_m_R8", trunk, 6, ""});
   // The story's, the network's and the versus result: the total time, the advantage and the
   // points (the section times stand under the lap or section word the result writes).
@@ -1621,6 +1624,76 @@ TEST_F(ScreenLayout, TheMenusBesideTheNetworkIconEndInsideTheFrame) {
     EXPECT_FALSE(f.panels.empty() && f.texts.empty()) << f.name;
     for (const Panel& p : f.panels) EXPECT_LE(p.box.x1, right) << p.where << " " << p.box.str() << " runs past the frame into the icon's margin";
     for (const PlacedText& t : f.texts) EXPECT_LE(t.box.x1, right) << t.where << " \"" << t.text << "\" " << t.box.str() << " runs past the frame";
+  }
+}
+
+// The story's rival choice and its defeat marks stand on the menus' frame under the top bar:
+// every panel and every text or picture lies wholly inside the frame (not over the window's
+// margin, nor under the foot's points bar), and every panel frames something, a text (its
+// words, or what the game writes there) or a picture: an empty bar stands in for nothing.
+const InTheFrame kWhollyInTheFrame[] = {{"K010_rival_m_R8", 1}, {"K010_rival_m_R8", 2}};
+
+// The faults of a frame's panels and texts against the menus' frame box.
+std::vector<std::string> framedFaults(const Frame& f, const Box& frame) {
+  std::vector<std::string> faults;
+  for (const Panel& p : f.panels) {
+    if (!p.box.inside(frame)) faults.push_back(p.where + " " + p.box.str() + " runs out of the frame " + frame.str());
+    const bool framesSomething = std::any_of(f.texts.begin(), f.texts.end(), [&](const PlacedText& t) {
+      const float cx = (t.box.x0 + t.box.x1) / 2, cy = (t.box.y0 + t.box.y1) / 2;
+      return p.box.holds(cx, cy) && !t.text.empty();
+    });
+    if (!framesSomething) faults.push_back(p.where + " " + p.box.str() + " frames no text and no picture");
+  }
+  for (const PlacedText& t : f.texts) {
+    if (!t.box.inside(frame)) faults.push_back(t.where + " \"" + t.text + "\" " + t.box.str() + " runs out of the frame");
+  }
+  return faults;
+}
+
+TEST_F(ScreenLayout, TheRivalChoiceLiesInsideTheMenusFrameAndFramesWhatItShows) {
+  const mkvelostra::ScreenTable* backdrop = tableOf("Common_BG_anime_m_R8");
+  ASSERT_NE(backdrop, nullptr);
+  const Frame menus = frameOf(*backdrop, 0);
+  ASSERT_FALSE(menus.panels.empty());
+  const Box frame = menus.panels.front().box;
+  for (const InTheFrame& s : kWhollyInTheFrame) {
+    const mkvelostra::ScreenTable* table = tableOf(s.resource);
+    ASSERT_NE(table, nullptr) << s.resource;
+    ASSERT_LT(s.trunk, table->trunks.size()) << s.resource;
+    const Frame f = frameOf(*table, s.trunk);
+    for (const std::string& fault : framedFaults(f, frame)) ADD_FAILURE() << fault;
+  }
+  // The check's own cases: a panel with its text passes; one across the frame's edge (its text
+  // too), one with nothing on it and a speck of a panel alone fail.
+  const auto caseFrame = [&](std::vector<mkvelostra::ScreenLeaf> leaves) {
+    mkvelostra::ScreenTable t{"JP", "check_case", {mkvelostra::ScreenTrunk{{mkvelostra::ScreenBranch{0, std::move(leaves)}}}}};
+    return frameOf(t, 0);
+  };
+  const auto bar = [](float x, float y, float w, float h) {
+    mkvelostra::ScreenLeaf l;
+    l.x = x;
+    l.y = y;
+    l.width = w;
+    l.height = h;
+    l.lists = {mkvelostra::screenList(0, {})};
+    return l;
+  };
+  struct Case {
+    const char* name;
+    std::vector<mkvelostra::ScreenLeaf> leaves;
+    size_t faults;
+  };
+  const Case cases[] = {
+      {"a bar with its words", {bar(0.0f, 0.0f, 400.0f, 60.0f), mkvelostra::captionLeaf(102, "RIVAL", 0.0f, 0.0f, 24)}, 0},
+      {"an empty bar", {bar(0.0f, 0.0f, 400.0f, 60.0f)}, 1},
+      {"a speck", {bar(-450.0f, -200.0f, 8.0f, 8.0f)}, 1},
+      {"a bar over the margin and its text", {bar(-380.0f, -300.0f, 600.0f, 80.0f), mkvelostra::captionLeaf(102, "RIVAL", -380.0f, -300.0f, 24)}, 2},
+  };
+  for (const Case& c : cases) {
+    const std::vector<std::string> faults = framedFaults(caseFrame(c.leaves), frame);
+    std::string said;
+    for (const std::string& fault : faults) said += "\n  " + fault;
+    EXPECT_EQ(faults.size(), c.faults) << c.name << said;
   }
 }
 

@@ -2511,6 +2511,41 @@ constexpr float kRivalStarPitch = 32.0f;
 constexpr float kRivalStarsLeft = -40.0f;
 constexpr float kRivalStarsY = -160.0f;
 
+// The small portraits' row: two sheets after the star (the chips, and the chips lit as the
+// cursor's frame), seven cells each (0 clear, n the n-th rival of the course), under the course
+// menu's column.
+constexpr int32_t kRivalSmallSlot = kFirstOwnSlot + 7;
+constexpr int32_t kRivalSmallFrameSlot = kFirstOwnSlot + 8;
+constexpr int32_t kRivalSmallVirtualId = 32;
+constexpr int32_t kRivalSmallFrameVirtualId = 33;
+constexpr int32_t kRivalSmallCells = 7;
+constexpr float kRivalSmallCellW = 48.0f;
+constexpr float kRivalSmallCellH = 32.0f;
+constexpr uint32_t kRivalSmallDot = 3;
+constexpr float kRivalSmallPitch = 56.0f;
+constexpr float kRivalSmallX = -394.0f;
+constexpr float kRivalSmallY = -222.0f;
+
+// The row's layers: six entries left to right about the leaf, each drawn in colour 0 (as the
+// sheet is) or 1 (greyed: a veiled or unselectable rival).
+Block smallPortraitRow() {
+  LayerDrawParam p;
+  p.cellWidth = kRivalSmallCellW;
+  p.cellHeight = kRivalSmallCellH;
+  p.motions = {LayerMotion{}};
+  LayerColour grey;
+  for (float* c : {grey.red, grey.green, grey.blue}) c[0] = c[1] = 0.45f;
+  p.colours = {LayerColour{}, grey};
+  for (int32_t e = 0; e < 6; ++e) {
+    LayerRecord r;
+    r.colour = 0;
+    r.sortOffset = kScreenTextSortGroup;
+    r.x = static_cast<int32_t>(kRivalSmallPitch * (static_cast<float>(e) - 2.5f));
+    p.layers.push_back(r);
+  }
+  return layerDraw2Block(p);
+}
+
 // Whether the point (x, y) (y down) lies inside a five-pointed star about (c, c), its points
 // `outer` from the middle and its notches `inner`, one point straight up.
 bool inStar(float x, float y, float c, float outer, float inner) {
@@ -2639,16 +2674,33 @@ ScreenTable rivalScreen() {
     leaves.push_back(sheetCell(control++, kRivalGlowSlot, -80.0f, 150.0f, kRivalPortraitCellW, kRivalPortraitCellH, 2.0f, 3));
     leaves.push_back(sheetCell(control++, kRivalNameSlot, 200.0f, 174.0f, kRivalNameCellW, kRivalNameCellH, 2.0f, 4));
     leaves.push_back(sheetCell(control++, kRivalCourseSlot, 200.0f, 126.0f, kRivalNameCellW, kRivalNameCellH, 2.0f, 5));
+    // The authored text (key 6, chosen by number) has no words in this edition's tables: its
+    // leaf keeps the module the choice writes, but draws no panel of its own, which would stand
+    // empty over the conditions.
     add(200.0f, 50.0f, 500.0f, 40.0f, 3, vostMom(kFiTDraw2, text(), 6));
+    leaves.back().quadDrawn = false;
     add(200.0f, -30.0f, 500.0f, 100.0f, 3, vostMom(kFiTArrayText2, textArray2(3), 7));
     add(200.0f, -110.0f, 500.0f, 40.0f, 3, vostMom(kFiTDraw2, text(), 8));
-    add(-380.0f, -300.0f, 600.0f, 80.0f, 16, vostMom(kLayerDraw2, layerRows(6), 9));
-    add(-380.0f, -300.0f, 600.0f, 80.0f, 17, vostMom(kLayerDraw2, layerRows(6), 10));
+    // The small portraits (key 9) and the cursor's frame (key 10): one row of six chips under the
+    // course menu's column, inside the menus' frame, entry e one pitch right of entry e - 1 (the
+    // choice puts rival i in entry 5 - i). Each draws a cell of its own sheet (cell n the n-th
+    // rival's chip, cell 0 clear) with no panel behind it.
+    for (const auto& [slotIndex, key] : {std::pair{kRivalSmallSlot, 9}, std::pair{kRivalSmallFrameSlot, 10}}) {
+      // The layers stand about the leaf's location module (the leaf's own place moves only its
+      // quad, which draws nothing here).
+      add(0.0f, 0.0f, kRivalSmallPitch * 6.0f, kRivalSmallCellH, 0, vostMom(kLayerDraw2, smallPortraitRow(), key));
+      leaves.back().slot = slotIndex;
+      leaves.back().quadDrawn = false;
+      leaves.back().lists[0].moms.insert(leaves.back().lists[0].moms.begin(), placedAt(kRivalSmallX, kRivalSmallY));
+    }
     t.trunks.push_back(trunkOf(std::move(leaves)));
   }
   {
     ScreenTrunk marks;
-    marks.branches.push_back(ScreenBranch{0, {panel(1, -450.0f, -200.0f, 8.0f, 8.0f, 0, vostMom(kFadeSoftId, fadeSoftBlock(0, 10.0f, 10.0f, false)))}});
+    // Branch 0 only opens the trunk: its leaf draws no quad (a speck of the panel sheet).
+    ScreenLeaf opener = panel(1, -450.0f, -200.0f, 8.0f, 8.0f, 0, vostMom(kFadeSoftId, fadeSoftBlock(0, 10.0f, 10.0f, false)));
+    opener.quadDrawn = false;
+    marks.branches.push_back(ScreenBranch{0, {std::move(opener)}});
     ScreenBranch groups;
     groups.branchId = 1;
     for (int32_t g = 0; g < 6; ++g) groups.leaves.push_back(controller({0, 1, 2, 3, 4}, -1, 1, g));
@@ -2672,6 +2724,11 @@ ScreenTable rivalScreen() {
   slot(velmWordSheet("rival_slot4", nameW, nameH, 1, none), 2);
   slot(velmWordSheet("rival_courses", nameW, nameH, 1, rivalCourseWords()), kRivalCourseVirtualId);
   slot(starPicture(), kRivalStarVirtualId);
+  std::vector<std::string> chips(kRivalSmallCells);
+  for (int32_t n = 1; n < kRivalSmallCells; ++n) chips[static_cast<size_t>(n)] = std::to_string(n);
+  const uint32_t chipW = static_cast<uint32_t>(kRivalSmallCellW), chipH = static_cast<uint32_t>(kRivalSmallCellH);
+  slot(velmWordSheet("rival_small", chipW, chipH, kRivalSmallDot, chips, 0xFF304878u, true), kRivalSmallVirtualId);
+  slot(velmWordSheet("rival_small_frame", chipW, chipH, kRivalSmallDot, chips, 0xFFF0C020u, true), kRivalSmallFrameVirtualId);
   t.sharedIdShift = 20;
   return t;
 }
