@@ -78,17 +78,17 @@ uint32_t raceLabelTexel(uint32_t x, uint32_t y);
 // and three of milliseconds; the marks sit closer to their digits.
 std::vector<velkwriter::CounterDigit> raceTimeDigits();
 
-// The meter's dial in the lower right corner: a disc of kRaceDialRadius about (kRaceDialX,
-// kRaceDialY) (design units), its scale of engine speed from 0 to kRaceDialTop swept clockwise
-// from kRaceDialZeroAngle (degrees, counter-clockwise from the right, so the lower left) through
-// kRaceDialSweep, to the lower right; ticks every 500, numbered every 1000 (the thousands), the
-// red zone from kRaceRedZone to the scale's end, at the ring of the ticks. The needle is a leaf
-// of its own that the needle module (key 0, the value the race writes) turns about the dial's
-// middle. The face (pack slot kRaceDialSlot) and the needle pointing at 0 (kRaceNeedleSlot) are
-// squares of kRaceDialTexels a side drawn a texel to a pixel, the dial's middle at the
-// square's. The speed stands in the open wedge at the dial's foot,
-// with its unit under it; the gear left of the dial.
-inline constexpr float kRaceDialX = 565.0f;
+// The meter's dial in the lower right corner, its square inside the window: a disc of
+// kRaceDialRadius about (kRaceDialX, kRaceDialY) (design units), its scale of engine speed from 0
+// to kRaceDialTop swept clockwise from kRaceDialZeroAngle (degrees, counter-clockwise from the
+// right, so the lower left) through kRaceDialSweep, to the lower right; ticks every 500, numbered
+// every 1000 (the thousands), the red zone from kRaceRedZone to the scale's end, at the ring of the
+// ticks. The needle is a leaf of its own that the needle module (key 0, the value the race writes)
+// turns about the dial's middle. The face (pack slot kRaceDialSlot) and the needle pointing at 0
+// (kRaceNeedleSlot) are squares of kRaceDialTexels a side drawn a texel to a pixel, the dial's
+// middle at the square's. The speed stands in the open wedge at the dial's foot, with its unit
+// under it; the gear left of the dial.
+inline constexpr float kRaceDialX = 550.0f;
 inline constexpr float kRaceDialY = -240.0f;
 inline constexpr float kRaceDialRadius = 112.0f;
 inline constexpr float kRaceDialTop = 10000.0f;
@@ -122,7 +122,7 @@ inline constexpr float kRaceSpeedX = kRaceDialX;
 inline constexpr float kRaceSpeedY = kRaceDialY - 64.0f;
 // The gear's column left of the dial: its word over the gear's digit (centred on (kRaceGearX,
 // kRaceGearY)), the gearbox indicator under them (its middle at (kRaceGearboxX, kRaceGearboxY)).
-inline constexpr float kRaceGearX = 398.0f;
+inline constexpr float kRaceGearX = 382.0f;
 inline constexpr float kRaceGearY = -295.0f;
 inline constexpr float kRaceGearboxX = kRaceGearX;
 inline constexpr float kRaceGearboxY = kRaceGearY - static_cast<float>(kRaceDigitHeight) - 6.0f;

@@ -38,7 +38,7 @@ using gametest::Rect;
 
 // The race test's meter at the bottom right, its dial and the gear's column left of it (the
 // needle and the figures move with the engine).
-const std::vector<Rect> kMeterMasks{{1040, 504, 1360, 768}};
+const std::vector<Rect> kMeterMasks{{1016, 504, 1360, 768}};
 
 // The story result: the inside of its panel masked, where the times, the verdict and the
 // rivals' lines stand (they follow the driving), and the race's scene around it (where the car
