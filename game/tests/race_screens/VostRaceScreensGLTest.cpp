@@ -105,6 +105,18 @@ protected:
     cTimer::_nBaseOffset = cTimer::_nFrameTime - cTimer::_nPauseTime;
     cTimer::_bIsPaused = false;
   }
+  // A network battle of the two cars on the straight, its race pack made current and standing
+  // (the blocks and the meter shown), the clock running.
+  cVostGamePack& standingNetBattle() {
+    makeRace(cGameSession::kSESSION_MODE_NET_BATTLE, race_test::straightCourse(), {&player_, &second_});
+    runClock();
+    cVostPackManager::setCurrent(cVostPackManager::kAP_TYPE_GAME);
+    cVostGamePack& pack = *cVostPackManager::getGamePack();
+    pack.initialize(5, false);
+    pack.initRace(3);
+    pack.onDrawStanding(false);
+    return pack;
+  }
   // A frame of the pack and the layer; the frame read back (y from the top, RGBA).
   std::vector<uint8_t> frame(cVostGamePack& pack) {
     cTimer::_nPrev = cTimer::_nFrameTime;
@@ -189,13 +201,7 @@ protected:
 };
 
 TEST_F(VostGamePackOnMesa, TheBlocksAndTheMeterDrawInTheCornersAndTheWinMessageOverThem) {
-  makeRace(cGameSession::kSESSION_MODE_NET_BATTLE, race_test::straightCourse(), {&player_, &second_});
-  runClock();
-  cVostPackManager::setCurrent(cVostPackManager::kAP_TYPE_GAME);
-  cVostGamePack& pack = *cVostPackManager::getGamePack();
-  pack.initialize(5, false);
-  pack.initRace(3);
-  pack.onDrawStanding(false);
+  cVostGamePack& pack = standingNetBattle();
   std::vector<uint8_t> f;
   for (int i = 0; i < 40; ++i) f = frame(pack);  // past the global fade from black
   // The corners with the figures' words beside the figures.
@@ -223,13 +229,7 @@ TEST_F(VostGamePackOnMesa, TheBlocksAndTheMeterDrawInTheCornersAndTheWinMessageO
 // meter's speed show those glyphs of the race digit sheet, each at its pen, over a clear ground.
 TEST_F(VostGamePackOnMesa, TheRaceTimeAndTheSpeedShowTheirDigitsLegiblyAtTheirPlaces) {
   using namespace mkvelostra;
-  makeRace(cGameSession::kSESSION_MODE_NET_BATTLE, race_test::straightCourse(), {&player_, &second_});
-  runClock();
-  cVostPackManager::setCurrent(cVostPackManager::kAP_TYPE_GAME);
-  cVostGamePack& pack = *cVostPackManager::getGamePack();
-  pack.initialize(5, false);
-  pack.initRace(3);
-  pack.onDrawStanding(false);
+  cVostGamePack& pack = standingNetBattle();
   pack.rightBlock.slRaceTime = 83456;
   pack.meter.slSpeed = 187;
   std::vector<uint8_t> f;
@@ -272,13 +272,7 @@ int whiteIn(const std::vector<uint8_t>& rgba, int x0, int y0, int x1, int y1);
 // there told nothing).
 TEST_F(VostGamePackOnMesa, TheMeterNamesTheGearboxInWords) {
   using namespace mkvelostra;
-  makeRace(cGameSession::kSESSION_MODE_NET_BATTLE, race_test::straightCourse(), {&player_, &second_});
-  runClock();
-  cVostPackManager::setCurrent(cVostPackManager::kAP_TYPE_GAME);
-  cVostGamePack& pack = *cVostPackManager::getGamePack();
-  pack.initialize(5, false);
-  pack.initRace(3);
-  pack.onDrawStanding(false);
+  cVostGamePack& pack = standingNetBattle();
   const float w = static_cast<float>(kRaceGearboxCellWidth);
   const float h = static_cast<float>(kRaceDigitHeight);
   const int x0 = static_cast<int>(kRaceGearboxX - w / 2.0f) + kWidth / 2;
@@ -321,13 +315,7 @@ TEST_F(VostGamePackOnMesa, TheMeterNamesTheGearboxInWords) {
 // engine speed lies on the scale, so that it sweeps clockwise as the car accelerates.
 TEST_F(VostGamePackOnMesa, TheMeterDrawsADialWhoseNeedleFollowsTheEngineSpeed) {
   using namespace mkvelostra;
-  makeRace(cGameSession::kSESSION_MODE_NET_BATTLE, race_test::straightCourse(), {&player_, &second_});
-  runClock();
-  cVostPackManager::setCurrent(cVostPackManager::kAP_TYPE_GAME);
-  cVostGamePack& pack = *cVostPackManager::getGamePack();
-  pack.initialize(5, false);
-  pack.initRace(3);
-  pack.onDrawStanding(false);
+  cVostGamePack& pack = standingNetBattle();
   constexpr float kPi = 3.14159265f;
   const int cx = kWidth / 2 + static_cast<int>(kRaceDialX);
   const int cy = kHeight / 2 - static_cast<int>(kRaceDialY);
