@@ -843,13 +843,8 @@ TEST_F(CardUnitFixture, AJobOnAServiceThatIsGoneEndsWithTheDeadUnitsError) {
   EXPECT_EQ(cu::sequence(_pSbrisa->mailbox()).load(), sequence);
 
   // A new service takes the mailbox over: the unit is back, the card is not in it.
-  auto next = std::make_unique<CardUnitService>(key_, unitDir_);
-  next->setLog(nullptr);
-  std::string error;
-  ASSERT_TRUE(next->open(&error)) << error;
-  next->start();
-  service_->close();
-  service_ = std::move(next);
+  takeOverTheMailbox();
+  if (HasFatalFailure()) return;
   while (!card_->isCardIFAlive()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
   job_.reset();
   card_->reqEject(&job_);
@@ -878,13 +873,8 @@ TEST_F(CardUnitFixture, ACommandGivenUpOnIsNotServedByTheServiceThatTakesOver) {
   EXPECT_EQ(static_cast<uint32_t>(job_.slResult), 0x7FFF0008u);
   EXPECT_EQ(card_->_error_code, 423);
 
-  auto next = std::make_unique<CardUnitService>(key_, unitDir_);
-  next->setLog(nullptr);
-  std::string error;
-  ASSERT_TRUE(next->open(&error)) << error;
-  next->start();
-  service_->close();
-  service_ = std::move(next);
+  takeOverTheMailbox();
+  if (HasFatalFailure()) return;
   // Well past the poll that would take a command left posted.
   const uint32_t from = cu::servicePolls(_pSbrisa->mailbox()).load();
   while (cu::servicePolls(_pSbrisa->mailbox()).load() - from < 50u) std::this_thread::sleep_for(std::chrono::milliseconds(1));

@@ -113,6 +113,16 @@ void CardUnitFixture::insertAndLoad(uint32_t uid, bool wrongSide) {
   service_->clearSeen();
 }
 
+void CardUnitFixture::takeOverTheMailbox() {
+  auto next = std::make_unique<arcade::cardunit::CardUnitService>(key_, unitDir_);
+  next->setLog(nullptr);
+  std::string error;
+  ASSERT_TRUE(next->open(&error)) << error;
+  next->start();
+  service_->close();
+  service_ = std::move(next);
+}
+
 bool CardUnitFixture::waitDone(cJobDesc& job) {
   const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
   while (job.getState() != cJobDesc::kSTATE_DONE) {

@@ -38,6 +38,9 @@ protected:
   // Inserts it at the slot and loads it (job 128), so that _card_state is 1.
   void insertAndLoad(uint32_t uid, bool wrongSide = false);
 
+  // A new service, quiet, takes the mailbox over from the one that went (service_), which is
+  // closed; it becomes service_.
+  void takeOverTheMailbox();
   // Runs until the descriptor is done; false after 20 s (a stuck job fails the test).
   bool waitDone(cJobDesc& job);
   std::vector<uint8_t> commandsSeen() const;
